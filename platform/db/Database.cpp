@@ -1,0 +1,149 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Pb.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/text/Cp1254.h"
+
+#include <ibase.h>
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+QByteArray dpbFor(const ConnectParams& p) {
+    pb::Dpb dpb;
+    if (!p.user.isEmpty())
+        dpb.add(isc_dpb_user_name, text::toCp1254(p.user));
+    if (!p.password.isEmpty())
+        dpb.add(isc_dpb_password, text::toCp1254(p.password));
+    if (!p.charset.isEmpty())
+        dpb.add(isc_dpb_lc_ctype, p.charset.toLatin1());
+    if (!p.role.isEmpty())
+        dpb.add(isc_dpb_sql_role_name, text::toCp1254(p.role));
+    return dpb.bytes();
+}
+
+long* sv(ISC_STATUS* s) { return reinterpret_cast<long*>(s); }
+
+} // namespace
+
+Database::Database() = default;
+
+Database::~Database() { forceClose(); }
+
+void Database::connect() {
+    if (connected())
+        return;
+    ISC_STATUS status[20];
+    const QByteArray name = params_.database.toLocal8Bit();
+    const QByteArray dpb = dpbFor(params_);
+    isc_attach_database(status, 0, name.constData(), &handle_, static_cast<short>(dpb.size()),
+                        dpb.constData());
+    if (status[0] == 1 && status[1]) {
+        handle_ = 0;
+        check(sv(status), QStringLiteral("attach ") + params_.database);
+    }
+    if (afterConnect)
+        afterConnect();
+}
+
+void Database::disconnect() {
+    if (!connected())
+        return;
+    for (Transaction* t : std::vector<Transaction*>(transactions_)) {
+        if (t->active()) {
+            try {
+                t->rollback();
+            } catch (const DbError&) {
+                t->endQuietly();
+            }
+        }
+    }
+    ISC_STATUS status[20];
+    isc_detach_database(status, &handle_);
+    if (status[0] == 1 && status[1]) {
+        handle_ = 0;
+        check(sv(status), QStringLiteral("detach"));
+    }
+    handle_ = 0;
+}
+
+void Database::forceClose() noexcept {
+    if (!connected())
+        return;
+    ISC_STATUS status[20];
+    for (Transaction* t : transactions_) {
+        if (t->active()) {
+            isc_rollback_transaction(status, t->handle());
+            t->endQuietly();
+        }
+    }
+    isc_detach_database(status, &handle_);
+    handle_ = 0;
+}
+
+void Database::create(const ConnectParams& p, const QString& defaultCharset, int pageSize) {
+    QString sql = QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE %4 DEFAULT CHARACTER SET %5")
+                      .arg(quoted(p.database), quoted(p.user.isEmpty() ? "SYSDBA" : p.user),
+                           quoted(p.password.isEmpty() ? "masterkey" : p.password))
+                      .arg(pageSize)
+                      .arg(defaultCharset);
+    ISC_STATUS status[20];
+    isc_db_handle h = 0;
+    isc_tr_handle tr = 0;
+    const QByteArray bytes = text::toCp1254(sql);
+    isc_dsql_execute_immediate(status, &h, &tr, 0, bytes.constData(), 3, nullptr);
+    check(sv(status), sql);
+    isc_detach_database(status, &h);
+    check(sv(status), QStringLiteral("detach"));
+}
+
+void Database::drop(const ConnectParams& p) {
+    Database d;
+    d.setParams(p);
+    d.connect();
+    ISC_STATUS status[20];
+    isc_drop_database(status, &d.handle_);
+    d.handle_ = 0;
+    check(sv(status), QStringLiteral("drop database"));
+}
+
+QString Database::clientVersion() {
+    char buf[256] = {};
+    isc_get_client_version(buf);
+    return QString::fromLatin1(buf);
+}
+
+QStringList Database::tableNames() {
+    Transaction tr(*this, TransactionParams{true, true, false, true});
+    Statement q(*this, &tr);
+    q.execute("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+              "WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1");
+    QStringList out;
+    while (q.fetch())
+        out << q.value(0).toString();
+    return out;
+}
+
+QStringList Database::generatorNames() {
+    Transaction tr(*this, TransactionParams{true, true, false, true});
+    Statement q(*this, &tr);
+    q.execute("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
+              "WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1");
+    QStringList out;
+    while (q.fetch())
+        out << q.value(0).toString();
+    return out;
+}
+
+void Database::registerTransaction(Transaction* t) { transactions_.push_back(t); }
+
+void Database::unregisterTransaction(Transaction* t) {
+    transactions_.erase(std::remove(transactions_.begin(), transactions_.end(), t), transactions_.end());
+}
+
+} // namespace db

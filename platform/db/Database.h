@@ -1,0 +1,74 @@
+#pragma once
+// A connection to one Firebird database through libfbclient. The name is a
+// plain path (embedded engine) or "host:path" / "host/port:path" (server).
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace db {
+
+class Transaction;
+
+struct ConnectParams {
+    QString database;       // file name or host:path
+    QString user;
+    QString password;
+    QString charset;        // lc_ctype; empty: none given
+    QString role;
+};
+
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void setParams(const ConnectParams& p) { params_ = p; }
+    const ConnectParams& params() const { return params_; }
+
+    // Attaches; throws DbError. Then runs afterConnect (an error there
+    // propagates, the connection stays open).
+    void connect();
+    // Ends every active transaction of this database (rolled back: work is
+    // committed when posted), then detaches. Throws on a failed detach.
+    void disconnect();
+    // Detaches ignoring every error (lost connection).
+    void forceClose() noexcept;
+    bool connected() const { return handle_ != 0; }
+
+    // The transaction that statements use when none is named.
+    void setDefaultTransaction(Transaction* t) { defaultTransaction_ = t; }
+    Transaction* defaultTransaction() const { return defaultTransaction_; }
+
+    std::function<void()> afterConnect;
+
+    unsigned int* handle() { return &handle_; }
+
+    // Creates a new database file (dialect 3) with the given default
+    // character set and leaves it detached. Throws DbError.
+    static void create(const ConnectParams& p, const QString& defaultCharset = "WIN1254",
+                       int pageSize = 8192);
+    // Drops (deletes) the database; used by tests and restore.
+    static void drop(const ConnectParams& p);
+
+    // Firebird client library version text, e.g. "LI-V3.0.11.33703 Firebird 3.0".
+    static QString clientVersion();
+
+    // Names of user tables, of a table's columns, of generators (upper case).
+    QStringList tableNames();
+    QStringList generatorNames();
+
+    // Internal: transactions register here so that disconnect can end them.
+    void registerTransaction(Transaction* t);
+    void unregisterTransaction(Transaction* t);
+
+private:
+    ConnectParams params_;
+    unsigned int handle_ = 0;
+    Transaction* defaultTransaction_ = nullptr;
+    std::vector<Transaction*> transactions_;
+};
+
+} // namespace db

@@ -1,0 +1,101 @@
+#pragma once
+// A DSQL statement: prepare, bind parameters, execute, fetch rows.
+// Parameters are positional ("?") or named (":NAME", matched without regard
+// to letter case; one name may stand in several places). Values travel as
+// QVariant: an invalid QVariant is NULL. Text crosses the boundary in code
+// page 1254 (the connection character set WIN1254).
+//
+// Column values: SMALLINT/INTEGER -> int, BIGINT -> qlonglong, FLOAT/DOUBLE
+// and scaled NUMERIC -> double, CHAR/VARCHAR -> QString, DATE -> QDate,
+// TIME -> QTime, TIMESTAMP -> QDateTime, BLOB sub_type 1 -> QString, other
+// BLOB -> QByteArray, NULL -> QVariant().
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+class Database;
+class Transaction;
+
+enum class FieldType { Integer, BigInt, Float, String, Date, Time, DateTime, Memo, Blob, Boolean, Unknown };
+
+struct ColumnInfo {
+    QString name;        // alias as written in the select list
+    QString field;       // column name in its table
+    QString relation;    // table name
+    FieldType type = FieldType::Unknown;
+    short sqlType = 0;   // Firebird SQL_* code, nullable bit removed
+    short subType = 0;
+    short scale = 0;
+    int size = 0;        // characters for text columns, bytes otherwise
+    bool nullable = true;
+};
+
+enum class StatementKind { Select, Insert, Update, Delete, Ddl, ExecProcedure, SelectForUpdate, SetGenerator, Other };
+
+class Statement {
+public:
+    // Uses the database's default transaction when none is given.
+    explicit Statement(Database& db, Transaction* tr = nullptr);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void setTransaction(Transaction* tr);
+    Transaction* transaction() const { return tr_; }
+    // When off, ":" is left alone (statement texts that hold colons).
+    void setParamCheck(bool on) { paramCheck_ = on; }
+
+    void prepare(const QString& sql);
+    bool prepared() const;
+    const QString& sql() const { return sql_; }
+    StatementKind kind() const { return kind_; }
+
+    // Parameters
+    int paramCount() const;
+    QStringList paramNames() const;   // per position; empty for "?"
+    bool hasParam(const QString& name) const;
+    void setParam(int index, const QVariant& v);
+    void setParam(const QString& name, const QVariant& v);  // throws when unknown
+    void clearParams();
+
+    // Runs the prepared statement (starting the transaction when needed).
+    // A select opens a cursor; fetch() then walks it.
+    void execute();
+    // Prepare + execute in one call.
+    void execute(const QString& sql);
+    bool fetch();              // false at the end of the cursor
+    void close() noexcept;     // closes an open cursor
+    bool isOpen() const { return cursorOpen_; }
+    int rowsAffected() const;
+
+    // Columns of the current row
+    int columnCount() const;
+    const ColumnInfo& column(int i) const;
+    int columnIndex(const QString& name) const;   // -1 when absent; case-insensitive
+    QVariant value(int i) const;
+    QVariant value(const QString& name) const;
+    bool isNull(int i) const;
+
+    // Executes a statement that needs no parameters and no result.
+    static void executeImmediate(Database& db, Transaction& tr, const QString& sql);
+
+private:
+    struct Impl;
+    Database* db_;
+    Transaction* tr_;
+    std::unique_ptr<Impl> d_;
+    QString sql_;
+    StatementKind kind_ = StatementKind::Other;
+    bool paramCheck_ = true;
+    bool cursorOpen_ = false;
+};
+
+// Puts a text into an SQL string literal: quotes doubled, enclosed in '.
+QString quoted(const QString& s);
+
+} // namespace db

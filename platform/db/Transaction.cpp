@@ -1,0 +1,95 @@
+#include "platform/db/Transaction.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Pb.h"
+
+#include <ibase.h>
+
+namespace db {
+
+namespace {
+long* sv(ISC_STATUS* s) { return reinterpret_cast<long*>(s); }
+}
+
+Transaction::Transaction(Database& db, TransactionParams p) : db_(&db), params_(p) {
+    db_->registerTransaction(this);
+}
+
+Transaction::~Transaction() {
+    if (active()) {
+        ISC_STATUS status[20];
+        isc_rollback_transaction(status, &handle_);
+        handle_ = 0;
+    }
+    db_->unregisterTransaction(this);
+}
+
+void Transaction::start() {
+    if (active())
+        throw DbError(QStringLiteral("Transaction is already active"));
+    if (!db_->connected())
+        throw DbError(QStringLiteral("Database not connected"));
+    pb::Tpb tpb;
+    tpb.add(params_.readOnly ? isc_tpb_read : isc_tpb_write);
+    if (params_.readCommitted) {
+        tpb.add(isc_tpb_read_committed);
+        tpb.add(params_.recVersion ? isc_tpb_rec_version : isc_tpb_no_rec_version);
+    } else {
+        tpb.add(isc_tpb_concurrency);
+    }
+    tpb.add(params_.wait ? isc_tpb_wait : isc_tpb_nowait);
+    const QByteArray& b = tpb.bytes();
+    ISC_STATUS status[20];
+    isc_start_transaction(status, &handle_, 1, db_->handle(), static_cast<unsigned short>(b.size()),
+                          b.constData());
+    if (status[0] == 1 && status[1]) {
+        handle_ = 0;
+        check(sv(status), QStringLiteral("start transaction"));
+    }
+}
+
+bool Transaction::ensureStarted() {
+    if (active())
+        return false;
+    start();
+    return true;
+}
+
+void Transaction::commit() {
+    if (!active())
+        return;
+    ISC_STATUS status[20];
+    isc_commit_transaction(status, &handle_);
+    check(sv(status), QStringLiteral("commit"));
+    handle_ = 0;
+}
+
+void Transaction::rollback() {
+    if (!active())
+        return;
+    ISC_STATUS status[20];
+    isc_rollback_transaction(status, &handle_);
+    check(sv(status), QStringLiteral("rollback"));
+    handle_ = 0;
+}
+
+void Transaction::commitRetaining() {
+    if (!active())
+        return;
+    ISC_STATUS status[20];
+    isc_commit_retaining(status, &handle_);
+    check(sv(status), QStringLiteral("commit retaining"));
+}
+
+void Transaction::rollbackRetaining() {
+    if (!active())
+        return;
+    ISC_STATUS status[20];
+    isc_rollback_retaining(status, &handle_);
+    check(sv(status), QStringLiteral("rollback retaining"));
+}
+
+void Transaction::endQuietly() noexcept { handle_ = 0; }
+
+} // namespace db

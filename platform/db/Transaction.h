@@ -1,0 +1,45 @@
+#pragma once
+// One Firebird transaction with an explicit parameter block. The destructor
+// rolls back what is still open and never throws.
+#include <QString>
+
+namespace db {
+
+class Database;
+
+struct TransactionParams {
+    bool readCommitted = true;   // read_committed (else concurrency)
+    bool recVersion = true;      // rec_version
+    bool wait = false;           // false: nowait, a lock conflict fails at once
+    bool readOnly = false;
+};
+
+class Transaction {
+public:
+    explicit Transaction(Database& db, TransactionParams p = {});
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    Database& database() const { return *db_; }
+    bool active() const { return handle_ != 0; }
+
+    void start();              // throws when already active
+    void commit();
+    void rollback();
+    void commitRetaining();
+    void rollbackRetaining();
+    // Starts when not active; returns true when this call started it.
+    bool ensureStarted();
+    // Called by Database::disconnect/forceClose: drop the handle.
+    void endQuietly() noexcept;
+
+    unsigned int* handle() { return &handle_; }
+
+private:
+    Database* db_;
+    TransactionParams params_;
+    unsigned int handle_ = 0;
+};
+
+} // namespace db

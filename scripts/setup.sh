@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs everything Vandrel needs on a Debian 12 machine (run as root).
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends \
+  build-essential cmake ninja-build ccache pkg-config \
+  qt6-base-dev qt6-serialport-dev libgl-dev \
+  firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2 \
+  zlib1g-dev libjpeg62-turbo-dev \
+  libgtest-dev libbenchmark-dev \
+  xvfb xauth >/dev/null
