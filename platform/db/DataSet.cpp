@@ -1,0 +1,994 @@
+#include "platform/db/DataSet.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTime>
+
+#include <algorithm>
+#include <cmath>
+
+namespace db {
+
+namespace {
+
+// Upper case with the Turkish dotted and dotless i.
+QString foldTurkish(const QString& s) {
+    QString out = s;
+    for (QChar& c : out) {
+        if (c == QChar(u'i')) c = QChar(0x0130);
+        else if (c == QChar(0x0131)) c = QChar(u'I');
+    }
+    return out.toUpper();
+}
+
+bool isNumeric(FieldType t) {
+    return t == FieldType::Integer || t == FieldType::BigInt || t == FieldType::Float;
+}
+
+QString numberText(double v) {
+    QString s = QString::number(v, 'g', 15);
+    s.replace('.', ',');
+    return s;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Field
+
+bool Field::required() const {
+    return props_->required.value_or(columnRequired_);
+}
+
+QVariant Field::value() const {
+    const auto* row = ds_->currentRow();
+    if (!row || index_ >= static_cast<int>(row->values.size()))
+        return QVariant();
+    return row->values[index_];
+}
+
+QVariant Field::oldValue() const {
+    if (ds_->editing() && index_ < static_cast<int>(ds_->oldBuffer_.values.size()))
+        return ds_->oldBuffer_.values[index_];
+    return value();
+}
+
+bool Field::isNull() const {
+    const QVariant v = value();
+    return !v.isValid() || v.isNull();
+}
+
+void Field::setValue(const QVariant& v) {
+    DataSetBase& ds = *ds_;
+    DataSetBase::Row* row = nullptr;
+    if (ds.calcRow_) {
+        row = ds.calcRow_;
+    } else if (ds.editing() && !calculated_) {
+        row = &ds.editBuffer_;
+    } else {
+        throw DbError(QStringLiteral("'%1' veri kümesi düzenleme durumunda değil").arg(ds.name()));
+    }
+    if (index_ >= static_cast<int>(row->values.size()))
+        row->values.resize(index_ + 1);
+    row->values[index_] = DataSetBase::convert(v, type_, size_, name_);
+    if (!ds.calcRow_) {
+        ds.modified_ = true;
+        if (onChange)
+            onChange(*this);
+        ds.computeCalcFields(ds.editBuffer_);
+        if (ds.cur_ >= 0)
+            ds.notify([&](DataSetObserver* o) { o->rowChanged(ds.cur_); });
+    }
+}
+
+QString Field::asString() const {
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (type_) {
+    case FieldType::Float: return numberText(v.toDouble());
+    case FieldType::Date: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case FieldType::Time: return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case FieldType::DateTime: return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return v.toString();
+    }
+}
+
+double Field::asFloat() const { return toDouble().value_or(0.0); }
+
+std::optional<double> Field::toDouble() const {
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toDouble();
+}
+
+int Field::asInteger() const {
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (v.metaType().id() == QMetaType::Double)
+        return static_cast<int>(std::llround(v.toDouble()));
+    return v.toInt();
+}
+
+qint64 Field::asLargeInt() const {
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (v.metaType().id() == QMetaType::Double)
+        return std::llround(v.toDouble());
+    return v.toLongLong();
+}
+
+QDate Field::asDate() const {
+    const QVariant v = value();
+    return v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+
+QTime Field::asTime() const {
+    const QVariant v = value();
+    return v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime();
+}
+
+QDateTime Field::asDateTime() const {
+    const QVariant v = value();
+    if (v.metaType().id() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    return v.toDateTime();
+}
+
+// ---------------------------------------------------------------- DataSetBase
+
+DataSetBase::DataSetBase(QString name) : name_(std::move(name)) {}
+
+DataSetBase::~DataSetBase() = default;
+
+Field& DataSetBase::addField(const QString& name, FieldType type, int size, bool calculated, bool required) {
+    const QString key = name.toUpper();
+    auto& slot = owned_[key];
+    if (!slot) {
+        slot = std::make_unique<Field>();
+        slot->ds_ = this;
+        slot->name_ = key;
+        slot->props_ = &props(key);
+    }
+    slot->type_ = type;
+    slot->size_ = size;
+    slot->calculated_ = calculated;
+    slot->columnRequired_ = required;
+    if (std::find(defined_.begin(), defined_.end(), slot.get()) == defined_.end())
+        defined_.push_back(slot.get());
+    return *slot;
+}
+
+FieldProps& DataSetBase::props(const QString& fieldName) {
+    auto& p = props_[fieldName.toUpper()];
+    if (!p)
+        p = std::make_unique<FieldProps>();
+    return *p;
+}
+
+std::vector<Field*> DataSetBase::definedDataFields() const {
+    std::vector<Field*> out;
+    for (Field* f : defined_)
+        if (!f->calculated_)
+            out.push_back(f);
+    return out;
+}
+
+Field& DataSetBase::bindColumn(const ColumnInfo& c, bool writable) {
+    QString key = c.name.toUpper();
+    // A second column of the same name (a join) gets a suffix.
+    auto taken = [&](const QString& k) {
+        return std::any_of(fields_.begin(), fields_.end(), [&](Field* f) { return f->name_ == k; });
+    };
+    if (taken(key)) {
+        int n = 1;
+        while (taken(key + '_' + QString::number(n))) ++n;
+        key += '_' + QString::number(n);
+        writable = false;
+    }
+    auto& slot = owned_[key];
+    if (!slot) {
+        slot = std::make_unique<Field>();
+        slot->ds_ = this;
+        slot->name_ = key;
+        slot->props_ = &props(key);
+    }
+    Field& f = *slot;
+    f.type_ = c.type;
+    f.size_ = c.size;
+    f.calculated_ = false;
+    f.writable_ = writable;
+    f.columnRequired_ = !c.nullable;
+    fields_.push_back(&f);
+    return f;
+}
+
+void DataSetBase::bindFields() {
+    fields_.clear();
+    doOpen();
+    for (Field* f : defined_)
+        if (f->calculated_)
+            fields_.push_back(f);
+    for (size_t i = 0; i < fields_.size(); ++i)
+        fields_[i]->index_ = static_cast<int>(i);
+}
+
+Field* DataSetBase::findField(const QString& name) {
+    const QString key = name.toUpper();
+    for (Field* f : fields_)
+        if (f->name_ == key)
+            return f;
+    return nullptr;
+}
+
+Field& DataSetBase::fieldByName(const QString& name) {
+    if (Field* f = findField(name))
+        return *f;
+    throw DbError(QStringLiteral("%1: '%2' alanı bulunamadı").arg(name_, name));
+}
+
+QVariant DataSetBase::fieldValue(int row, int field) {
+    const Row* r = nullptr;
+    if (row == cur_ && editing())
+        r = &editBuffer_;
+    else if (row >= 0 && row < recordCount())
+        r = &rows_[row];
+    if (!r || field < 0 || field >= static_cast<int>(r->values.size()))
+        return QVariant();
+    return r->values[field];
+}
+
+const DataSetBase::Row* DataSetBase::currentRow() const {
+    if (calcRow_) return calcRow_;
+    if (editing()) return &editBuffer_;
+    if (cur_ >= 0 && cur_ < recordCount()) return &rows_[cur_];
+    return nullptr;
+}
+
+void DataSetBase::addFetchedRow(std::vector<QVariant> dataValues) {
+    Row r;
+    r.values = std::move(dataValues);
+    r.values.resize(fields_.size());
+    r.id = nextId_++;
+    computeCalcFields(r);
+    rows_.push_back(std::move(r));
+}
+
+void DataSetBase::clearRows() {
+    rows_.clear();
+    cur_ = -1;
+    bof_ = eof_ = true;
+}
+
+void DataSetBase::open() {
+    if (active())
+        return;
+    fire(beforeOpen);
+    clearRows();
+    allFetched_ = false;
+    bindFields();
+    state_ = DataSetState::Browse;
+    fetchMore(1);
+    if (!rows_.empty()) {
+        cur_ = 0;
+        bof_ = true;
+        eof_ = false;
+    }
+    fire(onStateChange);
+    notify([](DataSetObserver* o) { o->dataSetReset(); });
+    fire(afterOpen);
+    if (!rows_.empty())
+        fire(afterScroll);
+}
+
+void DataSetBase::close() {
+    if (!active())
+        return;
+    if (editing()) {
+        // closing drops an unposted edit, like the classic dataset
+        if (state_ == DataSetState::Insert && cur_ >= 0 && cur_ < recordCount())
+            rows_.erase(rows_.begin() + cur_);
+    }
+    fire(beforeClose);
+    doClose();
+    clearRows();
+    fields_.clear();
+    modified_ = false;
+    state_ = DataSetState::Inactive;
+    fire(onStateChange);
+    notify([](DataSetObserver* o) { o->dataSetReset(); });
+    fire(afterClose);
+}
+
+int DataSetBase::fetchMore(int n) {
+    if (!active() || allFetched_ || n <= 0)
+        return 0;
+    const int before = recordCount();
+    doFetch(n);
+    const int got = recordCount() - before;
+    if (got > 0)
+        notify([&](DataSetObserver* o) { o->rowsInserted(before, got); });
+    return got;
+}
+
+void DataSetBase::fetchAll() {
+    while (!allFetched_ && active())
+        if (fetchMore(1000) == 0 && !allFetched_)
+            break;
+}
+
+void DataSetBase::moveTo(int row) {
+    fire(beforeScroll);
+    cur_ = row;
+    bof_ = false;
+    eof_ = false;
+    notify([&](DataSetObserver* o) { o->currentChanged(cur_); });
+    fire(afterScroll);
+}
+
+void DataSetBase::first() {
+    checkBrowseMode();
+    if (!active())
+        return;
+    if (rows_.empty())
+        fetchMore(1);
+    if (rows_.empty()) {
+        bof_ = eof_ = true;
+        return;
+    }
+    moveTo(0);
+    bof_ = true;
+}
+
+void DataSetBase::last() {
+    checkBrowseMode();
+    if (!active())
+        return;
+    fetchAll();
+    if (rows_.empty()) {
+        bof_ = eof_ = true;
+        return;
+    }
+    moveTo(recordCount() - 1);
+    eof_ = true;
+}
+
+void DataSetBase::next() {
+    checkBrowseMode();
+    if (!active())
+        return;
+    if (cur_ + 1 >= recordCount())
+        fetchMore(1);
+    if (cur_ + 1 >= recordCount()) {
+        eof_ = true;
+        return;
+    }
+    moveTo(cur_ + 1);
+}
+
+void DataSetBase::prior() {
+    checkBrowseMode();
+    if (!active())
+        return;
+    if (cur_ <= 0) {
+        bof_ = true;
+        return;
+    }
+    moveTo(cur_ - 1);
+}
+
+void DataSetBase::moveBy(int n) {
+    if (n > 0)
+        for (int i = 0; i < n && !eof_; ++i) next();
+    else
+        for (int i = 0; i < -n && !bof_; ++i) prior();
+}
+
+void DataSetBase::setRecNo(int row) {
+    checkBrowseMode();
+    while (row >= recordCount() && !allFetched_)
+        if (fetchMore(row + 1 - recordCount()) == 0)
+            break;
+    if (row < 0 || row >= recordCount())
+        return;
+    if (row != cur_)
+        moveTo(row);
+}
+
+void DataSetBase::startRow(bool appendAtEnd) {
+    checkBrowseMode();
+    if (!active())
+        throw DbError(QStringLiteral("'%1' veri kümesi kapalı").arg(name_));
+    fire(beforeInsert);
+    fire(beforeScroll);
+    int at = appendAtEnd ? recordCount() : std::max(cur_, 0);
+    Row placeholder;
+    placeholder.values.resize(fields_.size());
+    placeholder.id = nextId_++;
+    rows_.insert(rows_.begin() + at, placeholder);
+    editBuffer_ = placeholder;
+    oldBuffer_ = placeholder;
+    cur_ = at;
+    bof_ = eof_ = false;
+    state_ = DataSetState::Insert;
+    notify([&](DataSetObserver* o) { o->rowsInserted(at, 1); });
+    try {
+        beforeNewRecord();
+        fire(onNewRecord);
+    } catch (...) {
+        rows_.erase(rows_.begin() + at);
+        cur_ = std::min(at, recordCount() - 1);
+        state_ = DataSetState::Browse;
+        notify([&](DataSetObserver* o) { o->rowRemoved(at); });
+        throw;
+    }
+    modified_ = false;
+    computeCalcFields(editBuffer_);
+    fire(onStateChange);
+    notify([&](DataSetObserver* o) { o->stateChanged(state_); o->currentChanged(cur_); });
+    fire(afterInsert);
+    fire(afterScroll);
+}
+
+void DataSetBase::insert() { startRow(false); }
+void DataSetBase::append() { startRow(true); }
+
+void DataSetBase::edit() {
+    if (editing())
+        return;
+    if (!active())
+        throw DbError(QStringLiteral("'%1' veri kümesi kapalı").arg(name_));
+    if (rows_.empty()) {
+        insert();
+        return;
+    }
+    fire(beforeEdit);
+    editBuffer_ = rows_[cur_];
+    oldBuffer_ = rows_[cur_];
+    modified_ = false;
+    setState(DataSetState::Edit);
+    fire(afterEdit);
+}
+
+void DataSetBase::post() {
+    if (!editing())
+        return;
+    const bool inserting = state_ == DataSetState::Insert;
+    fire(beforePost);
+    beforeWrite(inserting);
+    for (Field* f : fields_) {
+        if (f->calculated_ || !f->required())
+            continue;
+        const QVariant& v = editBuffer_.values[f->index_];
+        if (!v.isValid() || v.isNull())
+            throw DbError(QStringLiteral("'%1' alanına bir değer girilmelidir.").arg(f->name_));
+    }
+    computeCalcFields(editBuffer_);
+    if (inserting)
+        doInsertRow(editBuffer_);
+    else
+        doUpdateRow(oldBuffer_, editBuffer_);
+    rows_[cur_] = editBuffer_;
+    modified_ = false;
+    setState(DataSetState::Browse);
+    notify([&](DataSetObserver* o) { o->rowChanged(cur_); });
+    fire(afterPost);
+}
+
+void DataSetBase::cancel() {
+    if (!editing())
+        return;
+    fire(beforeCancel);
+    if (state_ == DataSetState::Insert) {
+        const int at = cur_;
+        rows_.erase(rows_.begin() + at);
+        cur_ = std::min(at, recordCount() - 1);
+        if (cur_ < 0 && !allFetched_) {
+            fetchMore(1);
+            cur_ = rows_.empty() ? -1 : 0;
+        }
+        notify([&](DataSetObserver* o) { o->rowRemoved(at); });
+    }
+    modified_ = false;
+    bof_ = eof_ = rows_.empty();
+    setState(DataSetState::Browse);
+    if (cur_ >= 0)
+        notify([&](DataSetObserver* o) { o->rowChanged(cur_); o->currentChanged(cur_); });
+    fire(afterCancel);
+}
+
+void DataSetBase::remove() {
+    if (state_ == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (!active() || rows_.empty())
+        throw DbError(QStringLiteral("Boş bir veri kümesinde bu işlem yapılamaz"));
+    fire(beforeDelete);
+    fire(beforeScroll);
+    const Row& target = state_ == DataSetState::Edit ? oldBuffer_ : rows_[cur_];
+    doDeleteRow(target);
+    const int at = cur_;
+    rows_.erase(rows_.begin() + at);
+    if (at >= recordCount() && !allFetched_)
+        fetchMore(1);
+    cur_ = std::min(at, recordCount() - 1);
+    bof_ = eof_ = rows_.empty();
+    modified_ = false;
+    if (state_ != DataSetState::Browse)
+        setState(DataSetState::Browse);
+    notify([&](DataSetObserver* o) { o->rowRemoved(at); if (cur_ >= 0) o->currentChanged(cur_); });
+    fire(afterDelete);
+    fire(afterScroll);
+}
+
+void DataSetBase::checkBrowseMode() {
+    if (!editing())
+        return;
+    if (modified_)
+        post();
+    else
+        cancel();
+}
+
+void DataSetBase::reopenKeepingPosition() {
+    const int keep = cur_;
+    doClose();
+    clearRows();
+    allFetched_ = false;
+    bindFields();
+    while (recordCount() <= keep && !allFetched_)
+        if (fetchMore(std::max(1, keep + 1 - recordCount())) == 0)
+            break;
+    if (!rows_.empty()) {
+        cur_ = std::clamp(keep, 0, recordCount() - 1);
+        bof_ = eof_ = false;
+    }
+}
+
+void DataSetBase::refresh() {
+    checkBrowseMode();
+    if (!active())
+        return;
+    fire(beforeRefresh);
+    if (!active())
+        return;
+    reopenKeepingPosition();
+    notify([](DataSetObserver* o) { o->dataSetReset(); });
+    fire(afterRefresh);
+}
+
+bool DataSetBase::sameValue(const QVariant& a, const QVariant& b) {
+    const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+    if (an || bn)
+        return an == bn;
+    return a == b;
+}
+
+bool DataSetBase::locate(const QStringList& fieldNames, const QVariantList& values, bool caseInsensitive,
+                         bool partialKey) {
+    checkBrowseMode();
+    if (!active() || fieldNames.size() != values.size())
+        return false;
+    std::vector<Field*> fs;
+    for (const QString& n : fieldNames)
+        fs.push_back(&fieldByName(n));
+    std::vector<QVariant> want;
+    for (int i = 0; i < values.size(); ++i)
+        want.push_back(values[i]);
+
+    auto matches = [&](const Row& r) {
+        for (size_t i = 0; i < fs.size(); ++i) {
+            const QVariant& have = r.values[fs[i]->index_];
+            const QVariant& w = want[i];
+            const bool hn = !have.isValid() || have.isNull(), wn = !w.isValid() || w.isNull();
+            if (hn || wn) {
+                if (hn != wn) return false;
+                continue;
+            }
+            const FieldType t = fs[i]->type_;
+            if (isNumeric(t)) {
+                bool ok = false;
+                const double x = w.toString().replace(',', '.').toDouble(&ok);
+                if (!ok || std::fabs(have.toDouble() - x) > 1e-9) return false;
+            } else if (t == FieldType::String || t == FieldType::Memo) {
+                QString h = have.toString(), s = w.toString();
+                if (caseInsensitive) { h = foldTurkish(h); s = foldTurkish(s); }
+                if (partialKey ? !h.startsWith(s) : h != s) return false;
+            } else if (!sameValue(convert(w, t, 0, fs[i]->name_), have)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int i = 0;; ++i) {
+        if (i >= recordCount()) {
+            if (allFetched_ || fetchMore(500) == 0)
+                return false;
+        }
+        if (matches(rows_[i])) {
+            if (i != cur_) moveTo(i);
+            return true;
+        }
+    }
+}
+
+Bookmark DataSetBase::bookmark() const {
+    return (cur_ >= 0 && cur_ < recordCount()) ? rows_[cur_].id : 0;
+}
+
+bool DataSetBase::gotoBookmark(Bookmark b) {
+    for (int i = 0; i < recordCount(); ++i)
+        if (rows_[i].id == b) {
+            checkBrowseMode();
+            if (i != cur_) moveTo(i);
+            return true;
+        }
+    return false;
+}
+
+void DataSetBase::resetViews() {
+    notify([](DataSetObserver* o) { o->dataSetReset(); });
+}
+
+void DataSetBase::disableControls() { ++disableCount_; }
+
+void DataSetBase::enableControls() {
+    if (disableCount_ > 0 && --disableCount_ == 0)
+        notify([](DataSetObserver* o) { o->dataSetReset(); });
+}
+
+void DataSetBase::addObserver(DataSetObserver* o) {
+    if (std::find(observers_.begin(), observers_.end(), o) == observers_.end())
+        observers_.push_back(o);
+}
+
+void DataSetBase::removeObserver(DataSetObserver* o) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+}
+
+void DataSetBase::setState(DataSetState s) {
+    if (state_ == s)
+        return;
+    state_ = s;
+    fire(onStateChange);
+    notify([&](DataSetObserver* o) { o->stateChanged(s); });
+}
+
+void DataSetBase::notify(const std::function<void(DataSetObserver*)>& f) {
+    if (disableCount_ > 0)
+        return;
+    for (DataSetObserver* o : std::vector<DataSetObserver*>(observers_))
+        f(o);
+}
+
+void DataSetBase::computeCalcFields(Row& row) {
+    if (!onCalcFields)
+        return;
+    bool any = false;
+    for (Field* f : fields_)
+        if (f->calculated_) {
+            any = true;
+            if (f->index_ < static_cast<int>(row.values.size()))
+                row.values[f->index_] = QVariant();
+        }
+    if (!any)
+        return;
+    Row* saved = calcRow_;
+    calcRow_ = &row;
+    try {
+        onCalcFields(*this);
+    } catch (...) {
+        calcRow_ = saved;
+        throw;
+    }
+    calcRow_ = saved;
+}
+
+QVariant DataSetBase::convert(const QVariant& v, FieldType t, int size, const QString& fieldName) {
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    const int mt = v.metaType().id();
+    auto bad = [&]() -> QVariant {
+        throw DbError(QStringLiteral("'%1' değeri '%2' alanı için geçerli değil").arg(v.toString(), fieldName));
+    };
+    auto text = [&]() { return v.toString().trimmed(); };
+    switch (t) {
+    case FieldType::String: {
+        QString s = v.toString();
+        if (size > 0 && s.size() > size)
+            s.truncate(size);
+        return s;
+    }
+    case FieldType::Memo: return v.toString();
+    case FieldType::Integer:
+    case FieldType::BigInt: {
+        if (mt == QMetaType::QString) {
+            if (text().isEmpty()) return QVariant();
+            bool ok = false;
+            const qlonglong x = text().toLongLong(&ok);
+            if (!ok) return bad();
+            return t == FieldType::Integer ? QVariant(static_cast<int>(x)) : QVariant(x);
+        }
+        if (mt == QMetaType::Double) {
+            const qlonglong x = std::llround(v.toDouble());
+            return t == FieldType::Integer ? QVariant(static_cast<int>(x)) : QVariant(x);
+        }
+        return t == FieldType::Integer ? QVariant(v.toInt()) : QVariant(v.toLongLong());
+    }
+    case FieldType::Float: {
+        if (mt == QMetaType::QString) {
+            if (text().isEmpty()) return QVariant();
+            bool ok = false;
+            QString s = text();
+            s.remove('.');   // thousands separators of the Turkish format
+            s.replace(',', '.');
+            const double x = s.toDouble(&ok);
+            if (!ok) return bad();
+            return x;
+        }
+        bool ok = false;
+        const double x = v.toDouble(&ok);
+        if (!ok) return bad();
+        return x;
+    }
+    case FieldType::Date:
+        if (mt == QMetaType::QDateTime) return v.toDateTime().date();
+        if (mt == QMetaType::QString) {
+            if (text().isEmpty()) return QVariant();
+            const QDate d = QDate::fromString(text(), QStringLiteral("dd.MM.yyyy"));
+            return d.isValid() ? QVariant(d) : bad();
+        }
+        return v.toDate();
+    case FieldType::Time:
+        if (mt == QMetaType::QDateTime) return v.toDateTime().time();
+        if (mt == QMetaType::QString) {
+            if (text().isEmpty()) return QVariant();
+            QTime tm = QTime::fromString(text(), QStringLiteral("hh:mm:ss"));
+            if (!tm.isValid()) tm = QTime::fromString(text(), QStringLiteral("hh:mm"));
+            return tm.isValid() ? QVariant(tm) : bad();
+        }
+        return v.toTime();
+    case FieldType::DateTime:
+        if (mt == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+        if (mt == QMetaType::QString) {
+            if (text().isEmpty()) return QVariant();
+            const QDateTime d = QDateTime::fromString(text(), QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+            return d.isValid() ? QVariant(d) : bad();
+        }
+        return v.toDateTime();
+    case FieldType::Boolean: return v.toBool();
+    case FieldType::Blob: return mt == QMetaType::QByteArray ? v : QVariant(v.toString().toUtf8());
+    default: return v;
+    }
+}
+
+// ---------------------------------------------------------------- DataSet
+
+DataSet::DataSet(Database& db, Transaction& tr, QString name)
+    : DataSetBase(std::move(name)), db_(&db), tr_(&tr) {}
+
+DataSet::~DataSet() = default;
+
+void DataSet::setSelectSql(const QString& sql) {
+    if (sql == selectSql_)
+        return;
+    close();
+    selectSql_ = sql;
+}
+
+QString DataSet::tableName() const {
+    if (!table_.isEmpty())
+        return table_;
+    static const QRegularExpression re(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_$]*)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(selectSql_);
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+void DataSet::setGeneratorField(const QString& field, const QString& generator, GeneratorApply when, int step) {
+    genField_ = field.toUpper();
+    genName_ = generator.toUpper();
+    genWhen_ = when;
+    genStep_ = step;
+}
+
+void DataSet::setParam(const QString& name, const QVariant& v) { params_[name.toUpper()] = v; }
+
+QVariant DataSet::param(const QString& name) const {
+    auto it = params_.find(name.toUpper());
+    return it == params_.end() ? QVariant() : it->second;
+}
+
+void DataSet::doOpen() {
+    select_ = std::make_unique<Statement>(*db_, tr_);
+    select_->prepare(selectSql_);
+    for (const auto& [name, value] : params_)
+        if (select_->hasParam(name))
+            select_->setParam(name, value);
+    select_->execute();
+    const QString table = tableName();
+    for (int i = 0; i < select_->columnCount(); ++i) {
+        const ColumnInfo& c = select_->column(i);
+        const bool writable = !readOnly_ && !table.isEmpty() && c.relation.compare(table, Qt::CaseInsensitive) == 0 &&
+                              c.field.compare(c.name, Qt::CaseInsensitive) == 0 && c.type != FieldType::Unknown;
+        bindColumn(c, writable);
+    }
+}
+
+int DataSet::doFetch(int n) {
+    if (!select_)
+        return 0;
+    int got = 0;
+    const int cols = select_->columnCount();
+    while (got < n) {
+        if (!select_->fetch()) {
+            setAllFetched();
+            break;
+        }
+        std::vector<QVariant> values(cols);
+        for (int i = 0; i < cols; ++i)
+            values[i] = select_->value(i);
+        addFetchedRow(std::move(values));
+        ++got;
+    }
+    return got;
+}
+
+void DataSet::doClose() { select_.reset(); }
+
+QStringList DataSet::keyList() {
+    if (!keyFields_.isEmpty())
+        return keyFields_.split(';', Qt::SkipEmptyParts);
+    const QString table = tableName();
+    if (pkCacheTable_ != table) {
+        pkCache_.clear();
+        pkCacheTable_ = table;
+        Statement q(*db_, tr_);
+        q.prepare("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+                  "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                  "WHERE C.RDB$RELATION_NAME = :T AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                  "ORDER BY S.RDB$FIELD_POSITION");
+        q.setParam("T", table);
+        q.execute();
+        while (q.fetch())
+            pkCache_ << q.value(0).toString();
+        if (pkCache_.isEmpty() && fieldCount() > 0)
+            pkCache_ << field(0).name();
+    }
+    return pkCache_;
+}
+
+namespace {
+void requireWritable(bool readOnly, const QString& table, const char* what) {
+    if (readOnly || table.isEmpty())
+        throw DbError(QString::fromLatin1(what));
+}
+} // namespace
+
+void DataSet::doInsertRow(const Row& row) {
+    requireWritable(readOnly_, tableName(), "Cannot insert into dataset");
+    QStringList cols, marks;
+    std::vector<QVariant> vals;
+    for (int i = 0; i < fieldCount(); ++i) {
+        Field& f = field(i);
+        if (!f.writable()) continue;
+        cols << f.name();
+        marks << QStringLiteral("?");
+        vals.push_back(row.values[i]);
+    }
+    Statement st(*db_, tr_);
+    st.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName(), cols.join(", "), marks.join(", ")));
+    for (size_t i = 0; i < vals.size(); ++i)
+        st.setParam(static_cast<int>(i), vals[i]);
+    st.execute();
+}
+
+void DataSet::doUpdateRow(const Row& oldRow, const Row& newRow) {
+    requireWritable(readOnly_, tableName(), "Cannot modify a read-only dataset");
+    QStringList sets;
+    std::vector<QVariant> vals;
+    for (int i = 0; i < fieldCount(); ++i) {
+        Field& f = field(i);
+        if (!f.writable() || sameValue(oldRow.values[i], newRow.values[i])) continue;
+        sets << f.name() + QStringLiteral(" = ?");
+        vals.push_back(newRow.values[i]);
+    }
+    if (sets.isEmpty())
+        return;
+    QStringList where;
+    for (const QString& k : keyList()) {
+        Field& f = fieldByName(k);
+        where << k + QStringLiteral(" = ?");
+        vals.push_back(oldRow.values[f.index()]);
+    }
+    Statement st(*db_, tr_);
+    st.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tableName(), sets.join(", "), where.join(" AND ")));
+    for (size_t i = 0; i < vals.size(); ++i)
+        st.setParam(static_cast<int>(i), vals[i]);
+    st.execute();
+    if (st.rowsAffected() == 0)
+        throw DbError(QStringLiteral("Kayıt bulunamadı: başka bir kullanıcı tarafından silinmiş olabilir."));
+}
+
+void DataSet::doDeleteRow(const Row& row) {
+    requireWritable(readOnly_, tableName(), "Cannot delete from dataset");
+    QStringList where;
+    std::vector<QVariant> vals;
+    for (const QString& k : keyList()) {
+        Field& f = fieldByName(k);
+        where << k + QStringLiteral(" = ?");
+        vals.push_back(row.values[f.index()]);
+    }
+    Statement st(*db_, tr_);
+    st.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableName(), where.join(" AND ")));
+    for (size_t i = 0; i < vals.size(); ++i)
+        st.setParam(static_cast<int>(i), vals[i]);
+    st.execute();
+}
+
+qint64 DataSet::drawGenerator() {
+    static const QRegularExpression ident(QStringLiteral("^[A-Z_][A-Z0-9_$]*$"));
+    if (!ident.match(genName_).hasMatch())
+        throw DbError(QStringLiteral("Geçersiz sayaç adı: %1").arg(genName_));
+    try {
+        Statement st(*db_, tr_);
+        st.execute(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(genName_).arg(genStep_));
+        if (!st.fetch())
+            throw DbError(QStringLiteral("no value"));
+        return st.value(0).toLongLong();
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("Kayıt numarası alınamadı (%1): %2").arg(genName_, e.message()), e.gdsCodes(),
+                      e.sqlCode(), e.statement());
+    }
+}
+
+void DataSet::applyGenerator() {
+    if (genField_.isEmpty())
+        return;
+    Field& f = fieldByName(genField_);
+    if (!f.isNull())
+        return;
+    f.setValue(static_cast<double>(drawGenerator()));
+}
+
+void DataSet::beforeNewRecord() {
+    if (genWhen_ == GeneratorApply::OnNewRecord)
+        applyGenerator();
+}
+
+void DataSet::beforeWrite(bool inserting) {
+    if (inserting && genWhen_ == GeneratorApply::OnPost)
+        applyGenerator();
+}
+
+// ---------------------------------------------------------------- MemTable
+
+void MemTable::doOpen() {
+    for (Field* f : definedDataFields()) {
+        ColumnInfo c;
+        c.name = f->name();
+        c.type = f->type();
+        c.size = f->size();
+        c.nullable = !f->required();
+        bindColumn(c, true);
+    }
+    setAllFetched();
+}
+
+void MemTable::emptyTable() {
+    if (editing())
+        cancel();
+    clearRows();
+    resetViews();
+}
+
+} // namespace db

@@ -1,0 +1,334 @@
+#pragma once
+// Editable datasets: a buffered, navigable set of rows with fields, states
+// (browse, edit, insert) and Before/After events, over a select statement
+// (DataSet) or in memory (MemTable).
+//
+// Event order follows the classic dataset:
+//   insert: [post pending edit] BeforeInsert, BeforeScroll, new row, OnNewRecord,
+//           state Insert, AfterInsert, AfterScroll
+//   edit:   BeforeEdit, state Edit, AfterEdit
+//   post:   BeforePost, required-field check, write, state Browse, AfterPost
+//   cancel: BeforeCancel, undo, state Browse, AfterCancel
+//   delete: BeforeDelete, write, row removed, AfterDelete, AfterScroll
+//   scroll: [post pending edit] BeforeScroll, move, AfterScroll
+// An exception thrown by a Before handler (the silent abort among them)
+// leaves the dataset as it was.
+#include "platform/db/Statement.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+class Database;
+class Transaction;
+class DataSetBase;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+// Properties of a field that outlive opening and closing (formats set on a
+// closed dataset apply when it opens).
+struct FieldProps {
+    QString displayFormat;
+    QString editFormat;
+    QString displayLabel;
+    bool visible = true;
+    std::optional<bool> required;   // unset: from the column's NOT NULL
+};
+
+class Field {
+public:
+    const QString& name() const { return name_; }
+    FieldType type() const { return type_; }
+    int size() const { return size_; }
+    int index() const { return index_; }
+    bool calculated() const { return calculated_; }
+    // True for columns of the dataset's table that the generated statements write.
+    bool writable() const { return writable_; }
+    bool required() const;
+    FieldProps& props() { return *props_; }
+    const FieldProps& props() const { return *props_; }
+
+    // Value on the current row; an invalid QVariant is NULL.
+    QVariant value() const;
+    QVariant oldValue() const;   // value before the current edit
+    bool isNull() const;
+    // Sets the value (converted to the field's type); only in edit or insert
+    // state, or while calculated fields are computed. Throws DbError otherwise.
+    void setValue(const QVariant& v);
+    void clear() { setValue(QVariant()); }
+
+    QString asString() const;     // NULL -> "", numbers with a decimal comma
+    double asFloat() const;       // NULL -> 0
+    int asInteger() const;        // NULL -> 0
+    qint64 asLargeInt() const;
+    QDate asDate() const;
+    QTime asTime() const;
+    QDateTime asDateTime() const;
+    std::optional<double> toDouble() const;   // NULL -> nullopt
+
+    std::function<void(Field&)> onChange;
+
+private:
+    friend class DataSetBase;
+    DataSetBase* ds_ = nullptr;
+    QString name_;
+    FieldType type_ = FieldType::Unknown;
+    int size_ = 0;
+    int index_ = 0;
+    bool calculated_ = false;
+    bool writable_ = false;
+    bool columnRequired_ = false;
+    FieldProps* props_ = nullptr;
+};
+
+// Receives changes for views (grid models, bound edits).
+class DataSetObserver {
+public:
+    virtual ~DataSetObserver() = default;
+    virtual void dataSetReset() {}                          // opened, closed, refreshed, controls enabled
+    virtual void rowsInserted(int first, int count) {}
+    virtual void rowRemoved(int row) {}
+    virtual void rowChanged(int row) {}
+    virtual void currentChanged(int row) {}
+    virtual void stateChanged(DataSetState) {}
+};
+
+using Bookmark = quint64;
+
+class DataSetBase {
+public:
+    using Handler = std::function<void(DataSetBase&)>;
+
+    explicit DataSetBase(QString name = {});
+    virtual ~DataSetBase();
+    DataSetBase(const DataSetBase&) = delete;
+    DataSetBase& operator=(const DataSetBase&) = delete;
+
+    const QString& name() const { return name_; }
+
+    // Persistent fields: defined before opening (calculated fields, and the
+    // fields of a memory table).
+    Field& addField(const QString& name, FieldType type, int size = 0, bool calculated = false,
+                    bool required = false);
+    FieldProps& props(const QString& fieldName);
+
+    void open();
+    void close();
+    bool active() const { return state_ != DataSetState::Inactive; }
+    void setActive(bool on) { on ? open() : close(); }
+    DataSetState state() const { return state_; }
+    bool editing() const { return state_ == DataSetState::Edit || state_ == DataSetState::Insert; }
+    bool modified() const { return modified_; }
+
+    // Fields
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    Field& field(int i) { return *fields_.at(i); }
+    Field* findField(const QString& name);
+    Field& fieldByName(const QString& name);   // throws DbError when absent
+    QVariant fieldValue(int row, int field);   // any fetched row, for views
+
+    // Navigation (rows fetched so far; next/last fetch more)
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+    int recNo() const { return cur_; }   // 0-based, -1 when empty
+    bool isEmpty() const { return rows_.empty() && state_ != DataSetState::Insert; }
+    bool bof() const { return bof_; }
+    bool eof() const { return eof_; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveBy(int n);
+    void setRecNo(int row);
+    bool allFetched() const { return allFetched_; }
+    // Fetches up to n more rows; returns how many came.
+    int fetchMore(int n);
+    void fetchAll();
+
+    // Editing
+    void insert();
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+    // Posts a pending edit, or cancels it when nothing changed.
+    void checkBrowseMode();
+
+    void refresh();
+
+    // Search among all rows (fetching as needed); moves there on success.
+    bool locate(const QStringList& fieldNames, const QVariantList& values, bool caseInsensitive = false,
+                bool partialKey = false);
+    bool locate(const QString& fieldName, const QVariant& value, bool caseInsensitive = false,
+                bool partialKey = false) {
+        return locate(QStringList{fieldName}, QVariantList{value}, caseInsensitive, partialKey);
+    }
+
+    Bookmark bookmark() const;
+    bool gotoBookmark(Bookmark b);
+
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disableCount_ > 0; }
+
+    void addObserver(DataSetObserver* o);
+    void removeObserver(DataSetObserver* o);
+
+    Handler beforeOpen, afterOpen, beforeClose, afterClose;
+    Handler beforeInsert, afterInsert, onNewRecord;
+    Handler beforeEdit, afterEdit;
+    Handler beforePost, afterPost;
+    Handler beforeCancel, afterCancel;
+    Handler beforeDelete, afterDelete;
+    Handler beforeScroll, afterScroll;
+    Handler beforeRefresh, afterRefresh;
+    Handler onCalcFields;
+    Handler onStateChange;   // the data source's state-change event
+
+protected:
+    struct Row {
+        std::vector<QVariant> values;
+        Bookmark id = 0;
+    };
+
+    // Backend
+    virtual void doOpen() = 0;                     // prepare; bind columns via bindColumn
+    virtual int doFetch(int n) = 0;                // append up to n rows via addFetchedRow
+    virtual void doClose() = 0;
+    virtual void doInsertRow(const Row& row) = 0;  // write a new row
+    virtual void doUpdateRow(const Row& oldRow, const Row& newRow) = 0;
+    virtual void doDeleteRow(const Row& row) = 0;
+    // After the BeforePost handler, before the required-field check.
+    virtual void beforeWrite(bool inserting) {}
+    // On a new row, before the OnNewRecord handler.
+    virtual void beforeNewRecord() {}
+
+    Field& bindColumn(const ColumnInfo& c, bool writable);
+    void addFetchedRow(std::vector<QVariant> dataValues);
+    void setAllFetched() { allFetched_ = true; }
+    void clearRows();
+    void resetViews();
+    // Persistent data fields in the order they were defined.
+    std::vector<Field*> definedDataFields() const;
+    const Row* currentRow() const;
+    static bool sameValue(const QVariant& a, const QVariant& b);
+
+private:
+    friend class Field;
+    void fire(const Handler& h) { if (h) h(*this); }
+    void setState(DataSetState s);
+    void notify(const std::function<void(DataSetObserver*)>& f);
+    void computeCalcFields(Row& row);
+    void moveTo(int row);
+    void startRow(bool appendAtEnd);
+    void reopenKeepingPosition();
+    void bindFields();
+    static QVariant convert(const QVariant& v, FieldType t, int size, const QString& fieldName);
+
+    QString name_;
+    DataSetState state_ = DataSetState::Inactive;
+    std::vector<Field*> fields_;                           // fields of the open dataset
+    std::map<QString, std::unique_ptr<Field>> owned_;      // every field ever made, by name
+    std::vector<Field*> defined_;                          // fields from addField, in order
+    std::map<QString, std::unique_ptr<FieldProps>> props_;
+    std::vector<Row> rows_;
+    int cur_ = -1;
+    bool bof_ = true, eof_ = true;
+    bool allFetched_ = false;
+    bool modified_ = false;
+    Row editBuffer_;        // the row being edited or inserted
+    Row oldBuffer_;         // its values before the edit
+    Row* calcRow_ = nullptr;
+    Bookmark nextId_ = 1;
+    int disableCount_ = 0;
+    std::vector<DataSetObserver*> observers_;
+};
+
+// A dataset over a select statement, with generated insert, modify and
+// delete statements by key, lazy fetching and named parameters.
+class DataSet : public DataSetBase {
+public:
+    DataSet(Database& db, Transaction& tr, QString name = {});
+    ~DataSet() override;
+
+    Database& database() const { return *db_; }
+    Transaction& transaction() const { return *tr_; }
+
+    // Changing the text closes the dataset.
+    void setSelectSql(const QString& sql);
+    const QString& selectSql() const { return selectSql_; }
+    // The table written by the generated statements; by default the table
+    // after the first FROM of the select text.
+    void setTableName(const QString& t) { table_ = t.toUpper(); }
+    QString tableName() const;
+    // Key columns (";"-separated); by default the table's primary key.
+    void setKeyFields(const QString& k) { keyFields_ = k.toUpper(); }
+    QString keyFields() const { return keyFields_; }
+    void setReadOnly(bool ro) { readOnly_ = ro; }
+    bool readOnly() const { return readOnly_; }
+
+    // Key drawn from a generator: when the row is created (OnNewRecord) or
+    // when it is posted (before BeforePost's checks end, if still NULL).
+    enum class GeneratorApply { OnNewRecord, OnPost };
+    void setGeneratorField(const QString& field, const QString& generator, GeneratorApply when, int step = 1);
+
+    // Named parameters of the select text; kept across reopening.
+    void setParam(const QString& name, const QVariant& v);
+    QVariant param(const QString& name) const;
+
+    // Rows fetched per round when a view asks for more.
+    int packetRecords = 50;
+
+protected:
+    void doOpen() override;
+    int doFetch(int n) override;
+    void doClose() override;
+    void doInsertRow(const Row& row) override;
+    void doUpdateRow(const Row& oldRow, const Row& newRow) override;
+    void doDeleteRow(const Row& row) override;
+    void beforeWrite(bool inserting) override;
+    void beforeNewRecord() override;
+
+private:
+    QStringList keyList();
+    qint64 drawGenerator();
+    void applyGenerator();
+
+    Database* db_;
+    Transaction* tr_;
+    QString selectSql_;
+    QString table_;
+    QString keyFields_;
+    bool readOnly_ = false;
+    QString genField_, genName_;
+    GeneratorApply genWhen_ = GeneratorApply::OnPost;
+    int genStep_ = 1;
+    std::map<QString, QVariant> params_;
+    std::unique_ptr<Statement> select_;
+    QStringList pkCache_;
+    QString pkCacheTable_;
+};
+
+// A dataset held in memory, with fields defined by addField.
+class MemTable : public DataSetBase {
+public:
+    explicit MemTable(QString name = {}) : DataSetBase(std::move(name)) {}
+    // Removes every row (the dataset stays open).
+    void emptyTable();
+
+protected:
+    void doOpen() override;
+    int doFetch(int) override { return 0; }
+    void doClose() override {}
+    void doInsertRow(const Row&) override {}
+    void doUpdateRow(const Row&, const Row&) override {}
+    void doDeleteRow(const Row&) override {}
+};
+
+} // namespace db
