@@ -147,3 +147,31 @@ void Database::unregisterTransaction(Transaction* t) {
 }
 
 } // namespace db
+
+namespace db {
+
+namespace {
+std::function<void()>& terminationHandler() {
+    static std::function<void()> h;
+    return h;
+}
+
+int shutdownConfirmation(int reason, int, void*) {
+    if (reason != fb_shutrsn_signal)
+        return 0;
+    if (terminationHandler())
+        terminationHandler()();
+    return 1;  // the program shuts down in its own way
+}
+} // namespace
+
+void onTerminationSignal(std::function<void()> handler) {
+    const bool first = !terminationHandler();
+    terminationHandler() = std::move(handler);
+    if (first) {
+        ISC_STATUS status[20];
+        fb_shutdown_callback(status, shutdownConfirmation, fb_shut_confirmation, nullptr);
+    }
+}
+
+} // namespace db

@@ -72,3 +72,13 @@ private:
 };
 
 } // namespace db
+
+namespace db {
+
+// The client library catches SIGTERM and SIGINT and would shut its engine
+// down under a running program. Registers `handler` to be told instead (it
+// runs on the library's own thread and must only post work to the main
+// thread); the engine then stays up until the program closes normally.
+void onTerminationSignal(std::function<void()> handler);
+
+} // namespace db

@@ -1,0 +1,355 @@
+#include "data/D_GenelU.h"
+
+#include "data/Genel.h"
+#include "data/MvKPasswordGuncelle.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/SilentAbort.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+TD_Genel* D_Genel = nullptr;
+
+namespace {
+
+bool gecerliAd(const QString& ad) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    return re.match(ad).hasMatch();
+}
+
+QStringList numarali(const QString& onek, int ilk, int son) {
+    QStringList out;
+    for (int i = ilk; i <= son; ++i)
+        out << onek + QString::number(i);
+    return out;
+}
+
+void bicimVer(db::DataSetBase& ds, const QStringList& alanlar, const QString* goruntu, const QString* duzen) {
+    for (const QString& a : alanlar) {
+        db::FieldProps& p = ds.props(a);
+        if (goruntu) p.displayFormat = *goruntu;
+        if (duzen) p.editFormat = *duzen;
+    }
+}
+
+} // namespace
+
+TD_Genel::TD_Genel() {
+    Vandrel_DB.setDefaultTransaction(&Vandrel_Tr);
+    PlakaDosya_DB.setDefaultTransaction(&PlakaDosya_Tr);
+    PlakaView_DB.setDefaultTransaction(&PlakaView_Tr);
+    Vandrel_DB.afterConnect = [this] { Vandrel_DBAfterConnect(); };
+    VeriKumeleriniKur();
+    DataModuleCreate();
+}
+
+TD_Genel::~TD_Genel() {
+    PlakaView_DB.forceClose();
+    PlakaDosya_DB.forceClose();
+    Vandrel_DB.forceClose();
+}
+
+void TD_Genel::VeriKumeleriniKur() {
+    Personel_Ds.setSelectSql("SELECT * FROM PERSONEL");
+    PersonelAra_Ds.setSelectSql("select * from PERSONEL");
+    Ayar_Ds.setSelectSql("select * from AYAR");
+    TarifeUcret_DS.setSelectSql("SELECT * FROM AYARUCRET\nWHERE BLUCRKODU > 0\nORDER BY TARIFE_TURU,BLUCRKODU");
+    QTarife.setSelectSql("SELECT * FROM AYARUCRET\nWHERE COALESCE(BLMASKODU,0) = 0\nORDER BY TARIFE_TURU,BLUCRKODU");
+    QTarifeDT.setSelectSql("SELECT * FROM AYARUCRET\nWHERE  BLMASKODU > 0\nORDER BY TARIFE_TARIHI");
+    QTarifeBul.setSelectSql("SELECT * FROM AYARUCRET");
+    FisAyarUcret_Q.setSelectSql("select BLUCRKODU,TANIMI from AYARUCRET");
+    Hareket_Ds.setSelectSql("select * from HAREKET\nWHERE ARACDURUM='I'\nORDER BY GIRISTARIHI,GIRISSAATI");
+    HareketAra_Ds.setSelectSql("select * from HAREKET");
+    KasaHr_Ds.setSelectSql("select * from HAREKET");
+    KasaHrAra_Ds.setSelectSql("select * from HAREKET where ODEMETURU=0 And ODENEN > 0");
+    ComData_Hrk_DS.setSelectSql("select * from HAREKET\nWHERE PLAKA =:P1");
+    PlakaQ.setSelectSql("select * from HAREKET\nWHERE ARACDURUM='I'\nORDER BY GIRISTARIHI,GIRISSAATI");
+    PtsHareket_Ds.setSelectSql("select * from HAREKET\nWHERE BLHRKKODU=-1");
+    PtsHareket_Ds.setGeneratorField("BLHRKKODU", "HAREKET_GEN", db::DataSet::GeneratorApply::OnNewRecord);
+    PtsGiris_Q.setSelectSql("select * from HAREKET\nWHERE ARACDURUM='B'\nORDER BY GIRISTARIHI,GIRISSAATI");
+    PtsCikis_Ds.setSelectSql("select * from HAREKET\nWHERE BLHRKKODU=:P1");
+    AboneGiris_Ds.setSelectSql("select * from HAREKET\nWHERE BLHRKKODU=-1");
+    AboneGiris_Ds.setGeneratorField("BLHRKKODU", "HAREKET_GEN", db::DataSet::GeneratorApply::OnPost);
+    Abone_Ds.setSelectSql("select * from ABONE");
+    Arac_Ds.setSelectSql("select * from ARAC");
+    AboneAra_Ds.setSelectSql("select BLABONEKODU, ADI, SOYADI, PLAKA from ABONE");
+    AboneAra2_Ds.setSelectSql(
+        "select A.*, COALESCE(H.TPL_UCRET,0) TPL_UCRET, COALESCE(H.TPL_ODENEN,0) TPL_ODENEN,\n"
+        "COALESCE(H.TPL_UCRET,0) - COALESCE(H.TPL_ODENEN,0) TPL_BAKIYE\n"
+        "from ABONE A left join (select PLAKA, SUM(COALESCE(TOPLAMUCRET,0)) TPL_UCRET,\n"
+        "SUM(COALESCE(ODENEN,0)) TPL_ODENEN from HAREKET group by PLAKA) H on H.PLAKA = A.PLAKA");
+    QAbone.setSelectSql("SELECT * FROM ABONE");
+    BariyerLog_Ds.setSelectSql("select * from  BARIYERLOG");
+    BariyerLog_Ds.setGeneratorField("BLKODU", "BARIYERLOG_GEN", db::DataSet::GeneratorApply::OnPost);
+    Dosya_DS.setSelectSql("select * from DOSYA");
+    TelAd_Ds.setSelectSql("select * from  TELEFON_ADRES");
+    Firma_Ds.setSelectSql("select * from CEKICI_FIRMA");
+    Cekici_Ds.setSelectSql("select * from CEKICI");
+    Cekici_Q.setSelectSql("select A.*,B.* from CEKICI A, CEKICI_FIRMA B Where B.BLCFKODU=A.BLCFKODU");
+    Polis_Ds.setSelectSql("select * from TRAFIKEKIP");
+    EkipPolis_Ds.setSelectSql("select * from  POLIS");
+    Ekip_Q.setSelectSql("select * from  TRAFIKEKIP");
+    YediEmin_Ds.setSelectSql("select * from YEDIEMIN");
+    Hesap_Ds.setSelectSql("select * from HESAP");
+
+    // Queries: read only.
+    for (db::DataSet* q : {&QTarife, &QTarifeDT, &QTarifeBul, &FisAyarUcret_Q, &PlakaQ, &PtsGiris_Q, &QAbone,
+                           &Cekici_Q, &Ekip_Q, &GenelQ, &GenelQ1, &Personel_Q})
+        q->setReadOnly(true);
+
+    // Every editable dataset with handlers commits its post and delete at
+    // once (the dataset stays open) and rolls back a cancel.
+    for (db::DataSet* ds : {&Personel_Ds, &Ayar_Ds, &TarifeUcret_DS, &Hareket_Ds, &HareketAra_Ds, &KasaHr_Ds,
+                            &KasaHrAra_Ds, &ComData_Hrk_DS, &PtsHareket_Ds, &PtsCikis_Ds, &AboneGiris_Ds,
+                            &Abone_Ds, &Arac_Ds, &AboneAra2_Ds, &BariyerLog_Ds, &Dosya_DS, &TelAd_Ds, &Firma_Ds,
+                            &Cekici_Ds, &Polis_Ds, &EkipPolis_Ds, &YediEmin_Ds, &Hesap_Ds}) {
+        auto commit = [ds](db::DataSetBase&) { ds->transaction().commitRetaining(); };
+        ds->afterPost = commit;
+        ds->afterDelete = commit;
+        ds->afterCancel = [ds](db::DataSetBase&) { ds->transaction().rollbackRetaining(); };
+    }
+    for (db::DataSet* ds : {&Ayar_Ds, &Hareket_Ds, &Abone_Ds, &KasaHr_Ds, &Firma_Ds, &Cekici_Ds, &Polis_Ds,
+                            &EkipPolis_Ds, &YediEmin_Ds, &Hesap_Ds})
+        ds->beforeRefresh = [this](db::DataSetBase& d) { DataSetYenile(d); };
+
+    Ayar_Ds.afterOpen = [this](db::DataSetBase&) { VarsayilanTarife(); };
+
+    Rx_T.addField("HATA", db::FieldType::String, 20);
+    Rx_T.addField("TOPLAMUCRET", db::FieldType::String, 25);
+    Rx_T.addField("TOPLAMODENEN", db::FieldType::String, 25);
+    Rx_T.addField("FARK", db::FieldType::String, 25);
+    Rx_T.addField("RAPORBASLIK", db::FieldType::String, 100);
+
+    GPtsCikis_Ds.addField("ZAMAN", db::FieldType::DateTime);
+    GPtsCikis_Ds.addField("PLAKA", db::FieldType::String, 15);
+    GPtsCikis_Ds.addField("RESIMDOSYA", db::FieldType::String, 50);
+
+    MTarifeDT.addField("BLUCRKODU", db::FieldType::Float, 0, false, true);
+    MTarifeDT.addField("BASLANGIC_TARIHI", db::FieldType::Date);
+    MTarifeDT.addField("BITIS_TARIHI", db::FieldType::Date);
+    MTarifeDT.addField("BASLANGIC_SAAT", db::FieldType::Time);
+    MTarifeDT.addField("BITIS_SAAT", db::FieldType::Time);
+}
+
+void TD_Genel::DataModuleCreate() {
+    Rx_T.open();
+    for (const char* a : {"VANDRELTUCRET", "TOPLAMODENMESIGEREKEN", "TOPLAMUCRET"})
+        YediEmin_Ds.props(a).displayFormat = ParaFormati;
+    GPtsCikis_Ds.open();
+    const QString dosya = TempDizini() + QStringLiteral("tempcikis.dat");
+    if (QFile::exists(dosya))
+        MemDataIniYukle(GPtsCikis_Ds, dosya);
+}
+
+void TD_Genel::Vandrel_DBAfterConnect() {
+    VeritabaniGuncelle(Vandrel_DB, DataDizini(), Collation);
+    if (YapiKontrolu)
+        YapiKontrolu();
+}
+
+QDateTime TD_Genel::SunucuZamani() {
+    db::Statement q(Vandrel_DB, &Vandrel_Tr);
+    q.execute("SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE");
+    q.fetch();
+    const QDateTime t = q.value(0).toDateTime();
+    q.close();
+    return t;
+}
+
+int TD_Genel::NewKodu(int Artis, const QString& GeneratorAdi) {
+    if (!gecerliAd(GeneratorAdi))
+        return -1;
+    bool baslattim = false;
+    int sonuc = -1;
+    try {
+        baslattim = NewKodu_Tr.ensureStarted();
+        db::Statement st(Vandrel_DB, &NewKodu_Tr);
+        st.execute(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(GeneratorAdi).arg(Artis));
+        if (st.fetch())
+            sonuc = static_cast<int>(st.value(0).toLongLong());
+    } catch (const db::DbError&) {
+        sonuc = -1;
+    }
+    if (baslattim) {
+        try {
+            NewKodu_Tr.commit();
+        } catch (const db::DbError&) {
+            NewKodu_Tr.endQuietly();
+        }
+    }
+    return sonuc;
+}
+
+int TD_Genel::KayitSayisi(const QString& Tablo, const QString& Alan, const QString& Kosul) {
+    bool baslattim = false;
+    int sonuc = -1;
+    try {
+        baslattim = NewKodu_Tr.ensureStarted();
+        db::Statement st(Vandrel_DB, &NewKodu_Tr);
+        st.setParamCheck(false);
+        st.execute(QStringLiteral("SELECT COUNT(") + Alan + QStringLiteral(") FROM ") + Tablo + ' ' + Kosul);
+        if (st.fetch())
+            sonuc = st.value(0).toInt();
+    } catch (const db::DbError&) {
+        sonuc = -1;
+    }
+    if (baslattim) {
+        try {
+            NewKodu_Tr.commit();
+        } catch (const db::DbError&) {
+            NewKodu_Tr.endQuietly();
+        }
+    }
+    return sonuc;
+}
+
+bool TD_Genel::DataSetDuzenlemede(db::DataSetBase& DataSet) { return DataSet.editing(); }
+
+void TD_Genel::DataSetYenile(db::DataSetBase& DataSet) {
+    if (!DataSet.active())
+        DataSet.open();
+    const QVariant anahtar = DataSet.fieldCount() > 0 ? DataSet.field(0).value() : QVariant();
+    // The outermost refresh raises the flag for the whole reopen, so that
+    // scroll handlers leave their details alone until the one call at the end.
+    const bool enDis = !yenileniyor_;
+    yenileniyor_ = true;
+    bool kapali = false;
+    try {
+        DataSet.close();
+        DataSet.open();
+        DataSet.disableControls();
+        kapali = true;
+        if (DataSet.fieldCount() > 0)
+            DataSet.locate(DataSet.field(0).name(), anahtar);
+    } catch (...) {
+        if (kapali) DataSet.enableControls();
+        if (enDis) yenileniyor_ = false;
+        throw;
+    }
+    DataSet.enableControls();
+    if (enDis) {
+        yenileniyor_ = false;
+        if (DataSet.afterScroll)
+            DataSet.afterScroll(DataSet);
+    }
+}
+
+bool TD_Genel::DataSetYetkiKontrol(int Tip, const QString& YetkiAdi) {
+    if (YetkiliGiris || YetkiVarMi(YetkiAdi))
+        return true;
+    QString metin;
+    switch (Tip) {
+    case 1: metin = QStringLiteral("Kayıt eklemek için yetkiniz yok."); break;
+    case 2: metin = QStringLiteral("Kayıt silmek için yetkiniz yok."); break;
+    case 3: metin = QStringLiteral("Kayıt düzenlemek için yetkiniz yok."); break;
+    case 4: metin = QStringLiteral("Bu işlemi yapmak için yetkiniz yok."); break;
+    default: return false;
+    }
+    BilgiMesaji(QStringLiteral("Kullanıcı : ") + PersonelAdi + ' ' + PersonelSoyadi + QStringLiteral("\r\n") + metin);
+    return false;
+}
+
+void TD_Genel::AnahtarDoldur(db::Field& Alan, const QString& GeneratorAdi) {
+    if (!Alan.isNull())
+        return;
+    const int kod = NewKodu(1, GeneratorAdi);
+    if (kod < 0) {
+        BilgiMesaji(QStringLiteral("Yeni kayıt numarası alınamadı (") + GeneratorAdi +
+                    QStringLiteral("). Kayıt yapılmadı; veritabanı bağlantısını denetleyip yeniden deneyiniz."));
+        ui::Abort();
+    }
+    Alan.setValue(kod);
+}
+
+void TD_Genel::AyarKontrol() {
+    if (!Ayar_Ds.active())
+        Ayar_Ds.open();
+    if (Ayar_Ds.isEmpty()) {
+        Ayar_Ds.append();
+        auto set = [this](const char* alan, const QVariant& v) { Ayar_Ds.fieldByName(alan).setValue(v); };
+        set("BLAYARKODU", 1);
+        set("PARABIRIMI", QStringLiteral("Türk Lirası"));
+        set("PARASIMGE", "TL");
+        set("PARAKUCUKBIRIM", QStringLiteral("Kuruş"));
+        set("PARAKUCUKSIMGE", "Kr");
+        set("PARAORAN", 1);
+        set("HASSASIYET", 0);
+        set("OTOFISNOVER", "1");
+        set("FISBASEK", "FS");
+        set("FISSONEK", QVariant());
+        set("FISBASAMAKSAYI", QStringLiteral("8 Basamağa tamamla"));
+        set("PLAKAKONTROL", "1");
+        set("FISYAZ", "1");
+        set("SAATDAKIKA", "0");
+        set("SIFIRSIL", "0");
+        set("ABONEBITUYAR", 0);
+        set("ABONEBITGUNONCE", 0);
+        set("ABONEBITTEKRAR", 0);
+        set("PESINCALISMA", 0);
+        Ayar_Ds.post();
+    }
+    VarsayilanTarife();
+    SayiFormatlariAyarla();
+}
+
+void TD_Genel::VarsayilanTarife() {
+    if (!TarifeUcret_DS.active())
+        YenidenAc(TarifeUcret_DS);
+    if (!TarifeUcret_DS.isEmpty())
+        return;
+    auto& t = TarifeUcret_DS;
+    auto set = [&t](const char* alan, const QVariant& v) { t.fieldByName(alan).setValue(v); };
+
+    t.append();
+    set("TANIMI", "Standart");
+    set("BLMASKODU", 0);
+    AnahtarDoldur(t.fieldByName("BLUCRKODU"), "AYARUCRET_GEN");
+    set("GUNLUK", 1);
+    set("SAATDAKIKA", "0");
+    set("TARIFE_TURU", 1);
+    set("HESAPLAMA_TURU", 1);
+    set("DETAY_KULLAN", 1);
+    t.post();
+    const double anaKod = t.fieldByName("BLUCRKODU").asFloat();
+
+    t.append();
+    AnahtarDoldur(t.fieldByName("BLUCRKODU"), "AYARUCRET_GEN");
+    set("BLMASKODU", anaKod);
+    // A second value is drawn and stored over the first one, so one
+    // generator value stays unused, as the program has always done.
+    t.fieldByName("BLUCRKODU").clear();
+    AnahtarDoldur(t.fieldByName("BLUCRKODU"), "AYARUCRET_GEN");
+    set("GUNLUK", 1);
+    set("TARIFE_TARIHI", ProgramTarihi.addYears(-1));
+    set("SAATDAKIKA", "0");
+    set("TARIFE_TURU", 1);
+    set("HESAPLAMA_TURU", 1);
+    set("DETAY_KULLAN", 1);
+    t.post();
+
+    YenidenAc(QTarife);
+}
+
+void TD_Genel::SayiFormatlariAyarla() {
+    const int n = Ayar_Ds.active() && !Ayar_Ds.isEmpty() ? Ayar_Ds.fieldByName("HASSASIYET").asInteger() : 0;
+    HassasiyetAyarla(n);
+    const QString* para = &ParaFormati;
+    const QString* sayi = &SayiFormati;
+
+    const QStringList ucretler = numarali("UCRET", 1, 24);
+    const QStringList yuzdeler = numarali("GUN_YUZDE", 1, 4);
+    const QStringList yikama = {"ICYIKAMA", "DISYIKAMA", "ICDISYIKAMA"};
+
+    bicimVer(Ayar_Ds, QStringList{"GUNLUK"} + ucretler + yikama + yuzdeler + QStringList{"PESINUCRET"}, para, sayi);
+    bicimVer(TarifeUcret_DS, ucretler + yikama + yuzdeler + QStringList{"PESINUCRET"}, para, sayi);
+    bicimVer(Hareket_Ds, {"TOPLAMUCRET", "ODENEN", "EKUCRET", "PARKUCRETI"}, para, sayi);
+    bicimVer(Ayar_Ds, {"ABONELIKUCRETI"}, para, para);
+    bicimVer(HareketAra_Ds, {"TOPLAMUCRET", "ODENEN", "EKUCRET"}, para, nullptr);
+    bicimVer(AboneAra2_Ds, {"TPL_UCRET", "TPL_ODENEN", "TPL_BAKIYE"}, para, nullptr);
+}
+
+void TD_Genel::PtsGirisYenile() {
+    PtsGiris_Q.close();
+    PtsGiris_Q.open();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The schema upgrade engine of the login component (TMvKPassword's
+// VeritabaniGuncelle), as a free function the component calls.
+#include "data/GuncellemeMaddeleri.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+// Brings `database` up to date with `items` (the StrUpdateSql list), using
+// the database's default transaction (which must be set). For each item the
+// probe (line 0) runs first:
+// - it succeeds: the item is applied, nothing is done;
+// - it fails because the probed table, column, generator or function does
+//   not exist: the body runs, statement by statement, each one committed
+//   with CommitRetaining; "PXW_TURK" in body lines becomes `collation`;
+// - it fails for any other reason (lost connection, no permission, a faulty
+//   probe): the run stops with that db::DbError; nothing of the item runs.
+// A body statement that fails because its object is already there (from an
+// earlier run that stopped half way, or another workstation) is logged and
+// the body goes on. Any other failure is logged too; when the item's probe
+// still fails after it, the rest of the item is left for the next run, so
+// that an item is never taken for applied while a part of it is missing.
+//
+// When a body ran, `procItems` (StrUpdateProc) run once each, errors ignored.
+// The log "SqlQuery.Log.txt" in `klasor` (code page 1254, CR LF) gets the
+// line "Update Database (dd.mm.yyyy hh:mm:ss)" and one line per body
+// statement; it is written only when a body statement ran or a probe failed
+// the run, and only when `klasor` exists. `simdi` gives the time of the
+// first line (the local time when empty).
+//
+// Returns true when at least one body statement succeeded. A failure to
+// connect or to start the transaction propagates.
+bool VeritabaniGuncelle(db::Database& database, const QString& klasor, const QString& collation,
+                        const std::vector<GuncellemeMaddesi>& items = GuncellemeMaddeleri(),
+                        const std::vector<QStringList>& procItems = {},
+                        const std::function<QDateTime()>& simdi = {});
+
+// The name of the log file in the folder given to VeritabaniGuncelle.
+inline constexpr const char* kGuncellemeLogDosyasi = "SqlQuery.Log.txt";

@@ -1,0 +1,39 @@
+#pragma once
+// What the main window does with an error that reached the application's
+// exception handler: the message to show and the steps to take. Database
+// errors are recognised by their Firebird error codes; other errors by
+// their message texts.
+#include <QString>
+#include <exception>
+
+// What the handler knows about the program's state.
+struct THataBaglami {
+    bool GirisEkraniAcik = false;  // the login dialog is open
+    QString SunucuAdi;             // host name of the database server
+    QString KullaniciAdi;          // first name, a blank and the surname
+};
+
+enum class THataKutusu {
+    Yok,   // nothing is shown
+    Bilgi, // information box "Bilgi"
+    Duz    // plain message under the application title
+};
+
+struct THataTepkisi {
+    int Satir = 16;  // the rule that matched (1..16)
+    THataKutusu Kutu = THataKutusu::Bilgi;
+    QString Mesaj;
+    bool VeritabaniniKapat = false;     // disconnect the main database
+    bool BaglantiyiZorlaKapat = false;  // force the connection closed
+    bool AnaFormuKapat = false;
+    bool GirisEkraniniGoster = false;   // show the login dialog again
+};
+
+THataTepkisi HataTepkisiBul(const std::exception& e, const THataBaglami& b);
+
+// The text of an error as the user sees it.
+QString HataMesaji(const std::exception& e);
+
+// The host part of a database name ("host:path", "host/port:path"); empty
+// for a local path.
+QString SunucuAdiBul(const QString& veritabani);

@@ -1,0 +1,383 @@
+#include "mainwindow/AnaFormU.h"
+
+#include "data/D_GenelU.h"
+#include "mainwindow/AnaFormHataU.h"
+#include "mainwindow/Mesajlar.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/IoError.h"
+#include "platform/sys/ProgramFolders.h"
+#include "platform/text/Cp1254.h"
+#include "platform/text/Turkish.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/SilentAbort.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+std::uint32_t SonTikSayisi = 0;
+int DakikaSayaci = 0;
+bool AcilisBekliyor = true;
+bool GeriYuklemeModu = false;
+
+TAnaF* AnaF = nullptr;
+
+namespace {
+
+// Above this size the activity log is moved aside and started again.
+constexpr qint64 kZamanLogSiniri = 6000000;
+// A difference between the wall clock and the tick count larger than this
+// means the system time was changed.
+constexpr qint64 kSaatDegisimEsigiMs = 2000;
+
+// Controls that keep the keys typed in them.
+const QStringList kTusAlanKontroller = {
+    QStringLiteral("EditPlaka"),         QStringLiteral("MemoACIKLA"),
+    QStringLiteral("ComboUCRET"),        QStringLiteral("EditTANIM1"),
+    QStringLiteral("EditTANIM2"),        QStringLiteral("CurrencyEditOtomatikOnay"),
+    QStringLiteral("EditPlakaPtsGiris"), QStringLiteral("EditPlakaPtsCikis"),
+};
+
+} // namespace
+
+TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
+    AnaF = this;
+    DakikaSayaci = 0;
+    Argumanlar = QCoreApplication::arguments().mid(1);
+
+    setWindowTitle(QStringLiteral("%1 %2 %3")
+                       .arg(QString::fromUtf8(UreticiAdi), QString::fromUtf8(ProgramAdi),
+                            QString::fromUtf8(SurumMetni)));
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    auto* merkez = new QWidget(this);
+    auto* duzen = new QVBoxLayout(merkez);
+    auto* ust = new QHBoxLayout;
+    EditPlaka = new QLineEdit(merkez);
+    EditPlaka->setObjectName(QStringLiteral("EditPlaka"));
+    SaatText = new QLabel(merkez);
+    SaatText->setObjectName(QStringLiteral("SaatText"));
+    ust->addWidget(EditPlaka);
+    ust->addStretch(1);
+    ust->addWidget(SaatText);
+    duzen->addLayout(ust);
+    DebugPanel = new QWidget(merkez);
+    DebugPanel->setObjectName(QStringLiteral("DebugPanel"));
+    DebugPanel->hide();
+    duzen->addWidget(DebugPanel);
+    duzen->addStretch(1);
+    setCentralWidget(merkez);
+
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < int(StatusBar1Paneller.size()); ++i) {
+        auto* p = new QLabel(StatusBar1);
+        p->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
+        StatusBar1->addPermanentWidget(p, i == 0 ? 1 : 0);
+        StatusBar1Paneller[i] = p;
+    }
+
+    TimerSAAT = new QTimer(this);
+    TimerSAAT->setObjectName(QStringLiteral("TimerSAAT"));
+    TimerSAAT->setInterval(500);
+    connect(TimerSAAT, &QTimer::timeout, this, [this] {
+        // A box shown from a tick runs a nested loop in which the timer
+        // fires again; the clock catches up on the next tick.
+        if (saatIsleniyor_)
+            return;
+        QScopedValueRollback<bool> r(saatIsleniyor_, true);
+        ui::runGuarded([this] { TimerSAATTimer(); });
+    });
+
+    Kapat = new QAction(QStringLiteral("Kapat"), this);
+    Kapat->setObjectName(QStringLiteral("Kapat"));
+    Kapat->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(Kapat, &QAction::triggered, this, [this] { ui::runGuarded([this] { KapatExecute(); }); });
+    addAction(Kapat);
+
+    Debug = new QAction(QStringLiteral("Debug"), this);
+    Debug->setObjectName(QStringLiteral("Debug"));
+    Debug->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
+    connect(Debug, &QAction::triggered, this, [this] { ui::runGuarded([this] { DebugExecute(); }); });
+    addAction(Debug);
+
+    SunucuZamaniAl = &TAnaF::VeriModuluSunucuZamani;
+
+    oncekiHataIsleyici_ =
+        ui::setExceptionHandler([this](const std::exception& e) { AppEventsException(e); });
+    qApp->installEventFilter(this);
+}
+
+TAnaF::~TAnaF() {
+    qApp->removeEventFilter(this);
+    ui::setExceptionHandler(std::move(oncekiHataIsleyici_));
+    if (AnaF == this)
+        AnaF = nullptr;
+}
+
+std::optional<QDateTime> TAnaF::VeriModuluSunucuZamani() {
+    if (!D_Genel || !D_Genel->Vandrel_DB.connected())
+        return std::nullopt;
+    return D_Genel->SunucuZamani();
+}
+
+QString TAnaF::TarihSaatMetni(const QDateTime& t) {
+    return t.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+bool TAnaF::event(QEvent* e) {
+    if (e->type() == WM_ACILIS) {
+        ui::runGuarded([this] { WMAcilis(); });
+        return true;
+    }
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(e);
+}
+
+void TAnaF::FormActivate() {
+    if (AcilisBekliyor)
+        QCoreApplication::postEvent(this, new TMesajOlayi(WM_ACILIS));
+}
+
+void TAnaF::WMAcilis() {
+    // Activations while the sequence waits in a dialog post the message
+    // again; the sequence runs once.
+    if (acilisBasladi_)
+        return;
+    acilisBasladi_ = true;
+
+    if (Argumanlar.value(0).toLower() == QLatin1String("-g"))
+        GeriYuklemeModu = true;
+
+    SaatiBaslat();
+    // A log that cannot be written is reported and the start goes on.
+    ui::runGuarded(
+        [this] { ZamanLogYaz(TarihSaatMetni(ProgramZamani) + QStringLiteral(" program calisti. ")); });
+    TimerSAAT->start();
+    EditPlaka->setFocus();
+
+    bool bagli = false;
+    try {
+        bagli = VeritabaniBaglan ? VeritabaniBaglan()
+                                 : (D_Genel && D_Genel->Vandrel_DB.connected());
+    } catch (const ui::SilentAbort&) {
+        bagli = false;
+    } catch (const std::exception& e) {
+        AppEventsException(e);
+        bagli = false;
+    }
+    if (!bagli || GeriYuklemeModu) {
+        close();
+        return;
+    }
+
+    AcilisBekliyor = false;
+    EditPlaka->setFocus();
+}
+
+void TAnaF::SaatiBaslat() {
+    SonTikSayisi = sys::Clock::tickCount();
+    ProgramZamani = sys::Clock::currentDateTime();
+    ProgramTarihi = ProgramZamani.date();
+    ProgramSaati = ProgramZamani.time();
+    duvarMs_ = ProgramZamani.toMSecsSinceEpoch();
+    duvarTik_ = SonTikSayisi;
+    saatBasladi_ = true;
+}
+
+void TAnaF::TimerSAATTimer() {
+    const std::uint32_t t = sys::Clock::tickCount();
+    if (t > SonTikSayisi) {
+        ProgramZamani = ProgramZamani.addMSecs(qint64(t - SonTikSayisi));
+        SonTikSayisi = t;
+    } else {
+        // The tick count wrapped or stood still: the server's clock. The
+        // fresh tick count comes first, so a failing server is asked once.
+        SonTikSayisi = sys::Clock::tickCount();
+        if (SunucuZamaniAl)
+            if (std::optional<QDateTime> s = SunucuZamaniAl(); s && s->isValid())
+                ProgramZamani = *s;
+    }
+    ProgramTarihi = ProgramZamani.date();
+    ProgramSaati = ProgramZamani.time();
+
+    SaatText->setText(ProgramSaati.toString(QStringLiteral("hh:mm:ss")));
+    StatusBar1Paneller[3]->setText(ProgramTarihi.toString(QStringLiteral("dd.MM.yyyy")) + ' ' +
+                                   text::dayName(ProgramTarihi.dayOfWeek()));
+
+    ZamanDegisikligiKontrol();
+
+    DakikaSayaci += 500;
+    if (DakikaSayaci > 59999) {
+        DakikaSayaci = 0;
+        ZamanLogYaz(TarihSaatMetni(ProgramZamani));
+    }
+}
+
+// Linux sends no message when the system time is set: a wall clock that
+// moved unlike the tick count since the last tick was set by someone.
+void TAnaF::ZamanDegisikligiKontrol() {
+    const qint64 duvar = sys::Clock::currentDateTime().toMSecsSinceEpoch();
+    const std::uint32_t tik = sys::Clock::tickCount();
+    const qint64 beklenen = duvarMs_ + qint64(std::uint32_t(tik - duvarTik_));
+    duvarMs_ = duvar;
+    duvarTik_ = tik;
+    if (std::llabs(duvar - beklenen) > kSaatDegisimEsigiMs)
+        SaatDegistiMesaji();
+}
+
+void TAnaF::SaatDegistiMesaji() {
+    ZamanLogYaz(QStringLiteral("Kullanıcı Zamanı Değiştirdi.") + TarihSaatMetni(ProgramZamani) +
+                QStringLiteral(" <->  ") + TarihSaatMetni(sys::Clock::currentDateTime()));
+}
+
+QString TAnaF::ZamanLogDosyasi() const {
+    const QString ad = ProgramTarihi.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral("_time.txt");
+    return sys::ProgramFolders::resolve(sys::ProgramFolders::timelogDir(), ad);
+}
+
+void TAnaF::ZamanLogYaz(const QString& satir) {
+    const QString yol = ZamanLogDosyasi();
+    const QFileInfo bilgi(yol);
+    if (bilgi.exists() && bilgi.size() > kZamanLogSiniri) {
+        const QString yeni =
+            yol + '_' + ProgramZamani.toString(QStringLiteral("ddMMyyyy_hhmmss")) + QStringLiteral(".txt");
+        // Moved in one step: the log is never deleted without its copy.
+        if (!QFile::rename(yol, yeni))
+            throw sys::IoError(QStringLiteral("I/O error: cannot move %1 to %2").arg(yol, yeni));
+    }
+    QFile f(yol);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw sys::IoError(QStringLiteral("I/O error: %1: %2").arg(yol, f.errorString()));
+    const QByteArray veri = text::toCp1254(satir) + "\r\n";
+    if (f.write(veri) != veri.size() || !f.flush())
+        throw sys::IoError(QStringLiteral("I/O error: %1: %2").arg(yol, f.errorString()));
+    f.close();
+}
+
+void TAnaF::KapatExecute() {
+    if (!EditPlaka->text().isEmpty()) {
+        EditPlaka->clear();
+        return;
+    }
+    if (ui::Messages::ask(QStringLiteral("Soru"),
+                          QStringLiteral("Programı kapatmak istediğinizden emin misiniz?"),
+                          ui::Messages::Buttons::OkCancel, ui::Messages::Icon::Question,
+                          ui::Messages::Answer::Ok) != ui::Messages::Answer::Ok)
+        ui::Abort();
+    close();
+}
+
+void TAnaF::DebugExecute() {
+    DebugPanel->setVisible(!DebugPanel->isVisible());
+}
+
+void TAnaF::VeritabaniniKapat(bool zorla) {
+    if (!D_Genel)
+        return;
+    db::Database& vt = D_Genel->Vandrel_DB;
+    if (zorla) {
+        vt.forceClose();
+        return;
+    }
+    if (!vt.connected())
+        return;
+    try {
+        vt.disconnect();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Disconnect failed, connection dropped:" << HataMesaji(e);
+        vt.forceClose();
+    }
+}
+
+void TAnaF::AppEventsException(const std::exception& e) {
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+
+    THataBaglami b;
+    b.GirisEkraniAcik = GirisEkraniAcik && GirisEkraniAcik();
+    if (D_Genel)
+        b.SunucuAdi = SunucuAdiBul(D_Genel->Vandrel_DB.params().database);
+    b.KullaniciAdi = PersonelAdi + ' ' + PersonelSoyadi;
+    const THataTepkisi t = HataTepkisiBul(e, b);
+
+    if (t.VeritabaniniKapat)
+        VeritabaniniKapat(false);
+    switch (t.Kutu) {
+    case THataKutusu::Bilgi:
+        ui::Messages::ask(QStringLiteral("Bilgi"), t.Mesaj, ui::Messages::Buttons::Ok,
+                          ui::Messages::Icon::Information, ui::Messages::Answer::Ok);
+        break;
+    case THataKutusu::Duz:
+        ui::Messages::ask(QString::fromUtf8(UygulamaBasligi), t.Mesaj, ui::Messages::Buttons::Ok,
+                          ui::Messages::Icon::Information, ui::Messages::Answer::Ok);
+        break;
+    case THataKutusu::Yok:
+        break;
+    }
+    if (t.BaglantiyiZorlaKapat)
+        VeritabaniniKapat(true);
+    if (t.GirisEkraniniGoster && GirisEkraniniGoster)
+        GirisEkraniniGoster();
+    if (t.AnaFormuKapat)
+        close();
+}
+
+void TAnaF::FormClose() {
+    if (kapanisYazildi_)
+        return;
+    kapanisYazildi_ = true;
+    TimerSAAT->stop();
+    if (saatBasladi_)
+        ui::runGuarded([this] {
+            ZamanLogYaz(TarihSaatMetni(ProgramZamani) + QStringLiteral(" program kapandi."));
+        });
+    ui::runGuarded([this] { VeritabaniniKapat(false); });
+}
+
+void TAnaF::closeEvent(QCloseEvent* e) {
+    FormClose();
+    QMainWindow::closeEvent(e);
+}
+
+bool TAnaF::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && o->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(o);
+        if (w->window() == this && FormKeyPress(o, static_cast<QKeyEvent*>(e)))
+            return true;
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+bool TAnaF::FormKeyPress(QObject* alici, QKeyEvent* tus) {
+    // Characters only: shortcuts and Enter, Tab, Backspace stay where they are.
+    const QString metin = tus->text();
+    if (metin.size() != 1 || !metin.at(0).isPrint())
+        return false;
+    if (tus->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (alici == EditPlaka || EditPlaka->isAncestorOf(qobject_cast<QWidget*>(alici)))
+        return false;
+    for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget())
+        if (kTusAlanKontroller.contains(w->objectName()))
+            return false;
+    EditPlaka->setFocus();
+    QCoreApplication::postEvent(
+        EditPlaka, new QKeyEvent(QEvent::KeyPress, tus->key(), tus->modifiers(), metin));
+    return true;
+}

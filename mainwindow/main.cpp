@@ -1,0 +1,55 @@
+// Vandrel2: the car-park program.
+#include "data/D_GenelU.h"
+#include "data/YerelVeritabani.h"
+#include "platform/db/Database.h"
+#include "mainwindow/AnaFormU.h"
+#include "platform/sys/IoError.h"
+#include "platform/sys/SingleInstance.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <memory>
+
+int main(int argc, char** argv) {
+    // One instance per workstation; a second start ends without a word.
+    // The lock stays held until the process ends.
+    sys::SingleInstance tekKopya(QStringLiteral("VANDREL"));
+    try {
+        if (!tekKopya.tryLock())
+            return 0;
+    } catch (const sys::IoError& e) {
+        qWarning().noquote() << e.what();
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(UygulamaBasligi));
+
+    // "-sp": no splash window.
+    [[maybe_unused]] const bool splashGoster =
+        app.arguments().value(1).toLower() != QLatin1String("-sp");
+
+    // A termination signal (log-out, shutdown) closes the program as the
+    // user would, so the activity log and the database are closed properly.
+    db::onTerminationSignal([] {
+        QMetaObject::invokeMethod(qApp, [] { QApplication::closeAllWindows(); }, Qt::QueuedConnection);
+    });
+
+    auto dGenel = std::make_unique<TD_Genel>();
+    D_Genel = dGenel.get();
+
+    int sonuc = 0;
+    {
+        TAnaF anaF;
+        // Until the login dialog takes over, the workstation opens its own
+        // database with the remembered settings.
+        anaF.VeritabaniBaglan = [] {
+            YerelVeritabaniniAc(*D_Genel);
+            D_Genel->AyarKontrol();
+            return true;
+        };
+        anaF.showMaximized();
+        sonuc = app.exec();
+    }
+    D_Genel = nullptr;
+    return sonuc;
+}

@@ -1,0 +1,149 @@
+// Window-level handlers: closing with Esc, the debug panel, keys typed
+// anywhere going to the plate box.
+#include "tests/mainwindow/AnaFFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using A = ui::Messages::Answer;
+using B = ui::Messages::Buttons;
+using I = ui::Messages::Icon;
+
+namespace {
+
+class AnaFWindow : public AnaFFixture {
+protected:
+    void SetUp() override {
+        AnaFFixture::SetUp();
+        f->show();
+        acilis();
+        ASSERT_FALSE(AcilisBekliyor);
+        kapat = f->findChild<QAction*>("Kapat");
+        ASSERT_NE(kapat, nullptr);
+    }
+
+    // Adds a control to the window's body.
+    template <class W>
+    W* ekle(const QString& ad) {
+        auto* w = new W(f->centralWidget());
+        w->setObjectName(ad);
+        f->centralWidget()->layout()->addWidget(w);
+        w->show();
+        return w;
+    }
+
+    void tus(QWidget* alici, Qt::Key key, const QString& metin,
+             Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, mod, metin);
+        QApplication::sendEvent(alici, &e);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    QAction* kapat = nullptr;
+};
+
+} // namespace
+
+TEST_F(AnaFWindow, EscWithAHalfTypedPlateClearsItWithoutAsking) {
+    f->EditPlaka->setText("34 AB");
+    kapat->trigger();
+    EXPECT_TRUE(f->EditPlaka->text().isEmpty());
+    EXPECT_EQ(kutular.count(), 0);
+    EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(AnaFWindow, EscOnAnEmptyPlateAsksAndCancelKeepsTheWindow) {
+    kutular.enqueue(A::Cancel);
+    kapat->trigger();
+    ASSERT_EQ(kutular.count(), 1);  // the cancel itself shows nothing
+    const ui::MessageRecord r = kutular.last();
+    EXPECT_EQ(r.caption, "Soru");
+    EXPECT_EQ(r.text, QString::fromUtf8("Programı kapatmak istediğinizden emin misiniz?"));
+    EXPECT_EQ(r.buttons, B::OkCancel);
+    EXPECT_EQ(r.icon, I::Question);
+    EXPECT_EQ(r.defaultAnswer, A::Ok);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(logSatirlari().size(), 1);
+}
+
+TEST_F(AnaFWindow, EscOnAnEmptyPlateAndOkClosesTheWindow) {
+    kutular.enqueue(A::Ok);
+    kapat->trigger();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(logSatirlari().value(1), "17.05.2024 10:15:30 program kapandi.");
+}
+
+TEST_F(AnaFWindow, CtrlAltTTogglesTheDebugPanel) {
+    auto* debug = f->findChild<QAction*>("Debug");
+    ASSERT_NE(debug, nullptr);
+    debug->trigger();
+    EXPECT_FALSE(f->DebugPanel->isHidden());
+    debug->trigger();
+    EXPECT_TRUE(f->DebugPanel->isHidden());
+}
+
+TEST_F(AnaFWindow, TypingOnAnotherControlStartsAPlate) {
+    auto* dugme = ekle<QPushButton>("DugmeX");
+    dugme->setFocus();
+    ASSERT_EQ(f->focusWidget(), dugme);
+    tus(dugme, Qt::Key_3, "3");
+    tus(f->focusWidget(), Qt::Key_4, "4");
+    EXPECT_EQ(f->EditPlaka->text(), "34");
+    EXPECT_EQ(f->focusWidget(), f->EditPlaka);
+}
+
+TEST_F(AnaFWindow, ShortcutsAndControlKeysAreNotTakenForThePlate) {
+    auto* dugme = ekle<QPushButton>("DugmeX");
+    struct Case {
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers mod;
+    };
+    const Case cases[] = {{Qt::Key_Return, "\r", Qt::NoModifier},
+                          {Qt::Key_Backspace, "\b", Qt::NoModifier},
+                          {Qt::Key_A, "\x01", Qt::ControlModifier},
+                          {Qt::Key_A, "a", Qt::AltModifier}};
+    for (const Case& c : cases) {
+        dugme->setFocus();
+        tus(dugme, c.key, c.text, c.mod);
+        EXPECT_EQ(f->focusWidget(), dugme);
+        EXPECT_TRUE(f->EditPlaka->text().isEmpty());
+    }
+}
+
+// Controls that keep what is typed in them, by their names.
+class AnaFWindowExempt : public AnaFWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AnaFWindowExempt, TypingInAnExemptControlStaysThere) {
+    auto* kontrol = ekle<QLineEdit>(GetParam());
+    kontrol->setFocus();
+    tus(kontrol, Qt::Key_X, "x");
+    EXPECT_EQ(kontrol->text(), "x");
+    EXPECT_TRUE(f->EditPlaka->text().isEmpty());
+    EXPECT_EQ(f->focusWidget(), kontrol);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AnaFWindowExempt,
+                         ::testing::Values("MemoACIKLA", "ComboUCRET", "EditTANIM1", "EditTANIM2",
+                                           "CurrencyEditOtomatikOnay", "EditPlakaPtsGiris",
+                                           "EditPlakaPtsCikis"));
+
+TEST_F(AnaFWindow, TypingInThePlateBoxStaysThere) {
+    f->EditPlaka->setFocus();
+    tus(f->EditPlaka, Qt::Key_3, "3");
+    EXPECT_EQ(f->EditPlaka->text(), "3");
+}
+
+TEST_F(AnaFWindow, KeysOfOtherWindowsAreLeftAlone) {
+    QLineEdit baska;
+    baska.setObjectName("Baska");
+    baska.show();
+    baska.setFocus();
+    tus(&baska, Qt::Key_Q, "q");
+    EXPECT_EQ(baska.text(), "q");
+    EXPECT_TRUE(f->EditPlaka->text().isEmpty());
+}
