@@ -1,16 +1,23 @@
 #pragma once
 // Shared state and helper routines of the program: the program clock, the
-// identity of the logged-in user, rights, the plain message boxes, number
-// formats, folders and dataset helpers.
+// identity of the logged-in user, rights, message boxes, questions and the
+// validation guard, number formats, rounding and durations, folders,
+// dataset and SQL helpers, and text conversions.
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QVariant>
+
+class QComboBox;
+class QWidget;
+struct QMetaObject;
 
 namespace db {
 class DataSetBase;
 class MemTable;
+class Statement;
 }
 
 // Program clock: the date and time that stamp every movement and fee. Set
@@ -23,7 +30,7 @@ extern QTime ProgramSaati;
 extern QString KullaniciAdi;
 extern QString PersonelAdi;
 extern QString PersonelSoyadi;
-extern int PersonelModu;
+extern QString PersonelModu;   // "G" entry only, "C" exit only, "H" administrator
 extern QStringList YetkiListesi;
 extern bool YetkiliGiris;   // the database administrator login
 
@@ -31,18 +38,88 @@ extern bool YetkiliGiris;   // the database administrator login
 // the administrator holds every key.
 bool YetkiVarMi(const QString& YetkiAdi);
 
-// Plain boxes: the text is shown unchanged. Results as the Windows buttons:
-// IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7.
+// ---------------------------------------------------------------------------
+// Message boxes and questions. Every box goes through ui::Messages; the
+// flags and results keep the values of the Windows message box.
+
+// Buttons
+constexpr int MB_OK = 0, MB_OKCANCEL = 1, MB_YESNOCANCEL = 3, MB_YESNO = 4;
+// Icons
+constexpr int MB_ICONHAND = 16, MB_ICONSTOP = 16, MB_ICONERROR = 16, MB_ICONQUESTION = 32,
+              MB_ICONEXCLAMATION = 48, MB_ICONWARNING = 48, MB_ICONINFORMATION = 64, MB_ICONASTERISK = 64;
+// Default button
+constexpr int MB_DEFBUTTON1 = 0, MB_DEFBUTTON2 = 256, MB_DEFBUTTON3 = 512;
+// Results
 constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
-int BilgiMesaji(const QString& Mesaj);
-int EvetHayirSor(const QString& Mesaj);     // No is the default
-int MesajSoruIptal(const QString& Mesaj);   // Yes is the default
+
+// Message style of the record rules and card forms: 1, a box.
+constexpr int MesajTipi = 1;
+// The button pressed at the last DegisiklikKaydetSor.
+extern int SonCevap;
+
+// A modal box (the application's message-box call): buttons, icon and
+// default button from the flags, the pressed button as result. Button sets
+// other than OK, OK/Cancel, Yes/No/Cancel and Yes/No show OK alone; a box
+// without an icon flag shows the information icon.
+int MesajKutusu(const QString& Mesaj, const QString& Baslik, int Bayraklar);
+
+// Information: with Tip 1, or without a control, a box "Bilgi"; otherwise a
+// balloon hint "Bilgi" at the control for 5 seconds. "^M" in the text
+// becomes a line break (CR LF).
+void MesajGoster(const QString& Mesaj, int Tip, QWidget* Kontrol = nullptr);
+
+// Plain boxes: the text is shown unchanged ("^M" stays as it is).
+int BilgiMesaji(const QString& Mesaj);      // "Bilgi", OK
+int EvetHayirSor(const QString& Mesaj);     // "Soru", No is the default
+int MesajSoruIptal(const QString& Mesaj);   // "Soru", Yes/No/Cancel, Yes is the default
+// "Soru" with the flags Ek1 + Ek2 + MB_YESNO.
+int SoruKutusu(const QString& Mesaj, int Ek1, int Ek2);
+// Stock confirmations: 1 delete this record (No default), 2 save the card's
+// changes (Yes/No/Cancel); 0 for any other kind, without a box.
+int OnaySor(int Tur);
+// When the dataset is being edited or inserted: asks OnaySor(2) (the answer
+// goes to SonCevap); No cancels the changes, Yes posts them. False only when
+// the user chose Cancel: the changes stay pending.
+bool DegisiklikKaydetSor(db::DataSetBase& DataSet);
+
+// The validation guard: nothing when Kosul is false. Otherwise shows the
+// text in a box "Mordaven Vandrel - Bilgi" (with Tip 1 or without a
+// control), puts the cursor on the control (KontrolOdakla) and ends the
+// running handler through the silent abort (ui::Abort).
+void KosulluHata(bool Kosul, const QString& Mesaj, int Tip, QWidget* Kontrol);
+// Brings every tab or stack page that holds the control to the front, then
+// focuses the control when it can take the focus and its form is visible
+// and enabled.
+void KontrolOdakla(QWidget* Kontrol);
+// The nearest parent of the class below the form; none when the climb
+// reaches the form.
+QWidget* UstKontrolBul(QWidget* Kontrol, const QMetaObject& Sinif);
+template <typename T>
+T* UstKontrolBul(QWidget* Kontrol) {
+    return static_cast<T*>(UstKontrolBul(Kontrol, T::staticMetaObject));
+}
 
 // Money and number display formats from the configured decimals.
 extern QString ParaFormati;
 extern QString SayiFormati;
 extern int OndalikBasamak;
 void HassasiyetAyarla(int N);
+
+// Rounds a positive amount to Basamak decimals on its decimal value (15
+// significant digits, so 1.1 and 0.29 are taken as written): Tip 0 to the
+// nearest, a half to the even neighbour; Tip 1 down; Tip 2 up. Zero for an
+// amount that is not positive and for any other Tip.
+double Yuvarla(int Tip, double Deger, int Basamak);
+// Seconds from entry to exit; 0 when the exit lies before the entry.
+double SureSaniye(const QDate& GirisTarihi, const QDate& CikisTarihi, const QTime& GirisSaati,
+                  const QTime& CikisSaati);
+// "1 Gun 2 Saat 3 Dk": days and hours when not zero, then the minutes
+// ("0 Dk" when none); seconds are dropped.
+QString SureMetni(int Saniye);
+// Left-pads the text with zeros to the digit count that the setting text
+// starts with ("8 Basamağa tamamla": 8); a setting without a leading digit
+// leaves the text as it is. A longer text is kept whole, never cut.
+QString SifirDoldur(const QString& Metin, const QString& Ayar);
 
 // Program folders, each ending with "/".
 QString ProgramKlasoru();
@@ -56,6 +133,55 @@ void YenidenAc(db::DataSetBase& DataSet);
 // Whether the dataset is in insert or edit state.
 bool DuzenlemedeMi(db::DataSetBase& DataSet);
 
-// A memory table kept as an ini file: one section "RecNo<n>" per record.
+// A memory table kept as an ini file: one section "RecNo<n>" per record,
+// one key per field; numbers with ".", dates and times as day serials,
+// Booleans as "-1" or "0", NULL as an empty value. Loading empties the table
+// first, skips a value it cannot read and ends on the first record.
 void MemDataIniKaydet(db::MemTable& Tablo, const QString& Dosya);
 void MemDataIniYukle(db::MemTable& Tablo, const QString& Dosya);
+
+// ---------------------------------------------------------------------------
+// SQL helpers of the program (see data/MvGenelU.h for the general ones)
+
+// Date literal for SQL text: day without leading zero, English month,
+// year: "5.Mar.2009".
+QString TarihSqlMetni(const QDate& Tarih);
+// Open balance of a plate: charged minus paid over its movements; 0 when it
+// has none. The plate travels as a parameter.
+double PlakaBakiye(const QString& Plaka);
+// Fills the combo (or the Isimler list, when given) with the names of the
+// main tariffs and Kodlar, when given, with their codes in parallel, then
+// selects the first item.
+void TarifeListesiDoldur(QComboBox* Combo, QStringList* Isimler = nullptr, QStringList* Kodlar = nullptr);
+// Runs Sql on the statement; Onayla commits retaining when its transaction
+// is active. Sonuc starts as Varsayilan and, when the statement returns
+// columns, becomes column 0 of the first row (Varsayilan when NULL). Every
+// error is written to the log and otherwise ignored.
+void TekSqlCalistir(db::Statement& Komut, const QString& Sql, const QString& Varsayilan, bool Kapat, bool Onayla,
+                    QString& Sonuc);
+
+// ---------------------------------------------------------------------------
+// Text conversions
+
+// Turkish upper case: i and İ -> İ, I and ı -> I, ç ğ ö ş ü -> Ç Ğ Ö Ş Ü,
+// a-z -> A-Z; every other character kept.
+QString TurkceBuyukYaz(const QString& Metin);
+// For dot-matrix receipts: CR and LF become blanks, the Turkish letters
+// their ASCII forms.
+QString TurkceKarakterSil(const QString& Metin);
+// For SMS batch texts: tab, '"', "'", "<", ">" and the acute accent become
+// blanks, the Turkish letters their ASCII forms, each CR LF one blank.
+QString SmsMetinTemizle(const QString& Metin);
+// A mobile number as "90-5ab-cdefghi"; "????????????" when it is no usable
+// Turkish mobile number. Blanks, dashes and brackets are ignored.
+QString GsmNumaraDuzelt(const QString& Numara);
+
+class TD_Genel;
+// Shared by this unit and MvGenelU.
+namespace genel_ic {
+// A column value as text, the way a field shows it (decimal comma,
+// "dd.MM.yyyy"); NULL gives an empty text.
+QString degerMetni(const QVariant& v);
+// The data module D_Genel; throws std::logic_error when it does not exist.
+TD_Genel& veriModulu();
+} // namespace genel_ic

@@ -366,7 +366,11 @@ void Statement::execute() {
         v.sqlind = &ind;
         v.sqlscale = 0;
         v.sqlsubtype = info.subType;
-        if (!val.isValid() || val.isNull()) {
+        const int vt = val.metaType().id();
+        const bool bosZaman = (vt == QMetaType::QDate && !val.toDate().isValid()) ||
+                              (vt == QMetaType::QTime && !val.toTime().isValid()) ||
+                              (vt == QMetaType::QDateTime && !val.toDateTime().isValid());
+        if (!val.isValid() || val.isNull() || bosZaman) {
             ind = -1;
             v.sqltype = static_cast<short>((info.sqlType ? info.sqlType : SQL_NULL) | 1);
             buf.assign(info.size > 0 ? info.size + 2 : 8, 0);

@@ -89,6 +89,14 @@ bool Messages::hasResponder() {
     return static_cast<bool>(responderSlot());
 }
 
+bool Messages::notify(const MessageRecord& record) {
+    if (!responderSlot())
+        return false;
+    Responder r = responderSlot();
+    r(record);
+    return true;
+}
+
 Messages::Answer Messages::ask(const QString& caption, const QString& text, Buttons buttons,
                                Icon icon, Answer defaultAnswer) {
     if (!offers(buttons, defaultAnswer))
@@ -142,7 +150,7 @@ ScriptedResponder::~ScriptedResponder() {
 
 Messages::Answer ScriptedResponder::respond(const MessageRecord& r) {
     records_.push_back(r);
-    if (answers_.empty())
+    if (r.balloon || answers_.empty())
         return r.defaultAnswer;
     Messages::Answer a = answers_.front();
     answers_.pop_front();

@@ -38,6 +38,11 @@ public:
 
     // True when `answer` is one of the buttons of `buttons`.
     static bool offers(Buttons buttons, Answer answer);
+
+    // Hands a record that needs no answer (a balloon hint, see
+    // MessageRecord::balloon) to the responder. Returns false when no
+    // responder is installed: the caller shows the hint itself.
+    static bool notify(const MessageRecord& record);
 };
 
 struct MessageRecord {
@@ -46,11 +51,15 @@ struct MessageRecord {
     Messages::Buttons buttons = Messages::Buttons::Ok;
     Messages::Icon icon = Messages::Icon::Information;
     Messages::Answer defaultAnswer = Messages::Answer::Ok;
+    // A balloon hint shown at a control instead of a box: nobody answers
+    // it, and a ScriptedResponder records it without using up an answer.
+    bool balloon = false;
 };
 
 // For tests: installs itself as the responder for its lifetime (the one
 // before comes back afterwards), records every box and answers from a
-// queue; with the queue empty a box gets its default answer.
+// queue; with the queue empty a box gets its default answer. Balloon hints
+// are recorded too (balloon set) but take no answer from the queue.
 class ScriptedResponder {
 public:
     ScriptedResponder();

@@ -76,6 +76,7 @@ TEST_F(DbStatement, NullsTravelAsInvalidVariants) {
     db::Statement ins(t.db());
     ins.prepare("INSERT INTO T (ID, AD, N, D, M) VALUES (?, ?, ?, ?, ?)");
     ins.setParam(0, 2);
+    ins.setParam(3, QDate());   // an empty date is NULL, never a made-up day
     ins.execute();   // remaining parameters stay NULL
     db::Statement q(t.db());
     q.execute("SELECT AD, N, D, M, (SELECT COUNT(*) FROM T WHERE AD IS NULL) FROM T");
