@@ -147,7 +147,10 @@ QDateTime Field::asDateTime() const {
 
 DataSetBase::DataSetBase(QString name) : name_(std::move(name)) {}
 
-DataSetBase::~DataSetBase() = default;
+DataSetBase::~DataSetBase() {
+    for (DataSetObserver* o : std::vector<DataSetObserver*>(observers_))
+        o->dataSetDestroyed();
+}
 
 Field& DataSetBase::addField(const QString& name, FieldType type, int size, bool calculated, bool required) {
     const QString key = name.toUpper();

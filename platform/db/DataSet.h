@@ -97,6 +97,8 @@ public:
     virtual void rowChanged(int row) {}
     virtual void currentChanged(int row) {}
     virtual void stateChanged(DataSetState) {}
+    // The dataset is going away: forget it.
+    virtual void dataSetDestroyed() {}
 };
 
 using Bookmark = quint64;
