@@ -130,6 +130,9 @@ void TD_Genel::VeriKumeleriniKur() {
     MTarifeDT.addField("BITIS_TARIHI", db::FieldType::Date);
     MTarifeDT.addField("BASLANGIC_SAAT", db::FieldType::Time);
     MTarifeDT.addField("BITIS_SAAT", db::FieldType::Time);
+
+    // The record rules take over the events of the datasets they govern.
+    KurallariBagla();
 }
 
 void TD_Genel::DataModuleCreate() {

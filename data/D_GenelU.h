@@ -12,6 +12,65 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+#include <map>
+
+class QWidget;
+
+// A subscriber's car-wash entitlement for the current month. The data module
+// fills the key, the tariff and the counters (AboneYikamaHakki); the main
+// window keeps the current subscriber's copy and fills the rest.
+struct TAboneInfoRec {
+    double AboneKodu = -1;      // BLABONEKODU; -1 or less: no current subscriber
+    QString AdiSoyadi;
+    QString Plaka;              // the plate or card text that was tested
+    QString Aciklama;
+    int TarifeKodu = 0;         // UCR_TURU
+    int IcYikama = 0;           // washes per month: inside, outside, both
+    int DisYikama = 0;
+    int IcDisYikama = 0;
+    int IcKalan = 0;            // washes left this month
+    int DisKalan = 0;
+    int IcDisKalan = 0;
+    int Uyar = 0;               // UYAR; 0 none
+    QDateTime AbonelikBitis;    // invalid: none
+};
+
+// A card form as the record rules see it. A card registers itself with
+// TD_Genel::KartAc while it exists (under its class name, "TK_AboneF") and
+// removes itself with KartKapat; the rules that concern a card run only
+// while it is registered. Each card fills the parts it has.
+struct TAcikKart {
+    QWidget* Form = nullptr;
+    // The control that edits a field: where a refused post puts the focus.
+    std::function<QWidget*(const QString& AlanAdi)> AlanKontrolu;
+    // Brings the first page to the front and focuses the first edit.
+    std::function<void()> IlkSayfayaGec;
+    // Shows what belongs to the current row (TK_AboneF: the month's washes).
+    std::function<void()> KayitGoster;
+    // TK_PersonelYetkiF: checks the tree nodes of a YETKILER text; and
+    // clears the tree and the agenda rights.
+    std::function<void(const QString& Yetkiler)> YetkiTreeAktar;
+    std::function<void()> YetkiTemizle;
+    // TK_YediEminF: shows the current attachment in the picture (true) or
+    // clears the picture (false).
+    std::function<void(bool Goster)> ResimGoster;
+
+    QWidget* Kontrol(const QString& AlanAdi) const { return AlanKontrolu ? AlanKontrolu(AlanAdi) : nullptr; }
+};
+
+// The main window's panel of plate entries waiting for confirmation, as the
+// after-open rule of PtsGiris_Q drives it; set by the main window.
+struct TPtsGirisPaneli {
+    std::function<int()> Kodu;                 // remembered pending key; 0 or less: none
+    std::function<void(int)> KoduYaz;
+    // false: the pending-plate edit is cleared, disabled and in the window
+    // colours, its picture cleared; true: the edit is enabled.
+    std::function<void(bool Etkin)> EditEtkin;
+    std::function<void()> Goster;              // shows the current pending entry
+    std::function<void()> OtomatikGirisTimerAyar;
+};
+
 class TD_Genel {
 public:
     TD_Genel();
@@ -112,8 +171,141 @@ public:
     void DataModuleCreate();
     void Vandrel_DBAfterConnect();
 
+    // --- Record rules of the parking records (D_GenelKurallar.cpp) ---
+
+    // Open card forms.
+    void KartAc(const QString& KartAdi, TAcikKart Kart);
+    void KartKapat(const QString& KartAdi);
+    TAcikKart* AcikKart(const QString& KartAdi);
+
+    // The main window's side of the rules, set by the main window while it
+    // exists. The balloon message at a control (TAnaF.MesajBilgiVandrel);
+    // without a main window the information box.
+    std::function<void(const QString& Mesaj, QWidget* Kontrol)> MesajBilgiVandrel;
+    // State of the last subscriber check; unset: -1 (no subscriber).
+    std::function<int()> SonAboneDurumu;
+    // The current subscriber record; unset: no current subscriber.
+    std::function<TAboneInfoRec()> AboneBilgisi;
+    // Refills the tariff combo (after the settings row is saved).
+    std::function<void()> TarifeListesiDoldur;
+    // The entry of the tariff combo whose key is the given one; empty when
+    // the key is not listed.
+    std::function<QString(double TarifeKodu)> TarifeComboMetni;
+    TPtsGirisPaneli PtsGirisPaneli;
+
+    // Raised while the rights form's tree is loaded from a staff row, so
+    // that the tree's change events do not write back.
+    bool YetkiAktariliyor = false;
+
+    // Wash entitlement. Tur: 1 inside, 2 outside, 3 both.
+    bool YikamaHakkiVarMi(int Tur, const TAboneInfoRec& Bilgi) const;
+    // Fills the subscriber's allowances and this month's remaining washes;
+    // SonHareketHaric leaves today's newest movement out. False when the
+    // subscriber has no wash allowance.
+    bool AboneYikamaHakki(bool SonHareketHaric, TAboneInfoRec& Bilgi, double AboneKodu);
+    double YikamaUcreti(double TarifeKodu, int Tur);
+    int YikamaTuru(db::DataSetBase& DataSet);
+    void AboneYikamaUcretiEkle(db::DataSetBase& DataSet, bool Kaydet);
+
+    // Dataset event handlers
+    void Personel_DsBeforePost(db::DataSetBase& DataSet);
+    void Personel_DsAfterInsert(db::DataSetBase& DataSet);
+    void Personel_SStateChange(db::DataSetBase& DataSet);
+    void Personel_DsBeforeDelete(db::DataSetBase& DataSet);
+    void Personel_DsAfterScroll(db::DataSetBase& DataSet);
+    void Personel_DsAfterDelete(db::DataSetBase& DataSet);
+    void Personel_DsAfterCancel(db::DataSetBase& DataSet);
+    void Personel_DsCalcFields(db::DataSetBase& DataSet);
+
+    void Ayar_DsAfterInsert(db::DataSetBase& DataSet);
+    void Ayar_DsBeforePost(db::DataSetBase& DataSet);
+    void Ayar_DsAfterPost(db::DataSetBase& DataSet);
+    void Ayar_DsAfterCancel(db::DataSetBase& DataSet);
+    void Ayar_DsAfterOpen(db::DataSetBase& DataSet);
+    void Ayar_DsBeforeRefresh(db::DataSetBase& DataSet);
+
+    void TarifeUcret_DSBeforePost(db::DataSetBase& DataSet);
+    void TarifeUcret_DSAfterPost(db::DataSetBase& DataSet);
+    void TarifeUcret_DSAfterDelete(db::DataSetBase& DataSet);
+    void TarifeUcret_DSAfterOpen(db::DataSetBase& DataSet);
+    void QTarifeAfterOpen(db::DataSetBase& DataSet);
+    void QTarifeAfterScroll(db::DataSetBase& DataSet);
+
+    void Hareket_DsAfterInsert(db::DataSetBase& DataSet);
+    void Hareket_DsBeforePost(db::DataSetBase& DataSet);
+    void Hareket_DsAfterPost(db::DataSetBase& DataSet);
+    void Hareket_DsAfterCancel(db::DataSetBase& DataSet);
+    void Hareket_DsBeforeRefresh(db::DataSetBase& DataSet);
+    void Hareket_DsCalcFields(db::DataSetBase& DataSet);
+    void HareketAra_DsCalcFields(db::DataSetBase& DataSet);
+    void HareketAra_DsAfterScroll(db::DataSetBase& DataSet);
+    void PtsHareket_DsAfterInsert(db::DataSetBase& DataSet);
+    void PtsHareket_DsBeforePost(db::DataSetBase& DataSet);
+    void PtsHareket_DsAfterPost(db::DataSetBase& DataSet);
+    void PtsCikis_DsBeforePost(db::DataSetBase& DataSet);
+    void PtsCikis_DsAfterPost(db::DataSetBase& DataSet);
+    void AboneGiris_DsAfterInsert(db::DataSetBase& DataSet);
+    void AboneGiris_DsAfterPost(db::DataSetBase& DataSet);
+    void PtsGiris_QAfterOpen(db::DataSetBase& DataSet);
+    void PtsGiris_QCalcFields(db::DataSetBase& DataSet);
+
+    void KasaHr_DsBeforeInsert(db::DataSetBase& DataSet);
+    void KasaHr_DsBeforeEdit(db::DataSetBase& DataSet);
+    void KasaHr_DsBeforeDelete(db::DataSetBase& DataSet);
+    void KasaHr_DsAfterInsert(db::DataSetBase& DataSet);
+    void KasaHr_DsBeforePost(db::DataSetBase& DataSet);
+    void KasaHr_DsAfterPost(db::DataSetBase& DataSet);
+    void KasaHr_DsAfterCancel(db::DataSetBase& DataSet);
+    void KasaHr_DsBeforeRefresh(db::DataSetBase& DataSet);
+    void KasaHrAra_DsCalcFields(db::DataSetBase& DataSet);
+
+    void Abone_DsBeforeInsert(db::DataSetBase& DataSet);
+    void Abone_DsAfterInsert(db::DataSetBase& DataSet);
+    void Abone_DsBeforeEdit(db::DataSetBase& DataSet);
+    void Abone_DsBeforePost(db::DataSetBase& DataSet);
+    void Abone_DsAfterPost(db::DataSetBase& DataSet);
+    void Abone_DsAfterCancel(db::DataSetBase& DataSet);
+    void Abone_DsAfterScroll(db::DataSetBase& DataSet);
+    void Abone_DsBeforeDelete(db::DataSetBase& DataSet);
+    void Abone_DsBeforeRefresh(db::DataSetBase& DataSet);
+    void Arac_DsBeforeInsert(db::DataSetBase& DataSet);
+    void Arac_DsAfterInsert(db::DataSetBase& DataSet);
+    void Arac_DsAfterEdit(db::DataSetBase& DataSet);
+    void Arac_DsAfterDelete(db::DataSetBase& DataSet);
+    void Arac_DsBeforeEdit(db::DataSetBase& DataSet);
+    void Arac_DsBeforeDelete(db::DataSetBase& DataSet);
+    void Arac_DsBeforePost(db::DataSetBase& DataSet);
+    void AboneAra2_DsCalcFields(db::DataSetBase& DataSet);
+
+    void BariyerLog_DsAfterInsert(db::DataSetBase& DataSet);
+    void BariyerLog_DsBeforePost(db::DataSetBase& DataSet);
+    void BariyerLog_DsBeforeDelete(db::DataSetBase& DataSet);
+    void BariyerLog_DsAfterPost(db::DataSetBase& DataSet);
+    void BariyerLog_DsCalcFields(db::DataSetBase& DataSet);
+
+    void Dosya_DSBeforeInsert(db::DataSetBase& DataSet);
+    void Dosya_DSBeforeEdit(db::DataSetBase& DataSet);
+    void Dosya_DSBeforeDelete(db::DataSetBase& DataSet);
+    void Dosya_DSBeforePost(db::DataSetBase& DataSet);
+    void Dosya_DSAfterPost(db::DataSetBase& DataSet);
+    void Dosya_DSAfterScroll(db::DataSetBase& DataSet);
+
+    void TelAd_DsBeforeInsert(db::DataSetBase& DataSet);
+    void TelAd_DsBeforeEdit(db::DataSetBase& DataSet);
+    void TelAd_DsBeforeDelete(db::DataSetBase& DataSet);
+    void TelAd_DsBeforePost(db::DataSetBase& DataSet);
+    void TelAd_DsAfterPost(db::DataSetBase& DataSet);
+
 private:
     void VeriKumeleriniKur();
+    void KurallariBagla();
+    // The value of a settings column: from Ayar_Ds when it holds the row,
+    // otherwise read from AYAR.
+    QVariant AyarDegeri(const QString& Alan);
+    // The next value of a generator; a value that cannot be drawn stops the
+    // post with the same message as AnahtarDoldur.
+    int SayacDegeri(const QString& GeneratorAdi);
+    std::map<QString, TAcikKart> acikKartlar_;
     bool yenileniyor_ = false;
 };
 
