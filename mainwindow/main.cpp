@@ -1,6 +1,5 @@
 // Vandrel2: the car-park program.
 #include "data/D_GenelU.h"
-#include "data/YerelVeritabani.h"
 #include "platform/db/Database.h"
 #include "mainwindow/AnaFormU.h"
 #include "platform/sys/IoError.h"
@@ -40,12 +39,10 @@ int main(int argc, char** argv) {
     int sonuc = 0;
     {
         TAnaF anaF;
-        // Until the login dialog takes over, the workstation opens its own
-        // database with the remembered settings.
-        anaF.VeritabaniBaglan = [] {
-            YerelVeritabaniniAc(*D_Genel);
-            D_Genel->AyarKontrol();
-            return true;
+        // The start-up logs in through the login dialog.
+        anaF.VeritabaniBaglan = [&anaF] {
+            anaF.MvKPassword1.Execute();
+            return D_Genel->Vandrel_DB.connected();
         };
         anaF.showMaximized();
         sonuc = app.exec();

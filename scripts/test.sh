@@ -5,4 +5,5 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh"
 bash "$top/scripts/build.sh" "$top/build"
 cd "$top/build"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+# Test databases need no durability: eatmydata turns their fsyncs into no-ops.
+eatmydata ctest --output-on-failure -j"$(nproc)" --timeout 600

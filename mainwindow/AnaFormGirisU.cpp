@@ -1,0 +1,369 @@
+// The main window's login flow: the accepted login, cancel, log-out, the
+// main menu and which of its items the logged-in user sees.
+#include "mainwindow/AnaFormU.h"
+
+#include "data/BosVeritabani.h"
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "data/K_PasswordU.h"
+#include "mainwindow/GirisRelayU.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/SilentAbort.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QToolButton>
+
+QString GirisSifresi;
+QString SunucuAdresi;
+QString SunucuPortu;
+bool CevapGeldi = false;
+
+namespace {
+
+struct Oge {
+    const char* ad;
+    const char* baslik;
+};
+
+struct Menu {
+    const char* ad;
+    const char* baslik;
+    std::vector<Oge> ogeler;
+};
+
+// The main menu: top-level menus and their items (submenus flattened).
+const std::vector<Menu>& menuTanimi() {
+    static const std::vector<Menu> m = {
+        {"Kayt1", "Genel",
+         {{"YeniKursiyer1", "Abone Kayıtları"},
+          {"AboneListesi1", "Abone Listesi"},
+          {"Bariyerayarlari1", "Bariyer Ayarlari"},
+          {"kBariyeriniA1", "Çıkış Bariyerini Aç"},
+          {"GiriBariyeriniA1", "Giriş Bariyerini Aç"}}},
+        {"Ykamacreti1", "Yıkama Ücreti",
+         {{"Ykama1", "İç Temizlik"}, {"DYkama1", "Dış Yıkama"}, {"Herkisi1", "İç ve Dış Yıkama"}}},
+        {"Kasa1", "Kasa",
+         {{"YeniKasaHareketi1", "Yeni Kasa Hareketi"},
+          {"GnlkKasaRaporu1", "Günlük Kasa Raporu"},
+          {"GenelKasaRaporu1", "Genel Kasa Raporu"},
+          {"HaslatRaporlar1", "Hasılat Raporları"},
+          {"AraKayd1", "Genel Giriş Çıkış Raporu"}}},
+        {"ekii1", "Yedi Emin",
+         {{"ekiiKayt1", "Çekici Kayıt"},
+          {"ekiiHareketirii1", "Ekip Kayıt"},
+          {"Raporlar1", "Yedi Emin Kayıt"},
+          {"Rapor1", "Yedi Emin Kayıt Arama"},
+          {"deme1", "Çekici Hareket Kayıt"},
+          {"ekiciHesaplar1", "Çekici Hareket Raporu"}}},
+        {"Kullanc1", "Kullanıcı",
+         {{"OturumuKapat", "Oturumu Kapat"},
+          {"ifreAyarlar2", "Şifre Değiştirme"},
+          {"AraubuunuDzenle1", "Araç Çubuğunu Düzenle"},
+          {"AraubuunuOrjinalHalineGetir1", "Araç Çubuğunu Sıfırla"}}},
+        {"ifreAyarlar1", "Yetkili K&işi",
+         {{"PersonelKayt1", "&Personel Kayıt"},
+          {"PersonelYetkilendirme1", "Personel Yetkilendirme"},
+          {"GenelAyarlar1", "Genel Ayarlar"},
+          {"TarifeAyarlari1", "Tarife Ayarları"},
+          {"BilgisayaraOzelAyarlar1", "Bilgisayara Özel Ayarlar"},
+          {"LYTLevrimi1", "TL->YTL Çevrimi"},
+          {"VeritabanTemizlii1", "Veritabanı Temizliği"},
+          {"ExceldenVeriTransferi1", "Excel Veri Transferi"},
+          {"BariyerLoglari", "Bariyer Logları"},
+          {"Yedek2", "Yedekleme"},
+          {"kYapanTmAraKaytlarnSil1", "Çıkış Yapan Tüm Araç Kayıtlarını Sil"}}},
+        {"SMS1", "SMS",
+         {{"ekSMSGnder1", "Tek SMS Gönder"},
+          {"opluSMSletimRaporu1", "Toplu SMS İletim Raporu"},
+          {"KalanKontrBilgisiniAl1", "Kalan Kontör Bilgisini Al"},
+          {"SMSHesab1", "SMS Hesabı"},
+          {"opluSMSGnder1", "Toplu SMS Gönder"}}},
+        {"MenuAraclar", "&Araçlar", {{"elefonDefteri1", "Telefon Defteri"}, {"AralarMensnDzenle1", "Araçlar Menüsünü &Düzenle"}}},
+        {"Notlar1", "Notlar",
+         {{"YeniNotEkle1", "Yeni Not Ekle"}, {"NotlarGster1", "Notları Göster"}, {"NotlarGizle1", "Notları Gizle"}}},
+        {"Yardm1", "&Yardım",
+         {{"Yardim1", "Yardım"},
+          {"Hakkinda1", "&Hakkında"},
+          {"WebSitesi1", "Web Sitesi"},
+          {"ProgramSrmnKontrolEt1", "Program Sürümünü Kontrol Et"},
+          {"Vandrel1Upgrade1", "Vandrel 1 Upgrade"},
+          {"rtibat1", "İrtibat"},
+          {"MordaventanHaberler1", "Mordaven'den Haberler"},
+          {"Kapat1", "Kapat"}}},
+    };
+    return m;
+}
+
+} // namespace
+
+void TAnaF::MenuleriOlustur() {
+    QMenuBar* cubuk = menuBar();
+    cubuk->setObjectName(QStringLiteral("MainMenu1"));
+    for (const Menu& m : menuTanimi()) {
+        QMenu* menu = cubuk->addMenu(QString::fromUtf8(m.baslik));
+        menu->setObjectName(QString::fromLatin1(m.ad));
+        menu->menuAction()->setObjectName(QString::fromLatin1(m.ad));
+        for (const Oge& o : m.ogeler) {
+            QAction* a = menu->addAction(QString::fromUtf8(o.baslik));
+            a->setObjectName(QString::fromLatin1(o.ad));
+        }
+    }
+    MenuOgesi("Bariyerayarlari1")->setVisible(false);
+    connect(MenuOgesi("OturumuKapat"), &QAction::triggered, this,
+            [this] { ui::runGuarded([this] { OturumuKapatClick(); }); });
+    connect(MenuOgesi("Kapat1"), &QAction::triggered, this, [this] { close(); });
+
+    JvCaptionButton1 = new QToolButton(cubuk);
+    JvCaptionButton1->setObjectName(QStringLiteral("JvCaptionButton1"));
+    JvCaptionButton1->setToolTip(QStringLiteral("Oturumu kapatmak için tıklayınız."));
+    JvCaptionButton1->setAutoRaise(true);
+    cubuk->setCornerWidget(JvCaptionButton1);
+    connect(JvCaptionButton1, &QToolButton::clicked, this,
+            [this] { ui::runGuarded([this] { OturumuKapatClick(); }); });
+
+    MvKPassword1.ProgramAdi = QString::fromUtf8(ProgramAdi);
+    MvKPassword1.IniFileName = IniDizini() + QStringLiteral("KPassword.ini");
+    MvKPassword1.OnOk = [this](TMvKPassword&, TKPasswordVarsayilan& a) { MvKPassword1Ok(a); };
+    MvKPassword1.OnCancel = [this](TMvKPassword&) { MvKPassword1Cancel(); };
+
+    GirisRelay = new TGirisRelay(MvKPassword1, this);
+    GirisRelay->Surum = QString::fromUtf8(SurumMetni);
+    connect(GirisRelay, &TGirisRelay::BeklemeBitti, this, [] { CevapGeldi = true; });
+    GirisRelayBaslat = [this](quint16 port) {
+        // A relay that cannot listen leaves this workstation usable; the
+        // clients are told that the server does not answer.
+        try {
+            GirisRelay->Baslat(port);
+        } catch (const std::exception& e) {
+            BilgiMesaji(QStringLiteral("Giriş sunucusu başlatılamadı (port ") + QString::number(port) +
+                        QStringLiteral("): ") + QString::fromUtf8(e.what()));
+        }
+    };
+    GirisRelayDurdur = [this] { GirisRelay->Durdur(); };
+    GirisRelayIste = [this] {
+        GirisRelay->GetUserInformationFromServer(SunucuAdresi, SunucuPortu, KullaniciAdi, GirisSifresi);
+    };
+    PersonelKontrolu = [this](const QString& kullanici, const QString& sifre, QString& adi, QString& soyadi,
+                              QString& kodu, QString& dahili, QString& email, QString& hata) {
+        GirisRelay->PersonelKontrol(kullanici, sifre, adi, soyadi, kodu, dahili, email, hata);
+    };
+}
+
+QMenu* TAnaF::AnaMenu(const QString& ad) const { return menuBar()->findChild<QMenu*>(ad); }
+
+QAction* TAnaF::MenuOgesi(const QString& ad) const {
+    for (QAction* a : menuBar()->findChildren<QAction*>())
+        if (a->objectName() == ad)
+            return a;
+    return nullptr;
+}
+
+void TAnaF::BasligiAyarla() {
+    setWindowTitle(QStringLiteral("%1 %2 %3")
+                       .arg(QString::fromUtf8(UreticiAdi), QString::fromUtf8(ProgramAdi), QString::fromUtf8(SurumMetni)));
+}
+
+QString TAnaF::AnaVeritabaniAdi() const {
+    const QString dosya = MvKPassword1.VeritabaniYolu + QStringLiteral("VANDREL.FDB");
+    // The workstation that holds the database opens it with the embedded
+    // engine unless the site runs the Firebird server for it.
+    if (MvKPassword1.ServerCalisiyor &&
+        qEnvironmentVariable("VANDREL_ENGINE").compare("server", Qt::CaseInsensitive) != 0)
+        return dosya;
+    return SunucuAdresi + ':' + dosya;
+}
+
+void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
+    TMvKPassword& k = MvKPassword1;
+    TK_PasswordF* form = k.GirisFormu();
+    k.VeritabaniYolu.clear();
+    k.ServerSurum = QString::fromUtf8(SurumMetni);
+
+    KosulluHata(a.KullaniciAdi.trimmed().isEmpty(), QStringLiteral("Kullanıcı adı boş geçilmez!"), 1,
+                form ? form->EditUser : nullptr);
+    KosulluHata(a.KullaniciSifresi.trimmed().isEmpty(), QStringLiteral("Kullanıcı şifresi boş geçilmez!"), 1,
+                form ? form->EditPass : nullptr);
+
+    KullaniciAdi = a.KullaniciAdi;
+    GirisSifresi = a.KullaniciSifresi;
+    if (GirisRelayDurdur)
+        GirisRelayDurdur();
+
+    SunucuPortu = a.ServerPort.trimmed().isEmpty() ? QStringLiteral("3055") : a.ServerPort.trimmed();
+    if (k.SysdbaIstemci || k.KullaniciIstemci) {
+        SunucuAdresi = a.ServerIp.trimmed().isEmpty() ? QStringLiteral("127.0.0.1") : a.ServerIp.trimmed();
+        CevapGeldi = false;
+        if (form) form->setEnabled(false);
+        if (GirisRelayIste)
+            GirisRelayIste();
+        else
+            CevapGeldi = true;
+        // The relay ends the wait on its reply, an error, a closed
+        // connection or its own time limit.
+        while (!CevapGeldi)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        if (form) form->setEnabled(true);
+        update();
+        // A server whose certificate changed, or that refused this address,
+        // says why; that comes before the general "server not running".
+        KosulluHata(k.VeritabaniYolu.isEmpty() && !k.ServerHata.isEmpty(), k.ServerHata, 1, nullptr);
+        KosulluHata(k.VeritabaniYolu.isEmpty(), QString(k.MesajServerYok).replace("%s", QString::fromUtf8(ProgramAdi)), 1,
+                    nullptr);
+        KosulluHata(k.ServerSurum != QString::fromUtf8(SurumMetni),
+                    QString(k.MesajSurumUyumsuz).arg(k.ServerSurum, QString::fromUtf8(SurumMetni)), 1, nullptr);
+    } else {
+        k.VeritabaniYolu = DataDizini();
+        SunucuAdresi = QStringLiteral("127.0.0.1");
+    }
+
+    YetkiliGiris = k.Sysdba;
+    KosulluHata(!k.ServerHata.isEmpty(), k.ServerHata, 1, form ? form->EditUser : nullptr);
+
+    BasligiAyarla();
+    if (k.ServerCalisiyor && !QFileInfo::exists(k.VeritabaniYolu + QStringLiteral("VANDREL.FDB"))) {
+        // A fresh workstation: the empty database is made on the spot.
+        db::ConnectParams p;
+        p.database = AnaVeritabaniAdi();
+        p.user = k.DatabaseKullaniciAdi.isEmpty() ? QStringLiteral("SYSDBA") : k.DatabaseKullaniciAdi;
+        p.password = k.DatabaseSifresi.isEmpty() ? TMvKPassword::VarsayilanYoneticiSifresi() : k.DatabaseSifresi;
+        p.charset = k.Charset;
+        BosVeritabaniOlustur(p);
+    }
+    k.VeritabaniBaglan(D_Genel->Vandrel_DB, AnaVeritabaniAdi(), true);
+
+    if (k.SysdbaSunucu || k.KullaniciSunucu)
+        if (GirisRelayBaslat)
+            GirisRelayBaslat(SunucuPortu.toUShort());
+
+    if (k.KullaniciSunucu && PersonelKontrolu) {
+        QString adi, soyadi, kodu, dahili, email, hata;
+        PersonelKontrolu(KullaniciAdi, GirisSifresi, adi, soyadi, kodu, dahili, email, hata);
+        k.GirisAdi = adi;
+        k.GirisSoyadi = soyadi;
+        k.PersonelKodu = kodu;
+        k.ServerHata = hata;
+        KosulluHata(!hata.isEmpty(), hata, 1, form ? form->EditUser : nullptr);
+    }
+
+    if (k.SysdbaSunucu)
+        k.VeritabaniGuncelle(D_Genel->Vandrel_DB, DataDizini(), QStringLiteral("PXW_TURK"));
+
+    if (form)
+        JvCaptionButton1->setText(k.DurumMetni());
+    BasligiAyarla();
+
+    TD_Genel& v = *D_Genel;
+    v.Personel_Ds.close();
+    v.Personel_Ds.setSelectSql(QStringLiteral("SELECT * FROM PERSONEL"));
+    v.Personel_Ds.open();
+    v.Hareket_Ds.open();
+    v.TarifeUcret_DS.open();
+    v.Ayar_Ds.open();
+    YenidenAc(v.QTarife);
+    v.AyarKontrol();
+
+    if (YetkiliGiris)
+        for (QAction* m : menuBar()->actions())
+            m->setVisible(true);
+
+    const bool tamSysdba = KullaniciAdi == QLatin1String("SYSDBA");
+    if (v.Personel_Ds.locate(QStringLiteral("USERNAME"), KullaniciAdi, true) && !tamSysdba)
+        YetkiListesi = v.Personel_Ds.fieldByName("YETKILER").asString().split(QRegularExpression("\r\n|\n|\r"),
+                                                                              Qt::SkipEmptyParts);
+
+    if (YetkiliGiris) {
+        PersonelAdi = QStringLiteral("Yetkili");
+        PersonelSoyadi.clear();
+        PersonelModu = QStringLiteral("H");
+        YetkiListesi.clear();
+    } else if (v.Personel_Ds.locate(QStringLiteral("USERNAME"), KullaniciAdi)) {
+        PersonelModu = v.Personel_Ds.fieldByName("GIRISCIKIS").asString();
+        PersonelAdi = v.Personel_Ds.fieldByName("ADI").asString();
+        PersonelSoyadi = v.Personel_Ds.fieldByName("SOYADI").asString();
+        YetkiListesi = v.Personel_Ds.fieldByName("YETKILER").asString().split(QRegularExpression("\r\n|\n|\r"),
+                                                                              Qt::SkipEmptyParts);
+    }
+
+    MenuDurumAyarla();
+    k.GirisTamam();
+
+    if (!YetkiVarMi(QStringLiteral("VANDREL"))) {
+        BilgiMesaji(QStringLiteral("Programı kullanma yetkiniz yok..."));
+        close();
+    }
+}
+
+void TAnaF::MvKPassword1Cancel() {
+    if (D_Genel)
+        D_Genel->Vandrel_DB.forceClose();
+    YetkiListesi.clear();
+    close();
+}
+
+void TAnaF::OturumuKapatClick() {
+    repaint();
+    if (GirisRelayDurdur)
+        GirisRelayDurdur();
+    if (D_Genel) {
+        D_Genel->Vandrel_DB.disconnect();
+        D_Genel->PlakaDosya_DB.forceClose();
+        D_Genel->PlakaView_DB.forceClose();
+    }
+    StatusBar1Paneller[2]->setText(QStringLiteral("Oturum Kapalı"));
+    MvKPassword1.Execute();
+    if (!D_Genel || !D_Genel->Vandrel_DB.connected())
+        close();
+}
+
+void TAnaF::MenuDurumAyarla() {
+    const bool tamSysdba = KullaniciAdi == QLatin1String("SYSDBA");
+    auto goster = [this](const char* ad, bool gorunur) {
+        if (QAction* a = MenuOgesi(QString::fromLatin1(ad)))
+            a->setVisible(gorunur);
+    };
+    const bool genel = YetkiVarMi("GENEL_AYARLAR");
+    goster("GenelAyarlar1", genel);
+    goster("TarifeAyarlari1", genel);
+    goster("BilgisayaraOzelAyarlar1", YetkiVarMi("OZEL_AYARLAR"));
+    goster("PersonelKayt1", YetkiVarMi("VANDREL_ADMIN"));
+    goster("PersonelYetkilendirme1", YetkiVarMi("VANDREL_ADMIN"));
+    goster("PersonelKayt1", tamSysdba);
+    goster("PersonelYetkilendirme1", tamSysdba);
+    goster("Ykama1", YetkiVarMi("ICTEMIZLIK"));
+    goster("DYkama1", YetkiVarMi("DISYIKAMA"));
+    goster("Herkisi1", YetkiVarMi("ICVEDISYIKAMA"));
+    goster("Kayt1", PersonelModu != QLatin1String("G"));
+    goster("Ykamacreti1", PersonelModu != QLatin1String("G"));
+    goster("Kasa1", YetkiVarMi("KASAGORME"));
+    goster("ekii1", YetkiVarMi("YEDIEMINGORME"));
+    for (const char* ad : {"ekiiKayt1", "deme1", "ekiciHesaplar1"})
+        goster(ad, YetkiVarMi("CEKICIGORME"));
+    goster("ekiiHareketirii1", YetkiVarMi("EKIPGORME"));
+    goster("GiriBariyeriniA1", YetkiVarMi("BARIYER"));
+    goster("kBariyeriniA1", YetkiVarMi("BARIYER"));
+    goster("ExceldenVeriTransferi1", YetkiVarMi("EXCELABONE"));
+    goster("BariyerLoglari", YetkiVarMi("BARIYERLOGGORME"));
+    for (const char* ad : {"VeritabanTemizlii1", "Yedek2", "LYTLevrimi1"})
+        goster(ad, tamSysdba);
+    goster("HaslatRaporlar1", YetkiVarMi("HASILAT_RAPORLARI_GORME"));
+    goster("ifreAyarlar2", !MvKPassword1.SysdbaIstemci);
+    goster("Vandrel1Upgrade1", MvKPassword1.ServerCalisiyor);
+    goster("SMS1", YetkiVarMi("SMSISLEM"));
+    if (QWidget* g = findChild<QWidget*>(QStringLiteral("RadioGroupGiris")))
+        g->setVisible(PersonelModu != QLatin1String("C"));
+    goster("kYapanTmAraKaytlarnSil1", YetkiliGiris);
+
+    const bool giris = YetkiVarMi("ARACGIRIS"), cikis = YetkiVarMi("ARACCIKIS");
+    if (giris && cikis)
+        StatusBar1Paneller[1]->setText(QStringLiteral("Giriş - Çıkış"));
+    else if (giris)
+        StatusBar1Paneller[1]->setText(QStringLiteral("Giriş"));
+    else if (cikis)
+        StatusBar1Paneller[1]->setText(QStringLiteral("Çıkış"));
+}

@@ -1,0 +1,201 @@
+#pragma once
+// The login relay between workstations. The server workstation listens for
+// client workstations; each client sends one request line with the user name
+// and password typed at its login, and the server checks the user and answers
+// with the database folder, the database password (only to an accepted user),
+// the character set, the collation and the staff member's identity.
+//
+// Lines are KEY=value items joined by "^M" and ended by CR LF, in code page
+// 1254. They travel inside TLS: the server workstation makes its own
+// self-signed certificate once and keeps it with its key in the settings
+// folder; a client remembers the certificate it first met for each server
+// host and port and refuses a server that shows another one.
+//
+// The server limits what a connection may cost it: a line may not grow past
+// SatirSiniri bytes, a connection lives at most BaglantiSuresi ms, and an
+// address that gave too many wrong passwords in a short time is refused for
+// a while.
+//
+// Everything runs on the main thread through the event loop.
+#include <QByteArray>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QString>
+#include <QTcpServer>
+#include <QTimer>
+#include <exception>
+#include <functional>
+
+class TD_Genel;
+class TMvKPassword;
+
+// One connection accepted by the relay server.
+class TTcpSrvClient : public QObject {
+public:
+    explicit TTcpSrvClient(QObject* parent) : QObject(parent) {}
+    ~TTcpSrvClient() override {
+        // Closing now must not call back into a relay that is going away.
+        Socket.disconnect();
+        Sure.disconnect();
+        Socket.abort();
+    }
+
+    QSslSocket Socket;
+    QTimer Sure;                // ends the connection when its time is up
+    QByteArray Tampon;          // bytes received after the last line end
+    QString RcvdLine;           // the last line, without its line end
+    QDateTime ConnectTime;
+    QHostAddress Adres;         // the peer, kept for after the close
+    int LineLimit = 0;
+    bool Kapandi = false;
+};
+
+// The listening socket: hands every accepted descriptor to the relay.
+class TRelaySunucuSoketi : public QTcpServer {
+public:
+    std::function<void(qintptr)> YeniBaglanti;
+
+protected:
+    void incomingConnection(qintptr Tanitici) override;
+};
+
+class TGirisRelay : public QObject {
+    Q_OBJECT
+
+public:
+    // `MvKPassword` is the login component: on the server it gives the
+    // database password, collation, character set and database folder; on
+    // a client it receives the reply.
+    explicit TGirisRelay(TMvKPassword& MvKPassword, QObject* parent = nullptr);
+    ~TGirisRelay() override;
+    TGirisRelay(const TGirisRelay&) = delete;
+    TGirisRelay& operator=(const TGirisRelay&) = delete;
+
+    static constexpr int VarsayilanPort = 3055;
+    // Bytes a request line may hold (line end excluded). The request of a
+    // 16-character user name and password with program file names of up to
+    // 255 bytes each needs 587.
+    static constexpr int SatirSiniri = 1024;
+    // Largest reply line a client accepts.
+    static constexpr int CevapSiniri = 16384;
+
+    // The version text sent as SERVER_SURUM.
+    QString Surum;
+
+    // The data module whose general query the staff check uses; the
+    // program's D_Genel when none is set.
+    void setVeriModulu(TD_Genel* VeriModulu) { veriModulu_ = VeriModulu; }
+    // Folder of the server's certificate and key and of the client's list of
+    // known servers; the settings folder "Data/Ini/" when none is set.
+    void setAyarKlasoru(const QString& Klasor) { ayarKlasoru_ = Klasor; }
+    QString AyarKlasoru() const;
+    QString SertifikaDosyasi() const;
+    QString AnahtarDosyasi() const;
+    QString BilinenSunucularDosyasi() const;
+
+    // Limits (milliseconds)
+    void setBaglantiSuresi(int Ms) { baglantiSuresi_ = Ms; }      // server: life of one connection
+    void setCevapSuresi(int Ms) { cevapSuresi_ = Ms; }            // client: wait for the reply
+    // After `Adet` wrong passwords from one address within `PencereMs`,
+    // that address is refused for `CezaMs`.
+    void setDenemeSiniri(int Adet, int PencereMs, int CezaMs);
+
+    // ---- Server side ----
+    // Listens on all IPv4 interfaces at `Port` (0: a free port, see Port()).
+    // Makes the certificate first when there is none. Throws
+    // std::runtime_error (sys::IoError for the certificate files) when it
+    // cannot listen.
+    void Baslat(quint16 Port);
+    // Closes the listening socket; open connections finish on their own.
+    void Durdur();
+    bool Dinliyor() const { return WSocketServer1.isListening(); }
+    quint16 Port() const { return WSocketServer1.serverPort(); }
+
+    void WSocketServer1ClientConnect(TTcpSrvClient& Client);
+    void ClientDataAvailable(TTcpSrvClient& Client);
+    void ClientLineLimitExceeded(TTcpSrvClient& Client);
+    void ClientBgException(TTcpSrvClient& Client, const std::exception& E);
+    void WSocketServer1BgException(const QString& Hata);
+    // Answers the request held in Client.RcvdLine.
+    void ProcessData(TTcpSrvClient& Client);
+    // The staff check: the PERSONEL row of the user and the MD5 digest of
+    // the password. Hata is empty when the user was accepted. Database
+    // errors propagate.
+    void PersonelKontrol(const QString& KullaniciAdi, const QString& Sifre, QString& Adi, QString& Soyadi,
+                         QString& PersonelKodu, QString& Dahili, QString& Email, QString& Hata);
+
+    // ---- Client side ----
+    // False from GetUserInformationFromServer until the wait ends (reply,
+    // error, refused certificate, closed connection or no reply in time);
+    // BeklemeBitti is emitted then.
+    bool CevapGeldi = true;
+    // Connects to the relay of the server workstation and sends the request;
+    // the reply fills the login component. The caller processes events until
+    // CevapGeldi is set.
+    void GetUserInformationFromServer(const QString& SunucuAdresi, const QString& SunucuPortu,
+                                      const QString& KullaniciAdi, const QString& Sifre);
+    void CliSocketSessionConnected();
+    void SendData();
+    void CliSocketDataAvailable();
+    void CliSocketError();
+    void CliSocketSessionClosed();
+
+    // The host that a server address stands for: "127.0.0.1" when empty,
+    // the part before the first "/" when it holds one.
+    static QString SunucuHostu(const QString& SunucuAdresi);
+    // MD5 digest (RFC 1321) of the code page 1254 bytes of the text, as 32
+    // upper-case hexadecimal digits.
+    static QString Md5Metni(const QString& Metin);
+
+    static const QString HataKullaniciSifre;   // " Kullanıcı adı veya parolası yanlış."
+    static const QString HataCokDeneme;        // too many wrong passwords from this address
+
+signals:
+    // The client's wait has ended (CevapGeldi is true).
+    void BeklemeBitti();
+
+private:
+    // Server
+    TRelaySunucuSoketi WSocketServer1;
+    QSslConfiguration sunucuTls_;
+    void sertifikaHazirla();
+    void yeniBaglanti(qintptr Tanitici);
+    void istemciyiKapat(TTcpSrvClient& Client);
+    bool engelli(const QHostAddress& Adres);
+    void denemeSonucu(const QHostAddress& Adres, bool Basarili);
+
+    struct Denemeler {
+        QList<qint64> hatalar;   // times of the recent wrong passwords
+        qint64 engelBitisi = 0;
+    };
+    QHash<QString, Denemeler> denemeler_;
+    QElapsedTimer saat_;
+    int denemeAdedi_ = 5;
+    int denemePenceresi_ = 60000;
+    int denemeCezasi_ = 300000;
+    int baglantiSuresi_ = 10000;
+
+    // Client
+    QSslSocket CliSocket;
+    QTimer cevapZamanlayici_;
+    QByteArray cliTampon_;
+    QString cliHost_;
+    quint16 cliPort_ = 0;
+    QString cliKullanici_;
+    QString cliSifre_;
+    bool bekleniyor_ = false;
+    bool sunucuOnaylandi_ = false;
+    int cevapSuresi_ = 15000;
+    void beklemeyiBitir();
+    bool sertifikaKabul();
+
+    TMvKPassword& mv_;
+    TD_Genel* veriModulu_ = nullptr;
+    QString ayarKlasoru_;
+};
