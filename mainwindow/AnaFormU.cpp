@@ -3,6 +3,7 @@
 #include "data/D_GenelU.h"
 #include "mainwindow/AnaFormHataU.h"
 #include "mainwindow/Mesajlar.h"
+#include "mainwindow/UcretHesaplaU.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/IoError.h"
 #include "platform/sys/ProgramFolders.h"
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <cstdlib>
+#include <stdexcept>
 
 std::uint32_t SonTikSayisi = 0;
 int DakikaSayaci = 0;
@@ -117,6 +119,8 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
 
     SunucuZamaniAl = &TAnaF::VeriModuluSunucuZamani;
 
+    MenuleriOlustur();
+
     oncekiHataIsleyici_ =
         ui::setExceptionHandler([this](const std::exception& e) { AppEventsException(e); });
     qApp->installEventFilter(this);
@@ -188,6 +192,9 @@ void TAnaF::WMAcilis() {
 
     AcilisBekliyor = false;
     EditPlaka->setFocus();
+
+    if (D_Genel && D_Genel->Vandrel_DB.connected())
+        TarifeSistemiGuncelle();
 }
 
 void TAnaF::SaatiBaslat() {
@@ -353,6 +360,22 @@ void TAnaF::FormClose() {
 void TAnaF::closeEvent(QCloseEvent* e) {
     FormClose();
     QMainWindow::closeEvent(e);
+}
+
+long double TAnaF::UcretHesapla(db::DataSetBase* DataSet, long double TarifeKodu) {
+    if (!D_Genel)
+        throw std::runtime_error("UcretHesapla: no data module");
+    return TUcretHesapla(*D_Genel).UcretHesapla(DataSet, TarifeKodu);
+}
+
+long double TAnaF::SureHesapla(int Birim, const QDate& GirisTarihi, const QDate& CikisTarihi,
+                               const QTime& GirisSaati, const QTime& CikisSaati) {
+    return ::SureHesapla(Birim, GirisTarihi, CikisTarihi, GirisSaati, CikisSaati);
+}
+
+void TAnaF::TarifeSistemiGuncelle() {
+    if (D_Genel)
+        ::TarifeSistemiGuncelle(*D_Genel);
 }
 
 bool TAnaF::eventFilter(QObject* o, QEvent* e) {

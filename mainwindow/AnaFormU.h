@@ -2,6 +2,7 @@
 // The main window of Vandrel2: start-up sequence, program clock, activity
 // log, application exception handler and the window-level handlers.
 #include "data/Genel.h"
+#include "data/MvKPassWordU.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -13,11 +14,17 @@
 #include <optional>
 
 class QAction;
+class QMenu;
+class QToolButton;
+class TGirisRelay;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QStatusBar;
 class QTimer;
+namespace db {
+class DataSetBase;
+}
 
 // Program clock (ProgramZamani, ProgramTarihi, ProgramSaati in data/Genel.h)
 // and its state.
@@ -32,6 +39,12 @@ inline constexpr char UreticiAdi[] = "Mordaven";
 inline constexpr char ProgramAdi[] = "Vandrel";
 inline constexpr char SurumMetni[] = "s2.01.01.01";
 inline constexpr char UygulamaBasligi[] = "Mordaven Vandrel";
+
+// Login values (replaced at every accepted login).
+extern QString GirisSifresi;   // kept in memory only, for the relay and the staff check
+extern QString SunucuAdresi;
+extern QString SunucuPortu;
+extern bool CevapGeldi;
 
 class TAnaF;
 extern TAnaF* AnaF;
@@ -52,6 +65,15 @@ public:
     QTimer* TimerSAAT = nullptr;
     QAction* Kapat = nullptr;
     QAction* Debug = nullptr;
+
+    // Login component and the login's result
+    TMvKPassword MvKPassword1;
+    QToolButton* JvCaptionButton1 = nullptr;
+    TGirisRelay* GirisRelay = nullptr;
+
+    // Main menu: top-level menus and their items, found by name.
+    QMenu* AnaMenu(const QString& ad) const;
+    QAction* MenuOgesi(const QString& ad) const;
 
     // Command-line arguments after the program name.
     QStringList Argumanlar;
@@ -83,12 +105,41 @@ public:
     // True when the key was taken for the plate box.
     bool FormKeyPress(QObject* alici, QKeyEvent* tus);
 
+    // Fee of one stay for the tariff TarifeKodu (mainwindow/UcretHesaplaU.h):
+    // DataSet holds GIRISTARIHI and GIRISSAATI, or nullptr for the open
+    // impound card's record or the current vehicle inside.
+    long double UcretHesapla(db::DataSetBase* DataSet, long double TarifeKodu);
+    // Elapsed time from entry to exit in units of Birim seconds.
+    long double SureHesapla(int Birim, const QDate& GirisTarihi, const QDate& CikisTarihi,
+                            const QTime& GirisSaati, const QTime& CikisSaati);
+    // The one-time tariff migration at the end of the start-up sequence.
+    void TarifeSistemiGuncelle();
+
+    // Login flow
+    void MvKPassword1Ok(TKPasswordVarsayilan& Ayarlar);
+    void MvKPassword1Cancel();
+    void OturumuKapatClick();
+    void MenuDurumAyarla();
+    // The connection name of the main database for the login in progress.
+    QString AnaVeritabaniAdi() const;
+
+    // The login relay between workstations: the server side starts and
+    // stops with the login, the client side asks the server workstation
+    // (it sets CevapGeldi when done); the staff check of the server.
+    std::function<void(quint16)> GirisRelayBaslat;
+    std::function<void()> GirisRelayDurdur;
+    std::function<void()> GirisRelayIste;
+    std::function<void(const QString&, const QString&, QString&, QString&, QString&, QString&, QString&, QString&)>
+        PersonelKontrolu;
+
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void MenuleriOlustur();
+    void BasligiAyarla();
     void SaatiBaslat();
     void ZamanDegisikligiKontrol();
     void VeritabaniniKapat(bool zorla);

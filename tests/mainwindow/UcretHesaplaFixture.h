@@ -1,0 +1,142 @@
+#pragma once
+// A data module connected to a fresh, fully upgraded database in a
+// temporary program folder, with helpers that write tariff rows (and other
+// rows) by SQL and price a stay that ends at the program clock.
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "mainwindow/UcretHesaplaU.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "tests/support/TempProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+using Alanlar = std::vector<std::pair<QString, QVariant>>;
+
+inline QDateTime an(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
+}
+
+class UcretHesaplaFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dbPath = home.file("Data/VANDREL.FDB");
+        testsupport::makeCurrentDatabase(dbPath);
+        dm = std::make_unique<TD_Genel>();
+        dm->Vandrel_DB.setParams(testsupport::embeddedParams(dbPath));
+        dm->Vandrel_DB.connect();
+        giris.addField("GIRISTARIHI", db::FieldType::Date);
+        giris.addField("GIRISSAATI", db::FieldType::Time);
+        giris.open();
+        YediEminKartiAcik = nullptr;
+    }
+    void TearDown() override {
+        YediEminKartiAcik = nullptr;
+        dm.reset();
+    }
+
+    // Runs one statement with named parameters in a transaction of its own.
+    void calistir(const QString& sql, const Alanlar& degerler = {}) {
+        db::Transaction tr(dm->Vandrel_DB);
+        db::Statement st(dm->Vandrel_DB, &tr);
+        st.prepare(sql);
+        for (const auto& [ad, deger] : degerler)
+            st.setParam(ad, deger);
+        st.execute();
+        st.close();
+        tr.commit();
+    }
+    QVariant deger(const QString& sql) {
+        db::Transaction tr(dm->Vandrel_DB);
+        db::Statement q(dm->Vandrel_DB, &tr);
+        q.execute(sql);
+        const QVariant v = q.fetch() ? q.value(0) : QVariant();
+        q.close();
+        tr.commit();
+        return v;
+    }
+    void satirEkle(const QString& tablo, const Alanlar& alanlar) {
+        QStringList adlar, yerler;
+        for (const auto& a : alanlar) {
+            adlar << a.first;
+            yerler << ':' + a.first;
+        }
+        calistir(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tablo, adlar.join(','), yerler.join(',')),
+                 alanlar);
+    }
+    static Alanlar birlestir(Alanlar temel, const Alanlar& ek) {
+        for (const auto& [ad, deger] : ek) {
+            auto it = std::find_if(temel.begin(), temel.end(), [&](const auto& p) { return p.first == ad; });
+            if (it != temel.end())
+                it->second = deger;
+            else
+                temel.emplace_back(ad, deger);
+        }
+        return temel;
+    }
+    // A main tariff: hour bands, daily pricing, normal tariff, unless the
+    // columns given say otherwise.
+    void anaTarife(double kod, const Alanlar& alanlar) {
+        satirEkle(QStringLiteral("AYARUCRET"),
+                  birlestir({{"BLUCRKODU", kod},
+                             {"BLMASKODU", 0.0},
+                             {"TANIMI", QStringLiteral("Tarife %1").arg(kod)},
+                             {"TARIFE_TURU", 2},
+                             {"SAATDAKIKA", QStringLiteral("0")},
+                             {"HESAPLAMA_TURU", 1},
+                             {"DETAY_KULLAN", 1},
+                             {"IND_UYGULA", 0},
+                             {"SURE_HESABINI_SAATSIZYAP", 0}},
+                            alanlar));
+    }
+    // A dated version of a main tariff.
+    void surum(double kod, double ana, const QDate& tarih, const Alanlar& alanlar) {
+        satirEkle(QStringLiteral("AYARUCRET"), birlestir({{"BLUCRKODU", kod},
+                                                         {"BLMASKODU", ana},
+                                                         {"TARIFE_TARIHI", tarih},
+                                                         {"TARIFE_TURU", 2},
+                                                         {"SAATDAKIKA", QStringLiteral("0")}},
+                                                        alanlar));
+    }
+
+    // Sets the program clock to the exit moment.
+    static void saatiKur(const QDateTime& cikis) {
+        ProgramZamani = cikis;
+        ProgramTarihi = cikis.date();
+        ProgramSaati = cikis.time();
+    }
+
+    // Fee of a stay from `girisAni` to the program clock set at `cikisAni`,
+    // for a movement row given to the calculation.
+    long double ucret(double tarife, const QDateTime& girisAni, const QDateTime& cikisAni) {
+        giris.emptyTable();
+        giris.append();
+        giris.fieldByName("GIRISTARIHI").setValue(girisAni.date());
+        giris.fieldByName("GIRISSAATI").setValue(girisAni.time());
+        giris.post();
+        saatiKur(cikisAni);
+        return TUcretHesapla(*dm).UcretHesapla(&giris, tarife);
+    }
+
+    testsupport::TempProgramFolder home;
+    QString dbPath;
+    std::unique_ptr<TD_Genel> dm;
+    db::MemTable giris{"Giris"};
+};
+
+// One stay and the fee worked out by hand.
+struct UcretDurumu {
+    const char* ad;
+    double tarife;
+    QDateTime giris;
+    QDateTime cikis;
+    double beklenen;
+};
