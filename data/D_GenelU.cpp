@@ -6,6 +6,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -163,38 +164,27 @@ QDateTime TD_Genel::SunucuZamani() {
 int TD_Genel::NewKodu(int Artis, const QString& GeneratorAdi) {
     if (!gecerliAd(GeneratorAdi))
         return -1;
-    bool baslattim = false;
-    int sonuc = -1;
-    try {
-        baslattim = NewKodu_Tr.ensureStarted();
-        db::Statement st(Vandrel_DB, &NewKodu_Tr);
-        st.execute(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(GeneratorAdi).arg(Artis));
-        if (st.fetch())
-            sonuc = static_cast<int>(st.value(0).toLongLong());
-    } catch (const db::DbError&) {
-        sonuc = -1;
-    }
-    if (baslattim) {
-        try {
-            NewKodu_Tr.commit();
-        } catch (const db::DbError&) {
-            NewKodu_Tr.endQuietly();
-        }
-    }
-    return sonuc;
+    return KisaSorgu(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(GeneratorAdi).arg(Artis));
 }
 
 int TD_Genel::KayitSayisi(const QString& Tablo, const QString& Alan, const QString& Kosul) {
+    return KisaSorgu(QStringLiteral("SELECT COUNT(") + Alan + QStringLiteral(") FROM ") + Tablo + ' ' + Kosul);
+}
+
+int TD_Genel::KisaSorgu(const QString& Sql) {
+    // Its own short transaction: committed at once when this call started
+    // it, left open when the caller had it running.
     bool baslattim = false;
-    int sonuc = -1;
+    qint64 sonuc = -1;
     try {
         baslattim = NewKodu_Tr.ensureStarted();
         db::Statement st(Vandrel_DB, &NewKodu_Tr);
         st.setParamCheck(false);
-        st.execute(QStringLiteral("SELECT COUNT(") + Alan + QStringLiteral(") FROM ") + Tablo + ' ' + Kosul);
+        st.execute(Sql);
         if (st.fetch())
-            sonuc = st.value(0).toInt();
-    } catch (const db::DbError&) {
+            sonuc = st.value(0).toLongLong();
+    } catch (const db::DbError& e) {
+        qWarning().noquote() << "Sorgu yapılamadı:" << Sql << "-" << e.message();
         sonuc = -1;
     }
     if (baslattim) {
@@ -204,7 +194,7 @@ int TD_Genel::KayitSayisi(const QString& Tablo, const QString& Alan, const QStri
             NewKodu_Tr.endQuietly();
         }
     }
-    return sonuc;
+    return static_cast<int>(sonuc);
 }
 
 bool TD_Genel::DataSetDuzenlemede(db::DataSetBase& DataSet) { return DataSet.editing(); }

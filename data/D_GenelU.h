@@ -298,6 +298,8 @@ public:
 
 private:
     void VeriKumeleriniKur();
+    // One value of a query run in NewKodu_Tr; -1 on any failure (logged).
+    int KisaSorgu(const QString& Sql);
     void KurallariBagla();
     // The value of a settings column: from Ayar_Ds when it holds the row,
     // otherwise read from AYAR.

@@ -328,11 +328,11 @@ void DataSetBase::fetchAll() {
             break;
 }
 
-void DataSetBase::moveTo(int row) {
+void DataSetBase::moveTo(int row, bool atBof, bool atEof) {
     fire(beforeScroll);
     cur_ = row;
-    bof_ = false;
-    eof_ = false;
+    bof_ = atBof;
+    eof_ = atEof;
     notify([&](DataSetObserver* o) { o->currentChanged(cur_); });
     fire(afterScroll);
 }
@@ -347,8 +347,7 @@ void DataSetBase::first() {
         bof_ = eof_ = true;
         return;
     }
-    moveTo(0);
-    bof_ = true;
+    moveTo(0, true, false);
 }
 
 void DataSetBase::last() {
@@ -360,8 +359,7 @@ void DataSetBase::last() {
         bof_ = eof_ = true;
         return;
     }
-    moveTo(recordCount() - 1);
-    eof_ = true;
+    moveTo(recordCount() - 1, false, true);
 }
 
 void DataSetBase::next() {
@@ -372,6 +370,7 @@ void DataSetBase::next() {
         fetchMore(1);
     if (cur_ + 1 >= recordCount()) {
         eof_ = true;
+        notify([&](DataSetObserver* o) { o->currentChanged(cur_); });
         return;
     }
     moveTo(cur_ + 1);
@@ -383,6 +382,7 @@ void DataSetBase::prior() {
         return;
     if (cur_ <= 0) {
         bof_ = true;
+        notify([&](DataSetObserver* o) { o->currentChanged(cur_); });
         return;
     }
     moveTo(cur_ - 1);

@@ -227,7 +227,7 @@ private:
     void setState(DataSetState s);
     void notify(const std::function<void(DataSetObserver*)>& f);
     void computeCalcFields(Row& row);
-    void moveTo(int row);
+    void moveTo(int row, bool atBof = false, bool atEof = false);
     void startRow(bool appendAtEnd);
     void reopenKeepingPosition();
     void bindFields();

@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QClipboard>
 #include <QAction>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QToolButton>
 

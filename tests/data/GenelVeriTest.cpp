@@ -6,6 +6,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
+#include "tests/support/DataModuleFixture.h"
 #include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,6 @@ namespace {
 class GenelVeri : public ::testing::Test {
 protected:
     void SetUp() override {
-        dbPath = home.file("Data/VANDREL.FDB");
-        makeCurrentDatabase(dbPath);
-        dm = std::make_unique<TD_Genel>();
-        dm->Vandrel_DB.setParams(embeddedParams(dbPath));
-        dm->Vandrel_DB.connect();
-        D_Genel = dm.get();
         exec("INSERT INTO HAREKET (BLHRKKODU, PLAKA, TOPLAMUCRET, ODENEN) VALUES (1, '34 AB 12', 100, 40)");
         exec("INSERT INTO HAREKET (BLHRKKODU, PLAKA, TOPLAMUCRET, ODENEN) VALUES (2, '34 AB 12', 50, NULL)");
         exec("INSERT INTO HAREKET (BLHRKKODU, PLAKA, TOPLAMUCRET, ODENEN) VALUES (3, '35 O''NEIL', 12.5, 0)");
@@ -33,27 +28,13 @@ protected:
                             "VALUES (4, '06 ÇĞ 99', NULL, 20)"));
     }
     void TearDown() override {
-        D_Genel = nullptr;
-        dm.reset();
     }
 
-    void exec(const QString& sql) {
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement st(dm->Vandrel_DB, &tr);
-        st.execute(sql);
-        tr.commit();
-    }
-    // Read in a transaction of its own: sees committed work only.
-    QVariant scalar(const QString& sql) {
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement q(dm->Vandrel_DB, &tr);
-        q.execute(sql);
-        return q.fetch() ? q.value(0) : QVariant();
-    }
+    void exec(const QString& sql) { v.exec(sql); }
+    QVariant scalar(const QString& sql) { return v.scalar(sql); }
 
-    TempProgramFolder home;
-    QString dbPath;
-    std::unique_ptr<TD_Genel> dm;
+    ConnectedDataModule v;
+    std::unique_ptr<TD_Genel>& dm = v.dm;
     ui::ScriptedResponder boxes;
 };
 

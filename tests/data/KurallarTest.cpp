@@ -6,6 +6,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
+#include "tests/support/DataModuleFixture.h"
 #include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,6 @@ struct KartFormu {
 class Kurallar : public ::testing::Test {
 protected:
     void SetUp() override {
-        dbPath = home.file("Data/VANDREL.FDB");
-        makeCurrentDatabase(dbPath);
         ProgramTarihi = QDate(2025, 6, 15);
         ProgramSaati = QTime(10, 20, 30);
         ProgramZamani = QDateTime(ProgramTarihi, ProgramSaati);
@@ -58,30 +57,15 @@ protected:
         PersonelSoyadi = QString::fromUtf8("Yılmaz");
         YetkiliGiris = true;
         YetkiListesi.clear();
-        dm = std::make_unique<TD_Genel>();
-        dm->Vandrel_DB.setParams(embeddedParams(dbPath));
-        dm->Vandrel_DB.connect();
     }
     void TearDown() override {
         kartlar.clear();
-        dm.reset();
         YetkiliGiris = false;
         YetkiListesi.clear();
     }
 
-    void exec(const QString& sql) {
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement st(dm->Vandrel_DB, &tr);
-        st.execute(sql);
-        tr.commit();
-    }
-    // Read in a transaction of its own: only committed work shows.
-    QVariant scalar(const QString& sql) {
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement q(dm->Vandrel_DB, &tr);
-        q.execute(sql);
-        return q.fetch() ? q.value(0) : QVariant();
-    }
+    void exec(const QString& sql) { v.exec(sql); }
+    QVariant scalar(const QString& sql) { return v.scalar(sql); }
     int sayi(const QString& sql) { return scalar(sql).toInt(); }
 
     KartFormu& kartAc(const QString& ad, const QStringList& alanlar = {}) {
@@ -101,9 +85,8 @@ protected:
 
     static void set(db::DataSetBase& ds, const char* alan, const QVariant& v) { ds.fieldByName(alan).setValue(v); }
 
-    TempProgramFolder home;
-    QString dbPath;
-    std::unique_ptr<TD_Genel> dm;
+    ConnectedDataModule v;
+    std::unique_ptr<TD_Genel>& dm = v.dm;
     ui::ScriptedResponder boxes;
     std::map<QString, std::unique_ptr<KartFormu>> kartlar;
 };

@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/MessageService.h"
+#include "tests/support/DataModuleFixture.h"
 #include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,6 @@ QStringList itemsOf(const QComboBox& c) {
 class MvGenelVeri : public ::testing::Test {
 protected:
     void SetUp() override {
-        dbPath = home.file("Data/VANDREL.FDB");
-        makeCurrentDatabase(dbPath);
-        dm = std::make_unique<TD_Genel>();
-        dm->Vandrel_DB.setParams(embeddedParams(dbPath));
-        dm->Vandrel_DB.connect();
-        D_Genel = dm.get();
         exec("INSERT INTO HAREKET (BLHRKKODU, PLAKA, TOPLAMUCRET, ODENEN) VALUES (1, '34 AB 12', 100, 40)");
         exec("INSERT INTO HAREKET (BLHRKKODU, PLAKA, TOPLAMUCRET, ODENEN) VALUES (2, '34 AB 12', 50, NULL)");
         exec("INSERT INTO HAREKET (BLHRKKODU, PLAKA, TOPLAMUCRET, ODENEN) VALUES (3, '35 O''NEIL', 12.5, 0)");
@@ -40,29 +35,16 @@ protected:
     }
     void TearDown() override {
         CollateAdi.clear();
-        D_Genel = nullptr;
-        dm.reset();
     }
 
-    void exec(const QString& sql) {
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement st(dm->Vandrel_DB, &tr);
-        st.execute(sql);
-        tr.commit();
-    }
-    QVariant scalar(const QString& sql) {
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement q(dm->Vandrel_DB, &tr);
-        q.execute(sql);
-        return q.fetch() ? q.value(0) : QVariant();
-    }
+    void exec(const QString& sql) { v.exec(sql); }
+    QVariant scalar(const QString& sql) { return v.scalar(sql); }
     int count(const QString& where) {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM HAREKET WHERE ") + where).toInt();
     }
 
-    TempProgramFolder home;
-    QString dbPath;
-    std::unique_ptr<TD_Genel> dm;
+    ConnectedDataModule v;
+    std::unique_ptr<TD_Genel>& dm = v.dm;
     ui::ScriptedResponder boxes;
 };
 
@@ -211,7 +193,7 @@ TEST_F(MvGenelVeri, SqlCalistirReturnsColumnZeroOfASelectAndCommitsWhenAsked) {
 
 TEST_F(MvGenelVeri, SqlCalistirConnectsTheDatabaseWhenNeeded) {
     db::Database vt;
-    vt.setParams(embeddedParams(dbPath));
+    vt.setParams(embeddedParams(v.dbPath));
     db::Transaction islem(vt);
     QString sonuc;
     SqlCalistir(islem, "SELECT COUNT(*) FROM HAREKET", true, false, "", sonuc);

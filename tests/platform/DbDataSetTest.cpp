@@ -324,3 +324,34 @@ TEST(DbMemTable, HoldsRowsInMemoryWithTheSameInterface) {
 }
 
 } // namespace
+
+namespace {
+
+// Views read bof/eof when they are told the current row changed.
+struct EndsSeen : db::DataSetObserver {
+    db::DataSetBase* ds;
+    QList<QPair<bool, bool>> seen;
+    void currentChanged(int) override { seen << qMakePair(ds->bof(), ds->eof()); }
+};
+
+TEST(DbDataSetViews, AreToldOfTheEndsAfterTheFlagsAreSet) {
+    db::MemTable m("M");
+    m.addField("N", db::FieldType::Integer);
+    m.open();
+    for (int i = 0; i < 3; ++i) {
+        m.append();
+        m.fieldByName("N").setValue(i);
+        m.post();
+    }
+    EndsSeen v;
+    v.ds = &m;
+    m.addObserver(&v);
+    m.last();
+    m.next();    // past the end: no move, but the views hear of it
+    m.first();
+    m.prior();
+    m.removeObserver(&v);
+    EXPECT_EQ(v.seen, (QList<QPair<bool, bool>>{{false, true}, {false, true}, {true, false}, {true, false}}));
+}
+
+} // namespace
