@@ -1,0 +1,91 @@
+#pragma once
+// Tools shared by the list and report forms: gathering the filter controls'
+// conditions into the query and resetting them, the sort panels (combos
+// ComboSIRA1..5 with CheckDESC1..5 kept in "Sort.Ini", or with
+// RadioTERS1..5), the "selected records" page, previous/next on a record
+// card, and moving a dataset to its start.
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QCheckBox;
+class QTabWidget;
+class QWidget;
+class TMVRXDBGrid;
+class TMvLangComboBox;
+
+namespace db {
+class DataSet;
+class DataSetBase;
+}
+
+// ---------------------------------------------------------------- filters
+
+// The conditions of every filter control under Bilesen, in component order,
+// asked with empty overrides and the empty group, joined with line breaks.
+QString FiltreKoduAl(QWidget* Bilesen);
+// Adds the gathered conditions of the form as one more line to the select
+// text of the dataset, when there are any.
+void FiltreUygula(db::DataSet& DataSet, QWidget* Form);
+// Resets every filter control under the component (edits empty, editable
+// combos " ", other combos item 0, radio groups and check boxes their
+// defaults, date and time edits cleared, number edits 0).
+void FiltreTemizle(QWidget* Bilesen);
+void FormFiltreTemizle(QWidget* Form);
+// The program's collation for the filter edits and combos.
+inline const QString CollateSabiti = QStringLiteral("WIN1254");
+// Gives every filter edit and filter combo under the component the
+// collation, when it is not empty.
+void FiltreCollateAta(QWidget* Bilesen, const QString& Collate = CollateSabiti);
+
+// ---------------------------------------------------------------- sorting
+
+// One record of "Sort.Ini": 556 bytes.
+constexpr int SortKayitBoyu = 556;
+// The sort file of the settings folder.
+QString SortDosyasi();
+
+// The field-list entry of the selected item; empty without a selection.
+QString ComboSeciliAlan(const TMvLangComboBox* Combo);
+// Restores the form's stored choice into the combos and boxes ("Yok" and
+// cleared boxes when the form has no record). The file is created empty
+// when missing; a file that is not whole records throws sys::IoError.
+void SiralamaYukle(QWidget* Form, const std::vector<TMvLangComboBox*>& Combolar,
+                   const std::vector<QCheckBox*>& Kutular);
+// Stores the choice: overwrites the form's record or appends one.
+void SiralamaKaydet(QWidget* Form, const std::vector<TMvLangComboBox*>& Combolar,
+                    const std::vector<QCheckBox*>& Kutular);
+// "ORDER BY" from ComboSIRA1..5 / CheckDESC1..5 of the form, added as a line
+// to the select text; nothing when the form has no ComboSIRA1.
+void SiralamaUygula(QWidget* Form, db::DataSet& DataSet);
+// The same with Onek + "ComboSIRA1..5" / Onek + "RadioTERS1..5" (item 0
+// reverses) and the optional pair ComboSIRAOZEL / RadioTERSOZEL.
+void SiralamaSqlUygula(QWidget* Form, db::DataSet& Sorgu, const QString& Onek = QString());
+// Every field of the open query with an origin (table.field) is offered;
+// the first combo's entries sorted by caption, "Yok" on top; the other
+// combos receive copies. With BaslikVeriSeti, captions come from its BASLIK
+// where BLKODU equals the part of the field name after its first "_".
+void SiralamaComboDoldur(db::DataSet& Sorgu, const std::vector<TMvLangComboBox*>& Combolar,
+                         db::DataSetBase* BaslikVeriSeti = nullptr);
+
+// ------------------------------------------------------ selected records
+
+// With more than one row selected in the grid: Anahtarlar becomes "0, k1,
+// k2, ..." and a page "SecimTAB" ("Seçilen Kayıtlar") lists the rows (the
+// given fields joined by blanks). Otherwise the keys of an existing page
+// stay in force ("0" without one).
+void SecilenKayitlarSayfasi(TMVRXDBGrid* Grid, QTabWidget* Sayfalar, const QStringList& Alanlar,
+                            QString& Anahtarlar, const QString& AnahtarAlan);
+
+// ------------------------------------------------------- record cards
+
+// Previous (Eylem contains "Prior") or next record on a card: through the
+// open list dataset when given, else by key on the table. KartFormu, when
+// given, is the card whose "BiDiDBNavigator1" the messages point at.
+void KayitGez(const QString& Eylem, db::DataSet* ListeVeriSeti, db::DataSet& KartVeriSeti, const QString& Tablo,
+              const QString& AnahtarAlan, QWidget* KartFormu = nullptr);
+
+// Posts a pending edit; Tur 1 disables the controls and goes to the first
+// record, Tur 2 goes to the first record and enables the controls.
+void DataSetBasaAl(db::DataSetBase& DataSet, int Tur);

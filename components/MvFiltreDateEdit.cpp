@@ -1,0 +1,54 @@
+#include "components/MvFiltreDateEdit.h"
+
+#include "components/MvFiltreTimeEdit.h"
+
+TMvFiltreDateEdit::TMvFiltreDateEdit(QWidget* parent) : QDateEdit(parent) {
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    setCalendarPopup(true);
+    setMinimumDate(BosTarih());
+    setSpecialValueText(QStringLiteral(" "));
+    setDate(BosTarih());
+}
+
+TMvFiltreDateEdit::~TMvFiltreDateEdit() = default;
+
+TMvFiltreTimeEdit* TMvFiltreDateEdit::F_MvFltTimeEdit() const {
+    return static_cast<TMvFiltreTimeEdit*>(timeEdit_.data());
+}
+
+void TMvFiltreDateEdit::SetF_MvFltTimeEdit(TMvFiltreTimeEdit* Value) {
+    timeEdit_ = Value;
+}
+
+QDate TMvFiltreDateEdit::Date() const {
+    const QDate d = date();
+    return d <= BosTarih() ? QDate() : d;
+}
+
+void TMvFiltreDateEdit::SetDate(const QDate& Value) {
+    setDate(Value.isValid() && Value > BosTarih() ? Value : BosTarih());
+}
+
+QString TMvFiltreDateEdit::GetFilterCode(const QString& Alan, const QString& SaatAlan, const QString& Grup) const {
+    const QString d = Alan.isEmpty() ? F_FieldName : Alan;
+    if (F_FiltreGrubu != Grup || d.trimmed().isEmpty())
+        return QString();
+    if (F_FilterType == dftIsNull)
+        return QStringLiteral(" AND ") + d + QStringLiteral(" IS NULL");
+    if (F_FilterType == dftIsNotNull)
+        return QStringLiteral(" AND ") + d + QStringLiteral(" IS NOT NULL");
+    const QDate tarih = Date();
+    if (!tarih.isValid())
+        return QString();
+    const QString isaret = FiltreIsareti(F_FilterType);
+    const TMvFiltreTimeEdit* saat = F_MvFltTimeEdit();
+    if (saat && saat->Time() != TMvTimeEdit::BlankTime) {
+        const QString t = SaatAlan.isEmpty() ? saat->F_FieldName : SaatAlan;
+        const QString l = u'\'' + TarihSQLMetni(tarih) + u' ' + SaatSQLMetni(saat->Time()) + u'\'';
+        if (!t.trimmed().isEmpty())
+            return QStringLiteral(" AND CAST(%1 || %2 || %3 AS TIMESTAMP)").arg(d, QStringLiteral("' '"), t) +
+                   isaret + l;
+        return QStringLiteral(" AND ") + d + isaret + l;
+    }
+    return QStringLiteral(" AND ") + d + isaret + u'\'' + TarihSQLMetni(tarih) + u'\'';
+}
