@@ -14,11 +14,22 @@
 #include "data/MvGenelU.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
+#include "platform/ini/IniFile.h"
 #include "platform/sys/IoError.h"
 #include "platform/text/Cp1254.h"
 #include "platform/text/Turkish.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSignalBlocker>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QListWidget>
@@ -389,5 +400,398 @@ void DataSetBasaAl(db::DataSetBase& DataSet, int Tur) {
     } else if (Tur == 2) {
         DataSet.first();
         DataSet.enableControls();
+    }
+}
+
+// ---------------------------------------------------------------- settings
+
+QString SiralamaDurumDosyasi;
+QString OzelFiltreDosyasi;
+QString OzelFiltreAlanDosyasi;
+QString FiltreTipDosyasi;
+db::DataSetBase* BaslikVeriSeti = nullptr;
+
+namespace {
+
+// Hands the typed characters of a control to a TTusOlayi.
+class TusSuzgeci : public QObject {
+public:
+    TusSuzgeci(QWidget* kontrol, TTusOlayi olay, QObject* sahibi)
+        : QObject(kontrol), olay_(std::move(olay)), sahibi_(sahibi), sahipli_(sahibi != nullptr) {
+        kontrol->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !olay_ || (sahipli_ && !sahibi_))
+            return false;
+        const QString metin = static_cast<QKeyEvent*>(e)->text();
+        if (metin.size() != 1)
+            return false;
+        QChar tus = metin.at(0);
+        olay_(o, tus);
+        return tus.isNull();
+    }
+
+private:
+    TTusOlayi olay_;
+    QPointer<QObject> sahibi_;
+    bool sahipli_;
+};
+
+void tusVer(QWidget* kontrol, const TTusOlayi& olay, QObject* sahibi) {
+    if (olay)
+        new TusSuzgeci(kontrol, olay, sahibi);
+}
+
+TMvLangComboBox* siraCombo(QWidget* Form, const QString& ad) {
+    return Form ? Form->findChild<TMvLangComboBox*>(ad) : nullptr;
+}
+
+void listeKopyala(TMvLangComboBox* hedef, const TMvLangComboBox* kaynak) {
+    if (!hedef || !kaynak || hedef == kaynak)
+        return;
+    QStringList ogeler;
+    for (int i = 0; i < kaynak->count(); ++i)
+        ogeler << kaynak->itemText(i);
+    hedef->clear();
+    hedef->addItems(ogeler);
+    hedef->SetFieldList(kaynak->FieldList());
+    hedef->setCurrentIndex(-1);
+}
+
+bool alanTurMetin(db::FieldType t) {
+    return t == db::FieldType::String || t == db::FieldType::Memo;
+}
+
+} // namespace
+
+// ------------------------------------------------- sort panel of Genel
+
+void SiralamaAlanlariDoldur(db::DataSet& SistemSorgu, db::DataSet& VeriSorgu, const QString& Tablo,
+                            const std::vector<TMvLangComboBox*>& Combolar) {
+    if (Combolar.empty() || !Combolar.front())
+        return;
+    TMvLangComboBox* ilk = Combolar.front();
+    TMVRXDBGrid* grid = nullptr;
+    for (TMVRXDBGrid* g : ilk->window()->findChildren<TMVRXDBGrid*>()) {
+        if (g->dataSet() == &VeriSorgu) {
+            grid = g;
+            break;
+        }
+    }
+    for (TMvLangComboBox* c : Combolar) {
+        if (!c)
+            continue;
+        c->clear();
+        c->addItem(QStringLiteral("Yok"));
+        c->SetFieldList({QStringLiteral("Yok")});
+        c->setCurrentIndex(-1);
+    }
+    auto baslik = [grid](int i) {
+        const TColumn& k = grid->column(i);
+        return k.Title.Caption.isEmpty() ? k.FieldName : k.Title.Caption;
+    };
+
+    // indexed columns of the table that the grid shows
+    SistemSorgu.close();
+    SistemSorgu.setSelectSql(QStringLiteral("SELECT I.RDB$FIELD_NAME,R.RDB$RELATION_NAME FROM RDB$INDICES R,RDB$INDEX_SEGMENTS I\n"
+                                            "WHERE R.RDB$INDEX_NAME=I.RDB$INDEX_NAME\n"
+                                            "AND RDB$RELATION_NAME=") +
+                             TirnakliMetin(Tablo));
+    SistemSorgu.open();
+    for (SistemSorgu.first(); !SistemSorgu.eof(); SistemSorgu.next()) {
+        const QString alan = SistemSorgu.field(0).asString().trimmed();
+        const QString giris = SistemSorgu.field(1).asString().trimmed() + u'.' + alan;
+        if (!grid)
+            continue;
+        for (int i = 0; i < grid->columnCount(); ++i) {
+            if (grid->column(i).FieldName.compare(alan, Qt::CaseInsensitive) == 0) {
+                ilk->addItem(baslik(i));
+                ilk->FieldList() << giris;
+            }
+        }
+    }
+    ilk->setCurrentIndex(-1);
+    if (Combolar.size() < 2)
+        return;
+
+    // the second combo: those, and every other field of the data query
+    TMvLangComboBox* ikinci = Combolar[1];
+    if (ikinci) {
+        listeKopyala(ikinci, ilk);
+        QStringList kokenler;
+        db::Statement st(VeriSorgu.database(), &VeriSorgu.transaction());
+        st.prepare(VeriSorgu.selectSql());
+        for (int i = 0; i < st.columnCount(); ++i) {
+            const db::ColumnInfo& c = st.column(i);
+            if (!c.relation.trimmed().isEmpty() && !c.field.trimmed().isEmpty())
+                kokenler << c.relation.trimmed() + u'.' + c.field.trimmed();
+        }
+        std::sort(kokenler.begin(), kokenler.end());
+        for (const QString& koken : kokenler) {
+            if (!grid || ikinci->FieldList().contains(koken))
+                continue;
+            const int k = KolonBul(grid, koken.mid(koken.indexOf(u'.') + 1));
+            if (k < 0)
+                continue;
+            ikinci->addItem(baslik(k));
+            ikinci->FieldList() << koken;
+        }
+        ikinci->setCurrentIndex(-1);
+    }
+    for (size_t i = 2; i < Combolar.size(); ++i)
+        listeKopyala(Combolar[i], ikinci);
+}
+
+// --------------------------------------------- sort panel of MvGenelU
+
+namespace {
+
+// The state file: read only, created empty when missing.
+void siralamaDurumYukle(QWidget* Form, const std::vector<TMvLangComboBox*>& Combolar) {
+    const QString yol = SiralamaDurumDosyasi;
+    QFile f(yol);
+    if (yol.isEmpty() || (!f.exists() && !f.open(QIODevice::WriteOnly)))
+        throw sys::IoError(QStringLiteral("File not found: ") + yol);
+    f.close();
+    if (!f.open(QIODevice::ReadOnly))
+        throw sys::IoError(QStringLiteral("File access denied: ") + yol);
+    const QByteArray dosya = f.readAll();
+    const int yer = kayitBul(dosya, Form->objectName(), yol);
+    for (int i = 0; i < 5; ++i) {
+        TMvLangComboBox* combo = i < static_cast<int>(Combolar.size()) ? Combolar[i] : nullptr;
+        auto* radyo = Form->findChild<TMvFiltreRadioGroup*>(QStringLiteral("RadioTERS") + QString::number(i + 1));
+        if (yer < 0) {
+            if (combo)
+                combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+            continue;
+        }
+        if (combo)
+            combo->setCurrentIndex(combo->FieldList().indexOf(kisaOku(dosya, yer + kAlanBasi + i * 101, kAlanBoyu)));
+        if (radyo)
+            radyo->SetItemIndex(qFromLittleEndian<qint32>(dosya.constData() + yer + kBayrakBasi + i * 4));
+    }
+}
+
+} // namespace
+
+void SiralamaPaneliHazirla(QWidget* Form, db::DataSet& Sorgu, const TTusOlayi& TusOlayi, QObject* TusSahibi) {
+    if (!Form)
+        return;
+    TMvLangComboBox* ilk = siraCombo(Form, QStringLiteral("ComboSIRA1"));
+    if (ilk) {
+        std::vector<TMvLangComboBox*> combolar;
+        for (int i = 1; i <= 5; ++i)
+            combolar.push_back(siraCombo(Form, QStringLiteral("ComboSIRA") + QString::number(i)));
+        SiralamaComboDoldur(Sorgu, combolar, BaslikVeriSeti);
+        siralamaDurumYukle(Form, combolar);
+    }
+    OzelFiltreHazirla(Form, ilk, Sorgu, TusOlayi, TusSahibi);
+    FiltreTipYukle(Form);
+}
+
+void OzelFiltreHazirla(QWidget* Form, TMvLangComboBox* Combo, db::DataSetBase& Sorgu, const TTusOlayi& TusOlayi,
+                       QObject* TusSahibi) {
+    if (!Form)
+        return;
+    try {
+        if (auto* kutu = Form->findChild<QWidget*>(QStringLiteral("SCRL_OZEL"))) {
+            if (!Combo || OzelFiltreAlanDosyasi.isEmpty())
+                return;
+            ini::IniFile ayar(OzelFiltreAlanDosyasi);
+            const QString bolum = Form->objectName();
+            for (const QString& anahtar : ayar.keys(bolum)) {
+                const QString alan = ayar.readString(bolum, anahtar);
+                db::Field* f = Sorgu.findField(alan.mid(alan.indexOf(u'.') + 1));
+                const int i = Combo->FieldList().indexOf(alan);
+                if (!f || i < 0)
+                    continue;
+                FiltreKontrolOlustur(Combo->itemText(i), alan, f->type(), TusOlayi, TusSahibi, kutu);
+            }
+        } else if (auto* ozel = Form->findChild<TMvLangComboBox*>(QStringLiteral("ComboOZEL"))) {
+            // filling and choosing fire no change; the change comes once at the end
+            QSignalBlocker sus(ozel);
+            if (Combo) {
+                listeKopyala(ozel, Combo);
+                ozel->setCurrentIndex(ozel->count() > 0 ? 0 : -1);
+            }
+            QString deger;
+            if (!OzelFiltreDosyasi.isEmpty())
+                deger = ini::IniFile(OzelFiltreDosyasi).readString(Form->objectName(), QStringLiteral("Value"));
+            ozel->setCurrentIndex(ozel->FieldList().indexOf(deger));
+            sus.unblock();
+            emit ozel->currentIndexChanged(ozel->currentIndex());
+        }
+    } catch (...) {
+    }
+}
+
+void FiltreTipYukle(QWidget* Form) {
+    if (!Form || FiltreTipDosyasi.isEmpty())
+        return;
+    try {
+        ini::IniFile ayar(FiltreTipDosyasi);
+        const QString bolum = Form->objectName();
+        if (!ayar.sectionExists(bolum))
+            return;
+        for (QWidget* w : Form->findChildren<QWidget*>()) {
+            const bool metin = qobject_cast<TMvFiltreEdit*>(w) || qobject_cast<TMvFiltreComboBox*>(w);
+            const bool tarih = qobject_cast<TMvFiltreDateEdit*>(w) || qobject_cast<TMvFiltreCalcEdit*>(w);
+            if ((!metin && !tarih) || w->objectName().isEmpty() || !ayar.valueExists(bolum, w->objectName()))
+                continue;
+            // a value that is no whole number or no kind of this control is
+            // left alone
+            const int tip = ayar.readInteger(bolum, w->objectName(), -1);
+            if (tip < 0 || tip > (metin ? int(ftIsNotNull) : int(dftIsNotNull)))
+                continue;
+            if (auto* e = qobject_cast<TMvFiltreEdit*>(w))
+                e->F_FilterType = TFilterType(tip);
+            else if (auto* c = qobject_cast<TMvFiltreComboBox*>(w))
+                c->F_FilterType = TFilterType(tip);
+            else if (auto* d = qobject_cast<TMvFiltreDateEdit*>(w))
+                d->F_FilterType = TDateFilterType(tip);
+            else if (auto* n = qobject_cast<TMvFiltreCalcEdit*>(w))
+                n->F_FilterType = TDateFilterType(tip);
+        }
+    } catch (...) {
+    }
+}
+
+QWidget* FiltreKontrolOlustur(const QString& Baslik, const QString& Alan, db::FieldType AlanTuru,
+                              const TTusOlayi& TusOlayi, QObject* TusSahibi, QWidget* Kutu) {
+    if (!Kutu)
+        return nullptr;
+    QWidget* icerik = Kutu;
+    if (auto* sa = qobject_cast<QScrollArea*>(Kutu)) {
+        if (!sa->widget()) {
+            sa->setWidget(new QWidget);
+            sa->setWidgetResizable(true);
+        }
+        icerik = sa->widget();
+    }
+    auto* duzen = qobject_cast<QVBoxLayout*>(icerik->layout());
+    if (!duzen && !icerik->layout()) {
+        duzen = new QVBoxLayout(icerik);
+        duzen->setContentsMargins(0, 0, 0, 0);
+        duzen->setSpacing(0);
+        duzen->addStretch(1);
+    }
+    auto* grup = new QGroupBox(Baslik, icerik);
+    grup->setFixedHeight(45);
+    QFont yazi = grup->font();
+    yazi.setBold(true);
+    grup->setFont(yazi);
+    QPalette renk = grup->palette();
+    renk.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    grup->setPalette(renk);
+    grup->setProperty("Tag", 1111);
+    if (duzen)   // on top of the trailing stretch, after the earlier groups
+        duzen->insertWidget(std::max(0, duzen->count() - 1), grup);
+
+    auto* ic = new QVBoxLayout(grup);
+    ic->setContentsMargins(4, 2, 4, 2);
+    ic->setSpacing(1);
+    const QString ad = QStringLiteral("MvFiltre_") + QString(Alan).replace(u'.', u'_');
+    auto ekle = [&](QWidget* w, const QString& isim, bool ilkKontrol) {
+        w->setObjectName(isim);
+        if (ilkKontrol)
+            w->setProperty("Tag", 1112);
+        w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);   // follows the right edge
+        tusVer(w, TusOlayi, TusSahibi);
+        ic->addWidget(w);
+    };
+    using db::FieldType;
+    if (alanTurMetin(AlanTuru)) {
+        auto* e = new TMvFiltreEdit(grup);
+        e->F_FieldName = Alan;
+        e->F_Collate = CollateAdi;
+        e->F_Customized = true;
+        e->clear();
+        ekle(e, ad, true);
+    } else if (AlanTuru == FieldType::Integer || AlanTuru == FieldType::BigInt || AlanTuru == FieldType::Float) {
+        const bool ondalik = AlanTuru == FieldType::Float;
+        for (int i = 1; i <= 2; ++i) {
+            auto* n = new TMvFiltreCalcEdit(grup);
+            n->F_FieldName = Alan;
+            n->F_FilterType = i == 1 ? dftBuyukEsit : dftKucukEsit;
+            n->F_Customized = true;
+            n->SetDecimalPlaces(ondalik ? 2 : 0);
+            if (ondalik)
+                n->DisplayFormat = QStringLiteral(",0.00");
+            n->SetValue(0);
+            n->SetButtonWidth(0);
+            ekle(n, ad + u'_' + QString::number(i), i == 1);
+        }
+        grup->setFixedHeight(63);
+    } else if (AlanTuru == FieldType::Date || AlanTuru == FieldType::DateTime) {
+        for (int i = 1; i <= 2; ++i) {
+            auto* d = new TMvFiltreDateEdit(grup);
+            d->F_FieldName = Alan;
+            d->F_FilterType = i == 1 ? dftBuyukEsit : dftKucukEsit;
+            d->F_Customized = true;
+            d->Clear();
+            ekle(d, ad + u'_' + QString::number(i), i == 1);
+        }
+        grup->setFixedHeight(63);
+    }
+    return grup;
+}
+
+// ------------------------------------------------------------ grid helpers
+
+int KolonBul(const TMVRXDBGrid* Grid, const QString& Alan) {
+    if (!Grid || Alan.isEmpty())
+        return -1;
+    for (int i = 0; i < Grid->columnCount(); ++i)
+        if (Grid->column(i).FieldName.compare(Alan, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void TamEkranGrid(TMVRXDBGrid* Grid) {
+    if (!Grid)
+        return;
+    QDialog form(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    form.setObjectName(QStringLiteral("TamEkranGridF"));
+    const QScreen* ekran = Grid->screen() ? Grid->screen() : QGuiApplication::primaryScreen();
+    if (ekran)
+        form.setGeometry(QRect(QPoint(0, 0), ekran->geometry().size()));
+    auto* duzen = new QVBoxLayout(&form);
+    duzen->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new TMVRXDBGrid(&form);
+    grid->setObjectName(QStringLiteral("TamEkranGrid"));
+    duzen->addWidget(grid);
+    grid->setDataSet(Grid->dataSet());
+    if (!Grid->defaultColumns())
+        grid->setColumns(Grid->columns());
+    grid->setReadOnly(Grid->ReadOnly());
+    grid->setColor(Grid->Color());
+    grid->setFixedCols(Grid->FixedCols());
+    grid->setSelectionBehavior(Grid->selectionBehavior());
+    grid->setSelectionMode(Grid->selectionMode());
+    grid->setEditTriggers(Grid->editTriggers());
+    grid->OnCustomize = Grid->OnCustomize;
+    grid->horizontalHeader()->setSectionsClickable(true);   // title buttons
+    auto* iptal = new QPushButton(QStringLiteral("Kapat"), &form);
+    iptal->setObjectName(QStringLiteral("IptalBtn"));
+    iptal->setAutoDefault(false);
+    iptal->move(-5000, 0);
+    QObject::connect(iptal, &QPushButton::clicked, &form, &QDialog::reject);
+    form.setWindowState(Qt::WindowMaximized);
+    form.exec();
+}
+
+// ------------------------------------------------------- memory tables
+
+void BellekTabloBosalt(const std::vector<db::MemTable*>& Tablolar) {
+    for (db::MemTable* t : Tablolar) {
+        if (!t)
+            continue;
+        if (!t->active())
+            t->open();
+        t->close();
+        t->open();
+        t->emptyTable();
     }
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -18,6 +19,8 @@ class TMvLangComboBox;
 namespace db {
 class DataSet;
 class DataSetBase;
+class MemTable;
+enum class FieldType;
 }
 
 // ---------------------------------------------------------------- filters
@@ -89,3 +92,69 @@ void KayitGez(const QString& Eylem, db::DataSet* ListeVeriSeti, db::DataSet& Kar
 // Posts a pending edit; Tur 1 disables the controls and goes to the first
 // record, Tur 2 goes to the first record and enables the controls.
 void DataSetBasaAl(db::DataSetBase& DataSet, int Tur);
+
+// ---------------------------------------------------------------- settings
+
+// Sort state of the radio-group panel (records laid out as in "Sort.Ini",
+// the five integers being the radio groups' item indexes); empty: none.
+extern QString SiralamaDurumDosyasi;
+// Ini file: per form, key "Value" = the entry chosen in "ComboOZEL".
+extern QString OzelFiltreDosyasi;
+// Ini file: per form, any key = "TABLE.FIELD" for each special filter.
+extern QString OzelFiltreAlanDosyasi;
+// Ini file: per form, control name = filter kind.
+extern QString FiltreTipDosyasi;
+// Dataset with BLKODU and BASLIK giving the captions of the sort fields;
+// none by default.
+extern db::DataSetBase* BaslikVeriSeti;
+
+// Key-press event given to the filter controls created for special filters
+// (Tus set to a null character swallows the key). Sahibi, when given, owns
+// the handler: once it is gone the handler is no longer called.
+using TTusOlayi = std::function<void(QObject* Sender, QChar& Tus)>;
+
+// ------------------------------------------------- sort panel of Genel
+
+// Fills the combos from the first TMVRXDBGrid on the first combo's form
+// that shows VeriSorgu: the first combo offers the indexed columns of Tablo
+// that have a grid column (read through SistemSorgu), the second those plus
+// every other field of VeriSorgu with a grid column (sorted by origin),
+// combos three to five copy the second. "Yok" is item 0 of every combo.
+void SiralamaAlanlariDoldur(db::DataSet& SistemSorgu, db::DataSet& VeriSorgu, const QString& Tablo,
+                            const std::vector<TMvLangComboBox*>& Combolar);
+
+// --------------------------------------------- sort panel of MvGenelU
+
+// With ComboSIRA1 on the form: fills ComboSIRA1..5 from the query and
+// restores the state kept in SiralamaDurumDosyasi (throws sys::IoError when
+// that file cannot be opened, and then stops there). Then the special
+// filters and the filter kinds of the form are prepared.
+void SiralamaPaneliHazirla(QWidget* Form, db::DataSet& Sorgu, const TTusOlayi& TusOlayi = {},
+                           QObject* TusSahibi = nullptr);
+// With a scroll box "SCRL_OZEL": a group of filter controls for every field
+// listed for the form in OzelFiltreAlanDosyasi that the query has and the
+// sort combo offers. Otherwise, with a combo "ComboOZEL": the sort combo's
+// lists, and the entry stored in OzelFiltreDosyasi selected. Errors are
+// ignored.
+void OzelFiltreHazirla(QWidget* Form, TMvLangComboBox* Combo, db::DataSetBase& Sorgu,
+                       const TTusOlayi& TusOlayi = {}, QObject* TusSahibi = nullptr);
+// Filter kinds of the form's filter edits, combos, date and number edits
+// from FiltreTipDosyasi (section = form name, key = control name).
+void FiltreTipYukle(QWidget* Form);
+// A top-aligned group box captioned Baslik inside Kutu with the filter
+// controls for the field Alan ("TABLE.FIELD") of type AlanTuru. Returns the
+// group box.
+QWidget* FiltreKontrolOlustur(const QString& Baslik, const QString& Alan, db::FieldType AlanTuru,
+                              const TTusOlayi& TusOlayi, QObject* TusSahibi, QWidget* Kutu);
+
+// ------------------------------------------------------------ grid helpers
+
+// Index of the grid column bound to the field, -1 when none.
+int KolonBul(const TMVRXDBGrid* Grid, const QString& Alan);
+// The grid's data full screen in a modal borderless window; Esc closes it.
+void TamEkranGrid(TMVRXDBGrid* Grid);
+
+// ------------------------------------------------------- memory tables
+
+// For each table: opened when closed, closed and reopened, and emptied.
+void BellekTabloBosalt(const std::vector<db::MemTable*>& Tablolar);
