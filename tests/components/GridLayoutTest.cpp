@@ -6,6 +6,8 @@
 #include "platform/text/Cp1254.h"
 #include "tests/support/TempDatabase.h"
 
+#include "tests/support/FileSizeLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -237,27 +239,7 @@ TEST_F(GridLayout, AnOlderFileOfAnotherColumnCountIsDroppedAndTheLayoutWritten) 
     EXPECT_EQ(read("Ini/TF_HareketF.agr"), expected + selfGrid(0));
 }
 
-// Keeps files of this process below a size for its lifetime.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        ok_ = setrlimit(RLIMIT_FSIZE, &lim) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-    bool ok_ = false;
-};
+using testsupport::FileSizeLimit;
 
 TEST_F(GridLayout, ASaveThatCannotWriteKeepsThePreviousFilesAndSaysSo) {
     const QByteArray previous = section("PLAKA", 0, "clRed", true, 99, "Tahoma", "clWindowText", 8) + selfGrid(0);

@@ -2,6 +2,8 @@
 
 #include "platform/text/Cp1254.h"
 
+#include "tests/support/FileSizeLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -441,28 +443,7 @@ TEST_F(IniFileTest, APathThatIsAFolderIsNeitherReadNorReplaced) {
     EXPECT_TRUE(QFileInfo(p).isDir());
 }
 
-// A write that fails half way (here: the file size limit of the process,
-// which binds root too) must leave the old file as it was.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        ok_ = setrlimit(RLIMIT_FSIZE, &lim) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-    bool ok_ = false;
-};
+using testsupport::FileSizeLimit;
 
 TEST_F(IniFileTest, FailedSaveKeepsTheOldFile) {
     const QByteArray original = bytes("[A]\r\nk=old\r\n; keep me\r\n");
