@@ -148,7 +148,10 @@ bool TAnaF::event(QEvent* e) {
         ui::runGuarded([this] { WMAcilis(); });
         return true;
     }
-    if (e->type() == QEvent::WindowActivate)
+    // The first activation starts the deferred start-up; a display without
+    // a window manager never activates the window, so its first showing
+    // does too (the sequence runs once either way).
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
         FormActivate();
     return QMainWindow::event(e);
 }

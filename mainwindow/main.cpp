@@ -6,6 +6,7 @@
 #include "platform/sys/SingleInstance.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QDebug>
 #include <memory>
 
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
             anaF.MvKPassword1.Execute();
             return D_Genel->Vandrel_DB.connected();
         };
+        // Maximised also where no window manager does it.
+        if (const QScreen* ekran = QGuiApplication::primaryScreen())
+            anaF.setGeometry(ekran->availableGeometry());
         anaF.showMaximized();
         sonuc = app.exec();
     }

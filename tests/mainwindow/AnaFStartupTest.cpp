@@ -148,3 +148,16 @@ INSTANTIATE_TEST_SUITE_P(Args, AnaFStartupRestore,
                                            RestoreCase{{"x", "-g"}, false, "gSecond"},
                                            RestoreCase{{}, false, "none"}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// A display without a window manager never activates the window: showing it
+// starts the deferred start-up all the same, and only once.
+TEST_F(AnaFFixture, FirstShowingStartsTheStartUpOnce) {
+    f->show();
+    QCoreApplication::sendPostedEvents(f.get());
+    EXPECT_EQ(baglanmaSayisi, 1);
+    f->hide();
+    f->show();
+    f->FormActivate();
+    QCoreApplication::sendPostedEvents(f.get());
+    EXPECT_EQ(baglanmaSayisi, 1);
+}
