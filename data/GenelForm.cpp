@@ -965,7 +965,8 @@ void TFormStorage::readPlacement(ini::IniFile& ini, const QString& section) {
     }
 }
 
-void TFormStorage::storeProps(ini::IniFile& ini, const QString& section) {
+void TFormStorage::eachStoredProp(const std::function<void(QObject*, const QString&, const QString&)>& islem) {
+    // Each entry is "Component.Property"; the ini key is "Component_Property".
     for (const QString& oge : StoredProps) {
         const int nokta = oge.indexOf(u'.');
         if (nokta <= 0)
@@ -978,28 +979,21 @@ void TFormStorage::storeProps(ini::IniFile& ini, const QString& section) {
         const QString qtAdi = qtOzellikAdi(b, ozellikAdi);
         if (qtAdi.isEmpty())
             continue;
-        ini.writeString(section, bilesenAdi + u'_' + ozellikAdi, tirnakla(degerMetni(b, qtAdi).trimmed()));
+        islem(b, bilesenAdi + u'_' + ozellikAdi, qtAdi);
     }
 }
 
+void TFormStorage::storeProps(ini::IniFile& ini, const QString& section) {
+    eachStoredProp([&](QObject* b, const QString& anahtar, const QString& qtAdi) {
+        ini.writeString(section, anahtar, tirnakla(degerMetni(b, qtAdi).trimmed()));
+    });
+}
+
 void TFormStorage::loadProps(ini::IniFile& ini, const QString& section) {
-    for (const QString& oge : StoredProps) {
-        const int nokta = oge.indexOf(u'.');
-        if (nokta <= 0)
-            continue;
-        const QString bilesenAdi = oge.left(nokta).trimmed();
-        const QString ozellikAdi = oge.mid(nokta + 1).trimmed();
-        QObject* b = form_->objectName() == bilesenAdi ? form_.data() : form_->findChild<QObject*>(bilesenAdi);
-        if (!b || ozellikAdi.isEmpty())
-            continue;
-        const QString qtAdi = qtOzellikAdi(b, ozellikAdi);
-        if (qtAdi.isEmpty())
-            continue;
-        const QString anahtar = bilesenAdi + u'_' + ozellikAdi;
-        if (!ini.valueExists(section, anahtar))
-            continue;
-        degerYaz(b, qtAdi, ini.readString(section, anahtar).trimmed());
-    }
+    eachStoredProp([&](QObject* b, const QString& anahtar, const QString& qtAdi) {
+        if (ini.valueExists(section, anahtar))
+            degerYaz(b, qtAdi, ini.readString(section, anahtar).trimmed());
+    });
 }
 
 bool TFormStorage::SaveFormPlacement() {

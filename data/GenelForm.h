@@ -274,6 +274,8 @@ private:
     QString screenKey(const QString& ident) const;
     void writePlacement(ini::IniFile& ini, const QString& section);
     void readPlacement(ini::IniFile& ini, const QString& section);
+    // Runs `islem` with each stored property's component, ini key and Qt property name.
+    void eachStoredProp(const std::function<void(QObject*, const QString&, const QString&)>& islem);
     void storeProps(ini::IniFile& ini, const QString& section);
     void loadProps(ini::IniFile& ini, const QString& section);
 

@@ -17,21 +17,11 @@
 #include <QThread>
 #include <functional>
 
+#include "tests/support/Bekle.h"
+
 using namespace testsupport;
 
 namespace {
-
-bool bekle(const std::function<bool()>& kosul, int enFazlaMs = 30000) {
-    QElapsedTimer t;
-    t.start();
-    while (!kosul()) {
-        if (t.elapsed() > enFazlaMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 const QString kVtSifresi = QStringLiteral("Vt.Şifresi9");
 const QString kKemalSifre = QStringLiteral("şifre");

@@ -24,23 +24,11 @@
 #include <functional>
 #include <memory>
 
+#include "tests/support/Bekle.h"
+
 using namespace testsupport;
 
 namespace {
-
-// Processes events until the condition holds; false when it never did (the
-// limit only keeps a broken test from hanging).
-bool bekle(const std::function<bool()>& kosul, int enFazlaMs = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!kosul()) {
-        if (t.elapsed() > enFazlaMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // Processes events for a while (lets a server react to something that
 // should get no answer).
