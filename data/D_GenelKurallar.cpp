@@ -507,7 +507,8 @@ void TD_Genel::Hareket_DsBeforePost(Ds& ds) {
     const int aboneDurumu = SonAboneDurumu ? SonAboneDurumu() : -1;
     if (ekleniyor(ds) && AyarDegeri(QStringLiteral("OTOFISNOVER")).toString() == QLatin1String("1") &&
         aboneDurumu == -1 && !AcikKart(QStringLiteral("TK_AboneF"))) {
-        const int no = SayacDegeri(QStringLiteral("FIS_GEN"));
+        const int no = HazirFisNo >= 0 ? HazirFisNo : SayacDegeri(QStringLiteral("FIS_GEN"));
+        HazirFisNo = -1;
         yaz(ds, "HAREKETKODU",
             AyarDegeri(QStringLiteral("FISBASEK")).toString() +
                 SifirDoldur(QString::number(no), AyarDegeri(QStringLiteral("FISBASAMAKSAYI")).toString()) +

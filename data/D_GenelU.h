@@ -192,6 +192,9 @@ public:
     // the key is not listed.
     std::function<QString(double TarifeKodu)> TarifeComboMetni;
     TPtsGirisPaneli PtsGirisPaneli;
+    // A receipt number already drawn from FIS_GEN for the movement being
+    // inserted (its plate is that number); -1: the insert draws its own.
+    int HazirFisNo = -1;
 
     // Raised while the rights form's tree is loaded from a staff row, so
     // that the tree's change events do not write back.

@@ -629,6 +629,15 @@ const std::vector<GuncellemeMaddesi>& GuncellemeMaddeleri() {
          {"SELECT UPPERTR('a') FROM RDB$DATABASE",
           "DROP EXTERNAL FUNCTION UPPERTR",
           UpperTrFonksiyonuSql}},
+        // 30: the look-ups of the entry and exit (a vehicle inside by plate,
+        // a plate's open balance, a movement by ticket number) stay fast
+        // with millions of movements.
+        {"Update_AramaIndeksleri",
+         {"SELECT GEN_ID(UPDATEGEN_ARAMAINDEKS, 0) FROM RDB$DATABASE",
+          "CREATE INDEX I_HAREKET_PLAKAUPPER ON HAREKET COMPUTED BY (UPPER(PLAKA))",
+          "CREATE INDEX I_HAREKET_PLAKA ON HAREKET (PLAKA)",
+          "CREATE INDEX I_HAREKET_HAREKETKODU ON HAREKET (HAREKETKODU)",
+          "CREATE GENERATOR UPDATEGEN_ARAMAINDEKS"}},
     };
     return maddeler;
 }

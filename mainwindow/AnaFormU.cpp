@@ -2,6 +2,7 @@
 
 #include "data/D_GenelU.h"
 #include "mainwindow/AnaFormHataU.h"
+#include "mainwindow/F_MusteriBilgiU.h"
 #include "mainwindow/Mesajlar.h"
 #include "mainwindow/UcretHesaplaU.h"
 #include "platform/sys/Clock.h"
@@ -23,6 +24,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
+#include <QProgressBar>
+#include <QComboBox>
 #include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTimer>
@@ -73,10 +77,19 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     EditPlaka->setObjectName(QStringLiteral("EditPlaka"));
     SaatText = new QLabel(merkez);
     SaatText->setObjectName(QStringLiteral("SaatText"));
-    ust->addWidget(EditPlaka);
+    ProgressBar1 = new QProgressBar(merkez);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setMaximum(0);
+    sLabelFX1 = new QLabel(QStringLiteral("0/0"), merkez);
+    sLabelFX1->setObjectName(QStringLiteral("sLabelFX1"));
+    ust->addWidget(ProgressBar1, 1);
+    ust->addWidget(sLabelFX1);
     ust->addStretch(1);
     ust->addWidget(SaatText);
     duzen->addLayout(ust);
+    GirisPaneliniOlustur(merkez);
+    duzen->addWidget(PanelTop);
     DebugPanel = new QWidget(merkez);
     DebugPanel->setObjectName(QStringLiteral("DebugPanel"));
     DebugPanel->hide();
@@ -117,7 +130,32 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     connect(Debug, &QAction::triggered, this, [this] { ui::runGuarded([this] { DebugExecute(); }); });
     addAction(Debug);
 
+    TimerOTOGIRIS = new QTimer(this);
+    TimerOTOGIRIS->setObjectName(QStringLiteral("TimerOTOGIRIS"));
+    TimerOTOGIRIS->setInterval(1000);
+    connect(TimerOTOGIRIS, &QTimer::timeout, this, [this] { ui::runGuarded([this] { TimerOTOGIRISTimer(); }); });
+    TimerOTOGIRIS->start();
+    TimerBariyer = new QTimer(this);
+    TimerBariyer->setObjectName(QStringLiteral("TimerBariyer"));
+    connect(TimerBariyer, &QTimer::timeout, this, [this] { ui::runGuarded([this] { TimerBariyerTimer(); }); });
+
     SunucuZamaniAl = &TAnaF::VeriModuluSunucuZamani;
+
+    QDir().mkpath(IniDizini());
+    AyarDepolariniTanimla();
+    PlakaListesiYukle();
+    DolulukRenkleriAyarla();
+    if (D_Genel) {
+        D_Genel->SonAboneDurumu = [] { return SonAboneDurumu; };
+        D_Genel->AboneBilgisi = [this] { return AboneBilgi; };
+        D_Genel->TarifeListesiDoldur = [this] { ComboUCRETEnter(); };
+        D_Genel->TarifeComboMetni = [this](double kod) {
+            for (int i = 0; i < UcretKodlari.size(); ++i)
+                if (UcretKodlari[i].toDouble() == kod)
+                    return ComboUCRET->itemText(i);
+            return QString();
+        };
+    }
 
     MenuleriOlustur();
 
@@ -128,6 +166,14 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
 
 TAnaF::~TAnaF() {
     qApp->removeEventFilter(this);
+    delete F_MusteriBilgiF;
+    F_MusteriBilgiF = nullptr;
+    if (D_Genel) {
+        D_Genel->SonAboneDurumu = nullptr;
+        D_Genel->AboneBilgisi = nullptr;
+        D_Genel->TarifeListesiDoldur = nullptr;
+        D_Genel->TarifeComboMetni = nullptr;
+    }
     ui::setExceptionHandler(std::move(oncekiHataIsleyici_));
     if (AnaF == this)
         AnaF = nullptr;
@@ -193,11 +239,22 @@ void TAnaF::WMAcilis() {
         return;
     }
 
+    // Each step reports its own failure; the start goes on.
+    const bool bagliVt = D_Genel && D_Genel->Vandrel_DB.connected();
+    if (bagliVt)
+        ui::runGuarded([this] { DolulukGuncelle(); });
     AcilisBekliyor = false;
+    if (bagliVt) {
+        ui::runGuarded([this] { PesinCalismaAyarla(); });
+        ui::runGuarded([this] { EkranlariAc(); });
+    }
     EditPlaka->setFocus();
+    GirisPaneliTemizle();
 
-    if (D_Genel && D_Genel->Vandrel_DB.connected())
+    if (bagliVt) {
+        ui::runGuarded([this] { ComboUCRETEnter(); });
         TarifeSistemiGuncelle();
+    }
 }
 
 void TAnaF::SaatiBaslat() {
@@ -382,6 +439,67 @@ void TAnaF::TarifeSistemiGuncelle() {
 }
 
 bool TAnaF::eventFilter(QObject* o, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_ScrollLock && o->isWidgetType() && static_cast<QWidget*>(o)->window() == this &&
+            !k->isAutoRepeat()) {
+            ui::runGuarded([this] { GirisSCROLL(); });
+            return true;
+        }
+        if ((o == EditPlaka || o == EditTANIM1 || o == EditTANIM2) && !(k->modifiers() & Qt::ControlModifier)) {
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                ui::runGuarded([this, o] {
+                    QChar tus(13);
+                    EditPlakaKeyPress(o, tus);
+                });
+                return true;
+            }
+            if (!k->text().isEmpty())
+                ui::runGuarded([this, o] {
+                    QChar tus(0);
+                    EditPlakaKeyPress(o, tus);
+                });
+            return false;
+        }
+        break;
+    }
+    case QEvent::KeyRelease: {
+        // Scroll Lock while another window of the program has the focus.
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_ScrollLock && !k->isAutoRepeat() && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->window() != this && QApplication::activeWindow() != this &&
+            static_cast<QWidget*>(o) == QApplication::focusWidget()) {
+            ui::runGuarded([this] { GirisSCROLL(); });
+            return false;
+        }
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (o == Label3D1) {
+            ui::runGuarded([this] { Label3D1DblClick(); });
+            return true;
+        }
+        if (o == LabelTANIM1) {
+            ui::runGuarded([this] { LabelTANIM1DblClick(); });
+            return true;
+        }
+        if (o == LabelTANIM2) {
+            ui::runGuarded([this] { LabelTANIM2DblClick(); });
+            return true;
+        }
+        break;
+    case QEvent::FocusIn:
+        if (o == ComboUCRET)
+            ui::runGuarded([this] { ComboUCRETEnter(); });
+        break;
+    case QEvent::Resize:
+        if (o == PanelTop)
+            PanelTopResize();
+        break;
+    default:
+        break;
+    }
     if (e->type() == QEvent::KeyPress && o->isWidgetType()) {
         auto* w = static_cast<QWidget*>(o);
         if (w->window() == this && FormKeyPress(o, static_cast<QKeyEvent*>(e)))

@@ -1,20 +1,30 @@
 #pragma once
 // The main window of Vandrel2: start-up sequence, program clock, activity
 // log, application exception handler and the window-level handlers.
+#include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/MvKPassWordU.h"
+#include "data/MvStorage.h"
+#include "platform/devices/ParalelPort.h"
 
 #include <QDateTime>
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <exception>
 #include <functional>
 #include <optional>
 
 class QAction;
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
 class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
 class QToolButton;
 class TGirisRelay;
 class QKeyEvent;
@@ -46,6 +56,19 @@ extern QString SunucuAdresi;
 extern QString SunucuPortu;
 extern bool CevapGeldi;
 
+// Vehicle flow state.
+extern int GirisBeklemeSayaci;          // seconds left of the re-entry lock-out
+extern QStringList PlakaListesi;        // one-time plate whitelist ("plakalar.txt")
+extern int SonAboneDurumu;              // state of the last subscriber check
+extern bool PesinCalisma;               // prepaid mode
+extern bool BilgiDegistirmeModu;        // payment screen in information-change mode
+extern db::DataSetBase* FisVeriSeti;    // dataset of a designed ticket or receipt while it prints
+extern QString RaporAyarDosyasi;        // settings file of the document being printed
+// Texts of the last valid subscriber, for the subscriber panel.
+extern QString AboneAdi;
+extern QString AboneSoyadi;
+extern QString AboneIsyeri;
+
 class TAnaF;
 extern TAnaF* AnaF;
 
@@ -65,6 +88,138 @@ public:
     QTimer* TimerSAAT = nullptr;
     QAction* Kapat = nullptr;
     QAction* Debug = nullptr;
+
+    // Station settings ("vandrelayar.Ini") and barrier settings
+    // ("bariyer.ini") of this workstation.
+    TMvStorage FsAyar;
+    TMvStorage FsAyarBariyer;
+    // A stored Boolean: "True" or "1" (any case) is true.
+    bool AyarAcik(const QString& Anahtar) const;
+    // A stored whole number; Varsayilan when it is not one.
+    int AyarSayi(const QString& Anahtar, int Varsayilan = 0) const;
+
+    // Entry panel between the plate-recognition entry and exit panels.
+    QWidget* PanelTop = nullptr;
+    QWidget* PanGIRIS = nullptr;
+    QWidget* PanPlakaGir = nullptr;
+    QWidget* panCIKIS = nullptr;
+    QLineEdit* EditPlakaPtsCikis = nullptr;
+    QLabel* Label3D1 = nullptr;
+    QLabel* LabelUYARI = nullptr;
+    QGroupBox* RadioGroupGiris = nullptr;
+    QButtonGroup* RadioGroupGirisDugmeleri = nullptr;
+    int GirisNedeni() const;
+    void GirisNedeniSec(int Indeks);
+    QPlainTextEdit* MemoACIKLA = nullptr;
+    QLabel* LabelTANIM1 = nullptr;
+    QLabel* LabelTANIM2 = nullptr;
+    QLineEdit* EditTANIM1 = nullptr;
+    QLineEdit* EditTANIM2 = nullptr;
+    QComboBox* ComboUCRET = nullptr;
+    QStringList UcretKodlari;  // tariff keys, parallel to ComboUCRET's items
+    // Key of the selected fee type; 0 when none is selected.
+    double SeciliUcretKodu() const;
+    // Selects the fee type with the given key; false when it is not listed.
+    bool UcretTuruSec(double Kod);
+    QWidget* PanelAbone = nullptr;
+    QLabel* LabelAdi = nullptr;
+    QLabel* LabelSoyadi = nullptr;
+    QLabel* LabelIsyeri = nullptr;
+    QLabel* LabelKalan = nullptr;
+    QLabel* PanelPesinCikisBilgi = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* TimerOTOGIRIS = nullptr;
+    QTimer* TimerBariyer = nullptr;
+    // Occupancy display.
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* sLabelFX1 = nullptr;
+    // The barrier controller's packet splitter: a sender of the plate box's
+    // Enter (entry loop); its Tag holds the lane.
+    QObject* ComDataPacketPts = nullptr;
+    int ComDataPacketPtsTag = 0;
+
+    // The current subscriber record (last subscriber check).
+    TAboneInfoRec AboneBilgi;
+
+    // The parallel port of the barrier relays; opened at creation from
+    // VANDREL_PARALEL_PORT (default /dev/parport0). Null when it failed.
+    std::unique_ptr<ParalelPort> Paralel;
+    QString ParalelHata;
+
+    // --- Manual entry and exit ---
+    // Enter in the plate box: exit when the plate is inside, else entry.
+    // Any other key refreshes the occupancy display. Key 13 is consumed
+    // (set to 0). A call that arrives while another entry or exit waits on a
+    // question runs after it.
+    void EditPlakaKeyPress(QObject* Sender, QChar& Key);
+    // Ctrl+Enter.
+    void PlakaPressExecute();
+    bool HrkLocate(const QString& Alan, const QString& Deger);
+    bool HareketSorgula(const QString& Alan, const QString& Deger);
+    bool AboneGirisSorgula(const QString& Alan, const QString& Deger);
+    static bool PlakaKontrol(const QString& Plaka);
+    bool PlakaListeKontrol(const QString& Metin);
+    // Loads "plakalar.txt" of the program folder when it exists.
+    void PlakaListesiYukle();
+    int AboneOdemeAl();
+    void MusteriEkraniGuncelle();
+    void GirisPaneliTemizle();
+    void ComboUCRETEnter();
+    void Label3D1DblClick();
+    void LabelTANIM1DblClick();
+    void LabelTANIM2DblClick();
+    void Timer1Timer();
+    void PanelTopResize();
+    // Runs Islem now, or after the entry or exit in progress when one is.
+    void AracIslemi(std::function<void()> Islem);
+    bool AracIslemiSuruyor() const { return aracIslemiSuruyor_; }
+
+    // --- Subscriber check ---
+    // -1 none, 0 ended, 1 not active, 2 valid, 3 valid but not today.
+    int AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kartla = false);
+    void AboneBilgiTemizle();
+
+    // --- Tickets, receipts and occupancy ---
+    void FisYazdir(db::DataSetBase& DataSet, const QString& Tur);
+    // Designed ticket or receipt: false when no layout resulted (the caller
+    // ends there).
+    bool TasarimYazdir(const QString& AyarDosyasi, const QString& VarsayilanDizayn, db::DataSetBase& DataSet);
+    void GirisSCROLL();
+    void TimerOTOGIRISTimer();
+    void DolulukGuncelle();
+    void DolulukRenkleriAyarla();
+    // Opens the customer screen on its monitor when the station uses one.
+    void EkranlariAc();
+    // Prepaid mode from the car-park settings.
+    void PesinCalismaAyarla();
+
+    // --- Barriers and displays ---
+    // 0 releases every relay, 1 pulses the entry relay, 2 the exit relay.
+    void BariyerSinyali(int Tur);
+    void TimerBariyerTimer();
+    void GirisBariyeriAc(int Serit);
+    void CikisBariyeriAc();
+    void PtsCikisTemizle();
+    void MusteriLedYaz(const QString& Metin);
+    void MusteriLedVarsayilan();
+
+    // Devices and windows that come with their own forms; unset while a
+    // workstation has none of them.
+    std::function<bool(double& SecilenTarife, bool& GunlukSecildi)> PesinGirisSec;   // prepaid tariff dialog
+    std::function<bool(const QString& Plaka, const QString& Aciklama, double Tutar)> FarkUcretiAl;  // direct fee
+    std::function<void()> AboneUyariGoster;                        // expired-subscription warning
+    std::function<void(bool Giris)> AboneHareketBildirimi;          // subscriber notification
+    std::function<QString(const QString& AyarDosyasi, const QString& VarsayilanDizayn)> RaporDosyasiAl;
+    std::function<void(const QString& Dizayn)> RaporYazdir;
+    std::function<void(int Serit)> GirisBariyerKomutu;              // controller or box, lane 1 or 2
+    std::function<void()> CikisBariyerKomutu;
+    std::function<int()> BariyerSec;                                // lane choice dialog
+    std::function<void(const QString& Metin)> MusteriLedKomutu;
+    std::function<bool()> KapasiteLedAcik;
+    std::function<void(const QByteArray& Veri)> KapasiteLedKomutu;
+    std::function<void(int Kapasite, int Dolu, int Bos)> KapasiteEkraniGuncelle;
+    // The movement report window's row while it is open.
+    std::function<db::DataSetBase*()> HareketListesiAcik;
 
     // Login component and the login's result
     TMvKPassword MvKPassword1;
@@ -154,4 +309,14 @@ private:
     qint64 duvarMs_ = 0;
     std::uint32_t duvarTik_ = 0;
     std::function<void(const std::exception&)> oncekiHataIsleyici_;
+
+    void GirisPaneliniOlustur(QWidget* Ust);
+    void AyarDepolariniTanimla();
+    void AracGirisi(QObject* Sender, bool NumaraVerildi);
+    void AracCikisi();
+    void KapanisAdimlari();
+    void AbonePaneliGoster(double KalanGun);
+    void UyariGoster(const QString& Metin);
+    bool aracIslemiSuruyor_ = false;
+    std::deque<std::function<void()>> bekleyenIslemler_;
 };

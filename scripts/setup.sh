@@ -9,4 +9,5 @@ apt-get install -y -qq --no-install-recommends \
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2 \
   zlib1g-dev libjpeg62-turbo-dev libssl-dev \
   libgtest-dev libbenchmark-dev \
+  libcups2-dev \
   xvfb xauth eatmydata >/dev/null

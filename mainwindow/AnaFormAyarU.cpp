@@ -1,0 +1,104 @@
+// The two settings stores of the main window: their items with the values
+// a new workstation starts with, in the order they are written to the file.
+#include "mainwindow/AnaFormU.h"
+
+#include <utility>
+
+namespace {
+
+using Oge = std::pair<const char*, const char*>;
+
+const Oge kIstasyonAyarlari[] = {
+    {"OTOYEDEK", "True"},
+    {"YEDEKDIZIN", "C:\\VandrelYedek\\"},
+    {"APWD", ""},
+    {"YEDEKTURU", "0"},
+    {"PTSKULLAN", "False"},
+    {"PTSGIRISKAMERAID", "1"},
+    {"PTSGIRISKAMERA2ID", "3"},
+    {"PTSCIKISKAMERAID", "2"},
+    {"PTSPORT", "1000"},
+    {"PTSGIRISMOD", "0"},
+    {"PTSGIRIS2MOD", "0"},
+    {"PTSCIKISMOD", "0"},
+    {"PTSOKUNMAYANPLAKASERINOVER", "False"},
+    {"PTSGIRISLOOPID", "0"},
+    {"PTSGIRIS2LOOPID", "0"},
+    {"PTSCIKISLOOPID", "0"},
+    {"PTSGIRISBARIYERID", "0"},
+    {"PTSGIRIS2BARIYERID", "0"},
+    {"PTSCIKISBARIYERID", "0"},
+    {"MUSTERIEKRANKULLAN", "False"},
+    {"KAPASITEEKRANKULLAN", "False"},
+    {"MUSTERIEKRANMONITOR", "2"},
+    {"KAPASITEEKRANMONITOR", "2"},
+    {"GORUNUM_UCRETTURUBOLUMUNUGIZLE", "False"},
+    {"GORUNUM_GIRISNEDENIBOLUMUNUGIZLE", "False"},
+    {"GORUNUM_EKBILGILERBOLUMUNUGIZLE", "False"},
+    {"LEDDISPLAYKULLAN", "False"},
+    {"PTSCIKISSONPLAKA", ""},
+    {"FISYAZ", "False"},
+    {"FISYAZABONE", "False"},
+    {"MAKBUZYAZ", "False"},
+    {"MAKBUZYAZABONE", "False"},
+    {"FISYAZTIP", "0"},
+    {"FISTASARIM", ""},
+    {"FISYAZICI", ""},
+    {"MAKBUZYAZTIP", "0"},
+    {"MAKBUZTASARIM", ""},
+    {"MAKBUZYAZICI", ""},
+    {"LEDMUSTERIEKRANKULLAN", "False"},
+    {"MUSTERILEDDISPLAY1", ""},
+    {"MUSTERILEDDISPLAY2", ""},
+    {"MUSTERILEDDISPLAY3", ""},
+    {"MUSTERILEDDISPLAY4", ""},
+    {"GIRISLOOPFISYAZDIR", "False"},
+    {"OZELOKUYUCUKULLAN", "False"},
+    {"OZELOKUYUCUPORT", "2013"},
+    {"OZELOKUYUGIRISID", ""},
+    {"OZELOKUYUCIKISID", ""},
+    {"PTSGIRISOTOMATIKONAY", "False"},
+    {"PTSGIRISOTOMATIKONAYSURE", "5"},
+    {"PARKIMDAKIARACLAR_ISLEMSONUNDAKAPAT", "TRUE"},
+    {"MUSTERIMONGOSTERSURE", "10"},
+    {"DOLULUKRENKARKA", "clWhite"},
+    {"DOLULUKRENKON", "clRed"},
+    {"DOLULUKYAZI", "clWhite"},
+    {"AUTORUN", "False"},
+    {"RESETPC", "False"},
+    {"PTSTIP", "0"},
+};
+
+const Oge kBariyerAyarlari[] = {
+    {"GIRISBARIYER", "False"}, {"GIRISBIT", "0"},     {"GIRISSURE", "3"},    {"CIKISBARIYER", "False"},
+    {"CIKISBIT", "1"},         {"CIKISSURE", "3"},    {"GIRCOMPORT", "1"},   {"GIRBAUD", "6"},
+    {"GIRDATABIT", "4"},       {"GIRSTOPBIT", "0"},   {"GIRAKTIFSURE", "15"}, {"GIROTOKULLAN", "0"},
+    {"CIKCOMPORT", "1"},       {"CIKBAUD", "6"},      {"CIKDATABIT", "4"},   {"CIKSTOPBIT", "0"},
+    {"CIKAKTIFSURE", "15"},    {"CIKOTOKULLAN", "0"}, {"BARIYERDRM", "2"},
+};
+
+} // namespace
+
+void TAnaF::AyarDepolariniTanimla() {
+    for (const auto& [ad, deger] : kIstasyonAyarlari)
+        FsAyar.AddItem(QString::fromUtf8(ad), QString::fromUtf8(deger));
+    FsAyar.Loaded();
+    for (const auto& [ad, deger] : kBariyerAyarlari)
+        FsAyarBariyer.AddItem(QString::fromUtf8(ad), QString::fromUtf8(deger));
+    FsAyarBariyer.Loaded();
+    const QString dizin = IniDizini();
+    FsAyar.SetFileName(dizin + QStringLiteral("vandrelayar.Ini"));
+    FsAyar.SetActive(true);
+    FsAyarBariyer.SetFileName(dizin + QStringLiteral("bariyer.ini"));
+}
+
+bool TAnaF::AyarAcik(const QString& Anahtar) const {
+    const QString v = FsAyar.ReadValue(Anahtar).trimmed();
+    return v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || v == QLatin1String("1");
+}
+
+int TAnaF::AyarSayi(const QString& Anahtar, int Varsayilan) const {
+    bool ok = false;
+    const int n = FsAyar.ReadValue(Anahtar).trimmed().toInt(&ok);
+    return ok ? n : Varsayilan;
+}

@@ -1,0 +1,327 @@
+// Tickets and receipts, the Scroll Lock customer entry, the re-entry
+// lock-out countdown, the occupancy display, and the barrier relays of the
+// parallel port.
+#include "mainwindow/AnaFormU.h"
+
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "data/GenelForm.h"
+#include "mainwindow/F_MusteriBilgiU.h"
+#include "platform/db/DataSet.h"
+#include "platform/devices/HamYazici.h"
+#include "platform/devices/ParalelPort.h"
+#include "platform/sys/IoError.h"
+#include "platform/text/Cp1254.h"
+#include "platform/text/FormatFloat.h"
+#include "platform/ui/SilentAbort.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+QVariant ayar(const char* alan) {
+    TD_Genel& v = *D_Genel;
+    if (!v.Ayar_Ds.active())
+        v.Ayar_Ds.open();
+    if (v.Ayar_Ds.isEmpty() || !v.Ayar_Ds.findField(QString::fromLatin1(alan)))
+        return {};
+    return v.Ayar_Ds.fieldByName(QString::fromLatin1(alan)).value();
+}
+
+int ayarSayi(const char* alan) {
+    bool ok = false;
+    const double d = ayar(alan).toDouble(&ok);
+    return ok ? static_cast<int>(d) : 0;
+}
+
+// Replaces "[FIELD]" by each field's plain text, in field order.
+void alanlariYerlestir(QString& Metin, db::DataSetBase& DataSet) {
+    for (int i = 0; i < DataSet.fieldCount(); ++i) {
+        db::Field& f = DataSet.field(i);
+        Metin.replace('[' + f.name() + ']', TurkceKarakterSil(f.asString()), Qt::CaseSensitive);
+    }
+}
+
+// Colour identifiers of the settings ("clRed") and numeric values
+// ("$0000FF", "255") as classic colour values.
+int renkDegeri(const QString& Ad, int Varsayilan) {
+    static const std::pair<const char*, int> adlar[] = {
+        {"clBlack", 0x000000},   {"clMaroon", 0x000080},     {"clGreen", 0x008000},   {"clOlive", 0x008080},
+        {"clNavy", 0x800000},    {"clPurple", 0x800080},     {"clTeal", 0x808000},    {"clGray", 0x808080},
+        {"clSilver", 0xC0C0C0},  {"clRed", 0x0000FF},        {"clLime", 0x00FF00},    {"clYellow", 0x00FFFF},
+        {"clBlue", 0xFF0000},    {"clFuchsia", 0xFF00FF},    {"clAqua", 0xFFFF00},    {"clWhite", 0xFFFFFF},
+        {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF},   {"clMedGray", 0xA4A0A0},
+        {"clLtGray", 0xC0C0C0},  {"clDkGray", 0x808080},
+    };
+    const QString s = Ad.trimmed();
+    for (const auto& [ad, deger] : adlar)
+        if (s.compare(QLatin1String(ad), Qt::CaseInsensitive) == 0)
+            return deger;
+    bool ok = false;
+    const int n = s.startsWith('$') ? s.mid(1).toInt(&ok, 16) : s.toInt(&ok);
+    return ok ? n : Varsayilan;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Tickets and receipts
+
+void TAnaF::FisYazdir(db::DataSetBase& DataSet, const QString& Tur) {
+    QString sablon, yazici;
+    if (Tur == QLatin1String("I")) {
+        sablon = FsAyar.ReadValue(QStringLiteral("FISTASARIM"));
+        yazici = FsAyar.ReadValue(QStringLiteral("FISYAZICI"));
+    } else if (Tur == QLatin1String("O")) {
+        sablon = FsAyar.ReadValue(QStringLiteral("MAKBUZTASARIM"));
+        yazici = FsAyar.ReadValue(QStringLiteral("MAKBUZYAZICI"));
+    } else {
+        return;
+    }
+    QFile f(sablon);
+    if (!f.open(QIODevice::ReadOnly))
+        throw sys::IoError(QStringLiteral("Fiş şablonu okunamadı: ") + sablon + QStringLiteral(" (") + f.errorString() +
+                           ')');
+    QString metin = text::fromCp1254(f.readAll());
+    f.close();
+
+    alanlariYerlestir(metin, DataSet);
+    TD_Genel& v = *D_Genel;
+    if (!v.Ayar_Ds.active())
+        v.Ayar_Ds.open();
+    alanlariYerlestir(metin, v.Ayar_Ds);
+
+    QDir().mkpath(TempDizini());
+    const QString dosya = QDir(TempDizini()).filePath(QStringLiteral("print.prn"));
+    QSaveFile cikti(dosya);
+    const QByteArray veri = text::toCp1254(metin);
+    if (!cikti.open(QIODevice::WriteOnly) || cikti.write(veri) != veri.size() || !cikti.commit())
+        throw sys::IoError(QStringLiteral("Yazdırma dosyası yazılamadı: ") + dosya + QStringLiteral(" (") +
+                           cikti.errorString() + ')');
+    // The movement is recorded either way; a refused job is only logged.
+    if (const int sonuc = DosyaYazdir(dosya, yazici); sonuc != 0)
+        qWarning().noquote() << "Raw print to" << (yazici.isEmpty() ? QStringLiteral("(default)") : yazici)
+                             << "failed with code" << sonuc;
+}
+
+bool TAnaF::TasarimYazdir(const QString& AyarDosyasi, const QString& VarsayilanDizayn, db::DataSetBase& DataSet) {
+    const QString dizayn = RaporDosyasiAl ? RaporDosyasiAl(IniDizini() + AyarDosyasi, DefDizaynDizini() + VarsayilanDizayn)
+                                          : QString();
+    if (dizayn.isEmpty())
+        return false;
+    RaporAyarDosyasi = IniDizini() + AyarDosyasi;
+    FisVeriSeti = &DataSet;
+    auto temizle = qScopeGuard([] {
+        RaporAyarDosyasi.clear();
+        FisVeriSeti = nullptr;
+    });
+    if (RaporYazdir)
+        RaporYazdir(dizayn);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Scroll Lock entry and the lock-out
+
+void TAnaF::GirisSCROLL() {
+    AracIslemi([this] {
+        const int bekleme = ayarSayi("GIRISBEKLEMESURESI");
+        if (GirisBeklemeSayaci > 0) {
+            GirisBeklemeSayaci = bekleme;
+            LabelUYARI->setText(QString::number(GirisBeklemeSayaci) +
+                                QStringLiteral(" sn içinde yeni bir giriş yapamazsınız !") + QStringLiteral("\r\n") +
+                                QStringLiteral("Lütfen bekleyiniz..."));
+            LabelUYARI->show();
+            return;
+        }
+        GirisBeklemeSayaci = bekleme;
+
+        const int eskiDurum = SonAboneDurumu;
+        SonAboneDurumu = -1;
+        auto geriVer = qScopeGuard([eskiDurum] {
+            SonAboneDurumu = eskiDurum;
+            D_Genel->HazirFisNo = -1;
+        });
+        if (!(ayar("OTOFISNOVER").toString() == QLatin1String("1") && AyarAcik(QStringLiteral("FISYAZ"))))
+            return;
+
+        TD_Genel& v = *D_Genel;
+        // The plate is the receipt number itself, drawn once, so that no
+        // two tickets carry the same number.
+        const int no = v.NewKodu(1, QStringLiteral("FIS_GEN"));
+        if (no < 0)
+            return;
+        v.HazirFisNo = no;
+        const QString plaka = SifirDoldur(QString::number(no), ayar("FISBASAMAKSAYI").toString());
+
+        db::DataSet& h = v.Hareket_Ds;
+        if (!h.active())
+            h.open();
+        h.append();
+        auto iptal = qScopeGuard([&h] {
+            if (h.state() == db::DataSetState::Insert)
+                h.cancel();
+        });
+        h.fieldByName(QStringLiteral("PLAKA")).setValue(plaka);
+        h.fieldByName(QStringLiteral("ACIKLA")).setValue(QStringLiteral("Müşteri Girişi"));
+        h.fieldByName(QStringLiteral("UCR_TURU")).setValue(ayar("OTOGIRISUCR_TURU"));
+        h.post();
+        iptal.dismiss();
+
+        BariyerSinyali(1);
+        if (AyarSayi(QStringLiteral("FISYAZTIP")) != 0)
+            FisYazdir(h, QStringLiteral("I"));
+        else
+            TasarimYazdir(QStringLiteral("fisayar.ini"), QStringLiteral("fis.mlf"), h);
+    });
+}
+
+void TAnaF::TimerOTOGIRISTimer() {
+    if (GirisBeklemeSayaci < 1) {
+        LabelUYARI->hide();
+        return;
+    }
+    LabelUYARI->setText(QString::number(GirisBeklemeSayaci) +
+                        QStringLiteral(" sn İçersinde yeni bir giriş yapamazsınız !") + QStringLiteral("\r\n") +
+                        QStringLiteral("Lütfen bekleyiniz..."));
+    LabelUYARI->show();
+    --GirisBeklemeSayaci;
+}
+
+// ---------------------------------------------------------------------------
+// Occupancy
+
+void TAnaF::DolulukGuncelle() {
+    if (!D_Genel || !D_Genel->Vandrel_DB.connected())
+        return;
+    const int icerde = D_Genel->KayitSayisi(QStringLiteral("HAREKET"), QStringLiteral("BLHRKKODU"),
+                                            QStringLiteral("WHERE ARACDURUM='I'"));
+    const int kapasite = ayarSayi("KAPASITE");
+    ProgressBar1->setMaximum(std::max(kapasite, 0));
+    ProgressBar1->setValue(std::clamp(icerde, 0, std::max(kapasite, 0)));
+    sLabelFX1->setText(QString::number(icerde) + QStringLiteral(" / ") + QString::number(kapasite));
+    if (KapasiteEkraniGuncelle)
+        KapasiteEkraniGuncelle(kapasite, icerde, std::max(kapasite - icerde, 0));
+    if (KapasiteLedAcik && KapasiteLedAcik() && KapasiteLedKomutu)
+        KapasiteLedKomutu(QByteArray("XD") + text::formatFloat(QStringLiteral("000"), icerde).toLatin1());
+}
+
+void TAnaF::DolulukRenkleriAyarla() {
+    const QColor arka = TColorToQColor(renkDegeri(FsAyar.ReadValue(QStringLiteral("DOLULUKRENKARKA")), 0xFFFFFF));
+    const QColor dolu = TColorToQColor(renkDegeri(FsAyar.ReadValue(QStringLiteral("DOLULUKRENKON")), 0x0000FF));
+    const QColor yazi = TColorToQColor(renkDegeri(FsAyar.ReadValue(QStringLiteral("DOLULUKYAZI")), 0xFFFFFF));
+    QPalette p = ProgressBar1->palette();
+    p.setColor(QPalette::Base, arka);
+    p.setColor(QPalette::Window, arka);
+    p.setColor(QPalette::Highlight, dolu);
+    ProgressBar1->setPalette(p);
+    ProgressBar1->setStyleSheet(QStringLiteral("QProgressBar { background-color: %1; border: 1px solid gray; }"
+                                               "QProgressBar::chunk { background-color: %2; }")
+                                    .arg(arka.name(), dolu.name()));
+    QPalette lp = sLabelFX1->palette();
+    lp.setColor(QPalette::WindowText, yazi);
+    sLabelFX1->setPalette(lp);
+}
+
+// ---------------------------------------------------------------------------
+// Barrier relays on the parallel port
+
+void TAnaF::BariyerSinyali(int Tur) {
+    auto yaz = [this](quint8 deger) {
+        if (!Paralel) {
+            const QString tanim = qEnvironmentVariable("VANDREL_PARALEL_PORT");
+            Paralel = ParalelPort::Ac(tanim, &ParalelHata);
+            if (!Paralel) {
+                qWarning().noquote() << ParalelHata;
+                return;
+            }
+        }
+        if (!Paralel->Yaz(deger))
+            qWarning().noquote() << Paralel->Hata();
+    };
+    if (Tur == 0) {
+        yaz(0);
+        return;
+    }
+    const QString onek = Tur == 1 ? QStringLiteral("GIRIS") : Tur == 2 ? QStringLiteral("CIKIS") : QString();
+    if (onek.isEmpty())
+        return;
+    const QString acik = FsAyarBariyer.ReadValue(onek + QStringLiteral("BARIYER")).trimmed();
+    if (acik.compare(QLatin1String("True"), Qt::CaseInsensitive) != 0 && acik != QLatin1String("1"))
+        return;
+    bool ok = false;
+    int bit = FsAyarBariyer.ReadValue(onek + QStringLiteral("BIT")).toInt(&ok);
+    if (!ok || bit < 0 || bit > 7)
+        bit = Tur == 1 ? 0 : 1;
+    int sure = FsAyarBariyer.ReadValue(onek + QStringLiteral("SURE")).toInt(&ok);
+    if (!ok || sure < 0)
+        sure = 3;
+    TimerBariyer->stop();
+    TimerBariyer->setInterval(sure * 1000);
+    yaz(static_cast<quint8>(1u << bit));
+    TimerBariyer->start();
+}
+
+void TAnaF::TimerBariyerTimer() {
+    TimerBariyer->stop();
+    BariyerSinyali(0);
+}
+
+void TAnaF::GirisBariyeriAc(int Serit) {
+    if (Serit == -1)
+        Serit = BariyerSec ? BariyerSec() : 1;
+    if (Serit == 1 || Serit == 2) {
+        if (GirisBariyerKomutu)
+            GirisBariyerKomutu(Serit);
+    }
+}
+
+void TAnaF::CikisBariyeriAc() {
+    if (CikisBariyerKomutu)
+        CikisBariyerKomutu();
+}
+
+void TAnaF::PtsCikisTemizle() { EditPlakaPtsCikis->clear(); }
+
+void TAnaF::MusteriLedYaz(const QString& Metin) {
+    if (MusteriLedKomutu)
+        MusteriLedKomutu(Metin);
+}
+
+void TAnaF::MusteriLedVarsayilan() {
+    QStringList satirlar;
+    for (int i = 1; i <= 4; ++i)
+        satirlar << FsAyar.ReadValue(QStringLiteral("MUSTERILEDDISPLAY%1").arg(i));
+    MusteriLedYaz(satirlar.join(QStringLiteral("\r\n")));
+}
+
+// ---------------------------------------------------------------------------
+// Screens on further monitors
+
+void TAnaF::EkranlariAc() {
+    delete F_MusteriBilgiF;
+    F_MusteriBilgiF = nullptr;
+    if (!AyarAcik(QStringLiteral("MUSTERIEKRANKULLAN")))
+        return;
+    const int monitor = AyarSayi(QStringLiteral("MUSTERIEKRANMONITOR"), 2) - 1;
+    if (monitor < 0 || monitor >= QGuiApplication::screens().size())
+        return;
+    F_MusteriBilgiF = new TF_MusteriBilgiF();
+    F_MusteriBilgiF->show();
+    MonitordeGoster(F_MusteriBilgiF, monitor);
+}
+
+void TAnaF::PesinCalismaAyarla() { PesinCalisma = ayarSayi("PESINCALISMA") == 1; }

@@ -1,0 +1,13 @@
+#pragma once
+// Raw printing: a file goes to a printer queue unchanged (ticket printers
+// take their own control codes).
+#include <QString>
+
+// Sends the file unchanged to the printer queue Yazici (empty: the default
+// printer). 0 on success, otherwise a non-zero error code.
+//
+// When the environment variable VANDREL_YAZICI_KLASORU names a folder, the
+// job is written into that folder instead of a queue, byte for byte: a new
+// file "<queue>-<number>.prn" (queue "varsayilan" for the default printer,
+// the number six digits, one above the highest already there).
+int DosyaYazdir(const QString& Dosya, const QString& Yazici);

@@ -1,0 +1,164 @@
+// Tickets from text templates to the spool folder, the Scroll Lock entry,
+// the occupancy display and the barrier relay pulse.
+#include "tests/mainwindow/AracAkisFixture.h"
+
+#include "platform/ui/SilentAbort.h"
+#include "tests/support/Bekle.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPlainTextEdit>
+
+class AracFisTest : public AracAkisFixture {
+protected:
+    QString sablon(const QString& ad, const QByteArray& icerik) {
+        const QString yol = dm.home.file(ad);
+        QFile f(yol);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(icerik);
+        return yol;
+    }
+    void fisAyarlari() {
+        istasyon(QStringLiteral("FISYAZ"), QStringLiteral("True"));
+        istasyon(QStringLiteral("FISYAZTIP"), QStringLiteral("1"));
+        istasyon(QStringLiteral("FISYAZICI"), QStringLiteral("BARKOD"));
+    }
+};
+
+TEST_F(AracFisTest, TicketFillsMovementThenSettingsFieldsFoldedToAscii) {
+    fisAyarlari();
+    ayar(QStringLiteral("PARKADI"), QStringLiteral("Şişli Otopark"));
+    ayar(QStringLiteral("PLAKAKONTROL"), QStringLiteral("0"));
+    ayar(QStringLiteral("ICYIKAMA"), 25);
+    // Template bytes in the ticket printer's code page (1254).
+    const QByteArray icerik = text::toCp1254(QStringLiteral(
+        "[PARKADI]\r\n"
+        "Plaka: [PLAKA] Giriş: [GIRISTARIHI] [GIRISSAATI]\r\n"
+        "Yıkama:[ICYIKAMA]|[parkadi]|[YOK]|[ACIKLA]\r\n"));
+    istasyon(QStringLiteral("FISTASARIM"), sablon(QStringLiteral("fis.txt"), icerik));
+    saatiKur(an(2024, 5, 17, 9, 5, 3));
+    f->MemoACIKLA->setPlainText(QStringLiteral("ön\r\ncam"));
+
+    plakaGir(QStringLiteral("34 ŞİĞ 12"));
+
+    const QStringList dosyalar = spoolDosyalari();
+    ASSERT_EQ(dosyalar, QStringList{QStringLiteral("BARKOD-000001.prn")}) << kutular().join('|').toStdString();
+    const QByteArray beklenen = text::toCp1254(QStringLiteral(
+        "Sisli Otopark\r\n"
+        "Plaka: 34 SIG 12 Giriş: 17.05.2024 09:05:03\r\n"
+        "Yıkama:0|[parkadi]|[YOK]|on cam\r\n"));
+    EXPECT_EQ(spoolBaytlari(dosyalar[0]), beklenen) << spoolBaytlari(dosyalar[0]).toStdString();
+    // The same bytes stay in the program's TEMP folder until the next print.
+    QFile prn(QDir(TempDizini()).filePath(QStringLiteral("print.prn")));
+    ASSERT_TRUE(prn.open(QIODevice::ReadOnly));
+    EXPECT_EQ(prn.readAll(), beklenen);
+}
+
+TEST_F(AracFisTest, MissingTemplateIsAnErrorAndTheEntryStaysRecorded) {
+    fisAyarlari();
+    istasyon(QStringLiteral("FISTASARIM"), dm.home.file(QStringLiteral("yok.txt")));
+    std::vector<QString> hatalar;
+    auto onceki = ui::setExceptionHandler([&](const std::exception& e) { hatalar.push_back(QString::fromUtf8(e.what())); });
+    plakaGir(QStringLiteral("34 ABC 12"));
+    ui::setExceptionHandler(std::move(onceki));
+    ASSERT_EQ(hatalar.size(), 1u);
+    EXPECT_TRUE(hatalar[0].contains(QStringLiteral("yok.txt")));
+    EXPECT_EQ(hareketler(QStringLiteral("34 ABC 12")).size(), 1u);
+    EXPECT_TRUE(spoolDosyalari().isEmpty());
+}
+
+TEST_F(AracFisTest, ScrollLockIssuesANumberedTicketOncePerLockOut) {
+    fisAyarlari();
+    istasyon(QStringLiteral("FISTASARIM"), sablon(QStringLiteral("fis.txt"), "[PLAKA] [ACIKLA] [UCR_TURU]\r\n"));
+    bariyer(QStringLiteral("GIRISBARIYER"), QStringLiteral("True"));
+    ayar(QStringLiteral("OTOFISNOVER"), QStringLiteral("1"));
+    ayar(QStringLiteral("FISBASAMAKSAYI"), QStringLiteral("5"));
+    ayar(QStringLiteral("GIRISBEKLEMESURESI"), 10);
+    tarife(33, QStringLiteral("Gece"));
+    ayar(QStringLiteral("OTOGIRISUCR_TURU"), 33);
+    calistir(QStringLiteral("SET GENERATOR FIS_GEN TO 41"));
+    SonAboneDurumu = 2;
+
+    QTest::keyClick(f.get(), Qt::Key_ScrollLock);
+    QTest::keyClick(f.get(), Qt::Key_ScrollLock);
+
+    const auto rows = satirlar(QStringLiteral("SELECT * FROM HAREKET"));
+    ASSERT_EQ(rows.size(), 1u);
+    auto r = rows.front();
+    EXPECT_EQ(r["PLAKA"].toString(), "00042");
+    EXPECT_EQ(r["HAREKETKODU"].toString(), "FS00042");
+    EXPECT_EQ(r["ACIKLA"].toString(), QStringLiteral("Müşteri Girişi"));
+    EXPECT_EQ(r["UCR_TURU"].toDouble(), 33.0);
+    EXPECT_EQ(r["ARACDURUM"].toString(), "I");
+    EXPECT_EQ(SonAboneDurumu, 2);  // given back
+    EXPECT_EQ(GirisBeklemeSayaci, 10);
+    EXPECT_EQ(f->LabelUYARI->text(), QStringLiteral("10 sn içinde yeni bir giriş yapamazsınız !\r\nLütfen bekleyiniz..."));
+    ASSERT_EQ(spoolDosyalari().size(), 1);
+    EXPECT_EQ(spoolBaytlari(spoolDosyalari()[0]), text::toCp1254(QStringLiteral("00042 Musteri Girisi 33\r\n")));
+    EXPECT_EQ(paralelDegerleri(), std::vector<int>{1});
+}
+
+TEST_F(AracFisTest, ScrollLockRecordsNothingWithoutTicketPrinting) {
+    ayar(QStringLiteral("OTOFISNOVER"), QStringLiteral("1"));
+    istasyon(QStringLiteral("FISYAZ"), QStringLiteral("False"));
+    f->GirisSCROLL();
+    EXPECT_EQ(hareketSayisi(), 0);
+    istasyon(QStringLiteral("FISYAZ"), QStringLiteral("True"));
+    ayar(QStringLiteral("OTOFISNOVER"), QStringLiteral("0"));
+    GirisBeklemeSayaci = 0;
+    f->GirisSCROLL();
+    EXPECT_EQ(hareketSayisi(), 0);
+}
+
+TEST_F(AracFisTest, OccupancyLabelBarCapacityScreenAndLed) {
+    std::vector<std::tuple<int, int, int>> ekran;
+    QList<QByteArray> led;
+    f->KapasiteEkraniGuncelle = [&](int k, int d, int b) { ekran.emplace_back(k, d, b); };
+    f->KapasiteLedAcik = [] { return true; };
+    f->KapasiteLedKomutu = [&](const QByteArray& v) { led << v; };
+
+    ayar(QStringLiteral("KAPASITE"), 150);
+    for (int i = 0; i < 7; ++i)
+        iceridekiArac(QStringLiteral("34 A %1").arg(1000 + i), an(2024, 5, 17, 8, i));
+    iceridekiArac(QStringLiteral("34 B 1000"), an(2024, 5, 17, 8, 0), {{"ARACDURUM", QStringLiteral("O")}});
+    f->DolulukGuncelle();
+    EXPECT_EQ(f->sLabelFX1->text(), "7 / 150");
+    EXPECT_EQ(f->ProgressBar1->maximum(), 150);
+    EXPECT_EQ(f->ProgressBar1->value(), 7);
+    ASSERT_EQ(ekran.size(), 1u);
+    EXPECT_EQ(ekran[0], std::make_tuple(150, 7, 143));
+    EXPECT_EQ(led, QList<QByteArray>{"XD007"});
+
+    ayar(QStringLiteral("KAPASITE"), 5);
+    f->DolulukGuncelle();
+    EXPECT_EQ(ekran.back(), std::make_tuple(5, 7, 0));
+    EXPECT_EQ(led.back(), "XD007");
+
+    ayar(QStringLiteral("KAPASITE"), 0);
+    f->DolulukGuncelle();
+    EXPECT_EQ(f->sLabelFX1->text(), "7 / 0");
+    EXPECT_EQ(f->ProgressBar1->maximum(), 0);
+}
+
+TEST_F(AracFisTest, OccupancyColoursFromNamesAndNumbers) {
+    istasyon(QStringLiteral("DOLULUKRENKARKA"), QStringLiteral("clYellow"));
+    istasyon(QStringLiteral("DOLULUKRENKON"), QStringLiteral("$00FF0000"));
+    istasyon(QStringLiteral("DOLULUKYAZI"), QStringLiteral("255"));
+    f->DolulukRenkleriAyarla();
+    EXPECT_EQ(f->ProgressBar1->palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(f->ProgressBar1->palette().color(QPalette::Highlight), QColor(0, 0, 255));
+    EXPECT_EQ(f->sLabelFX1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+TEST_F(AracFisTest, BarrierPulseSetsTheBitAndReleasesAfterItsTime) {
+    bariyer(QStringLiteral("CIKISBARIYER"), QStringLiteral("True"));
+    bariyer(QStringLiteral("CIKISBIT"), QStringLiteral("5"));
+    bariyer(QStringLiteral("CIKISSURE"), QStringLiteral("1"));
+    f->BariyerSinyali(1);  // the entry relay is not in use
+    EXPECT_TRUE(paralelDegerleri().empty());
+    f->BariyerSinyali(2);
+    EXPECT_EQ(paralelDegerleri(), std::vector<int>{32});
+    EXPECT_EQ(f->TimerBariyer->interval(), 1000);
+    EXPECT_TRUE(testsupport::bekle([&] { return paralelDegerleri().size() == 2; }, 3000));
+    EXPECT_EQ(paralelDegerleri(), (std::vector<int>{32, 0}));
+}

@@ -1,0 +1,318 @@
+// Manual entry through the real main window: typed plate and Enter, the
+// checks that refuse an entry, the whitelist, automatic ticket numbers and
+// the one-at-a-time guard.
+#include "tests/mainwindow/AracAkisFixture.h"
+
+#include "tests/support/Bekle.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+using A = ui::Messages::Answer;
+
+namespace {
+
+QStringList dosyaSatirlari(const QString& yol) {
+    QFile f(yol);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList s = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    if (!s.isEmpty() && s.last().isEmpty())
+        s.removeLast();
+    return s;
+}
+
+} // namespace
+
+class AracGirisTest : public AracAkisFixture {
+protected:
+    void plakaListesiYaz(const QStringList& satirlar) {
+        QFile f(QDir(dm.home.path()).filePath(QStringLiteral("plakalar.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((satirlar.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        f.close();
+        f_->PlakaListesiYukle();
+    }
+    QStringList plakaListesi() const { return dosyaSatirlari(QDir(dm.home.path()).filePath(QStringLiteral("plakalar.txt"))); }
+    TAnaF* f_ = nullptr;
+    void SetUp() override {
+        AracAkisFixture::SetUp();
+        f_ = f.get();
+    }
+};
+
+TEST_F(AracGirisTest, TypedPlateAndEnterRecordsTheEntryWithPanelValuesAndPulsesTheBarrier) {
+    tarife(5, QStringLiteral("Otomobil"));
+    ayar(QStringLiteral("KAPASITE"), 10);
+    bariyer(QStringLiteral("GIRISBARIYER"), QStringLiteral("True"));
+    bariyer(QStringLiteral("GIRISBIT"), QStringLiteral("3"));
+    saatiKur(an(2024, 5, 17, 9, 41, 7));
+    ASSERT_TRUE(f->UcretTuruSec(5));
+    f->GirisNedeniSec(2);
+    f->MemoACIKLA->setPlainText(QStringLiteral("Sağ ayna kırık"));
+    f->EditTANIM1->setText(QStringLiteral("Mavi"));
+    f->EditTANIM2->setText(QStringLiteral("Kamyonet"));
+
+    plakaGir(QStringLiteral("34 abc 123"));
+
+    const auto h = hareketler(QStringLiteral("34 ABC 123"));
+    ASSERT_EQ(h.size(), 1u) << kutular().join('|').toStdString();
+    auto s = h.front();
+    EXPECT_EQ(s["ARACDURUM"].toString(), "I");
+    EXPECT_EQ(s["GIRISTARIHI"].toDate(), QDate(2024, 5, 17));
+    EXPECT_EQ(s["GIRISSAATI"].toTime(), QTime(9, 41, 7));
+    EXPECT_EQ(s["GIREN"].toString(), "SYSDBA");
+    EXPECT_EQ(s["UCR_TURU"].toDouble(), 5.0);
+    EXPECT_EQ(s["DISYIKAMA"].toString(), "1");
+    EXPECT_EQ(s["ICYIKAMA"].toString(), "0");
+    EXPECT_EQ(s["ACIKLA"].toString(), QStringLiteral("Sağ ayna kırık"));
+    EXPECT_EQ(s["OZEL_TANIM1"].toString(), "Mavi");
+    EXPECT_EQ(s["OZEL_TANIM2"].toString(), "Kamyonet");
+    EXPECT_TRUE(s["CIKISTARIHI"].isNull());
+
+    // The panel is emptied, the entry reason keeps its choice.
+    EXPECT_TRUE(f->EditPlaka->text().isEmpty());
+    EXPECT_TRUE(f->MemoACIKLA->toPlainText().isEmpty());
+    EXPECT_TRUE(f->EditTANIM1->text().isEmpty());
+    EXPECT_EQ(f->GirisNedeni(), 2);
+    EXPECT_EQ(f->sLabelFX1->text(), "1 / 10");
+    EXPECT_EQ(paralelDegerleri(), std::vector<int>{8});
+    f->TimerBariyerTimer();
+    EXPECT_EQ(paralelDegerleri(), (std::vector<int>{8, 0}));
+    EXPECT_EQ(cevaplar.count(), 0);
+}
+
+TEST_F(AracGirisTest, EachRefusingCheckShowsItsMessageAndWritesNothing) {
+    struct Durum {
+        const char* ad;
+        std::function<void()> hazirla;
+        QString plaka;
+        std::vector<A> cevap;
+        QString beklenen;
+    };
+    const std::vector<Durum> durumlar = {
+        {"plate format, answered No",
+         [this] { ayar(QStringLiteral("PLAKAKONTROL"), QStringLiteral("1")); },
+         QStringLiteral("34 ÇAB 12"),
+         {A::No},
+         QStringLiteral("Bu plaka standart plaka tanımlarının dışında.\r\nDevam etmek istiyor musunuz")},
+        {"not on the whitelist", [this] { plakaListesiYaz({QStringLiteral("34 ABC 12")}); },
+         QStringLiteral("06 XY 123"), {}, QStringLiteral("Bu numara ile işlem yapılamaz.")},
+        {"capacity reached, answered No",
+         [this] {
+             ayar(QStringLiteral("KAPASITE"), 1);
+             iceridekiArac(QStringLiteral("35 K 1000"), an(2024, 5, 17, 8, 0));
+         },
+         QStringLiteral("34 ABC 12"),
+         {A::No},
+         QStringLiteral("Vandrel araç kapasitesi aşılmıştır. Devam etmek istiyormusunuz?")},
+        {"no entry right",
+         [] {
+             YetkiliGiris = false;
+             KullaniciAdi = QStringLiteral("ALI");
+             PersonelAdi = QStringLiteral("Ali");
+             PersonelSoyadi = QStringLiteral("Kaya");
+             YetkiListesi = {QStringLiteral("ARACCIKIS")};
+         },
+         QStringLiteral("34 ABC 12"),
+         {},
+         QStringLiteral("Kullanıcı : Ali Kaya\r\nBu işlemi yapmak için yetkiniz yok.")},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        TearDown();
+        QFile::remove(QDir(dm.home.path()).filePath(QStringLiteral("plakalar.txt")));
+        SetUp();
+        cevaplar.clear();
+        d.hazirla();
+        for (A a : d.cevap)
+            cevaplar.enqueue(a);
+        const int once = hareketSayisi();
+        const QStringList listeOnce = plakaListesi();
+
+        plakaGir(d.plaka);
+
+        EXPECT_EQ(hareketSayisi(), once);
+        EXPECT_EQ(plakaListesi(), listeOnce);
+        ASSERT_GE(cevaplar.count(), 1);
+        EXPECT_EQ(cevaplar.last().text, d.beklenen);
+        EXPECT_EQ(cevaplar.pending(), 0);
+    }
+}
+
+TEST_F(AracGirisTest, ReEntryLockOutRefusesAndRestartsTheCountdown) {
+    ayar(QStringLiteral("GIRISBEKLEMESURESI"), 10);
+    plakaGir(QStringLiteral("34 ABC 12"));
+    ASSERT_EQ(hareketSayisi(), 1);
+    EXPECT_EQ(GirisBeklemeSayaci, 10);
+    for (int i = 0; i < 3; ++i)
+        f->TimerOTOGIRISTimer();
+    EXPECT_EQ(GirisBeklemeSayaci, 7);
+    EXPECT_EQ(f->LabelUYARI->text(), QStringLiteral("8 sn İçersinde yeni bir giriş yapamazsınız !\r\nLütfen bekleyiniz..."));
+
+    plakaGir(QStringLiteral("06 XY 123"));
+    EXPECT_EQ(hareketSayisi(), 1);
+    EXPECT_EQ(GirisBeklemeSayaci, 10);
+    EXPECT_EQ(f->LabelUYARI->text(), QStringLiteral("10 sn içinde yeni bir giriş yapamazsınız !\r\nLütfen bekleyiniz..."));
+    EXPECT_TRUE(f->EditPlaka->text().isEmpty());
+
+    GirisBeklemeSayaci = 0;
+    f->TimerOTOGIRISTimer();
+    EXPECT_TRUE(f->LabelUYARI->isHidden());
+    plakaGir(QStringLiteral("06 XY 123"));
+    EXPECT_EQ(hareketSayisi(), 2);
+}
+
+TEST_F(AracGirisTest, PlateFormatCheck) {
+    const std::pair<const char*, bool> durumlar[] = {
+        {"34 ABC 123", true}, {"06 A 1234", true},  {"34 ABC 1", false},   {"34 ÇAB 12", false},
+        {"34  123", false},   {"34  1234", true},   {"3X ABC 12", false},  {"34ABC 12", false},
+        {"34 ABC 12345", false}, {"34 ABC", false}, {"34 abc 12", false},  {"99 Z 99", true},
+        {"34 AB 1X", false},  {"", false},
+    };
+    for (const auto& [plaka, gecer] : durumlar)
+        EXPECT_EQ(TAnaF::PlakaKontrol(QString::fromUtf8(plaka)), gecer) << plaka;
+}
+
+TEST_F(AracGirisTest, WhitelistPlateEntersOnceLeavesOnceAndKeepsItsPassWhenRefusedLater) {
+    plakaListesiYaz({QStringLiteral("34 ABC 12"), QStringLiteral("06 XY 123")});
+    ayar(QStringLiteral("KAPASITE"), 1);
+    iceridekiArac(QStringLiteral("35 K 1000"), an(2024, 5, 17, 8, 0));
+
+    // The capacity question answered No: the pass is still there.
+    cevaplar.enqueue(A::No);
+    plakaGir(QStringLiteral("34 abc 12"));
+    EXPECT_EQ(plakaListesi(), (QStringList{"34 ABC 12", "06 XY 123"}));
+    EXPECT_TRUE(hareketler(QStringLiteral("34 ABC 12")).empty());
+
+    ayar(QStringLiteral("KAPASITE"), 0);
+    plakaGir(QStringLiteral("34 abc 12"));
+    ASSERT_EQ(hareketler(QStringLiteral("34 ABC 12")).size(), 1u);
+    EXPECT_EQ(plakaListesi(), (QStringList{"*34 ABC 12", "06 XY 123"}));
+
+    // A subscriber exit closes it without the payment screen.
+    satirEkle(QStringLiteral("ABONE"), {{"BLABONEKODU", 1.0},
+                                        {"ADI", QStringLiteral("Ayşe")},
+                                        {"SOYADI", QStringLiteral("Yılmaz")},
+                                        {"PLAKA", QStringLiteral("34 ABC 12")},
+                                        {"AKTIF", QStringLiteral("1")},
+                                        {"ABONELIKBITIS", QDate(2024, 6, 30)}});
+    GirisBeklemeSayaci = 0;
+    plakaGir(QStringLiteral("34 ABC 12"));
+    EXPECT_EQ(hareketler(QStringLiteral("34 ABC 12")).front()["ARACDURUM"].toString(), "O");
+    EXPECT_EQ(plakaListesi(), (QStringList{"**34 ABC 12", "06 XY 123"}));
+
+    GirisBeklemeSayaci = 0;
+    plakaGir(QStringLiteral("34 ABC 12"));
+    EXPECT_EQ(hareketler(QStringLiteral("34 ABC 12")).size(), 1u);
+    EXPECT_EQ(cevaplar.last().text, QStringLiteral("Bu numara ile işlem yapılamaz."));
+    EXPECT_TRUE(cevaplar.last().balloon);
+}
+
+TEST_F(AracGirisTest, AutomaticTicketNumbersAreUniqueAndNeverExitAVehicle) {
+    ayar(QStringLiteral("OTOFISYAZ"), QStringLiteral("1"));
+    ayar(QStringLiteral("OTOFISNOVER"), QStringLiteral("1"));
+    ayar(QStringLiteral("FISBASAMAKSAYI"), QStringLiteral("6"));
+    istasyon(QStringLiteral("FISYAZ"), QStringLiteral("True"));
+    istasyon(QStringLiteral("FISYAZTIP"), QStringLiteral("1"));
+    QFile sablon(dm.home.file(QStringLiteral("fis.txt")));
+    ASSERT_TRUE(sablon.open(QIODevice::WriteOnly));
+    sablon.write("FIS [HAREKETKODU]\r\n");
+    sablon.close();
+    istasyon(QStringLiteral("FISTASARIM"), sablon.fileName());
+    calistir(QStringLiteral("SET GENERATOR FIS_GEN TO 41"));
+
+    // Empty box and Enter, then a loop at lane 1, then Enter again.
+    plakaGir(QString());
+    GirisBeklemeSayaci = 0;
+    f->ComDataPacketPtsTag = 1;
+    QChar k(13);
+    f->EditPlakaKeyPress(f->ComDataPacketPts, k);
+    EXPECT_EQ(k, QChar(0));
+    GirisBeklemeSayaci = 0;
+    plakaGir(QString());
+
+    const auto rows = satirlar(QStringLiteral("SELECT PLAKA, HAREKETKODU, ARACDURUM FROM HAREKET ORDER BY BLHRKKODU"));
+    ASSERT_EQ(rows.size(), 3u);
+    QStringList plakalar;
+    for (auto r : rows) {
+        EXPECT_EQ(r["ARACDURUM"].toString(), "I");
+        // The receipt number is the plate behind the prefix "FS".
+        EXPECT_EQ(r["HAREKETKODU"].toString(), "FS" + r["PLAKA"].toString());
+        plakalar << r["PLAKA"].toString();
+    }
+    EXPECT_EQ(plakalar, (QStringList{"000042", "000043", "000044"}));
+    // Each ticket printed with its own number.
+    const QStringList dosyalar = spoolDosyalari();
+    ASSERT_EQ(dosyalar.size(), 3);
+    EXPECT_EQ(spoolBaytlari(dosyalar[0]), "FIS FS000042\r\n");
+    EXPECT_EQ(spoolBaytlari(dosyalar[2]), "FIS FS000044\r\n");
+}
+
+TEST_F(AracGirisTest, AnEntryArrivingDuringAQuestionWaitsItsTurn) {
+    ayar(QStringLiteral("KAPASITE"), 1);
+    iceridekiArac(QStringLiteral("35 K 1000"), an(2024, 5, 17, 8, 0));
+    QStringList sira;
+    auto onceki = ui::Messages::setResponder([&](const ui::MessageRecord& r) {
+        sira << r.text.left(20);
+        if (sira.size() == 1) {
+            // A device asks for an entry while the operator thinks.
+            f->EditPlaka->setText(QStringLiteral("06 XY 123"));
+            QChar k(13);
+            f->EditPlakaKeyPress(f->ComDataPacketPts, k);
+            EXPECT_EQ(hareketSayisi(), 1);
+        }
+        return A::Yes;
+    });
+    plakaGir(QStringLiteral("34 ABC 12"));
+    EXPECT_EQ(hareketler(QStringLiteral("34 ABC 12")).size(), 1u);
+    EXPECT_TRUE(hareketler(QStringLiteral("06 XY 123")).empty());
+    // The waiting one runs from the event loop, with the plate it came with;
+    // the lock-out is off in this car park.
+    testsupport::bekle([&] { return !hareketler(QStringLiteral("06 XY 123")).empty(); });
+    ui::Messages::setResponder(std::move(onceki));
+    EXPECT_EQ(hareketler(QStringLiteral("06 XY 123")).size(), 1u);
+    EXPECT_EQ(sira.size(), 2);
+}
+
+TEST_F(AracGirisTest, SubscriberStates) {
+    // Friday 17 May 2024.
+    struct Durum {
+        const char* ad;
+        QDate bitis;
+        const char* aktif;
+        int parkGirisi;
+        QDate bugun;
+        int beklenen;
+    };
+    const Durum durumlar[] = {
+        {"ends today", QDate(2024, 5, 17), "1", 3, QDate(2024, 5, 17), 0},
+        {"ends tomorrow", QDate(2024, 5, 18), "1", 3, QDate(2024, 5, 17), 2},
+        {"not active", QDate(2024, 6, 30), "0", 3, QDate(2024, 5, 17), 1},
+        {"no weekends, Sunday", QDate(2024, 6, 30), "1", 2, QDate(2024, 5, 19), 3},
+        {"no Saturdays, Sunday", QDate(2024, 6, 30), "1", 0, QDate(2024, 5, 19), 2},
+        {"all week, Sunday", QDate(2024, 6, 30), "1", 3, QDate(2024, 5, 19), 2},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        calistir(QStringLiteral("DELETE FROM ABONE"));
+        satirEkle(QStringLiteral("ABONE"), {{"BLABONEKODU", 7.0},
+                                            {"ADI", QStringLiteral("Ayşe")},
+                                            {"SOYADI", QStringLiteral("Yılmaz")},
+                                            {"PLAKA", QStringLiteral("34 ABC 12")},
+                                            {"AKTIF", QString::fromLatin1(d.aktif)},
+                                            {"PARKGIRISI", d.parkGirisi},
+                                            {"UYAR", 0},
+                                            {"ABONELIKBITIS", d.bitis}});
+        saatiKur(QDateTime(d.bugun, QTime(12, 0)));
+        double kalan = -99;
+        EXPECT_EQ(f->AboneKontrol(QStringLiteral("34 abc 12"), kalan), d.beklenen);
+        EXPECT_EQ(kalan, QDate(d.bugun).daysTo(d.bitis));
+        EXPECT_EQ(f->AboneBilgi.AboneKodu, 7.0);
+    }
+    double kalan = 0;
+    EXPECT_EQ(f->AboneKontrol(QStringLiteral("06 XY 1"), kalan), -1);
+    EXPECT_LT(f->AboneBilgi.AboneKodu, 0);
+}
