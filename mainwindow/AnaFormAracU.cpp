@@ -59,20 +59,9 @@ const QString kIslemYapilamaz = QStringLiteral("Bu numara ile işlem yapılamaz.
 QString metin(db::DataSetBase& ds, const char* alan) { return ds.fieldByName(QString::fromLatin1(alan)).asString(); }
 double sayi(db::DataSetBase& ds, const char* alan) { return ds.fieldByName(QString::fromLatin1(alan)).asFloat(); }
 
-QVariant ayar(const char* alan) {
-    TD_Genel& v = *D_Genel;
-    if (!v.Ayar_Ds.active())
-        v.Ayar_Ds.open();
-    if (v.Ayar_Ds.isEmpty() || !v.Ayar_Ds.findField(QString::fromLatin1(alan)))
-        return {};
-    return v.Ayar_Ds.fieldByName(QString::fromLatin1(alan)).value();
-}
+QVariant ayar(const char* alan) { return TAnaF::ParkAyari(alan); }
 QString ayarMetni(const char* alan) { return ayar(alan).toString(); }
-int ayarSayi(const char* alan) {
-    bool ok = false;
-    const double d = ayar(alan).toDouble(&ok);
-    return ok ? static_cast<int>(d) : 0;
-}
+int ayarSayi(const char* alan) { return TAnaF::ParkAyariSayi(alan); }
 
 QString paraMetni(double tutar) { return text::formatFloat(ParaFormati, tutar); }
 

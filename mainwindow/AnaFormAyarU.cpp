@@ -2,6 +2,8 @@
 // a new workstation starts with, in the order they are written to the file.
 #include "mainwindow/AnaFormU.h"
 
+#include "data/D_GenelU.h"
+
 #include <utility>
 
 namespace {
@@ -101,4 +103,19 @@ int TAnaF::AyarSayi(const QString& Anahtar, int Varsayilan) const {
     bool ok = false;
     const int n = FsAyar.ReadValue(Anahtar).trimmed().toInt(&ok);
     return ok ? n : Varsayilan;
+}
+
+QVariant TAnaF::ParkAyari(const char* Alan) {
+    TD_Genel& v = *D_Genel;
+    if (!v.Ayar_Ds.active())
+        v.Ayar_Ds.open();
+    if (v.Ayar_Ds.isEmpty() || !v.Ayar_Ds.findField(QString::fromLatin1(Alan)))
+        return {};
+    return v.Ayar_Ds.fieldByName(QString::fromLatin1(Alan)).value();
+}
+
+int TAnaF::ParkAyariSayi(const char* Alan) {
+    bool ok = false;
+    const double d = ParkAyari(Alan).toDouble(&ok);
+    return ok ? static_cast<int>(d) : 0;
 }

@@ -32,20 +32,9 @@
 
 namespace {
 
-QVariant ayar(const char* alan) {
-    TD_Genel& v = *D_Genel;
-    if (!v.Ayar_Ds.active())
-        v.Ayar_Ds.open();
-    if (v.Ayar_Ds.isEmpty() || !v.Ayar_Ds.findField(QString::fromLatin1(alan)))
-        return {};
-    return v.Ayar_Ds.fieldByName(QString::fromLatin1(alan)).value();
-}
+QVariant ayar(const char* alan) { return TAnaF::ParkAyari(alan); }
 
-int ayarSayi(const char* alan) {
-    bool ok = false;
-    const double d = ayar(alan).toDouble(&ok);
-    return ok ? static_cast<int>(d) : 0;
-}
+int ayarSayi(const char* alan) { return TAnaF::ParkAyariSayi(alan); }
 
 // Replaces "[FIELD]" by each field's plain text, in field order.
 void alanlariYerlestir(QString& Metin, db::DataSetBase& DataSet) {

@@ -97,6 +97,10 @@ public:
     bool AyarAcik(const QString& Anahtar) const;
     // A stored whole number; Varsayilan when it is not one.
     int AyarSayi(const QString& Anahtar, int Varsayilan = 0) const;
+    // A column of the car-park settings row (AYAR); null when there is no
+    // row or no such column. The whole-number form is 0 for a non-number.
+    static QVariant ParkAyari(const char* Alan);
+    static int ParkAyariSayi(const char* Alan);
 
     // Entry panel between the plate-recognition entry and exit panels.
     QWidget* PanelTop = nullptr;

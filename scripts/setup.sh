@@ -7,7 +7,8 @@ apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build ccache pkg-config \
   qt6-base-dev qt6-serialport-dev libgl-dev \
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2 \
+  firebird3.0-server \
   zlib1g-dev libjpeg62-turbo-dev libssl-dev \
   libgtest-dev libbenchmark-dev \
   libcups2-dev \
-  xvfb xauth eatmydata >/dev/null
+  xvfb xauth xdotool eatmydata >/dev/null

@@ -134,6 +134,18 @@ protected:
     void istasyon(const QString& anahtar, const QString& d) { f->FsAyar.WriteValue(anahtar, d); }
     void bariyer(const QString& anahtar, const QString& d) { f->FsAyarBariyer.WriteValue(anahtar, d); }
 
+    // The base columns with the given ones put in place or added.
+    static Alanlar birlestir(Alanlar temel, const Alanlar& ek) {
+        for (const auto& [ad, d] : ek) {
+            auto it = std::find_if(temel.begin(), temel.end(), [&](const auto& p) { return p.first == ad; });
+            if (it != temel.end())
+                it->second = d;
+            else
+                temel.emplace_back(ad, d);
+        }
+        return temel;
+    }
+
     // A main hour-band tariff: UCRET1 up to BITIS1 hours, and so on.
     void tarife(double kod, const QString& ad, const Alanlar& ek = {}) {
         Alanlar a = {{"BLUCRKODU", kod},
@@ -145,14 +157,7 @@ protected:
                      {"DETAY_KULLAN", 1},
                      {"IND_UYGULA", 0},
                      {"SURE_HESABINI_SAATSIZYAP", 0}};
-        for (const auto& [k, d] : ek) {
-            auto it = std::find_if(a.begin(), a.end(), [&](const auto& p) { return p.first == k; });
-            if (it != a.end())
-                it->second = d;
-            else
-                a.emplace_back(k, d);
-        }
-        satirEkle(QStringLiteral("AYARUCRET"), a);
+        satirEkle(QStringLiteral("AYARUCRET"), birlestir(a, ek));
         YenidenAc(dm->QTarife);
         f->ComboUCRETEnter();
     }
@@ -163,14 +168,7 @@ protected:
         Alanlar a = {{"BLHRKKODU", kod},          {"PLAKA", plaka},         {"GIRISTARIHI", giris.date()},
                      {"GIRISSAATI", giris.time()}, {"ARACDURUM", QStringLiteral("I")}, {"GIREN", QStringLiteral("SYSDBA")},
                      {"UCR_TURU", 0.0}};
-        for (const auto& [k, d] : ek) {
-            auto it = std::find_if(a.begin(), a.end(), [&](const auto& p) { return p.first == k; });
-            if (it != a.end())
-                it->second = d;
-            else
-                a.emplace_back(k, d);
-        }
-        satirEkle(QStringLiteral("HAREKET"), a);
+        satirEkle(QStringLiteral("HAREKET"), birlestir(a, ek));
         return kod;
     }
 

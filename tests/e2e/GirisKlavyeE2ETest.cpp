@@ -1,0 +1,512 @@
+// The login as a person does it, on an X display (run by
+// tests/e2e/xvfb-calistir.sh), with real key presses and mouse clicks that go
+// through the X server (xdotool, XTEST).
+//
+// In this process, the main window starts on a fresh program folder as
+// Vandrel2 does: the administrator logs in first, a staff member is added,
+// the administrator logs out with the caption button, and the staff member
+// types their own login; the menus then follow that staff member's rights.
+// The menus are read from the main window: the program shows them nowhere
+// outside its window.
+//
+// The Vandrel2 program itself is driven the same way from outside: its first
+// start makes the database at the administrator's login, and a staff member
+// without the right to use the program is told so and the program ends.
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "mainwindow/AnaFormU.h"
+#include "mainwindow/GirisRelayU.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ui/MessageService.h"
+#include "tests/e2e/GirisSurucu.h"
+#include "tests/support/TempProgram.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QWindow>
+#include <QToolButton>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+const e2e::Personel kKemal{QStringLiteral("KEMAL"), QStringLiteral("Gizli.42"), QStringLiteral("Kemal"),
+                           QStringLiteral("Öztürk"), QStringLiteral("G"),
+                           {QStringLiteral("VANDREL"), QStringLiteral("KASAGORME"), QStringLiteral("ARACGIRIS"),
+                            QStringLiteral("SMSISLEM")}};
+
+// Items whose visibility depends on the login (top-level menus and items).
+const QStringList kYetkiliMenuler = {
+    "Kayt1",          "Ykamacreti1",       "Kasa1",         "ekii1",          "SMS1",
+    "GenelAyarlar1",  "TarifeAyarlari1",   "PersonelKayt1", "Yedek2",         "VeritabanTemizlii1",
+    "HaslatRaporlar1", "BariyerLoglari",   "ExceldenVeriTransferi1",          "kYapanTmAraKaytlarnSil1",
+    "Vandrel1Upgrade1", "ifreAyarlar2"};
+
+// A relay port that is free now: the workstation is set up with it (the
+// default 3055 may be taken by another program on the test machine).
+quint16 bosPort() {
+    QTcpServer bos;
+    return bos.listen(QHostAddress::AnyIPv4, 0) ? bos.serverPort() : 0;
+}
+
+void relayPortunuAyarla(quint16 port) {
+    QDir().mkpath(IniDizini());
+    ini::IniFile(IniDizini() + QStringLiteral("KPassword.ini"))
+        .writeString(QStringLiteral("FVasrasyilanAyar"), QStringLiteral("FServerPort"), QString::number(port));
+}
+
+// Steps run one after another from the event loop, also while a modal
+// dialog has its own: each waits for its condition, then acts. A step that
+// waits too long ends the run with a failure.
+class Senaryo : public QObject {
+public:
+    struct Adim {
+        const char* ad;
+        std::function<bool()> kosul;
+        std::function<void()> eylem;
+    };
+
+    explicit Senaryo(std::vector<Adim> adimlar) : adimlar_(std::move(adimlar)) {
+        connect(&zamanlayici_, &QTimer::timeout, this, [this] { ilerle(); });
+        zamanlayici_.setInterval(20);
+    }
+    ~Senaryo() override { xdotoolBitir(); }
+
+    void baslat() {
+        sure_.start();
+        zamanlayici_.start();
+    }
+    bool bitti() const { return bitti_; }
+    const QString& hata() const { return hata_; }
+
+    // Runs xdotool once for each argument list, one after another, in the
+    // background ("type" takes every argument after it as text, so each
+    // command has a run of its own); the next step waits for them.
+    void xdotool(QList<QStringList> komutlar) {
+        xdotoolBitir();
+        kuyruk_ = std::move(komutlar);
+        sonraki();
+    }
+    // Every xdotool run has ended well (a failed one ends the scenario).
+    bool xdotoolTamam() {
+        if (islem_ && islem_->state() != QProcess::NotRunning)
+            return false;
+        if (islem_ && (islem_->exitStatus() != QProcess::NormalExit || islem_->exitCode() != 0)) {
+            bitir(QStringLiteral("xdotool %1 failed: %2 %3")
+                      .arg(islem_->arguments().join(' '), islem_->errorString(),
+                           QString::fromLocal8Bit(islem_->readAll())));
+            return false;
+        }
+        if (!kuyruk_.isEmpty()) {
+            sonraki();
+            return false;
+        }
+        return true;
+    }
+
+    // Called when a step fails, from inside whatever modal loop runs then.
+    std::function<void()> Vazgec;
+
+    void bitir(const QString& hata) {
+        if (bitti_)
+            return;
+        bitti_ = true;
+        hata_ = hata;
+        zamanlayici_.stop();
+        if (!hata.isEmpty() && Vazgec)
+            Vazgec();
+    }
+
+private:
+    void ilerle() {
+        if (bitti_)
+            return;
+        if (sira_ >= adimlar_.size()) {
+            bitir(QString());
+            return;
+        }
+        // Making and upgrading the database at the first login is slow on a
+        // busy machine.
+        if (sure_.elapsed() > 120000) {
+            bitir(QStringLiteral("step \"%1\" did not come about in time").arg(adimlar_[sira_].ad));
+            return;
+        }
+        Adim& a = adimlar_[sira_];
+        if (!a.kosul())
+            return;
+        ++sira_;
+        sure_.restart();
+        // The action may run a modal loop (a login); this timer goes on in it.
+        a.eylem();
+    }
+
+    void sonraki() {
+        islem_ = std::make_unique<QProcess>();
+        islem_->setProcessChannelMode(QProcess::MergedChannels);
+        islem_->start(QStringLiteral("xdotool"), kuyruk_.takeFirst());
+    }
+
+    void xdotoolBitir() {
+        kuyruk_.clear();
+        if (islem_ && islem_->state() != QProcess::NotRunning) {
+            islem_->kill();
+            islem_->waitForFinished(5000);
+        }
+    }
+
+    std::vector<Adim> adimlar_;
+    std::size_t sira_ = 0;
+    QTimer zamanlayici_;
+    QElapsedTimer sure_;
+    std::unique_ptr<QProcess> islem_;
+    QList<QStringList> kuyruk_;
+    bool bitti_ = false;
+    QString hata_;
+};
+
+TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+        << "needs an X display: run through tests/e2e/xvfb-calistir.sh with QT_QPA_PLATFORM=xcb";
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        << "xdotool is missing: run scripts/setup.sh";
+
+    TempProgramFolder klasor;
+    const quint16 relayPortu = bosPort();
+    ASSERT_NE(relayPortu, 0);
+    relayPortunuAyarla(relayPortu);
+    ui::ScriptedResponder kutu;
+    auto dm = std::make_unique<TD_Genel>();
+    D_Genel = dm.get();
+    auto f = std::make_unique<TAnaF>();
+    // As Vandrel2 starts: the start-up logs in through the login dialog.
+    f->VeritabaniBaglan = [&f] {
+        f->MvKPassword1.Execute();
+        return D_Genel->Vandrel_DB.connected();
+    };
+
+    TK_PasswordF* ilkDialog = nullptr;
+    std::map<QString, bool> yetkiliGordu;
+    bool relayDinledi = false;
+    auto dialogAcik = [&f] {
+        TK_PasswordF* d = f->MvKPassword1.GirisFormu();
+        return d && d->isVisible() ? d : nullptr;
+    };
+    // Keys go to `w` once it has the keyboard, the main window is on the
+    // screen and that has held for 200 ms: keys typed while the windows are
+    // still being mapped (no window manager hands out the keyboard here)
+    // could go to a window that drops them.
+    QElapsedTimer odakSuresi;
+    auto odakta = [&](QWidget* w) {
+        const bool simdi = w && QApplication::focusWidget() == w && w->window()->isActiveWindow() &&
+                           f->windowHandle() && f->windowHandle()->isExposed();
+        if (!simdi) {
+            odakSuresi.invalidate();
+            return false;
+        }
+        if (!odakSuresi.isValid())
+            odakSuresi.start();
+        return odakSuresi.elapsed() >= 200;
+    };
+
+    Senaryo* s = nullptr;
+    Senaryo senaryo({
+        // The first start: the dialog waits with the cursor in the user name.
+        {"login dialog shown",
+         [&] { return dialogAcik() != nullptr; },
+         [&] {
+             ilkDialog = dialogAcik();
+             s->xdotool({{"windowfocus", QString::number(ilkDialog->winId())}});
+         }},
+        {"user name box has the keyboard",
+         [&] { return s->xdotoolTamam() && odakta(ilkDialog->EditUser); },
+         [&] {
+             // Lower case: the box turns it into "SYSDBA". Enter moves on to
+             // the password; Enter there presses "Tamam".
+             s->xdotool({{"type", "--delay", "20", "sysdba"},
+                         {"key", "Return"},
+                         {"type", "--delay", "20", TMvKPassword::VarsayilanYoneticiSifresi()},
+                         {"key", "Return"}});
+         }},
+        {"administrator logged in",
+         [&] {
+             return s->xdotoolTamam() && !dialogAcik() && D_Genel->Vandrel_DB.connected() && !AcilisBekliyor &&
+                    f->JvCaptionButton1->isVisible();
+         },
+         [&] {
+             for (const QString& ad : kYetkiliMenuler)
+                 yetkiliGordu[ad] = f->MenuOgesi(ad)->isVisible();
+             relayDinledi = f->GirisRelay->Dinliyor() && f->GirisRelay->Port() == relayPortu;
+             // The administrator adds the new staff member ...
+             e2e::personelEkle(D_Genel->Vandrel_DB, kKemal);
+             // ... and logs out with the caption button.
+             QToolButton* b = f->JvCaptionButton1;
+             const QPoint p = b->mapToGlobal(b->rect().center());
+             s->xdotool({{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}, {"click", "1"}});
+         }},
+        {"login dialog shown again",
+         [&] { return s->xdotoolTamam() && dialogAcik(); },
+         [&] { s->xdotool({{"windowfocus", QString::number(dialogAcik()->winId())}}); }},
+        {"password box has the keyboard (the last user is remembered)",
+         [&] { return s->xdotoolTamam() && odakta(dialogAcik()->EditPass); },
+         [&] {
+             // Back to the user name (its text selected) and the new user's login.
+             s->xdotool({{"key", "shift+Tab"},
+                         {"type", "--delay", "20", "kemal"},
+                         {"key", "Return"},
+                         {"type", "--delay", "20", kKemal.sifre},
+                         {"key", "Return"}});
+         }},
+        {"staff member logged in",
+         [&] {
+             return s->xdotoolTamam() && !dialogAcik() && D_Genel->Vandrel_DB.connected() &&
+                    KullaniciAdi == QLatin1String("KEMAL");
+         },
+         [] {}},
+    });
+    s = &senaryo;
+    // A dialog left open would keep the start-up waiting in it.
+    QString durum;
+    senaryo.Vazgec = [&f, &durum] {
+        durum = QStringLiteral("database connected: %1, user: %2")
+                    .arg(D_Genel->Vandrel_DB.connected())
+                    .arg(KullaniciAdi);
+        if (TK_PasswordF* d = f->MvKPassword1.GirisFormu()) {
+            QWidget* odak = QApplication::focusWidget();
+            durum += QStringLiteral("; dialog open, user box \"%1\", password of %2 characters, focus on %3")
+                         .arg(d->EditUser->text())
+                         .arg(d->EditPass->text().size())
+                         .arg(odak ? odak->objectName() : QStringLiteral("nothing"));
+            d->reject();
+        }
+    };
+    senaryo.baslat();
+
+    // Maximised as Vandrel2 does it; showing the window starts the start-up.
+    if (const QScreen* ekran = QGuiApplication::primaryScreen())
+        f->setGeometry(ekran->availableGeometry());
+    f->showMaximized();
+    ASSERT_TRUE(bekle([&] { return senaryo.bitti(); }, 400000));
+    ASSERT_TRUE(senaryo.hata().isEmpty()) << senaryo.hata().toStdString() << "\n  " << durum.toStdString() << [&] {
+        std::string k;
+        for (const ui::MessageRecord& m : kutu.records())
+            k += "\n  box: " + m.text.toStdString();
+        return k;
+    }();
+
+    // The administrator saw everything.
+    for (const QString& ad : kYetkiliMenuler)
+        EXPECT_TRUE(yetkiliGordu[ad]) << ad.toStdString() << " hidden from the administrator";
+    EXPECT_TRUE(relayDinledi) << "the server workstation's login relay was not listening on its port";
+
+    // The staff member: the typed name, the row's names, mode and rights.
+    EXPECT_EQ(KullaniciAdi, QStringLiteral("KEMAL"));
+    EXPECT_FALSE(YetkiliGiris);
+    EXPECT_EQ(PersonelAdi, kKemal.adi);
+    EXPECT_EQ(YetkiListesi, kKemal.yetkiler);
+    EXPECT_EQ(f->JvCaptionButton1->text(), QStringLiteral("Kemal Öztürk Server"));
+    const QStringList gorunen = {"Kasa1", "SMS1", "ifreAyarlar2", "Vandrel1Upgrade1"};
+    for (const QString& ad : kYetkiliMenuler)
+        EXPECT_EQ(f->MenuOgesi(ad)->isVisible(), gorunen.contains(ad)) << ad.toStdString();
+    // The menu bar shows the visible top-level menus only.
+    QStringList cubuk;
+    for (QAction* a : f->menuBar()->actions())
+        if (a->isVisible())
+            cubuk << a->objectName();
+    EXPECT_EQ(cubuk, (QStringList{"Kasa1", "Kullanc1", "ifreAyarlar1", "SMS1", "MenuAraclar", "Notlar1", "Yardm1"}));
+    EXPECT_EQ(f->StatusBar1Paneller[1]->text(), QStringLiteral("Giriş"));
+    EXPECT_EQ(kutu.count(), 0) << kutu.last().text.toStdString();
+
+    // The next start offers the staff member's name.
+    ini::IniFile ini(IniDizini() + QStringLiteral("KPassword.ini"));
+    EXPECT_EQ(ini.readString(QStringLiteral("FVasrasyilanAyar"), QStringLiteral("FKullaniciAdi"), QString()),
+              QStringLiteral("KEMAL"));
+
+    f->close();
+    f.reset();
+    D_Genel = nullptr;
+}
+
+// ---- The Vandrel2 program, driven from outside ----
+
+// Runs xdotool and returns what it printed; empty on failure or after 15 s.
+QString xdo(const QStringList& args, bool* tamam = nullptr) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    const bool bitti = p.waitForFinished(15000);
+    if (!bitti)
+        p.kill(), p.waitForFinished(5000);
+    if (tamam)
+        *tamam = bitti && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// The visible windows whose name matches `ad` (a regular expression).
+QStringList pencereler(const QString& ad) {
+    return xdo({"search", "--onlyvisible", "--name", ad}).split('\n', Qt::SkipEmptyParts);
+}
+
+// Waits for one visible window named `ad` and gives it the keyboard; the
+// program's main window must be on the screen and the keyboard must have
+// stayed with the window for 500 ms (see odakta above).
+QString pencereyeGec(const QString& ad, QProcess& program) {
+    QString id;
+    QElapsedTimer sabit;
+    const bool tamam = bekle([&] {
+        if (program.state() == QProcess::NotRunning)
+            return true;
+        if (pencereler(QStringLiteral("^Mordaven Vandrel")).isEmpty())
+            return false;
+        const QStringList l = pencereler(ad);
+        if (l.isEmpty())
+            return false;
+        id = l.first();
+        if (xdo({"getwindowfocus"}) != id) {
+            xdo({"windowfocus", id});
+            sabit.invalidate();
+            return false;
+        }
+        if (!sabit.isValid())
+            sabit.start();
+        return sabit.elapsed() >= 500;
+    }, 60000);
+    return tamam && program.state() == QProcess::Running ? id : QString();
+}
+
+bool yaz(const QList<QStringList>& komutlar) {
+    for (const QStringList& k : komutlar) {
+        bool tamam = false;
+        xdo(k, &tamam);
+        if (!tamam)
+            return false;
+    }
+    return true;
+}
+
+QString metin(const QString& yol) {
+    QFile f(yol);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+class Vandrel2Programi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "needs an X display: run through tests/e2e/xvfb-calistir.sh with QT_QPA_PLATFORM=xcb";
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            << "xdotool is missing: run scripts/setup.sh";
+        // No other window of this display may match the names looked for.
+        ASSERT_TRUE(pencereler(QStringLiteral("Kullan")).isEmpty());
+        const quint16 port = bosPort();
+        ASSERT_NE(port, 0);
+        relayPortunuAyarla(port);
+    }
+
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+
+    void baslat() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VANDREL_HOME", klasor.path());
+        // Its own lock of the one running instance.
+        env.insert("XDG_RUNTIME_DIR", calisma.path());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(VANDREL2), {QStringLiteral("-sp")});
+        ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
+    }
+
+    // The program has ended by itself, with exit code 0.
+    void kendiKapandi() {
+        ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    QString zamanLogu() const {
+        QString s;
+        for (const QFileInfo& f : QDir(klasor.file(QStringLiteral("timelog"))).entryInfoList(QDir::Files))
+            s += metin(f.filePath());
+        return s;
+    }
+
+    TempProgramFolder klasor;
+    TempDir calisma;
+    QProcess program;
+};
+
+TEST_F(Vandrel2Programi, FirstStartMakesTheDatabaseAndAStaffMemberWithoutTheProgramRightIsTurnedAway) {
+    const QString veritabani = DataDizini() + QStringLiteral("VANDREL.FDB");
+    ASSERT_FALSE(QFileInfo::exists(veritabani));
+
+    // First start: the administrator types the login.
+    baslat();
+    ASSERT_FALSE(pencereyeGec(QStringLiteral("Kullan"), program).isEmpty()) << "no login dialog";
+    ASSERT_TRUE(yaz({{"type", "--delay", "20", "sysdba"},
+                     {"key", "Return"},
+                     {"type", "--delay", "20", TMvKPassword::VarsayilanYoneticiSifresi()},
+                     {"key", "Return"}}));
+    ASSERT_TRUE(bekle([&] {
+        return program.state() != QProcess::Running ||
+               (QFileInfo::exists(veritabani) && pencereler(QStringLiteral("Kullan")).isEmpty());
+    }, 120000));
+    ASSERT_EQ(program.state(), QProcess::Running) << "the program ended at the administrator's login";
+    ASSERT_TRUE(QFileInfo::exists(veritabani));
+    // A termination signal closes it as the user would.
+    program.terminate();
+    kendiKapandi();
+    EXPECT_TRUE(zamanLogu().contains(QStringLiteral(" program kapandi.")));
+
+    // A staff member without the right to use the program.
+    {
+        db::Database vt;
+        vt.setParams(embeddedParams(veritabani));
+        vt.connect();
+        e2e::personelEkle(vt, {QStringLiteral("VELI"), QStringLiteral("Parola.9"), QStringLiteral("Veli"),
+                               QStringLiteral("Kaya"), QString(), {QStringLiteral("KASAGORME")}});
+        vt.disconnect();
+    }
+
+    // Second start: the last user name is offered; Veli types his own.
+    baslat();
+    ASSERT_FALSE(pencereyeGec(QStringLiteral("Kullan"), program).isEmpty()) << "no login dialog";
+    ASSERT_TRUE(yaz({{"key", "shift+Tab"},
+                     {"type", "--delay", "20", "veli"},
+                     {"key", "Return"},
+                     {"type", "--delay", "20", "Parola.9"},
+                     {"key", "Return"}}));
+    // He is told, and the program ends when he presses Enter.
+    ASSERT_FALSE(pencereyeGec(QStringLiteral("^Bilgi$"), program).isEmpty()) << "no message";
+    ASSERT_TRUE(yaz({{"key", "Return"}}));
+    kendiKapandi();
+    EXPECT_EQ(zamanLogu().count(QStringLiteral(" program kapandi.")), 2);
+    ini::IniFile ini(IniDizini() + QStringLiteral("KPassword.ini"));
+    EXPECT_EQ(ini.readString(QStringLiteral("FVasrasyilanAyar"), QStringLiteral("FKullaniciAdi"), QString()),
+              QStringLiteral("VELI"));
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+// A client workstation and the server workstation sharing one database
+// through a real Firebird server on 127.0.0.1 (started for the tests by
+// scripts/firebird-sunucu.sh). The server workstation is the program
+// sunucu_istasyonu over a program folder of its own; this process is the
+// client workstation, with its own program folder, logging in through the
+// login dialog as staff.
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "mainwindow/AnaFormU.h"
+#include "platform/ui/MessageService.h"
+#include "tests/e2e/GirisSurucu.h"
+#include "tests/support/TempProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace testsupport;
+using e2e::GirisBilgisi;
+using e2e::GirisSurucu;
+using e2e::Personel;
+
+namespace {
+
+const Personel kKemal{QStringLiteral("KEMAL"), QStringLiteral("şifre.1"), QStringLiteral("Kemal"),
+                      QStringLiteral("Öztürk"), QStringLiteral("G"),
+                      {QStringLiteral("VANDREL"), QStringLiteral("KASAGORME"), QStringLiteral("ARACGIRIS")}};
+const Personel kAyse{QStringLiteral("AYSE"), QStringLiteral("Ayşe-22"), QStringLiteral("Ayşe"),
+                     QStringLiteral("Çelik"), QString(),
+                     {QStringLiteral("VANDREL"), QStringLiteral("SMSISLEM"), QStringLiteral("ARACCIKIS")}};
+
+QString kutular(const ui::ScriptedResponder& r) {
+    QString s;
+    for (const ui::MessageRecord& m : r.records())
+        s += QStringLiteral("\n  box: ") + m.text;
+    return s;
+}
+
+class IstemciIstasyonu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The Firebird server must be listening: it is started by the test
+        // run (ctest fixture), or by hand with scripts/firebird-sunucu.sh.
+        {
+            QTcpSocket s;
+            s.connectToHost(QStringLiteral("127.0.0.1"), 3050);
+            ASSERT_TRUE(s.waitForConnected(5000))
+                << "No Firebird server listens on 127.0.0.1:3050 (" << s.errorString().toStdString()
+                << "). Start it with: sudo scripts/firebird-sunucu.sh";
+        }
+
+        // The server runs as the user firebird: it must reach the folder of
+        // the database and create the file in it.
+        for (QDir d(sunucuKlasoru.path()); !d.isRoot(); d.cdUp()) {
+            if (d.path() == sunucuKlasoru.path())
+                ASSERT_TRUE(QFile::setPermissions(d.path(), QFile::permissions(d.path()) | QFile::ExeOther));
+            else
+                ASSERT_TRUE(QFile::permissions(d.path()) & QFile::ExeOther)
+                    << d.path().toStdString() << " is closed to the Firebird server; set TMPDIR to another folder";
+        }
+        const QString veriKlasoru = sunucuKlasoru.file(QStringLiteral("Data"));
+        ASSERT_TRUE(QDir().mkpath(veriKlasoru));
+        ASSERT_TRUE(QFile::setPermissions(veriKlasoru, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                           QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VANDREL_HOME", sunucuKlasoru.path());
+        env.insert("VANDREL_ENGINE", "server");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("LC_ALL", "C.UTF-8");
+        sunucu.setProcessEnvironment(env);
+        sunucu.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sunucu.start(QStringLiteral(SUNUCU_ISTASYONU), {e2e::personelSatiri(kKemal)});
+        ASSERT_TRUE(sunucu.waitForStarted(30000)) << sunucu.errorString().toStdString();
+        const QList<QByteArray> hazir = e2e::ilkSatir(sunucu).split(' ');
+        ASSERT_EQ(hazir.size(), 3) << "the server workstation did not log in (see its messages above)";
+        ASSERT_EQ(hazir[0], "HAZIR");
+        port = QString::fromLatin1(hazir[1]);
+        sunucuVeritabani = QString::fromLocal8Bit(hazir[2]);
+
+        dm = std::make_unique<TD_Genel>();
+        D_Genel = dm.get();
+        f = std::make_unique<TAnaF>();
+    }
+
+    void TearDown() override {
+        f.reset();
+        D_Genel = nullptr;
+        dm.reset();
+        if (sunucu.state() != QProcess::NotRunning) {
+            sunucu.closeWriteChannel();
+            if (!sunucu.waitForFinished(30000)) {
+                sunucu.kill();
+                sunucu.waitForFinished(5000);
+                ADD_FAILURE() << "the server workstation did not end when its input closed";
+            }
+        }
+    }
+
+    GirisBilgisi istemciGirisi(const Personel& p) const {
+        return {p.kullanici, p.sifre, false, QStringLiteral("127.0.0.1"), port};
+    }
+
+    void menulerGorunur(const QStringList& gorunen, const QStringList& gizli) {
+        for (const QString& ad : gorunen)
+            EXPECT_TRUE(f->MenuOgesi(ad)->isVisible()) << ad.toStdString() << " hidden for " << KullaniciAdi.toStdString();
+        for (const QString& ad : gizli)
+            EXPECT_FALSE(f->MenuOgesi(ad)->isVisible()) << ad.toStdString() << " shown to " << KullaniciAdi.toStdString();
+    }
+
+    TempDir sunucuKlasoru;
+    QProcess sunucu;
+    QString port;
+    QString sunucuVeritabani;
+
+    TempProgramFolder istemciKlasoru;
+    ui::ScriptedResponder kutu;
+    std::unique_ptr<TD_Genel> dm;
+    std::unique_ptr<TAnaF> f;
+};
+
+TEST_F(IstemciIstasyonu, StaffOnAClientWorkstationShareTheServerWorkstationsDatabase) {
+    // The server workstation opened its database through the Firebird
+    // server, which made the file as its own user.
+    const QString dosya = sunucuKlasoru.path() + QStringLiteral("/Data/VANDREL.FDB");
+    ASSERT_EQ(sunucuVeritabani, QStringLiteral("127.0.0.1:") + dosya);
+    EXPECT_EQ(QFileInfo(dosya).owner(), QStringLiteral("firebird"));
+
+    // A staff login on the client: the relay hands over the folder and the
+    // database password, and the database is opened through the server.
+    {
+        GirisSurucu giris(f->MvKPassword1, istemciGirisi(kKemal));
+        f->MvKPassword1.Execute();
+        ASSERT_TRUE(giris.cevaplandi());
+        ASSERT_TRUE(giris.kabul()) << kutular(kutu).toStdString();
+    }
+    ASSERT_TRUE(dm->Vandrel_DB.connected());
+    EXPECT_EQ(dm->Vandrel_DB.params().database, sunucuVeritabani);
+    EXPECT_EQ(dm->Vandrel_DB.params().user, QStringLiteral("SYSDBA"));
+    EXPECT_EQ(dm->Vandrel_DB.params().password, TMvKPassword::VarsayilanYoneticiSifresi());
+    EXPECT_TRUE(f->MvKPassword1.KullaniciIstemci);
+    // The names, mode and rights come from the staff row the server wrote.
+    EXPECT_FALSE(YetkiliGiris);
+    EXPECT_EQ(PersonelAdi, kKemal.adi);
+    EXPECT_EQ(PersonelSoyadi, kKemal.soyadi);
+    EXPECT_EQ(PersonelModu, QStringLiteral("G"));
+    EXPECT_EQ(YetkiListesi, kKemal.yetkiler);
+    EXPECT_EQ(f->JvCaptionButton1->text(), QStringLiteral("Kemal Öztürk Client"));
+    menulerGorunur({"Kasa1", "ifreAyarlar2"},
+                   {"Kayt1", "Ykamacreti1", "SMS1", "GenelAyarlar1", "PersonelKayt1", "Yedek2", "Vandrel1Upgrade1"});
+    EXPECT_EQ(f->StatusBar1Paneller[1]->text(), QStringLiteral("Giriş"));
+    EXPECT_EQ(kutu.count(), 0) << kutular(kutu).toStdString();
+
+    // A staff member added on the client: the server workstation's relay
+    // checks the next login against that row.
+    e2e::personelEkle(dm->Vandrel_DB, kAyse);
+    {
+        GirisSurucu giris(f->MvKPassword1, istemciGirisi(kAyse));
+        f->OturumuKapatClick();
+        ASSERT_TRUE(giris.cevaplandi());
+        ASSERT_TRUE(giris.kabul()) << kutular(kutu).toStdString();
+    }
+    ASSERT_TRUE(dm->Vandrel_DB.connected());
+    EXPECT_EQ(dm->Vandrel_DB.params().database, sunucuVeritabani);
+    EXPECT_EQ(PersonelAdi, kAyse.adi);
+    EXPECT_EQ(PersonelSoyadi, kAyse.soyadi);
+    EXPECT_EQ(YetkiListesi, kAyse.yetkiler);
+    EXPECT_FALSE(f->MvKPassword1.PersonelKodu.isEmpty());
+    menulerGorunur({"Kayt1", "Ykamacreti1", "SMS1"}, {"Kasa1", "GenelAyarlar1", "PersonelKayt1"});
+    EXPECT_EQ(f->StatusBar1Paneller[1]->text(), QStringLiteral("Çıkış"));
+
+    // A wrong password is refused by the server workstation; the client
+    // gets no database password and keeps the dialog open.
+    {
+        GirisSurucu giris(f->MvKPassword1, {kAyse.kullanici, QStringLiteral("ayşe-22"), false,
+                                            QStringLiteral("127.0.0.1"), port});
+        f->OturumuKapatClick();
+        ASSERT_TRUE(giris.cevaplandi());
+        EXPECT_FALSE(giris.kabul());
+    }
+    ASSERT_EQ(kutu.count(), 1) << kutular(kutu).toStdString();
+    EXPECT_EQ(kutu.last().text, QStringLiteral(" Kullanıcı adı veya parolası yanlış."));
+    EXPECT_FALSE(dm->Vandrel_DB.connected());
+    EXPECT_EQ(f->MvKPassword1.DatabaseSifresi, QString());
+}
+
+} // namespace
