@@ -329,11 +329,11 @@ bool TAnaF::AboneGirisSorgula(const QString& Alan, const QString& Deger) {
 bool TAnaF::PlakaKontrol(const QString& Plaka) {
     if (Plaka.size() < 3)
         return false;
+    // The province number converts as an integer (blanks around it and a
+    // sign are what the conversion takes).
     bool ok = false;
     Plaka.left(2).trimmed().toInt(&ok);
-    // The province number converts as an integer: blanks around it and a
-    // sign are what the conversion takes, nothing else.
-    if (!ok || Plaka.left(2).contains(' ') && Plaka.left(2).trimmed().isEmpty())
+    if (!ok)
         return false;
     if (Plaka.at(2) != ' ')
         return false;

@@ -94,10 +94,12 @@ void TAnaF::AyarDepolariniTanimla() {
     FsAyarBariyer.SetFileName(dizin + QStringLiteral("bariyer.ini"));
 }
 
-bool TAnaF::AyarAcik(const QString& Anahtar) const {
-    const QString v = FsAyar.ReadValue(Anahtar).trimmed();
+bool TAnaF::DepoAcik(const TMvStorage& Depo, const QString& Anahtar) {
+    const QString v = Depo.ReadValue(Anahtar).trimmed();
     return v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || v == QLatin1String("1");
 }
+
+bool TAnaF::AyarAcik(const QString& Anahtar) const { return DepoAcik(FsAyar, Anahtar); }
 
 int TAnaF::AyarSayi(const QString& Anahtar, int Varsayilan) const {
     bool ok = false;

@@ -248,8 +248,7 @@ void TAnaF::BariyerSinyali(int Tur) {
     const QString onek = Tur == 1 ? QStringLiteral("GIRIS") : Tur == 2 ? QStringLiteral("CIKIS") : QString();
     if (onek.isEmpty())
         return;
-    const QString acik = FsAyarBariyer.ReadValue(onek + QStringLiteral("BARIYER")).trimmed();
-    if (acik.compare(QLatin1String("True"), Qt::CaseInsensitive) != 0 && acik != QLatin1String("1"))
+    if (!DepoAcik(FsAyarBariyer, onek + QStringLiteral("BARIYER")))
         return;
     bool ok = false;
     int bit = FsAyarBariyer.ReadValue(onek + QStringLiteral("BIT")).toInt(&ok);

@@ -94,6 +94,7 @@ public:
     TMvStorage FsAyar;
     TMvStorage FsAyarBariyer;
     // A stored Boolean: "True" or "1" (any case) is true.
+    static bool DepoAcik(const TMvStorage& Depo, const QString& Anahtar);
     bool AyarAcik(const QString& Anahtar) const;
     // A stored whole number; Varsayilan when it is not one.
     int AyarSayi(const QString& Anahtar, int Varsayilan = 0) const;
