@@ -12,6 +12,7 @@
 #include "platform/text/Cp1254.h"
 #include "platform/ui/MessageService.h"
 #include "tests/support/DataModuleFixture.h"
+#include "tests/support/SqlSatir.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@
 
 class AracAkisFixture : public ::testing::Test {
 protected:
-    using Alanlar = std::vector<std::pair<QString, QVariant>>;
+    using Alanlar = testsupport::SqlAlanlar;
     using Satir = std::map<QString, QVariant>;
 
     static QDateTime an(int y, int mo, int d, int h, int mi, int s = 0) {
@@ -81,14 +82,7 @@ protected:
 
     // --- SQL ---
     void calistir(const QString& sql, const Alanlar& degerler = {}) {
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement st(dm->Vandrel_DB, &tr);
-        st.prepare(sql);
-        for (const auto& [ad, deger] : degerler)
-            st.setParam(ad, deger);
-        st.execute();
-        st.close();
-        tr.commit();
+        testsupport::sqlCalistir(dm->Vandrel_DB, sql, degerler);
     }
     QVariant deger(const QString& sql, const Alanlar& degerler = {}) {
         const auto s = satirlar(sql, degerler);
@@ -115,13 +109,7 @@ protected:
         return sonuc;
     }
     void satirEkle(const QString& tablo, const Alanlar& alanlar) {
-        QStringList adlar, yerler;
-        for (const auto& a : alanlar) {
-            adlar << a.first;
-            yerler << ':' + a.first;
-        }
-        calistir(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tablo, adlar.join(','), yerler.join(',')),
-                 alanlar);
+        testsupport::sqlSatirEkle(dm->Vandrel_DB, tablo, alanlar);
     }
 
     // --- Settings ---
@@ -134,17 +122,7 @@ protected:
     void istasyon(const QString& anahtar, const QString& d) { f->FsAyar.WriteValue(anahtar, d); }
     void bariyer(const QString& anahtar, const QString& d) { f->FsAyarBariyer.WriteValue(anahtar, d); }
 
-    // The base columns with the given ones put in place or added.
-    static Alanlar birlestir(Alanlar temel, const Alanlar& ek) {
-        for (const auto& [ad, d] : ek) {
-            auto it = std::find_if(temel.begin(), temel.end(), [&](const auto& p) { return p.first == ad; });
-            if (it != temel.end())
-                it->second = d;
-            else
-                temel.emplace_back(ad, d);
-        }
-        return temel;
-    }
+    static Alanlar birlestir(Alanlar temel, const Alanlar& ek) { return testsupport::sqlBirlestir(std::move(temel), ek); }
 
     // A main hour-band tariff: UCRET1 up to BITIS1 hours, and so on.
     void tarife(double kod, const QString& ad, const Alanlar& ek = {}) {

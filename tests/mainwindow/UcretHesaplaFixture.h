@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/support/SqlSatir.h"
 #include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-using Alanlar = std::vector<std::pair<QString, QVariant>>;
+using Alanlar = testsupport::SqlAlanlar;
 
 inline QDateTime an(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
@@ -45,14 +46,7 @@ protected:
 
     // Runs one statement with named parameters in a transaction of its own.
     void calistir(const QString& sql, const Alanlar& degerler = {}) {
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement st(dm->Vandrel_DB, &tr);
-        st.prepare(sql);
-        for (const auto& [ad, deger] : degerler)
-            st.setParam(ad, deger);
-        st.execute();
-        st.close();
-        tr.commit();
+        testsupport::sqlCalistir(dm->Vandrel_DB, sql, degerler);
     }
     QVariant deger(const QString& sql) {
         db::Transaction tr(dm->Vandrel_DB);
@@ -64,24 +58,9 @@ protected:
         return v;
     }
     void satirEkle(const QString& tablo, const Alanlar& alanlar) {
-        QStringList adlar, yerler;
-        for (const auto& a : alanlar) {
-            adlar << a.first;
-            yerler << ':' + a.first;
-        }
-        calistir(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tablo, adlar.join(','), yerler.join(',')),
-                 alanlar);
+        testsupport::sqlSatirEkle(dm->Vandrel_DB, tablo, alanlar);
     }
-    static Alanlar birlestir(Alanlar temel, const Alanlar& ek) {
-        for (const auto& [ad, deger] : ek) {
-            auto it = std::find_if(temel.begin(), temel.end(), [&](const auto& p) { return p.first == ad; });
-            if (it != temel.end())
-                it->second = deger;
-            else
-                temel.emplace_back(ad, deger);
-        }
-        return temel;
-    }
+    static Alanlar birlestir(Alanlar temel, const Alanlar& ek) { return testsupport::sqlBirlestir(std::move(temel), ek); }
     // A main tariff: hour bands, daily pricing, normal tariff, unless the
     // columns given say otherwise.
     void anaTarife(double kod, const Alanlar& alanlar) {

@@ -1,0 +1,55 @@
+#pragma once
+// Rows written by SQL for tests: one statement in a transaction of its own,
+// an INSERT built from column names and values, and column lists merged by
+// name.
+#include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+using SqlAlanlar = std::vector<std::pair<QString, QVariant>>;
+
+// Runs one statement with named parameters and commits it.
+inline void sqlCalistir(db::Database& vt, const QString& sql, const SqlAlanlar& degerler = {}) {
+    db::Transaction tr(vt);
+    db::Statement st(vt, &tr);
+    st.prepare(sql);
+    for (const auto& [ad, deger] : degerler)
+        st.setParam(ad, deger);
+    st.execute();
+    st.close();
+    tr.commit();
+}
+
+// INSERT INTO tablo with the given columns and values.
+inline void sqlSatirEkle(db::Database& vt, const QString& tablo, const SqlAlanlar& alanlar) {
+    QStringList adlar, yerler;
+    for (const auto& a : alanlar) {
+        adlar << a.first;
+        yerler << ':' + a.first;
+    }
+    sqlCalistir(vt, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tablo, adlar.join(','), yerler.join(',')),
+                alanlar);
+}
+
+// The base columns with the given ones put in place or added.
+inline SqlAlanlar sqlBirlestir(SqlAlanlar temel, const SqlAlanlar& ek) {
+    for (const auto& [ad, deger] : ek) {
+        auto it = std::find_if(temel.begin(), temel.end(), [&](const auto& p) { return p.first == ad; });
+        if (it != temel.end())
+            it->second = deger;
+        else
+            temel.emplace_back(ad, deger);
+    }
+    return temel;
+}
+
+} // namespace testsupport
