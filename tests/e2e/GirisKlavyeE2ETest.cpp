@@ -19,6 +19,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
 #include "tests/e2e/GirisSurucu.h"
+#include "tests/e2e/X11Senaryo.h"
 #include "tests/support/TempProgram.h"
 
 #include <QFile>
@@ -47,6 +48,9 @@
 #include <vector>
 
 using namespace testsupport;
+using e2e::bosPort;
+using e2e::relayPortunuAyarla;
+using e2e::Senaryo;
 
 namespace {
 
@@ -61,128 +65,6 @@ const QStringList kYetkiliMenuler = {
     "GenelAyarlar1",  "TarifeAyarlari1",   "PersonelKayt1", "Yedek2",         "VeritabanTemizlii1",
     "HaslatRaporlar1", "BariyerLoglari",   "ExceldenVeriTransferi1",          "kYapanTmAraKaytlarnSil1",
     "Vandrel1Upgrade1", "ifreAyarlar2"};
-
-// A relay port that is free now: the workstation is set up with it (the
-// default 3055 may be taken by another program on the test machine).
-quint16 bosPort() {
-    QTcpServer bos;
-    return bos.listen(QHostAddress::AnyIPv4, 0) ? bos.serverPort() : 0;
-}
-
-void relayPortunuAyarla(quint16 port) {
-    QDir().mkpath(IniDizini());
-    ini::IniFile(IniDizini() + QStringLiteral("KPassword.ini"))
-        .writeString(QStringLiteral("FVasrasyilanAyar"), QStringLiteral("FServerPort"), QString::number(port));
-}
-
-// Steps run one after another from the event loop, also while a modal
-// dialog has its own: each waits for its condition, then acts. A step that
-// waits too long ends the run with a failure.
-class Senaryo : public QObject {
-public:
-    struct Adim {
-        const char* ad;
-        std::function<bool()> kosul;
-        std::function<void()> eylem;
-    };
-
-    explicit Senaryo(std::vector<Adim> adimlar) : adimlar_(std::move(adimlar)) {
-        connect(&zamanlayici_, &QTimer::timeout, this, [this] { ilerle(); });
-        zamanlayici_.setInterval(20);
-    }
-    ~Senaryo() override { xdotoolBitir(); }
-
-    void baslat() {
-        sure_.start();
-        zamanlayici_.start();
-    }
-    bool bitti() const { return bitti_; }
-    const QString& hata() const { return hata_; }
-
-    // Runs xdotool once for each argument list, one after another, in the
-    // background ("type" takes every argument after it as text, so each
-    // command has a run of its own); the next step waits for them.
-    void xdotool(QList<QStringList> komutlar) {
-        xdotoolBitir();
-        kuyruk_ = std::move(komutlar);
-        sonraki();
-    }
-    // Every xdotool run has ended well (a failed one ends the scenario).
-    bool xdotoolTamam() {
-        if (islem_ && islem_->state() != QProcess::NotRunning)
-            return false;
-        if (islem_ && (islem_->exitStatus() != QProcess::NormalExit || islem_->exitCode() != 0)) {
-            bitir(QStringLiteral("xdotool %1 failed: %2 %3")
-                      .arg(islem_->arguments().join(' '), islem_->errorString(),
-                           QString::fromLocal8Bit(islem_->readAll())));
-            return false;
-        }
-        if (!kuyruk_.isEmpty()) {
-            sonraki();
-            return false;
-        }
-        return true;
-    }
-
-    // Called when a step fails, from inside whatever modal loop runs then.
-    std::function<void()> Vazgec;
-
-    void bitir(const QString& hata) {
-        if (bitti_)
-            return;
-        bitti_ = true;
-        hata_ = hata;
-        zamanlayici_.stop();
-        if (!hata.isEmpty() && Vazgec)
-            Vazgec();
-    }
-
-private:
-    void ilerle() {
-        if (bitti_)
-            return;
-        if (sira_ >= adimlar_.size()) {
-            bitir(QString());
-            return;
-        }
-        // Making and upgrading the database at the first login is slow on a
-        // busy machine.
-        if (sure_.elapsed() > 120000) {
-            bitir(QStringLiteral("step \"%1\" did not come about in time").arg(adimlar_[sira_].ad));
-            return;
-        }
-        Adim& a = adimlar_[sira_];
-        if (!a.kosul())
-            return;
-        ++sira_;
-        sure_.restart();
-        // The action may run a modal loop (a login); this timer goes on in it.
-        a.eylem();
-    }
-
-    void sonraki() {
-        islem_ = std::make_unique<QProcess>();
-        islem_->setProcessChannelMode(QProcess::MergedChannels);
-        islem_->start(QStringLiteral("xdotool"), kuyruk_.takeFirst());
-    }
-
-    void xdotoolBitir() {
-        kuyruk_.clear();
-        if (islem_ && islem_->state() != QProcess::NotRunning) {
-            islem_->kill();
-            islem_->waitForFinished(5000);
-        }
-    }
-
-    std::vector<Adim> adimlar_;
-    std::size_t sira_ = 0;
-    QTimer zamanlayici_;
-    QElapsedTimer sure_;
-    std::unique_ptr<QProcess> islem_;
-    QList<QStringList> kuyruk_;
-    bool bitti_ = false;
-    QString hata_;
-};
 
 TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
@@ -211,22 +93,7 @@ TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights
         TK_PasswordF* d = f->MvKPassword1.GirisFormu();
         return d && d->isVisible() ? d : nullptr;
     };
-    // Keys go to `w` once it has the keyboard, the main window is on the
-    // screen and that has held for 200 ms: keys typed while the windows are
-    // still being mapped (no window manager hands out the keyboard here)
-    // could go to a window that drops them.
-    QElapsedTimer odakSuresi;
-    auto odakta = [&](QWidget* w) {
-        const bool simdi = w && QApplication::focusWidget() == w && w->window()->isActiveWindow() &&
-                           f->windowHandle() && f->windowHandle()->isExposed();
-        if (!simdi) {
-            odakSuresi.invalidate();
-            return false;
-        }
-        if (!odakSuresi.isValid())
-            odakSuresi.start();
-        return odakSuresi.elapsed() >= 200;
-    };
+    e2e::OdakBekcisi odakta([&f] { return f.get(); });
 
     Senaryo* s = nullptr;
     Senaryo senaryo({
@@ -367,7 +234,7 @@ QStringList pencereler(const QString& ad) {
 
 // Waits for one visible window named `ad` and gives it the keyboard; the
 // program's main window must be on the screen and the keyboard must have
-// stayed with the window for 500 ms (see odakta above).
+// stayed with the window for 500 ms (see e2e::OdakBekcisi).
 QString pencereyeGec(const QString& ad, QProcess& program) {
     QString id;
     QElapsedTimer sabit;

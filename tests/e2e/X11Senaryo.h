@@ -1,0 +1,173 @@
+#pragma once
+// Helpers of the tests on an X display of their own (run by
+// tests/e2e/xvfb-calistir.sh): a scenario of steps that waits for each
+// condition and then acts, with real key presses and mouse clicks through
+// the X server (xdotool, XTEST), and the wait for a widget to hold the
+// keyboard.
+#include "data/Genel.h"
+#include "platform/ini/IniFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace e2e {
+
+// A relay port that is free now: the workstation is set up with it (the
+// default 3055 may be taken by another program on the test machine).
+inline quint16 bosPort() {
+    QTcpServer bos;
+    return bos.listen(QHostAddress::AnyIPv4, 0) ? bos.serverPort() : 0;
+}
+
+inline void relayPortunuAyarla(quint16 port) {
+    QDir().mkpath(IniDizini());
+    ini::IniFile(IniDizini() + QStringLiteral("KPassword.ini"))
+        .writeString(QStringLiteral("FVasrasyilanAyar"), QStringLiteral("FServerPort"), QString::number(port));
+}
+
+// Steps run one after another from the event loop, also while a modal
+// dialog has its own: each waits for its condition, then acts. A step that
+// waits too long ends the run with a failure.
+class Senaryo : public QObject {
+public:
+    struct Adim {
+        const char* ad;
+        std::function<bool()> kosul;
+        std::function<void()> eylem;
+    };
+
+    explicit Senaryo(std::vector<Adim> adimlar) : adimlar_(std::move(adimlar)) {
+        connect(&zamanlayici_, &QTimer::timeout, this, [this] { ilerle(); });
+        zamanlayici_.setInterval(20);
+    }
+    ~Senaryo() override { xdotoolBitir(); }
+
+    void baslat() {
+        sure_.start();
+        zamanlayici_.start();
+    }
+    bool bitti() const { return bitti_; }
+    const QString& hata() const { return hata_; }
+
+    // Runs xdotool once for each argument list, one after another, in the
+    // background ("type" takes every argument after it as text, so each
+    // command has a run of its own); the next step waits for them.
+    void xdotool(QList<QStringList> komutlar) {
+        xdotoolBitir();
+        kuyruk_ = std::move(komutlar);
+        sonraki();
+    }
+    // Every xdotool run has ended well (a failed one ends the scenario).
+    bool xdotoolTamam() {
+        if (islem_ && islem_->state() != QProcess::NotRunning)
+            return false;
+        if (islem_ && (islem_->exitStatus() != QProcess::NormalExit || islem_->exitCode() != 0)) {
+            bitir(QStringLiteral("xdotool %1 failed: %2 %3")
+                      .arg(islem_->arguments().join(' '), islem_->errorString(),
+                           QString::fromLocal8Bit(islem_->readAll())));
+            return false;
+        }
+        if (!kuyruk_.isEmpty()) {
+            sonraki();
+            return false;
+        }
+        return true;
+    }
+
+    // Called when a step fails, from inside whatever modal loop runs then.
+    std::function<void()> Vazgec;
+
+    void bitir(const QString& hata) {
+        if (bitti_)
+            return;
+        bitti_ = true;
+        hata_ = hata;
+        zamanlayici_.stop();
+        if (!hata.isEmpty() && Vazgec)
+            Vazgec();
+    }
+
+private:
+    void ilerle() {
+        if (bitti_)
+            return;
+        if (sira_ >= adimlar_.size()) {
+            bitir(QString());
+            return;
+        }
+        // Making and upgrading the database at the first login is slow on a
+        // busy machine.
+        if (sure_.elapsed() > 120000) {
+            bitir(QStringLiteral("step \"%1\" did not come about in time").arg(adimlar_[sira_].ad));
+            return;
+        }
+        Adim& a = adimlar_[sira_];
+        if (!a.kosul())
+            return;
+        ++sira_;
+        sure_.restart();
+        // The action may run a modal loop (a login); this timer goes on in it.
+        a.eylem();
+    }
+
+    void sonraki() {
+        islem_ = std::make_unique<QProcess>();
+        islem_->setProcessChannelMode(QProcess::MergedChannels);
+        islem_->start(QStringLiteral("xdotool"), kuyruk_.takeFirst());
+    }
+
+    void xdotoolBitir() {
+        kuyruk_.clear();
+        if (islem_ && islem_->state() != QProcess::NotRunning) {
+            islem_->kill();
+            islem_->waitForFinished(5000);
+        }
+    }
+
+    std::vector<Adim> adimlar_;
+    std::size_t sira_ = 0;
+    QTimer zamanlayici_;
+    QElapsedTimer sure_;
+    std::unique_ptr<QProcess> islem_;
+    QList<QStringList> kuyruk_;
+    bool bitti_ = false;
+    QString hata_;
+};
+
+// Keys go to a widget once it has the keyboard, `ana` (the main window) is
+// on the screen and that has held for 200 ms: keys typed while the windows
+// are still being mapped (no window manager hands out the keyboard here)
+// could go to a window that drops them.
+class OdakBekcisi {
+public:
+    explicit OdakBekcisi(std::function<QWidget*()> ana) : ana_(std::move(ana)) {}
+
+    bool operator()(QWidget* w) {
+        QWidget* ana = ana_();
+        const bool simdi = w && QApplication::focusWidget() == w && w->window()->isActiveWindow() && ana &&
+                           ana->windowHandle() && ana->windowHandle()->isExposed();
+        if (!simdi) {
+            sure_.invalidate();
+            return false;
+        }
+        if (!sure_.isValid())
+            sure_.start();
+        return sure_.elapsed() >= 200;
+    }
+
+private:
+    std::function<QWidget*()> ana_;
+    QElapsedTimer sure_;
+};
+
+} // namespace e2e
