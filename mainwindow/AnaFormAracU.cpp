@@ -386,6 +386,16 @@ void plakaIsaretle(int Satir) {
         throw sys::IoError(QStringLiteral("plakalar.txt yazılamadı: ") + f.errorString());
 }
 
+// The same once the movement is stored: the entry or exit goes on (barrier,
+// ticket), and the operator is told that the list on disk lacks the mark.
+void kayittanSonraIsaretle(int Satir) {
+    try {
+        plakaIsaretle(Satir);
+    } catch (const sys::IoError& e) {
+        MesajKutusu(QString::fromStdString(e.what()), QStringLiteral("Hata"), MB_OK + MB_ICONHAND);
+    }
+}
+
 } // namespace
 
 bool TAnaF::PlakaListeKontrol(const QString& Metin) {
@@ -610,8 +620,10 @@ void TAnaF::EditPlakaKeyPress(QObject* Sender, QChar& Key) {
 
         const bool cihazdan = Sender == ComDataPacketPts;
         bool numaraVerildi = false;
-        if ((cihazdan || EditPlaka->text().trimmed().isEmpty()) && ayarMetni("OTOFISYAZ") == QLatin1String("1") &&
-            ayarMetni("OTOFISNOVER") == QLatin1String("1") && AyarAcik(QStringLiteral("FISYAZ"))) {
+        // A signal of the entry loop is a push-button entry: it always
+        // gets a number.
+        if (cihazdan || (EditPlaka->text().trimmed().isEmpty() && ayarMetni("OTOFISYAZ") == QLatin1String("1") &&
+                         ayarMetni("OTOFISNOVER") == QLatin1String("1") && AyarAcik(QStringLiteral("FISYAZ")))) {
             // The number is drawn here and becomes the movement's receipt
             // number too, so no two tickets carry the same number.
             const int no = D_Genel->NewKodu(1, QStringLiteral("FIS_GEN"));
@@ -686,7 +698,7 @@ void TAnaF::AracCikisi() {
         if (!icerde) {
             const int i = plakaSatiri(QStringLiteral("*") + plaka);
             if (i >= 0)
-                plakaIsaretle(i);
+                kayittanSonraIsaretle(i);
         }
     };
 
@@ -817,6 +829,20 @@ void TAnaF::AracGirisi(QObject* Sender, bool NumaraVerildi) {
     } else if (SonAboneDurumu == 0) {
         BilgiMesaji(PesinCalisma ? QStringLiteral("Bu kişinin abonelik süresi dolmuş. Peşin giriş işlemi yapmalısınız.")
                                  : QStringLiteral("Bu kişinin abonelik süresi dolmuş. Abonenize bilgi veriniz."));
+    } else if (SonAboneDurumu == 3) {
+        BilgiMesaji(PesinCalisma ? QStringLiteral("Bu kişinin Cumartesi veya Pazar günü için park girişi yok.\r\n"
+                                                  "Ücretlendirme peşin yapılacak.")
+                                 : QStringLiteral("Bu kişinin Cumartesi veya Pazar günü için park girişi yok.\r\n"
+                                                  "Ücretlendirme abone değilmiş gibi yapılacak.\r\n"
+                                                  "Bu konuda abonenize bilgi veriniz."));
+    }
+
+    // Another workstation may have recorded the same vehicle meanwhile.
+    if (HrkLocate(QStringLiteral("PLAKA"), TurkceBuyukYaz(plaka))) {
+        BilgiMesaji(QStringLiteral("Bu araç daha önce giriş yapmış\r\nTekrar giriş yapılamaz"));
+        GirisPaneliTemizle();
+        KapanisAdimlari();
+        return;
     }
 
     const QVariant kapasite = ayar("KAPASITE");
@@ -908,7 +934,7 @@ void TAnaF::AracGirisi(QObject* Sender, bool NumaraVerildi) {
     if (listeSatiri >= 0) {
         const int i = plakaSatiri(plaka);
         if (i >= 0)
-            plakaIsaretle(i);
+            kayittanSonraIsaretle(i);
     }
 
     BariyerSinyali(1);

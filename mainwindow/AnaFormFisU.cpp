@@ -5,6 +5,7 @@
 
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
+#include "components/MVRXDBGrid.h"
 #include "data/GenelForm.h"
 #include "mainwindow/F_MusteriBilgiU.h"
 #include "platform/db/DataSet.h"
@@ -44,24 +45,23 @@ void alanlariYerlestir(QString& Metin, db::DataSetBase& DataSet) {
     }
 }
 
-// Colour identifiers of the settings ("clRed") and numeric values
-// ("$0000FF", "255") as classic colour values.
-int renkDegeri(const QString& Ad, int Varsayilan) {
-    static const std::pair<const char*, int> adlar[] = {
-        {"clBlack", 0x000000},   {"clMaroon", 0x000080},     {"clGreen", 0x008000},   {"clOlive", 0x008080},
-        {"clNavy", 0x800000},    {"clPurple", 0x800080},     {"clTeal", 0x808000},    {"clGray", 0x808080},
-        {"clSilver", 0xC0C0C0},  {"clRed", 0x0000FF},        {"clLime", 0x00FF00},    {"clYellow", 0x00FFFF},
-        {"clBlue", 0xFF0000},    {"clFuchsia", 0xFF00FF},    {"clAqua", 0xFFFF00},    {"clWhite", 0xFFFFFF},
-        {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF},   {"clMedGray", 0xA4A0A0},
-        {"clLtGray", 0xC0C0C0},  {"clDkGray", 0x808080},
-    };
-    const QString s = Ad.trimmed();
-    for (const auto& [ad, deger] : adlar)
-        if (s.compare(QLatin1String(ad), Qt::CaseInsensitive) == 0)
-            return deger;
-    bool ok = false;
-    const int n = s.startsWith('$') ? s.mid(1).toInt(&ok, 16) : s.toInt(&ok);
-    return ok ? n : Varsayilan;
+// Colour identifiers of the settings ("clRed", "clBtnFace") and numeric
+// values ("$0000FF", "255") as the colours they name; anything else gives
+// the default.
+QColor renk(const QString& Ad, TColor Varsayilan, const QPalette& Palet) {
+    return toQColor(StringToColor(Ad.trimmed()).value_or(Varsayilan), Palet);
+}
+
+// The template as the list of its lines, each ended by CR LF as the
+// printers expect, whatever line ends the file was saved with.
+QString satirlarCrLf(const QString& Metin) {
+    QString s = Metin;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+    if (s.isEmpty())
+        return s;
+    if (!s.endsWith('\n'))
+        s += '\n';
+    return s.replace('\n', QStringLiteral("\r\n"));
 }
 
 } // namespace
@@ -84,7 +84,7 @@ void TAnaF::FisYazdir(db::DataSetBase& DataSet, const QString& Tur) {
     if (!f.open(QIODevice::ReadOnly))
         throw sys::IoError(QStringLiteral("Fiş şablonu okunamadı: ") + sablon + QStringLiteral(" (") + f.errorString() +
                            ')');
-    QString metin = text::fromCp1254(f.readAll());
+    QString metin = satirlarCrLf(text::fromCp1254(f.readAll()));
     f.close();
 
     alanlariYerlestir(metin, DataSet);
@@ -199,8 +199,10 @@ void TAnaF::DolulukGuncelle() {
     const int icerde = D_Genel->KayitSayisi(QStringLiteral("HAREKET"), QStringLiteral("BLHRKKODU"),
                                             QStringLiteral("WHERE ARACDURUM='I'"));
     const int kapasite = ayarSayi("KAPASITE");
-    ProgressBar1->setMaximum(std::max(kapasite, 0));
-    ProgressBar1->setValue(std::clamp(icerde, 0, std::max(kapasite, 0)));
+    // Without a capacity the bar stays empty (a range of 0..0 would make it
+    // an endless busy indicator).
+    ProgressBar1->setMaximum(std::max(kapasite, 1));
+    ProgressBar1->setValue(kapasite > 0 ? std::clamp(icerde, 0, kapasite) : 0);
     sLabelFX1->setText(QString::number(icerde) + QStringLiteral(" / ") + QString::number(kapasite));
     if (KapasiteEkraniGuncelle)
         KapasiteEkraniGuncelle(kapasite, icerde, std::max(kapasite - icerde, 0));
@@ -209,10 +211,10 @@ void TAnaF::DolulukGuncelle() {
 }
 
 void TAnaF::DolulukRenkleriAyarla() {
-    const QColor arka = TColorToQColor(renkDegeri(FsAyar.ReadValue(QStringLiteral("DOLULUKRENKARKA")), 0xFFFFFF));
-    const QColor dolu = TColorToQColor(renkDegeri(FsAyar.ReadValue(QStringLiteral("DOLULUKRENKON")), 0x0000FF));
-    const QColor yazi = TColorToQColor(renkDegeri(FsAyar.ReadValue(QStringLiteral("DOLULUKYAZI")), 0xFFFFFF));
     QPalette p = ProgressBar1->palette();
+    const QColor arka = renk(FsAyar.ReadValue(QStringLiteral("DOLULUKRENKARKA")), clWhite, p);
+    const QColor dolu = renk(FsAyar.ReadValue(QStringLiteral("DOLULUKRENKON")), clRed, p);
+    const QColor yazi = renk(FsAyar.ReadValue(QStringLiteral("DOLULUKYAZI")), clWhite, p);
     p.setColor(QPalette::Base, arka);
     p.setColor(QPalette::Window, arka);
     p.setColor(QPalette::Highlight, dolu);

@@ -80,7 +80,8 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     ProgressBar1 = new QProgressBar(merkez);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
-    ProgressBar1->setMaximum(0);
+    ProgressBar1->setRange(0, 1);
+    ProgressBar1->setValue(0);
     sLabelFX1 = new QLabel(QStringLiteral("0/0"), merkez);
     sLabelFX1->setObjectName(QStringLiteral("sLabelFX1"));
     ust->addWidget(ProgressBar1, 1);
@@ -435,7 +436,7 @@ long double TAnaF::SureHesapla(int Birim, const QDate& GirisTarihi, const QDate&
 
 void TAnaF::TarifeSistemiGuncelle() {
     if (D_Genel)
-        ::TarifeSistemiGuncelle(*D_Genel);
+        ::TarifeSistemiGuncelle(*D_Genel, [this] { ComboUCRETEnter(); });
 }
 
 bool TAnaF::eventFilter(QObject* o, QEvent* e) {
@@ -467,9 +468,13 @@ bool TAnaF::eventFilter(QObject* o, QEvent* e) {
     case QEvent::KeyRelease: {
         // Scroll Lock while another window of the program has the focus.
         auto* k = static_cast<QKeyEvent*>(e);
+        // The key goes to the focused control, or to the window itself when
+        // nothing in it takes the focus; the parents it passes on to are not
+        // asked again.
+        QWidget* alici = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
         if (k->key() == Qt::Key_ScrollLock && !k->isAutoRepeat() && o->isWidgetType() &&
             static_cast<QWidget*>(o)->window() != this && QApplication::activeWindow() != this &&
-            static_cast<QWidget*>(o) == QApplication::focusWidget()) {
+            static_cast<QWidget*>(o) == alici) {
             ui::runGuarded([this] { GirisSCROLL(); });
             return false;
         }

@@ -376,6 +376,8 @@ void TK_OdemeF::FormCreate() {
     digerSatiri->addWidget(new QLabel(QStringLiteral("Diğer"), this));
     RxCalcEditDiger = new TOdemeTutarEdit(this);
     RxCalcEditDiger->setObjectName(QStringLiteral("RxCalcEditDiger"));
+    // The total follows every key typed here, not only the finished amount.
+    RxCalcEditDiger->setKeyboardTracking(true);
     digerSatiri->addWidget(RxCalcEditDiger);
     sag->addLayout(digerSatiri);
     CheckBoxParkUcreti = new QCheckBox(QStringLiteral("Park Ücretini Toplam Hesaba Dahil Et"), this);

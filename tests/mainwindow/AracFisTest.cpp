@@ -5,7 +5,9 @@
 #include "platform/ui/SilentAbort.h"
 #include "tests/support/Bekle.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPlainTextEdit>
 
@@ -98,6 +100,33 @@ TEST_F(AracFisTest, ScrollLockIssuesANumberedTicketOncePerLockOut) {
     EXPECT_EQ(paralelDegerleri(), std::vector<int>{1});
 }
 
+// Scroll Lock also works while another window of the program is active:
+// one with a focused control, and one with nothing that takes the focus.
+TEST_F(AracFisTest, ScrollLockFromAnotherWindowOfTheProgram) {
+    fisAyarlari();
+    istasyon(QStringLiteral("FISTASARIM"), sablon(QStringLiteral("fis.txt"), "[PLAKA]\r\n"));
+    ayar(QStringLiteral("OTOFISNOVER"), QStringLiteral("1"));
+    f->show();
+
+    QWidget kutulu;
+    auto* kutu = new QLineEdit(&kutulu);
+    QWidget etiketli;
+    new QLabel(QStringLiteral("Bilgi"), &etiketli);
+    int beklenen = 0;
+    for (QWidget* w : {&kutulu, &etiketli}) {
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        if (w == &kutulu)
+            kutu->setFocus();
+        GirisBeklemeSayaci = 0;
+        QWidget* alici = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+        QTest::keyClick(alici, Qt::Key_ScrollLock);
+        EXPECT_EQ(hareketSayisi(), ++beklenen) << w->metaObject()->className();
+        w->hide();
+    }
+}
+
 TEST_F(AracFisTest, ScrollLockRecordsNothingWithoutTicketPrinting) {
     ayar(QStringLiteral("OTOFISNOVER"), QStringLiteral("1"));
     istasyon(QStringLiteral("FISYAZ"), QStringLiteral("False"));
@@ -134,10 +163,40 @@ TEST_F(AracFisTest, OccupancyLabelBarCapacityScreenAndLed) {
     EXPECT_EQ(ekran.back(), std::make_tuple(5, 7, 0));
     EXPECT_EQ(led.back(), "XD007");
 
+    // No capacity: an empty bar (not a busy indicator, which a range of
+    // 0..0 gives).
     ayar(QStringLiteral("KAPASITE"), 0);
     f->DolulukGuncelle();
     EXPECT_EQ(f->sLabelFX1->text(), "7 / 0");
-    EXPECT_EQ(f->ProgressBar1->maximum(), 0);
+    EXPECT_GT(f->ProgressBar1->maximum(), f->ProgressBar1->minimum());
+    EXPECT_EQ(f->ProgressBar1->value(), f->ProgressBar1->minimum());
+}
+
+TEST_F(AracFisTest, NewWindowShowsAnEmptyOccupancyBar) {
+    EXPECT_GT(f->ProgressBar1->maximum(), f->ProgressBar1->minimum());
+    EXPECT_EQ(f->ProgressBar1->value(), f->ProgressBar1->minimum());
+}
+
+// Whatever line ends the template was saved with, each line reaches the
+// printer ended by CR LF, the last one too.
+TEST_F(AracFisTest, TemplateLinesReachThePrinterEndedByCrLf) {
+    fisAyarlari();
+    const std::vector<std::pair<QByteArray, QByteArray>> durumlar = {
+        {"A [PLAKA]\r\nB\r\n", "A 34 ABC 12\r\nB\r\n"},
+        {"A [PLAKA]\nB\n", "A 34 ABC 12\r\nB\r\n"},
+        {"A [PLAKA]\nB", "A 34 ABC 12\r\nB\r\n"},
+        {"A [PLAKA]\r\n\r\nB\r", "A 34 ABC 12\r\n\r\nB\r\n"},
+        {"", ""},
+    };
+    for (const auto& [icerik, beklenen] : durumlar) {
+        QDir(spoolKlasoru()).removeRecursively();
+        istasyon(QStringLiteral("FISTASARIM"), sablon(QStringLiteral("fis.txt"), icerik));
+        calistir(QStringLiteral("DELETE FROM HAREKET"));
+        GirisBeklemeSayaci = 0;
+        plakaGir(QStringLiteral("34 ABC 12"));
+        ASSERT_EQ(spoolDosyalari().size(), 1) << icerik.toStdString();
+        EXPECT_EQ(spoolBaytlari(spoolDosyalari()[0]), beklenen) << icerik.toStdString();
+    }
 }
 
 TEST_F(AracFisTest, OccupancyColoursFromNamesAndNumbers) {
@@ -148,6 +207,18 @@ TEST_F(AracFisTest, OccupancyColoursFromNamesAndNumbers) {
     EXPECT_EQ(f->ProgressBar1->palette().color(QPalette::Base), QColor(255, 255, 0));
     EXPECT_EQ(f->ProgressBar1->palette().color(QPalette::Highlight), QColor(0, 0, 255));
     EXPECT_EQ(f->sLabelFX1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+    // System colours by name or number are the same colour; an unknown
+    // name gives the default.
+    istasyon(QStringLiteral("DOLULUKRENKARKA"), QStringLiteral("clBtnFace"));
+    istasyon(QStringLiteral("DOLULUKRENKON"), QStringLiteral("bilinmeyen"));
+    f->DolulukRenkleriAyarla();
+    const QColor dugme = f->ProgressBar1->palette().color(QPalette::Base);
+    EXPECT_NE(dugme, QColor(255, 255, 255));
+    EXPECT_EQ(f->ProgressBar1->palette().color(QPalette::Highlight), QColor(255, 0, 0));
+    istasyon(QStringLiteral("DOLULUKRENKARKA"), QStringLiteral("$FF00000F"));
+    f->DolulukRenkleriAyarla();
+    EXPECT_EQ(f->ProgressBar1->palette().color(QPalette::Base), dugme);
 }
 
 TEST_F(AracFisTest, BarrierPulseSetsTheBitAndReleasesAfterItsTime) {

@@ -254,12 +254,14 @@ TEST_F(AracGirisTest, AutomaticTicketNumbersAreUniqueAndNeverExitAVehicle) {
 TEST_F(AracGirisTest, AnEntryArrivingDuringAQuestionWaitsItsTurn) {
     ayar(QStringLiteral("KAPASITE"), 1);
     iceridekiArac(QStringLiteral("35 K 1000"), an(2024, 5, 17, 8, 0));
+    calistir(QStringLiteral("SET GENERATOR FIS_GEN TO 41"));
     QStringList sira;
     auto onceki = ui::Messages::setResponder([&](const ui::MessageRecord& r) {
         sira << r.text.left(20);
         if (sira.size() == 1) {
-            // A device asks for an entry while the operator thinks.
-            f->EditPlaka->setText(QStringLiteral("06 XY 123"));
+            // The entry loop signals (a push-button entry) while the
+            // operator thinks.
+            f->EditPlaka->setText(QString());
             QChar k(13);
             f->EditPlakaKeyPress(f->ComDataPacketPts, k);
             EXPECT_EQ(hareketSayisi(), 1);
@@ -268,12 +270,16 @@ TEST_F(AracGirisTest, AnEntryArrivingDuringAQuestionWaitsItsTurn) {
     });
     plakaGir(QStringLiteral("34 ABC 12"));
     EXPECT_EQ(hareketler(QStringLiteral("34 ABC 12")).size(), 1u);
-    EXPECT_TRUE(hareketler(QStringLiteral("06 XY 123")).empty());
-    // The waiting one runs from the event loop, with the plate it came with;
-    // the lock-out is off in this car park.
-    testsupport::bekle([&] { return !hareketler(QStringLiteral("06 XY 123")).empty(); });
+    EXPECT_EQ(hareketSayisi(), 2);
+    // The waiting one runs from the event loop, with a ticket number of its
+    // own; the lock-out is off in this car park.
+    testsupport::bekle([&] { return hareketSayisi() == 3; });
     ui::Messages::setResponder(std::move(onceki));
-    EXPECT_EQ(hareketler(QStringLiteral("06 XY 123")).size(), 1u);
+    const auto yeni = satirlar(
+        QStringLiteral("SELECT PLAKA, HAREKETKODU FROM HAREKET WHERE PLAKA NOT IN ('34 ABC 12', '35 K 1000')"));
+    ASSERT_EQ(yeni.size(), 1u);
+    EXPECT_GT(yeni[0].at("PLAKA").toString().toInt(), 41);
+    EXPECT_EQ(yeni[0].at("HAREKETKODU").toString(), "FS" + yeni[0].at("PLAKA").toString());
     EXPECT_EQ(sira.size(), 2);
 }
 
@@ -315,4 +321,113 @@ TEST_F(AracGirisTest, SubscriberStates) {
     double kalan = 0;
     EXPECT_EQ(f->AboneKontrol(QStringLiteral("06 XY 1"), kalan), -1);
     EXPECT_LT(f->AboneBilgi.AboneKodu, 0);
+}
+
+// The first start on a database of the single-tariff era turns its tariffs
+// into the new system; the entry panel then offers the new list at once, so
+// that the next entry takes a tariff that exists.
+TEST_F(AracGirisTest, TariffMigrationRefillsTheEntryPanelTariffs) {
+    if (deger(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME='UPDATE_TARIFE_SISTEMI'"))
+            .toInt() > 0)
+        calistir(QStringLiteral("DROP GENERATOR UPDATE_TARIFE_SISTEMI"));
+    calistir(QStringLiteral("DELETE FROM AYARUCRET"));
+    satirEkle(QStringLiteral("AYARUCRET"), {{"BLUCRKODU", 1.0},
+                                            {"BLMASKODU", 0.0},
+                                            {"TANIMI", QStringLiteral("Gece")},
+                                            {"TARIFE_TURU", 2},
+                                            {"SAATDAKIKA", QStringLiteral("0")},
+                                            {"HESAPLAMA_TURU", 1},
+                                            {"DETAY_KULLAN", 1}});
+    calistir(QStringLiteral("SET GENERATOR AYARUCRET_GEN TO 10"));
+    YenidenAc(dm->TarifeUcret_DS);
+    f->ComboUCRETEnter();
+    ASSERT_EQ(f->ComboUCRET->count(), 1);
+
+    f->TarifeSistemiGuncelle();
+
+    // The car park's own tariff became "Standart", first in the list.
+    ASSERT_EQ(f->ComboUCRET->count(), 2);
+    EXPECT_EQ(f->ComboUCRET->itemText(0), QStringLiteral("Standart"));
+    EXPECT_EQ(f->ComboUCRET->itemText(1), QStringLiteral("Gece"));
+    const double standart =
+        deger(QStringLiteral("SELECT BLUCRKODU FROM AYARUCRET WHERE TANIMI='Standart' AND BLMASKODU=0")).toDouble();
+    EXPECT_GT(standart, 10.0);
+    EXPECT_EQ(f->UcretKodlari.value(0).toDouble(), standart);
+}
+
+// An expired subscription and a weekday the subscription leaves out are
+// told to the operator; the vehicle enters either way, as a visitor.
+TEST_F(AracGirisTest, SubscriberWithoutTodaysRightIsToldAndEntersAsAVisitor) {
+    struct Durum {
+        const char* ad;
+        QDate bitis;
+        int parkGirisi;
+        QDate bugun;
+        QString mesaj;
+    };
+    const Durum durumlar[] = {
+        {"ended", QDate(2024, 5, 17), 3, QDate(2024, 5, 17),
+         QStringLiteral("Bu kişinin abonelik süresi dolmuş. Abonenize bilgi veriniz.")},
+        {"no weekends, Sunday", QDate(2024, 6, 30), 2, QDate(2024, 5, 19),
+         QStringLiteral("Bu kişinin Cumartesi veya Pazar günü için park girişi yok.\r\n"
+                        "Ücretlendirme abone değilmiş gibi yapılacak.\r\nBu konuda abonenize bilgi veriniz.")},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        calistir(QStringLiteral("DELETE FROM HAREKET"));
+        calistir(QStringLiteral("DELETE FROM ABONE"));
+        satirEkle(QStringLiteral("ABONE"), {{"BLABONEKODU", 7.0},
+                                            {"PLAKA", QStringLiteral("34 ABC 12")},
+                                            {"AKTIF", QStringLiteral("1")},
+                                            {"PARKGIRISI", d.parkGirisi},
+                                            {"UYAR", 0},
+                                            {"ABONELIKBITIS", d.bitis}});
+        saatiKur(QDateTime(d.bugun, QTime(12, 0)));
+        cevaplar.clear();
+        GirisBeklemeSayaci = 0;
+        plakaGir(QStringLiteral("34 ABC 12"));
+        EXPECT_EQ(kutular(), QStringList{d.mesaj});
+        ASSERT_EQ(hareketler(QStringLiteral("34 ABC 12")).size(), 1u);
+        EXPECT_EQ(hareketler(QStringLiteral("34 ABC 12")).front()["ARACDURUM"].toString(), "I");
+    }
+}
+
+// The plate is looked up again just before the insert: an entry another
+// workstation recorded while this one was busy with the subscriber's
+// notification is not made a second time.
+TEST_F(AracGirisTest, AnEntryRecordedMeanwhileElsewhereIsNotMadeTwice) {
+    satirEkle(QStringLiteral("ABONE"), {{"BLABONEKODU", 7.0},
+                                        {"PLAKA", QStringLiteral("34 ABC 12")},
+                                        {"AKTIF", QStringLiteral("1")},
+                                        {"PARKGIRISI", 3},
+                                        {"UYAR", 1},
+                                        {"ABONELIKBITIS", QDate(2024, 6, 30)}});
+    f->AboneHareketBildirimi = [this](bool) { iceridekiArac(QStringLiteral("34 ABC 12"), an(2024, 5, 17, 9, 59)); };
+
+    plakaGir(QStringLiteral("34 ABC 12"));
+
+    EXPECT_EQ(hareketler(QStringLiteral("34 ABC 12")).size(), 1u);
+    EXPECT_EQ(kutular(), QStringList{QStringLiteral("Bu araç daha önce giriş yapmış\r\nTekrar giriş yapılamaz")});
+    EXPECT_TRUE(paralelDegerleri().empty());
+    EXPECT_TRUE(f->EditPlaka->text().isEmpty());
+}
+
+// A whitelist that cannot be written back once the entry is stored does not
+// keep the vehicle at a closed barrier: the operator is told, the entry
+// goes on.
+TEST_F(AracGirisTest, AnUnwritableWhitelistAfterTheEntryIsToldAndTheBarrierStillOpens) {
+    bariyer(QStringLiteral("GIRISBARIYER"), QStringLiteral("True"));
+    plakaListesiYaz({QStringLiteral("34 ABC 12")});
+    const QString liste = QDir(dm.home.path()).filePath(QStringLiteral("plakalar.txt"));
+    // A folder in the file's place cannot be replaced by the new list.
+    ASSERT_TRUE(QFile::remove(liste));
+    ASSERT_TRUE(QDir().mkdir(liste));
+
+    plakaGir(QStringLiteral("34 ABC 12"));
+
+    ASSERT_EQ(hareketler(QStringLiteral("34 ABC 12")).size(), 1u);
+    EXPECT_EQ(paralelDegerleri(), std::vector<int>{1});
+    ASSERT_EQ(cevaplar.count(), 1);
+    EXPECT_TRUE(cevaplar.last().text.startsWith(QStringLiteral("plakalar.txt yazılamadı"))) << cevaplar.last().text.toStdString();
+    EXPECT_EQ(PlakaListesi.value(0), QStringLiteral("*34 ABC 12"));
 }

@@ -341,6 +341,18 @@ TEST_F(OdemeEkraniTest, ParkFeeBoxStaysHiddenWithoutWashOrOtherAmountAndTickingI
     EXPECT_DOUBLE_EQ(e.RxCalcEdit1->Value(), 7.0);
 }
 
+TEST_F(OdemeEkraniTest, TheTotalFollowsTheOtherAmountAsItIsTyped) {
+    arac(QStringLiteral("22 PK 22"));
+    TK_OdemeF& e = ac(QStringLiteral("22 PK 22"));
+    e.RxCalcEditDiger->setFocus();
+    e.RxCalcEditDiger->selectAll();
+    QTest::keyClicks(e.RxCalcEditDiger, QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(e.RxCalcEdit1->Value(), 3.0);
+    QTest::keyClicks(e.RxCalcEditDiger, QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(e.RxCalcEdit1->Value(), 32.0);
+    EXPECT_EQ(e.LCDUcret->Metin(), text::formatFloat(ParaFormati, 32.0));
+}
+
 // ---------------------------------------------------------------------------
 // Duration texts and the customer LED
 
