@@ -128,10 +128,6 @@ TEST(AracYoluKlavye, ATypedPlateEntersWithTicketAndPulseAndHoursLaterExitsThroug
         f->MvKPassword1.Execute();
         return D_Genel->Vandrel_DB.connected();
     };
-    auto dialogAcik = [&f] {
-        TK_PasswordF* d = f->MvKPassword1.GirisFormu();
-        return d && d->isVisible() ? d : nullptr;
-    };
     auto odemeEkrani = [] { return K_OdemeF && K_OdemeF->isVisible() ? K_OdemeF : nullptr; };
     auto spoolDosyalari = [&] {
         return QDir(spool).entryList({QStringLiteral("*.prn")}, QDir::Files, QDir::Name);
@@ -149,65 +145,49 @@ TEST(AracYoluKlavye, ATypedPlateEntersWithTicketAndPulseAndHoursLaterExitsThroug
         const QPoint p = w->mapToGlobal(w->rect().center());
         s->xdotool({{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}, {"click", "1"}});
     };
-    e2e::Senaryo senaryo({
-        {"login dialog shown",
-         [&] { return dialogAcik() != nullptr; },
-         [&] { s->xdotool({{"windowfocus", QString::number(dialogAcik()->winId())}}); }},
-        {"user name box has the keyboard",
-         [&] { return s->xdotoolTamam() && dialogAcik() && odakta(dialogAcik()->EditUser); },
-         [&] {
-             s->xdotool({{"type", "--delay", "20", "sysdba"},
-                         {"key", "Return"},
-                         {"type", "--delay", "20", TMvKPassword::VarsayilanYoneticiSifresi()},
-                         {"key", "Return"}});
-         }},
-        {"administrator logged in",
-         [&] {
-             return s->xdotoolTamam() && !dialogAcik() && D_Genel->Vandrel_DB.connected() && !AcilisBekliyor &&
-                    f->JvCaptionButton1->isVisible();
-         },
-         [&] {
-             // The car park as its settings forms store it: the one tariff
-             // (in place of the one a new database starts with) two hours
-             // for 10, up to five for 18, then 30; twenty places; tickets
-             // and receipts in text to their printers; both barrier relays.
-             db::Database& vt = D_Genel->Vandrel_DB;
-             sqlCalistir(vt, QStringLiteral("DELETE FROM AYARUCRET"));
-             sqlSatirEkle(vt, QStringLiteral("AYARUCRET"),
-                          {{"BLUCRKODU", 9.0},         {"BLMASKODU", 0.0},      {"TANIMI", QStringLiteral("Saatlik")},
-                           {"TARIFE_TURU", 2},         {"SAATDAKIKA", QStringLiteral("0")},
-                           {"HESAPLAMA_TURU", 1},      {"DETAY_KULLAN", 1},     {"IND_UYGULA", 0},
-                           {"SURE_HESABINI_SAATSIZYAP", 0},
-                           {"BITIS1", 2.0},            {"UCRET1", 10.0},        {"BITIS2", 5.0},
-                           {"UCRET2", 18.0},           {"GUNLUK", 30.0}});
-             sqlCalistir(vt, QStringLiteral("UPDATE AYAR SET KAPASITE=20"));
-             YenidenAc(D_Genel->Ayar_Ds);
-             YenidenAc(D_Genel->QTarife);
-             const QString fis = klasor.file(QStringLiteral("fis.txt"));
-             const QString makbuz = klasor.file(QStringLiteral("makbuz.txt"));
-             dosyaYaz(fis, text::toCp1254(QStringLiteral("GİRİŞ [PLAKA] [GIRISTARIHI] [GIRISSAATI]\r\n")));
-             dosyaYaz(makbuz, "CIKIS [PLAKA] [CIKISSAATI] [TOPLAMUCRET] [ODENEN] [CIKAN]\r\n");
-             for (const auto& [anahtar, deger] :
-                  std::vector<std::pair<QString, QString>>{{"FISYAZ", "True"},
-                                                           {"FISYAZTIP", "1"},
-                                                           {"FISYAZICI", "FIS"},
-                                                           {"FISTASARIM", fis},
-                                                           {"MAKBUZYAZ", "True"},
-                                                           {"MAKBUZYAZTIP", "1"},
-                                                           {"MAKBUZYAZICI", "MAKBUZ"},
-                                                           {"MAKBUZTASARIM", makbuz}})
-                 f->FsAyar.WriteValue(anahtar, deger);
-             for (const auto& [anahtar, deger] : std::vector<std::pair<QString, QString>>{{"GIRISBARIYER", "True"},
-                                                                                         {"GIRISBIT", "3"},
-                                                                                         {"GIRISSURE", "1"},
-                                                                                         {"CIKISBARIYER", "True"},
-                                                                                         {"CIKISSURE", "1"}})
-                 f->FsAyarBariyer.WriteValue(anahtar, deger);
-             f->ComboUCRETEnter();
-             f->DolulukGuncelle();
-             dolulukBos = f->sLabelFX1->text();
-             s->xdotool({{"windowfocus", QString::number(f->winId())}});
-         }},
+    std::vector<e2e::Senaryo::Adim> adimlar = e2e::yoneticiGirisi(s, *f, odakta, [&] {
+        // The car park as its settings forms store it: the one tariff
+        // (in place of the one a new database starts with) two hours
+        // for 10, up to five for 18, then 30; twenty places; tickets
+        // and receipts in text to their printers; both barrier relays.
+        db::Database& vt = D_Genel->Vandrel_DB;
+        sqlCalistir(vt, QStringLiteral("DELETE FROM AYARUCRET"));
+        sqlSatirEkle(vt, QStringLiteral("AYARUCRET"),
+                     {{"BLUCRKODU", 9.0},         {"BLMASKODU", 0.0},      {"TANIMI", QStringLiteral("Saatlik")},
+                      {"TARIFE_TURU", 2},         {"SAATDAKIKA", QStringLiteral("0")},
+                      {"HESAPLAMA_TURU", 1},      {"DETAY_KULLAN", 1},     {"IND_UYGULA", 0},
+                      {"SURE_HESABINI_SAATSIZYAP", 0},
+                      {"BITIS1", 2.0},            {"UCRET1", 10.0},        {"BITIS2", 5.0},
+                      {"UCRET2", 18.0},           {"GUNLUK", 30.0}});
+        sqlCalistir(vt, QStringLiteral("UPDATE AYAR SET KAPASITE=20"));
+        YenidenAc(D_Genel->Ayar_Ds);
+        YenidenAc(D_Genel->QTarife);
+        const QString fis = klasor.file(QStringLiteral("fis.txt"));
+        const QString makbuz = klasor.file(QStringLiteral("makbuz.txt"));
+        dosyaYaz(fis, text::toCp1254(QStringLiteral("GİRİŞ [PLAKA] [GIRISTARIHI] [GIRISSAATI]\r\n")));
+        dosyaYaz(makbuz, "CIKIS [PLAKA] [CIKISSAATI] [TOPLAMUCRET] [ODENEN] [CIKAN]\r\n");
+        for (const auto& [anahtar, deger] :
+             std::vector<std::pair<QString, QString>>{{"FISYAZ", "True"},
+                                                      {"FISYAZTIP", "1"},
+                                                      {"FISYAZICI", "FIS"},
+                                                      {"FISTASARIM", fis},
+                                                      {"MAKBUZYAZ", "True"},
+                                                      {"MAKBUZYAZTIP", "1"},
+                                                      {"MAKBUZYAZICI", "MAKBUZ"},
+                                                      {"MAKBUZTASARIM", makbuz}})
+            f->FsAyar.WriteValue(anahtar, deger);
+        for (const auto& [anahtar, deger] : std::vector<std::pair<QString, QString>>{{"GIRISBARIYER", "True"},
+                                                                                    {"GIRISBIT", "3"},
+                                                                                    {"GIRISSURE", "1"},
+                                                                                    {"CIKISBARIYER", "True"},
+                                                                                    {"CIKISSURE", "1"}})
+            f->FsAyarBariyer.WriteValue(anahtar, deger);
+        f->ComboUCRETEnter();
+        f->DolulukGuncelle();
+        dolulukBos = f->sLabelFX1->text();
+        s->xdotool({{"windowfocus", QString::number(f->winId())}});
+    });
+    adimlar.insert(adimlar.end(), {
         {"main window has the keyboard",
          [&] { return s->xdotoolTamam() && f->isActiveWindow(); },
          [&] { tikla(f->EditPlaka); }},
@@ -247,6 +227,7 @@ TEST(AracYoluKlavye, ATypedPlateEntersWithTicketAndPulseAndHoursLaterExitsThroug
          },
          [&] { dolulukCikista = f->sLabelFX1->text(); }},
     });
+    e2e::Senaryo senaryo(std::move(adimlar));
     s = &senaryo;
     QString durum;
     senaryo.Vazgec = [&] {

@@ -86,7 +86,6 @@ TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights
         return D_Genel->Vandrel_DB.connected();
     };
 
-    TK_PasswordF* ilkDialog = nullptr;
     std::map<QString, bool> yetkiliGordu;
     bool relayDinledi = false;
     auto dialogAcik = [&f] {
@@ -96,40 +95,19 @@ TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights
     e2e::OdakBekcisi odakta([&f] { return f.get(); });
 
     Senaryo* s = nullptr;
-    Senaryo senaryo({
-        // The first start: the dialog waits with the cursor in the user name.
-        {"login dialog shown",
-         [&] { return dialogAcik() != nullptr; },
-         [&] {
-             ilkDialog = dialogAcik();
-             s->xdotool({{"windowfocus", QString::number(ilkDialog->winId())}});
-         }},
-        {"user name box has the keyboard",
-         [&] { return s->xdotoolTamam() && odakta(ilkDialog->EditUser); },
-         [&] {
-             // Lower case: the box turns it into "SYSDBA". Enter moves on to
-             // the password; Enter there presses "Tamam".
-             s->xdotool({{"type", "--delay", "20", "sysdba"},
-                         {"key", "Return"},
-                         {"type", "--delay", "20", TMvKPassword::VarsayilanYoneticiSifresi()},
-                         {"key", "Return"}});
-         }},
-        {"administrator logged in",
-         [&] {
-             return s->xdotoolTamam() && !dialogAcik() && D_Genel->Vandrel_DB.connected() && !AcilisBekliyor &&
-                    f->JvCaptionButton1->isVisible();
-         },
-         [&] {
-             for (const QString& ad : kYetkiliMenuler)
-                 yetkiliGordu[ad] = f->MenuOgesi(ad)->isVisible();
-             relayDinledi = f->GirisRelay->Dinliyor() && f->GirisRelay->Port() == relayPortu;
-             // The administrator adds the new staff member ...
-             e2e::personelEkle(D_Genel->Vandrel_DB, kKemal);
-             // ... and logs out with the caption button.
-             QToolButton* b = f->JvCaptionButton1;
-             const QPoint p = b->mapToGlobal(b->rect().center());
-             s->xdotool({{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}, {"click", "1"}});
-         }},
+    // The first start: the administrator types the login.
+    std::vector<Senaryo::Adim> adimlar = e2e::yoneticiGirisi(s, *f, odakta, [&] {
+        for (const QString& ad : kYetkiliMenuler)
+            yetkiliGordu[ad] = f->MenuOgesi(ad)->isVisible();
+        relayDinledi = f->GirisRelay->Dinliyor() && f->GirisRelay->Port() == relayPortu;
+        // The administrator adds the new staff member ...
+        e2e::personelEkle(D_Genel->Vandrel_DB, kKemal);
+        // ... and logs out with the caption button.
+        QToolButton* b = f->JvCaptionButton1;
+        const QPoint p = b->mapToGlobal(b->rect().center());
+        s->xdotool({{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}, {"click", "1"}});
+    });
+    adimlar.insert(adimlar.end(), {
         {"login dialog shown again",
          [&] { return s->xdotoolTamam() && dialogAcik(); },
          [&] { s->xdotool({{"windowfocus", QString::number(dialogAcik()->winId())}}); }},
@@ -150,6 +128,7 @@ TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights
          },
          [] {}},
     });
+    Senaryo senaryo(std::move(adimlar));
     s = &senaryo;
     // A dialog left open would keep the start-up waiting in it.
     QString durum;

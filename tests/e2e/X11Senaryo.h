@@ -4,7 +4,10 @@
 // condition and then acts, with real key presses and mouse clicks through
 // the X server (xdotool, XTEST), and the wait for a widget to hold the
 // keyboard.
+#include "data/D_GenelU.h"
 #include "data/Genel.h"
+#include "data/K_PasswordU.h"
+#include "mainwindow/AnaFormU.h"
 #include "platform/ini/IniFile.h"
 
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 #include <QWindow>
 
@@ -169,5 +173,37 @@ private:
     std::function<QWidget*()> ana_;
     QElapsedTimer sure_;
 };
+
+// The first steps of a start on a fresh program folder: the login dialog
+// shows with the cursor in the user name, the administrator types the
+// login (lower case: the box turns it into "SYSDBA"; Enter moves on to the
+// password, Enter there presses "Tamam"), and the main window is logged in
+// and done with its start-up; then `sonra` runs.
+inline std::vector<Senaryo::Adim> yoneticiGirisi(Senaryo*& s, TAnaF& f, OdakBekcisi& odakta,
+                                                 std::function<void()> sonra) {
+    auto dialogAcik = [&f] {
+        TK_PasswordF* d = f.MvKPassword1.GirisFormu();
+        return d && d->isVisible() ? d : nullptr;
+    };
+    return {
+        {"login dialog shown",
+         [dialogAcik] { return dialogAcik() != nullptr; },
+         [&s, dialogAcik] { s->xdotool({{"windowfocus", QString::number(dialogAcik()->winId())}}); }},
+        {"user name box has the keyboard",
+         [&s, &odakta, dialogAcik] { return s->xdotoolTamam() && dialogAcik() && odakta(dialogAcik()->EditUser); },
+         [&s] {
+             s->xdotool({{"type", "--delay", "20", "sysdba"},
+                         {"key", "Return"},
+                         {"type", "--delay", "20", TMvKPassword::VarsayilanYoneticiSifresi()},
+                         {"key", "Return"}});
+         }},
+        {"administrator logged in",
+         [&s, &f, dialogAcik] {
+             return s->xdotoolTamam() && !dialogAcik() && D_Genel->Vandrel_DB.connected() && !AcilisBekliyor &&
+                    f.JvCaptionButton1->isVisible();
+         },
+         std::move(sonra)},
+    };
+}
 
 } // namespace e2e
