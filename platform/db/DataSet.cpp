@@ -465,20 +465,36 @@ void DataSetBase::post() {
     if (!editing())
         return;
     const bool inserting = state_ == DataSetState::Insert;
-    fire(beforePost);
-    beforeWrite(inserting);
-    for (Field* f : fields_) {
-        if (f->calculated_ || !f->required())
-            continue;
-        const QVariant& v = editBuffer_.values[f->index_];
-        if (!v.isValid() || v.isNull())
-            throw DbError(QStringLiteral("'%1' alanına bir değer girilmelidir.").arg(f->name_));
+    // A post that fails leaves the record as the user left it: what the
+    // before-post rules wrote into it (a digest of a typed password, a
+    // drawn key, a stamp) is written again by the next attempt, not on top
+    // of itself.
+    const Row typed = editBuffer_;
+    const bool typedModified = modified_;
+    try {
+        fire(beforePost);
+        beforeWrite(inserting);
+        for (Field* f : fields_) {
+            if (f->calculated_ || !f->required())
+                continue;
+            const QVariant& v = editBuffer_.values[f->index_];
+            if (!v.isValid() || v.isNull())
+                throw DbError(QStringLiteral("'%1' alanına bir değer girilmelidir.").arg(f->name_));
+        }
+        computeCalcFields(editBuffer_);
+        if (inserting)
+            doInsertRow(editBuffer_);
+        else
+            doUpdateRow(oldBuffer_, editBuffer_);
+    } catch (...) {
+        if (editing()) {
+            editBuffer_ = typed;
+            modified_ = typedModified;
+            if (cur_ >= 0)
+                notify([&](DataSetObserver* o) { o->rowChanged(cur_); });
+        }
+        throw;
     }
-    computeCalcFields(editBuffer_);
-    if (inserting)
-        doInsertRow(editBuffer_);
-    else
-        doUpdateRow(oldBuffer_, editBuffer_);
     rows_[cur_] = editBuffer_;
     modified_ = false;
     setState(DataSetState::Browse);

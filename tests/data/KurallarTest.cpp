@@ -3,6 +3,7 @@
 // entitlement and the calculated fields.
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
@@ -415,6 +416,27 @@ TEST_F(Kurallar, StaffPasswordIsDigestedOnlyWhenChanged) {
     set(p, "USERPWD", "abc");
     p.post();
     EXPECT_EQ(scalar("SELECT USERPWD FROM PERSONEL"), QVariant("900150983CD24FB0D6963F7D28E17F72"));
+}
+
+// A save the database refuses leaves the typed password in the record, so
+// that the next attempt stores its digest and not the digest of the digest.
+TEST_F(Kurallar, StaffSaveRefusedByTheDatabaseKeepsTheTypedPassword) {
+    exec("CREATE EXCEPTION KAYIT_RED 'reddedildi'");
+    exec("CREATE TRIGGER PERSONEL_RED FOR PERSONEL BEFORE INSERT AS BEGIN "
+         "IF (NEW.ADI = 'Hata') THEN EXCEPTION KAYIT_RED; END");
+    auto& p = dm->Personel_Ds;
+    p.open();
+    p.append();
+    set(p, "USERNAME", "VELI");
+    set(p, "ADI", "Hata");
+    set(p, "USERPWD", "1234");
+    EXPECT_THROW(p.post(), db::DbError);
+    EXPECT_EQ(p.fieldByName("USERPWD").asString(), "1234");
+    EXPECT_TRUE(p.fieldByName("BLPERKODU").isNull());
+
+    set(p, "ADI", "Veli");
+    p.post();
+    EXPECT_EQ(scalar("SELECT USERPWD FROM PERSONEL"), QVariant("81DC9BDB52D04DC20036DBD8313ED055"));
 }
 
 TEST_F(Kurallar, BarrierLogIsStampedOnEveryPost) {
