@@ -166,9 +166,9 @@ void TD_Genel::KurallariBagla() {
         hareketAlanlari(*ds);
         // A tariff name of 50 characters keeps its " (Günlük)" mark.
         ds->addField("UCR_TURU_STR", FT::String, 59, true);
+        ds->addField("PARKUCRETI", FT::Float, 0, true);
         bagla(ds->onCalcFields, &TD_Genel::Hareket_DsCalcFields);
     }
-    Hareket_Ds.addField("PARKUCRETI", FT::Float, 0, true);
     bagla(Hareket_Ds.afterInsert, &TD_Genel::Hareket_DsAfterInsert);
     bagla(Hareket_Ds.beforePost, &TD_Genel::Hareket_DsBeforePost);
     bagla(Hareket_Ds.afterPost, &TD_Genel::Hareket_DsAfterPost);

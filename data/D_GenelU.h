@@ -18,8 +18,8 @@
 class QWidget;
 
 // A subscriber's car-wash entitlement for the current month. The data module
-// fills the key, the tariff and the counters (AboneYikamaHakki); the main
-// window keeps the current subscriber's copy and fills the rest.
+// fills the key and the counters (AboneYikamaHakki); the main window keeps
+// the current subscriber's copy and fills the rest, the tariff too.
 struct TAboneInfoRec {
     double AboneKodu = -1;      // BLABONEKODU; -1 or less: no current subscriber
     QString AdiSoyadi;

@@ -249,6 +249,12 @@ void TAnaF::ComboUCRETEnter() {
     ComboUCRET->addItems(isimler);
     if (ComboUCRET->count() > 0)
         ComboUCRET->setCurrentIndex(0);
+    ZamanliTarife();
+}
+
+void TAnaF::IlkUcretTuruSec() {
+    if (ComboUCRET->count() > 0 && ComboUCRET->isEnabled())
+        ComboUCRET->setCurrentIndex(0);
 }
 
 void TAnaF::GirisPaneliTemizle() {
@@ -256,8 +262,7 @@ void TAnaF::GirisPaneliTemizle() {
     MemoACIKLA->clear();
     EditTANIM1->clear();
     EditTANIM2->clear();
-    if (ComboUCRET->count() > 0)
-        ComboUCRET->setCurrentIndex(0);
+    IlkUcretTuruSec();
 }
 
 void TAnaF::Label3D1DblClick() { GirisPaneliTemizle(); }
@@ -579,8 +584,7 @@ void TAnaF::PlakaPressExecute() {
 }
 
 void TAnaF::KapanisAdimlari() {
-    if (ComboUCRET->count() > 0)
-        ComboUCRET->setCurrentIndex(0);
+    IlkUcretTuruSec();
     DolulukGuncelle();
     if (D_Genel->Hareket_Ds.active())
         D_Genel->Hareket_Ds.fetchAll();

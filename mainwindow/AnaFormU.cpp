@@ -295,6 +295,40 @@ void TAnaF::TimerSAATTimer() {
         DakikaSayaci = 0;
         ZamanLogYaz(TarihSaatMetni(ProgramZamani));
     }
+
+    ZamanliTarife();
+}
+
+// The program clock is set on the server workstation: a client is told so.
+// (The server workstation keeps its date and time in the system's own
+// settings; the program opens nothing for it.)
+void TAnaF::SaatTextMouseUp() {
+    if (!MvKPassword1.ServerCalisiyor)
+        KosulluHata(true, QStringLiteral("Tarih ve Saat Ayarını Sunucuda Yapabilirsiniz"), 1, nullptr);
+}
+
+// The timed tariff change of the settings row: from its start time up to
+// and including its end time (to the second) the fee type is locked to the
+// tariff chosen for those hours; outside them, and without the change, the
+// operator chooses. An end time before the start time spans midnight.
+void TAnaF::ZamanliTarife() {
+    if (!D_Genel || !D_Genel->Vandrel_DB.connected())
+        return;
+    if (ParkAyariSayi("TARIFE_DEGISTIR") != 1) {
+        ComboUCRET->setEnabled(true);
+        return;
+    }
+    const QTime bas = ParkAyari("BASLAMA_SAATI").toTime();
+    const QTime bit = ParkAyari("BITIS_SAATI").toTime();
+    const QTime t = QTime(ProgramSaati.hour(), ProgramSaati.minute(), ProgramSaati.second());
+    const bool kilitli = bas <= bit ? (t >= bas && t <= bit) : (t >= bas || t <= bit);
+    ComboUCRET->setEnabled(!kilitli);
+    if (!kilitli)
+        return;
+    const QString yeni = D_Genel->Ayar_Ds.fieldByName(QStringLiteral("YENI_TARIFE")).asString();
+    const int i = UcretKodlari.indexOf(yeni);
+    if (i >= 0 && i < ComboUCRET->count() && ComboUCRET->currentIndex() != i)
+        ComboUCRET->setCurrentIndex(i);
 }
 
 // Linux sends no message when the system time is set: a wall clock that
@@ -340,7 +374,7 @@ void TAnaF::ZamanLogYaz(const QString& satir) {
 
 void TAnaF::KapatExecute() {
     if (!EditPlaka->text().isEmpty()) {
-        EditPlaka->clear();
+        GirisPaneliTemizle();
         return;
     }
     if (ui::Messages::ask(QStringLiteral("Soru"),
@@ -480,6 +514,12 @@ bool TAnaF::eventFilter(QObject* o, QEvent* e) {
         }
         break;
     }
+    case QEvent::MouseButtonRelease:
+        if (o == SaatText) {
+            ui::runGuarded([this] { SaatTextMouseUp(); });
+            return false;
+        }
+        break;
     case QEvent::MouseButtonDblClick:
         if (o == Label3D1) {
             ui::runGuarded([this] { Label3D1DblClick(); });

@@ -169,6 +169,8 @@ public:
     int AboneOdemeAl();
     void MusteriEkraniGuncelle();
     void GirisPaneliTemizle();
+    // Selects the first fee type, unless the timed tariff change holds it.
+    void IlkUcretTuruSec();
     void ComboUCRETEnter();
     void Label3D1DblClick();
     void LabelTANIM1DblClick();
@@ -254,6 +256,10 @@ public:
     void FormActivate();
     void WMAcilis();
     void TimerSAATTimer();
+    // A click on the clock.
+    void SaatTextMouseUp();
+    // The timed tariff change of the settings row, applied at each tick.
+    void ZamanliTarife();
     void SaatDegistiMesaji();
     void ZamanLogYaz(const QString& satir);
     // The activity-log file of the current program date.

@@ -1125,3 +1125,18 @@ TEST_F(Kurallar, ImpoundCardShowsPictureAttachments) {
 }
 
 } // namespace
+
+// A ticket prints the same calculated fields whether its movement comes
+// from the movement table or from a loop entry.
+TEST_F(Kurallar, BothMovementDatasetsCarryTheSameCalculatedFields) {
+    QStringList eksik;
+    for (int i = 0; i < dm->Hareket_Ds.fieldCount(); ++i) {
+        db::Field& a = dm->Hareket_Ds.field(i);
+        if (!a.calculated())
+            continue;
+        db::Field* b = dm->ComData_Hrk_DS.findField(a.name());
+        if (!b || !b->calculated() || b->type() != a.type())
+            eksik << a.name();
+    }
+    EXPECT_TRUE(eksik.isEmpty()) << eksik.join(' ').toStdString();
+}

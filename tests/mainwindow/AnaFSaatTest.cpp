@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -213,4 +214,17 @@ TEST_F(AnaFSaat, AnUnwritableLogRaisesAnIoErrorThatReachesTheHandler) {
     EXPECT_EQ(kutular.last().caption, "Bilgi");
     EXPECT_TRUE(kutular.last().text.startsWith(
         QString::fromUtf8("Programda bir hatayla karşılaşıldı!..\n")));
+}
+
+// A click on the clock of a client workstation says where the time is set;
+// on the server workstation it shows nothing.
+TEST_F(AnaFSaat, ClickOnTheClockOfAClientSaysTheTimeIsSetOnTheServer) {
+    f->MvKPassword1.ServerCalisiyor = true;
+    QTest::mouseClick(f->SaatText, Qt::LeftButton);
+    EXPECT_EQ(kutular.count(), 0);
+
+    f->MvKPassword1.ServerCalisiyor = false;
+    QTest::mouseClick(f->SaatText, Qt::LeftButton);
+    ASSERT_EQ(kutular.count(), 1);
+    EXPECT_EQ(kutular.last().text, QStringLiteral("Tarih ve Saat Ayarını Sunucuda Yapabilirsiniz"));
 }

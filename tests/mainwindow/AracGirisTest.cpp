@@ -431,3 +431,82 @@ TEST_F(AracGirisTest, AnUnwritableWhitelistAfterTheEntryIsToldAndTheBarrierStill
     EXPECT_TRUE(cevaplar.last().text.startsWith(QStringLiteral("plakalar.txt yazılamadı"))) << cevaplar.last().text.toStdString();
     EXPECT_EQ(PlakaListesi.value(0), QStringLiteral("*34 ABC 12"));
 }
+
+// The timed tariff change: from the start time up to and including the end
+// time, to the second, the fee type is locked to the chosen tariff; an end
+// before the start spans midnight.
+TEST_F(AracGirisTest, TimedTariffChangeLocksTheFeeTypeWithinItsHours) {
+    tarife(5, QStringLiteral("Gündüz"));
+    tarife(7, QStringLiteral("Gece"));
+    ASSERT_EQ(f->ComboUCRET->count(), 3);   // with the new database's "Standart"
+    const int gece = f->UcretKodlari.indexOf(QStringLiteral("7"));
+    ASSERT_GE(gece, 0);
+    struct Durum {
+        QTime bas, bit, saat;
+        bool kilitli;
+    };
+    const Durum durumlar[] = {
+        {QTime(8, 0), QTime(18, 0), QTime(7, 59, 59), false},
+        {QTime(8, 0), QTime(18, 0), QTime(8, 0, 0), true},
+        {QTime(8, 0), QTime(18, 0), QTime(18, 0, 0, 900), true},
+        {QTime(8, 0), QTime(18, 0), QTime(18, 0, 1), false},
+        {QTime(22, 0), QTime(6, 0), QTime(23, 0), true},
+        {QTime(22, 0), QTime(6, 0), QTime(5, 59, 59), true},
+        {QTime(22, 0), QTime(6, 0), QTime(12, 0), false},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.saat.toString().toStdString() + " in " + d.bas.toString().toStdString() + "-" +
+                     d.bit.toString().toStdString());
+        ayar(QStringLiteral("TARIFE_DEGISTIR"), 1);
+        ayar(QStringLiteral("BASLAMA_SAATI"), d.bas);
+        ayar(QStringLiteral("BITIS_SAATI"), d.bit);
+        ayar(QStringLiteral("YENI_TARIFE"), 7.0);
+        f->ComboUCRET->setEnabled(true);
+        f->ComboUCRET->setCurrentIndex(0);
+        saatiKur(QDateTime(QDate(2024, 5, 17), d.saat));
+        f->ZamanliTarife();
+        EXPECT_EQ(f->ComboUCRET->isEnabled(), !d.kilitli);
+        EXPECT_EQ(f->ComboUCRET->currentIndex(), d.kilitli ? gece : 0);
+    }
+
+    // Without the change the operator chooses again.
+    ayar(QStringLiteral("TARIFE_DEGISTIR"), 0);
+    f->ZamanliTarife();
+    EXPECT_TRUE(f->ComboUCRET->isEnabled());
+
+    // Entries one after another within the hours all take the locked
+    // tariff: clearing the panel does not undo the lock.
+    ayar(QStringLiteral("TARIFE_DEGISTIR"), 1);
+    ayar(QStringLiteral("BASLAMA_SAATI"), QTime(8, 0));
+    ayar(QStringLiteral("BITIS_SAATI"), QTime(18, 0));
+    saatiKur(an(2024, 5, 17, 12, 0));
+    f->ZamanliTarife();
+    plakaGir(QStringLiteral("34 AB 123"));
+    GirisBeklemeSayaci = 0;
+    plakaGir(QStringLiteral("34 AC 456"));
+    for (const QString& plaka : {QStringLiteral("34 AB 123"), QStringLiteral("34 AC 456")}) {
+        const auto h = hareketler(plaka);
+        ASSERT_EQ(h.size(), 1u) << kutular().join('|').toStdString();
+        EXPECT_EQ(h.at(0).at("UCR_TURU").toDouble(), 7.0);
+    }
+}
+
+// Esc with a half-typed plate empties the whole entry panel for the next
+// vehicle and keeps the program open.
+TEST_F(AracGirisTest, EscapeWithAPlateTypedEmptiesTheEntryPanel) {
+    tarife(5, QStringLiteral("Otomobil"));
+    ASSERT_TRUE(f->UcretTuruSec(5));
+    f->EditPlaka->setText(QStringLiteral("34 AB"));
+    f->MemoACIKLA->setPlainText(QStringLiteral("Sağ ayna kırık"));
+    f->EditTANIM1->setText(QStringLiteral("Mavi"));
+    f->EditTANIM2->setText(QStringLiteral("Kamyonet"));
+
+    f->KapatExecute();
+
+    EXPECT_TRUE(f->EditPlaka->text().isEmpty());
+    EXPECT_TRUE(f->MemoACIKLA->toPlainText().isEmpty());
+    EXPECT_TRUE(f->EditTANIM1->text().isEmpty());
+    EXPECT_TRUE(f->EditTANIM2->text().isEmpty());
+    EXPECT_EQ(f->ComboUCRET->currentIndex(), 0);
+    EXPECT_EQ(cevaplar.count(), 0);
+}
