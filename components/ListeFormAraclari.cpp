@@ -13,6 +13,7 @@
 #include "data/Genel.h"
 #include "data/MvGenelU.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/IoError.h"
@@ -31,6 +32,8 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QFile>
+#include <QSaveFile>
+#include <QToolTip>
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -146,6 +149,21 @@ QString kisaOku(const QByteArray& kayit, int yer, int boy) {
     return text::fromCp1254(kayit.constData() + yer + 1, n);
 }
 
+// Writes the whole file next to the old one and puts it in its place only
+// when every byte reached the disk: a failed write leaves the previous file
+// as it was and raises the input/output error.
+void tumDosyaYaz(const QString& yol, const QByteArray& icerik) {
+    QSaveFile f(yol);
+    if (!f.open(QIODevice::WriteOnly))
+        throw sys::IoError(QStringLiteral("File access denied: ") + yol);
+    // the buffered bytes are pushed out and checked here: an error that
+    // only shows while flushing would otherwise not stop the commit
+    if (f.write(icerik) != icerik.size() || !f.flush() || f.error() != QFileDevice::NoError || !f.commit()) {
+        f.cancelWriting();
+        throw sys::IoError(QStringLiteral("Disk write error: ") + yol);
+    }
+}
+
 QByteArray sortDosyasiOku(const QString& yol) {
     QFile f(yol);
     if (!f.exists()) {
@@ -218,11 +236,11 @@ void SiralamaKaydet(QWidget* Form, const std::vector<TMvLangComboBox*>& Combolar
         kisaYaz(kayit, kAlanBasi + i * 101, kAlanBoyu, ComboSeciliAlan(combo));
         qToLittleEndian<qint32>(kutu && kutu->isChecked() ? 0 : 1, kayit.data() + kBayrakBasi + i * 4);
     }
-    QFile f(yol);
-    if (!f.open(QIODevice::ReadWrite))
-        throw sys::IoError(QStringLiteral("File access denied: ") + yol);
-    if (!f.seek(yer >= 0 ? yer : dosya.size()) || f.write(kayit) != kayit.size())
-        throw sys::IoError(QStringLiteral("Disk write error: ") + yol);
+    if (yer >= 0)
+        dosya.replace(yer, SortKayitBoyu, kayit);
+    else
+        dosya.append(kayit);
+    tumDosyaYaz(yol, dosya);
 }
 
 namespace {
@@ -358,6 +376,8 @@ void SecilenKayitlarSayfasi(TMVRXDBGrid* Grid, QTabWidget* Sayfalar, const QStri
 
 void KayitGez(const QString& Eylem, db::DataSet* ListeVeriSeti, db::DataSet& KartVeriSeti, const QString& Tablo,
               const QString& AnahtarAlan, QWidget* KartFormu) {
+    // a balloon hint still open on the main window goes away first
+    QToolTip::hideText();
     QWidget* nav = KartFormu ? KartFormu->findChild<QWidget*>(QStringLiteral("BiDiDBNavigator1")) : nullptr;
     if (KartVeriSeti.editing()) {
         MesajGoster(QStringLiteral("Öncelikle kaydı tamamlayınız."), MesajTipi, nav);
@@ -793,5 +813,132 @@ void BellekTabloBosalt(const std::vector<db::MemTable*>& Tablolar) {
         t->close();
         t->open();
         t->emptyTable();
+    }
+}
+
+namespace {
+
+// Day number of 1 January 0001 less one, on the Julian day scale.
+constexpr qint64 kGun0 = 1721425;
+
+// The data fields of the open table, in field order.
+std::vector<db::Field*> veriAlanlari(db::MemTable& Tablo) {
+    std::vector<db::Field*> alanlar;
+    for (int i = 0; i < Tablo.fieldCount(); ++i)
+        if (!Tablo.field(i).calculated())
+            alanlar.push_back(&Tablo.field(i));
+    return alanlar;
+}
+
+// The size of a field's value area (after its flag byte).
+int degerBoyu(const db::Field& f) {
+    using db::FieldType;
+    switch (f.type()) {
+    case FieldType::String: return std::max(f.size(), 0) + 1;
+    case FieldType::Boolean: return 2;
+    case FieldType::Float: return 8;
+    case FieldType::Date: return 4;
+    case FieldType::Integer: return 4;
+    case FieldType::BigInt: return 8;
+    default:
+        throw db::DbError(QStringLiteral("'%1' alanı bellek tablosu dosyasında tutulamaz").arg(f.name()));
+    }
+}
+
+int kayitBoyu(const std::vector<db::Field*>& alanlar) {
+    int boy = 0;
+    for (const db::Field* f : alanlar)
+        boy += 1 + degerBoyu(*f);
+    return boy;
+}
+
+void degerYaz(QByteArray& kayit, int yer, const db::Field& f, const QVariant& v) {
+    using db::FieldType;
+    const int boy = degerBoyu(f);
+    if (!v.isValid() || v.isNull())
+        return;   // flag and value area stay zero
+    kayit[yer] = 1;
+    char* alan = kayit.data() + yer + 1;
+    switch (f.type()) {
+    case FieldType::String: {
+        const QByteArray b = text::toCp1254(v.toString()).left(boy - 1);
+        std::copy(b.begin(), b.end(), alan);
+        break;
+    }
+    case FieldType::Boolean: qToLittleEndian<qint16>(v.toBool() ? 1 : 0, alan); break;
+    case FieldType::Float: qToLittleEndian<double>(v.toDouble(), alan); break;
+    case FieldType::Date: qToLittleEndian<qint32>(static_cast<qint32>(v.toDate().toJulianDay() - kGun0), alan); break;
+    case FieldType::Integer: qToLittleEndian<qint32>(v.toInt(), alan); break;
+    case FieldType::BigInt: qToLittleEndian<qint64>(v.toLongLong(), alan); break;
+    default: break;
+    }
+}
+
+QVariant degerOku(const char* alan, const db::Field& f) {
+    using db::FieldType;
+    switch (f.type()) {
+    case FieldType::String: {
+        const int boy = degerBoyu(f) - 1;
+        const char* son = std::find(alan, alan + boy, '\0');
+        return text::fromCp1254(alan, static_cast<int>(son - alan));
+    }
+    case FieldType::Boolean: return qFromLittleEndian<qint16>(alan) != 0;
+    case FieldType::Float: return qFromLittleEndian<double>(alan);
+    case FieldType::Date: return QDate::fromJulianDay(qFromLittleEndian<qint32>(alan) + kGun0);
+    case FieldType::Integer: return qFromLittleEndian<qint32>(alan);
+    case FieldType::BigInt: return static_cast<qlonglong>(qFromLittleEndian<qint64>(alan));
+    default: return QVariant();
+    }
+}
+
+} // namespace
+
+void BellekTabloKaydet(db::MemTable& Tablo, const QString& Dosya) {
+    if (!Tablo.active())
+        throw db::DbError(QStringLiteral("'%1' veri kümesi kapalı").arg(Tablo.name()));
+    if (Tablo.editing())
+        Tablo.post();
+    const std::vector<db::Field*> alanlar = veriAlanlari(Tablo);
+    const int boy = kayitBoyu(alanlar);
+    QByteArray icerik;
+    icerik.reserve(boy * Tablo.recordCount());
+    for (int satir = 0; satir < Tablo.recordCount(); ++satir) {
+        QByteArray kayit(boy, '\0');
+        int yer = 0;
+        for (const db::Field* f : alanlar) {
+            degerYaz(kayit, yer, *f, Tablo.fieldValue(satir, f->index()));
+            yer += 1 + degerBoyu(*f);
+        }
+        icerik += kayit;
+    }
+    tumDosyaYaz(Dosya, icerik);
+}
+
+void BellekTabloYukle(db::MemTable& Tablo, const QString& Dosya) {
+    QFile f(Dosya);
+    if (!f.open(QIODevice::ReadOnly))
+        throw sys::IoError(QStringLiteral("File not found: ") + Dosya);
+    const QByteArray icerik = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw sys::IoError(QStringLiteral("Read error: ") + Dosya);
+    f.close();
+    // closing and reopening drops an unposted edit; the records stay
+    if (Tablo.editing())
+        Tablo.cancel();
+    if (!Tablo.active())
+        Tablo.open();
+    const std::vector<db::Field*> alanlar = veriAlanlari(Tablo);
+    const int boy = kayitBoyu(alanlar);
+    if (boy <= 0)
+        return;
+    for (qsizetype bas = 0; bas + boy <= icerik.size(); bas += boy) {
+        Tablo.append();
+        qsizetype yer = bas;
+        for (db::Field* a : alanlar) {
+            if (icerik.at(yer) != 0)
+                a->setValue(degerOku(icerik.constData() + yer + 1, *a));
+            yer += 1 + degerBoyu(*a);
+        }
+        Tablo.post();
     }
 }

@@ -158,3 +158,21 @@ void TamEkranGrid(TMVRXDBGrid* Grid);
 
 // For each table: opened when closed, closed and reopened, and emptied.
 void BellekTabloBosalt(const std::vector<db::MemTable*>& Tablolar);
+
+// Memory-table files: the raw records of a table one after another, no
+// header, no count; valid only for the same field layout. A record holds,
+// in field order, one slot per data field: a flag byte (1 when the field
+// holds a value, 0 when it is empty) and the value area: text of size N in
+// N + 1 bytes (code page 1254, ended by a zero byte), Boolean 2 bytes (0 or
+// 1), float 8 bytes (IEEE double), date 4 bytes (day number, 1 = 1 January
+// 0001), integer 4 and large integer 8 bytes; all little-endian. Other
+// field kinds cannot be kept and raise db::DbError.
+// Writes every record of the open table, from the first row, to the file
+// (created or replaced; a pending edit is posted first). A failed write
+// keeps the previous file and raises sys::IoError.
+void BellekTabloKaydet(db::MemTable& Tablo, const QString& Dosya);
+// Appends one record per whole record of the file; the records already in
+// the table stay (a pending edit is dropped and a closed table opened, as
+// closing and reopening does). An empty file leaves the records unchanged;
+// a missing one raises sys::IoError.
+void BellekTabloYukle(db::MemTable& Tablo, const QString& Dosya);

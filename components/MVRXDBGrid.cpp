@@ -443,15 +443,9 @@ void sendKey(QWidget* target, int key) {
     QCoreApplication::sendEvent(target, &press);
 }
 
-// The field's Tag (123 marks a flag column for the check-box editor). The
-// dataset layer's field properties carry no tag yet; until they do, no
-// field has one.
-template <class Props>
-int fieldTag(const Props& p) {
-    if constexpr (requires { p.tag; })
-        return p.tag;
-    else
-        return 0;
+// The field's Tag: 123 marks a flag column for the check-box editor.
+int fieldTag(const db::Field& f) {
+    return f.tag();
 }
 
 db::Field* findField(db::DataSetBase* ds, const QString& name) {
@@ -973,7 +967,7 @@ void TMVRXDBGrid::placeCellEditors() {
         Cont_DateEdit->setDataField(f->name());
         Cont_DateEdit->loadFromField();
         editor = Cont_DateEdit;
-    } else if (Cont_CheckBox && fieldTag(f->props()) == 123) {
+    } else if (Cont_CheckBox && fieldTag(*f) == 123) {
         Cont_CheckBox->DBGrid = this;
         Cont_CheckBox->setDataSource(dataSet());
         Cont_CheckBox->setDataField(f->name());
@@ -1113,10 +1107,12 @@ void TMVRXDBGrid::YerlesimYukle(const QString& path) {
             c.Font.Name = ini.readString(name, QStringLiteral("FONT_NAME"), QStringLiteral("MS Sans Serif"));
             c.Font.Color = colorOrStop(ini.readString(name, QStringLiteral("FONT_COLOR"), QStringLiteral("clWindow")));
             c.Font.Size = ini.readInteger(name, QStringLiteral("FONT_SIZE"), 8);
-            c.Font.Bold = ini.readBool(name, QStringLiteral("FONT_BOLD"), false);
-            c.Font.Italic = ini.readBool(name, QStringLiteral("FONT_ITALIC"), false);
-            c.Font.Underline = ini.readBool(name, QStringLiteral("FONT_UNDERLINE"), false);
-            c.Font.StrikeOut = ini.readBool(name, QStringLiteral("FONT_STRIKEOUT"), false);
+            // each style is set only by a key that reads exactly 1
+            auto style = [&](const char* key) { return ini.readInteger(name, QLatin1String(key), 0) == 1; };
+            c.Font.Bold = style("FONT_BOLD");
+            c.Font.Italic = style("FONT_ITALIC");
+            c.Font.Underline = style("FONT_UNDERLINE");
+            c.Font.StrikeOut = style("FONT_STRIKEOUT");
         }
         if (ini.sectionExists(kSelfGrid))
             setFixedCols(ini.readInteger(kSelfGrid, QStringLiteral("FIXEDCOLS"), 0));

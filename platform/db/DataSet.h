@@ -39,6 +39,7 @@ struct FieldProps {
     QString displayLabel;
     bool visible = true;
     std::optional<bool> required;   // unset: from the column's NOT NULL
+    int tag = 0;                    // free number for the program (123 marks a flag column)
 };
 
 class Field {
@@ -53,6 +54,10 @@ public:
     bool required() const;
     FieldProps& props() { return *props_; }
     const FieldProps& props() const { return *props_; }
+    // The field's Tag: a number the program gives the field (kept, like the
+    // other properties, while the dataset is closed and reopened).
+    int tag() const { return props_->tag; }
+    void setTag(int t) { props_->tag = t; }
 
     // Value on the current row; an invalid QVariant is NULL.
     QVariant value() const;

@@ -290,4 +290,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ColorCase{"0x0000FF", clRed, "clRed"}, ColorCase{"mavi", std::nullopt, ""},
                       ColorCase{"", std::nullopt, ""}, ColorCase{"$1FFFFFFFF", std::nullopt, ""}));
 
+// A style is set only where its key reads 1; any other number, a text or a
+// missing key leaves it off, and a style set before loading is cleared.
+TEST_F(GridLayout, AFontStyleIsSetOnlyWhereItsKeyReadsOne) {
+    struct Case {
+        const char* value;   // nullptr: the key is missing
+        bool set;
+    };
+    const Case cases[] = {{"1", true}, {"$1", true}, {"0", false}, {"2", false}, {"-1", false},
+                          {"255", false}, {"evet", false}, {"", false}, {nullptr, false}};
+    const char* keys[] = {"FONT_BOLD", "FONT_ITALIC", "FONT_UNDERLINE", "FONT_STRIKEOUT"};
+    for (const Case& c : cases) {
+        for (int k = 0; k < 4; ++k) {
+            QByteArray file = "[PLAKA]\r\nINDEX=0\r\n";
+            if (c.value)
+                file += QByteArray(keys[k]) + "=" + c.value + "\r\n";
+            write("Ini/TF_HareketF.agr", file);
+            TColumn before = grid.column(0);
+            before.Font.Bold = before.Font.Italic = before.Font.Underline = before.Font.StrikeOut = true;
+            auto cols = grid.columns();
+            cols[0] = before;
+            grid.setColumns(cols);
+            grid.YerlesimYukle(path());
+            const TGridFont& f = grid.column(0).Font;
+            const bool got[] = {f.Bold, f.Italic, f.Underline, f.StrikeOut};
+            for (int j = 0; j < 4; ++j)
+                EXPECT_EQ(got[j], j == k && c.set)
+                    << keys[k] << "=" << (c.value ? c.value : "<missing>") << ", style " << keys[j];
+        }
+    }
+}
+
 } // namespace

@@ -165,7 +165,7 @@ TEST_F(GridView, TheFlagEditorWritesItsValuesAndCaptions) {
     EXPECT_EQ(t.fieldByName("DURUM").asString(), "1");
     t.post();
 
-    // (no field carries the flag tag, so the grid does not place the box itself)
+    // (DURUM carries no flag tag, so the grid does not place the box itself)
     box.show();
     grid->Cont_CheckBox = &box;
     grid->setCurrentIndex(grid->model()->index(1, 3));

@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/sys/IoError.h"
 #include "platform/text/Cp1254.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <QtEndian>
 
 using namespace testsupport;
+using testsupport::FileSizeLimit;
 
 namespace {
 
@@ -140,6 +142,56 @@ TEST_F(ListeFormSiralama, LongNamesAndMissingEntriesAndBrokenFiles) {
     bozuk.chop(10);
     yaz(bozuk);
     EXPECT_THROW(SiralamaYukle(&form, combolar, kutular), sys::IoError);
+}
+
+// A store that cannot be written completely leaves the previous file as it
+// was (no torn record that later loads would choke on) and raises the
+// input/output error; this holds for an appended record and for one
+// rewritten in place.
+TEST_F(ListeFormSiralama, AFailedStoreKeepsThePreviousFileAndSaysSo) {
+    const QByteArray diger = kayit("TDigerF", {"X.Y"}, {0, 0, 0, 0, 0}, '\0');
+    const QByteArray bu = kayit("TBariyerListeF", {"BARIYER.PLAKA"}, {1, 1, 1, 1, 1}, '\0');
+    struct Durum {
+        const char* ne;
+        QByteArray once;   // the file before the store
+        rlim_t sinir;      // bytes a file may reach during the store
+    };
+    const Durum durumlar[] = {
+        {"appended record", diger, 600},
+        {"record rewritten in place", diger + bu, 1000},
+        {"nothing may be written", diger + bu, 0},
+    };
+    for (const Durum& d : durumlar) {
+        yaz(d.once);
+        SiralamaYukle(&form, combolar, kutular);
+        combolar[0]->setCurrentIndex(2);
+        kutular[0]->setChecked(true);
+        bool atildi = false;
+        {
+            FileSizeLimit sinir(d.sinir);
+            ASSERT_TRUE(sinir.ok());
+            try {
+                SiralamaKaydet(&form, combolar, kutular);
+            } catch (const sys::IoError&) {
+                atildi = true;
+            }
+        }
+        EXPECT_TRUE(atildi) << d.ne << ": the failure reaches the caller";
+        EXPECT_EQ(dosya(), d.once) << d.ne << ": the previous file stays";
+        EXPECT_EQ(QDir(IniDizini()).entryList(QDir::Files), QStringList{"Sort.Ini"})
+            << d.ne << ": no half-written file is left";
+        EXPECT_NO_THROW(SiralamaYukle(&form, combolar, kutular)) << d.ne;
+
+        // with room on the disk the same store goes through
+        SiralamaYukle(&form, combolar, kutular);
+        combolar[0]->setCurrentIndex(2);
+        kutular[0]->setChecked(true);
+        SiralamaKaydet(&form, combolar, kutular);
+        ASSERT_EQ(dosya().size(), 2 * SortKayitBoyu) << d.ne;
+        EXPECT_EQ(dosya().left(SortKayitBoyu), diger) << d.ne;
+        EXPECT_EQ(dosya().mid(SortKayitBoyu + 31, 20), "\x13" "BARIYER.GIRISTARIHI") << d.ne;
+        EXPECT_EQ(qFromLittleEndian<qint32>(dosya().constData() + SortKayitBoyu + 536), 0) << d.ne;
+    }
 }
 
 TEST_F(ListeFormSiralama, OrderByFromThePanel) {
