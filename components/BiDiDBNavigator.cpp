@@ -69,6 +69,14 @@ QPixmap defaultGlyph(int b) {
     return QApplication::style()->standardIcon(kIcons[b]).pixmap(16, 16);
 }
 
+// The form a control stands on: its window, or the sub-window that holds it
+// inside a workspace (where the window is the main window).
+QWidget* formOf(QWidget* w) {
+    while (w->parentWidget() && !w->isWindow() && w->windowType() != Qt::SubWindow)
+        w = w->parentWidget();
+    return w;
+}
+
 bool canModify(const db::DataSetBase* ds) {
     if (!ds || !ds->active())
         return false;
@@ -193,9 +201,9 @@ void TBiDiDBNavigator::BindActions() {
     for (QPointer<QAction>& a : actions_) {
         if (!a)
             continue;
-        removeAction(a);
         a->setParent(oldCreator_ && actionList_ ? actionList_.data() : static_cast<QObject*>(this));
     }
+    AttachActions();
     if (!oldCreator_) {
         UpdateButtons();
         return;
@@ -214,11 +222,23 @@ void TBiDiDBNavigator::BindActions() {
                 boundAct_ = nullptr;
                 UpdateButtons();
             });
-    if (actionList_)
-        for (QPointer<QAction>& a : actions_)
-            if (a)
-                addAction(a);
     UpdateButtons();
+}
+
+void TBiDiDBNavigator::AttachActions() {
+    // The actions belong to the form, not to the navigator: their keys work
+    // wherever the focus is on the form, also while the navigator itself is
+    // hidden or disabled.
+    QWidget* form = oldCreator_ && actionList_ ? formOf(this) : nullptr;
+    for (QPointer<QAction>& a : actions_) {
+        if (!a)
+            continue;
+        if (actionHost_ && actionHost_ != form)
+            actionHost_->removeAction(a);
+        if (form)
+            form->addAction(a);
+    }
+    actionHost_ = form;
 }
 
 void TBiDiDBNavigator::ScheduleUpdate() {
@@ -385,5 +405,7 @@ void TBiDiDBNavigator::ApplyDirection() {
 void TBiDiDBNavigator::changeEvent(QEvent* e) {
     if (e->type() == QEvent::LayoutDirectionChange)
         ShowGlyphs();
+    else if (e->type() == QEvent::ParentChange)
+        AttachActions();   // the navigator moved to another form
     QWidget::changeEvent(e);
 }

@@ -66,8 +66,9 @@ public:
     db::DataSetBase* DataSourceAct() const { return dataSourceAct_; }
     void SetDataSourceAct(db::DataSetBase* Value);
     // The action list (a QObject whose QAction children are its actions)
-    // the shortcut actions join; their shortcuts work while they are in a
-    // list.
+    // the shortcut actions join; while they are in a list their shortcuts
+    // work throughout the navigator's form, whether the navigator itself is
+    // shown, hidden or disabled.
     QObject* ActionList() const { return actionList_; }
     void SetActionList(QObject* Value);
     // When false the shortcut actions are not bound (no dataset, no list).
@@ -137,6 +138,7 @@ protected:
 private:
     class Watcher;
     void BindActions();
+    void AttachActions();
     void RunAction(int action);
     void ScheduleUpdate();
     void ShowGlyphs();
@@ -149,6 +151,7 @@ private:
     db::DataSetBase* dataSourceAct_ = nullptr;
     db::DataSetBase* boundAct_ = nullptr;   // the actions' dataset while bound
     QPointer<QObject> actionList_;
+    QPointer<QWidget> actionHost_;   // the form that carries the shortcut actions
     QMetaObject::Connection listConn_;
     std::unique_ptr<Watcher> watcher_;
     std::unique_ptr<Watcher> actWatcher_;

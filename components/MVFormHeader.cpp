@@ -116,9 +116,13 @@ void TMVFormHeader::paintEvent(QPaintEvent*) {
     const int y = (height() - fm.height()) / 2;
     p.drawText(QPoint(40, y + fm.ascent()), title_);
 
-    const QPixmap pic = imageList_ && imageIndex_ >= 0 ? imageList_->Picture(imageIndex_) : QPixmap();
-    if (!pic.isNull()) {
-        p.drawPixmap(5, (height() - pic.height()) / 2, pic);
+    // With a picture chosen from a list the picture stands at the left end
+    // (nothing when the list has no such picture); the round bullet only
+    // when no picture is chosen.
+    if (imageList_ && imageIndex_ >= 0) {
+        const QPixmap pic = imageList_->Picture(imageIndex_);
+        if (!pic.isNull())
+            p.drawPixmap(5, (height() - pic.height()) / 2, pic);
     } else {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);

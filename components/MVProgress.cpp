@@ -145,7 +145,7 @@ void TMVProgress::paintEvent(QPaintEvent*) {
             p.setPen(Qt::black);
             p.drawLine(i.topLeft(), i.topRight());
             p.drawLine(i.topLeft(), i.bottomLeft());
-            p.setPen(pal.color(QPalette::Midlight));
+            p.setPen(pal.color(QPalette::Light));   // highlight
             p.drawLine(i.bottomLeft(), i.bottomRight());
             p.drawLine(i.topRight(), i.bottomRight());
             inset = 2;

@@ -21,8 +21,22 @@ void TMvFiltreDateEdit::SetF_MvFltTimeEdit(TMvFiltreTimeEdit* Value) {
 }
 
 QDate TMvFiltreDateEdit::Date() const {
+    // A text erased by hand counts as no date at once, before the edit is
+    // left and its value follows the text.
+    if (lineEdit()->text().trimmed().isEmpty())
+        return QDate();
     const QDate d = date();
     return d <= BosTarih() ? QDate() : d;
+}
+
+void TMvFiltreDateEdit::fixup(QString& input) const {
+    // An erased text means "no date": it becomes the blank text of the empty
+    // value instead of bringing the previous date back.
+    if (input.trimmed().isEmpty()) {
+        input = specialValueText();
+        return;
+    }
+    QDateEdit::fixup(input);
 }
 
 void TMvFiltreDateEdit::SetDate(const QDate& Value) {

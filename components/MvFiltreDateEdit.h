@@ -1,5 +1,6 @@
 #pragma once
-// Filter date edit with a drop-down calendar; empty until a date is chosen.
+// Filter date edit with a drop-down calendar; empty until a date is chosen,
+// and empty again when its text is erased.
 // A linked time edit adds the time of day to the condition.
 #include "components/MvFiltreEdit.h"
 
@@ -36,6 +37,9 @@ public:
 
     // The date the empty edit holds (shown blank).
     static QDate BosTarih() { return QDate(1899, 12, 30); }
+
+protected:
+    void fixup(QString& input) const override;
 
 private:
     QPointer<QObject> timeEdit_;

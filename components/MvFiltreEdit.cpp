@@ -221,10 +221,13 @@ void TMvFiltreEdit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (F_FieldType == ftInteger && !e->text().isEmpty()) {
+        // Only printable characters are typed characters: Backspace, Enter,
+        // Delete, Escape and the like carry a control character (Delete
+        // 0x7F, Escape 0x1B) as their text and keep their usual handling.
         const QChar c = e->text().at(0);
-        const bool gecer = (c >= u'0' && c <= u'9') || e->key() == Qt::Key_Backspace ||
-                           e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-        if (!gecer && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const bool karakter = c.isPrint();
+        const bool gecer = c >= u'0' && c <= u'9';
+        if (karakter && !gecer && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             e->accept();   // discarded
             return;
         }

@@ -6,13 +6,13 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/ini/IniFile.h"
+#include "platform/sys/IoError.h"
 #include "platform/sys/ProgramFolders.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <QComboBox>
 #include <QDebug>
-#include <QFile>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolTip>
@@ -177,16 +177,15 @@ void KontrolOdakla(QWidget* Kontrol) {
     if (!Kontrol)
         return;
     QWidget* form = Kontrol->window();
-    // Every page on the way up to the form comes to the front, the outer
-    // ones too, so that the control can be seen.
+    // Every tab page on the way up to the form comes to the front, the outer
+    // ones too, so that the control can be seen. The pages of a bare
+    // QStackedWidget are no tab pages: the form decides which of them shows.
     for (QWidget* w = Kontrol; w && w != form; w = w->parentWidget()) {
         auto* yigin = qobject_cast<QStackedWidget*>(w->parentWidget());
         if (!yigin)
             continue;
         if (auto* sekmeler = qobject_cast<QTabWidget*>(yigin->parentWidget()))
             sekmeler->setCurrentWidget(w);
-        else
-            yigin->setCurrentWidget(w);
     }
     if (!form || !form->isVisible() || !form->isEnabled())
         return;
@@ -289,9 +288,13 @@ private:
 } // namespace
 
 void MemDataIniKaydet(db::MemTable& Tablo, const QString& Dosya) {
-    QFile::remove(Dosya);
+    // The old file stays in place until the new one is complete: its
+    // sections are dropped in memory and the whole file is replaced at once
+    // on saving, so a failed write leaves the previous records.
     ini::IniFile ini(Dosya);
     ini.setAutoSave(false);
+    for (const QString& section : ini.sections())
+        ini.eraseSection(section);
     ControlsOff kapali(Tablo);
     const bool bos = Tablo.isEmpty();
     const db::Bookmark where = Tablo.bookmark();
@@ -306,9 +309,11 @@ void MemDataIniKaydet(db::MemTable& Tablo, const QString& Dosya) {
         }
         Tablo.next();
     }
-    ini.save();
     if (!bos)
         Tablo.gotoBookmark(where);
+    if (!ini.save())
+        throw sys::IoError(QStringLiteral("Disk write error: ") + Dosya + QStringLiteral(" (") + ini.errorString() +
+                           u')');
 }
 
 void MemDataIniYukle(db::MemTable& Tablo, const QString& Dosya) {

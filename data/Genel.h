@@ -87,7 +87,8 @@ bool DegisiklikKaydetSor(db::DataSetBase& DataSet);
 // control), puts the cursor on the control (KontrolOdakla) and ends the
 // running handler through the silent abort (ui::Abort).
 void KosulluHata(bool Kosul, const QString& Mesaj, int Tip, QWidget* Kontrol);
-// Brings every tab or stack page that holds the control to the front, then
+// Brings every tab page that holds the control to the front (the pages of
+// a bare QStackedWidget are left as they are), then
 // focuses the control when it can take the focus and its form is visible
 // and enabled.
 void KontrolOdakla(QWidget* Kontrol);
@@ -137,6 +138,9 @@ bool DuzenlemedeMi(db::DataSetBase& DataSet);
 // one key per field; numbers with ".", dates and times as day serials,
 // Booleans as "-1" or "0", NULL as an empty value. Loading empties the table
 // first, skips a value it cannot read and ends on the first record.
+// Saving replaces the whole file, which then holds exactly the table's
+// records; when the file cannot be written it raises sys::IoError and the
+// previous file stays as it was.
 void MemDataIniKaydet(db::MemTable& Tablo, const QString& Dosya);
 void MemDataIniYukle(db::MemTable& Tablo, const QString& Dosya);
 

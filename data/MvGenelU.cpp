@@ -66,9 +66,8 @@ QString AsciiCevir(const QString& Metin) { return text::asciiFold(Metin); }
 void FormAsciiCevir(QWidget* Form) {
     if (!Form)
         return;
-    Form->setWindowTitle(AsciiCevir(Form->windowTitle()));
-    QList<QObject*> nesneler = Form->findChildren<QObject*>();
-    nesneler.prepend(Form);
+    // The components on the form only: the form's own caption and hint stay.
+    const QList<QObject*> nesneler = Form->findChildren<QObject*>();
     for (QObject* o : nesneler) {
         if (auto* w = qobject_cast<QWidget*>(o); w && !w->toolTip().isEmpty())
             w->setToolTip(AsciiCevir(w->toolTip()));

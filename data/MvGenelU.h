@@ -55,7 +55,8 @@ int SoruSor(const QString& Mesaj, int Ek1, int Ek2);
 
 // The twelve Turkish letters as their ASCII forms, everything else kept.
 QString AsciiCevir(const QString& Metin);
-// AsciiCevir on the captions, titles and hints of a form and its children.
+// AsciiCevir on the captions, titles and hints of the components on a form
+// (the form's own caption stays as it is).
 void FormAsciiCevir(QWidget* Form);
 // "~" becomes U+018F and "!" U+0259 (Azerbaijani texts).
 QString AzeriHarfCevir(const QString& Metin);

@@ -246,6 +246,45 @@ TEST(BiDiDBNavigator, AltF2PostsTheRecordOfTheActionDataset) {
     EXPECT_EQ(t.recNo(), 2);
 }
 
+TEST(BiDiDBNavigator, ShortcutsWorkOnTheFormWhateverTheNavigatorsState) {
+    db::MemTable t("T");
+    fill(t, 4);
+    QWidget form;
+    QObject liste;
+    auto* panel = new QWidget(&form);
+    auto* nav = new Nav;   // placed on its form after the list is set
+    nav->SetDataSourceAct(&t);
+    nav->SetActionList(&liste);
+    nav->setParent(panel);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    pump();
+    ASSERT_TRUE(form.isActiveWindow());
+    auto pgDn = [&] {
+        qt_handleKeyEvent(form.windowHandle(), QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        qt_handleKeyEvent(form.windowHandle(), QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
+    };
+
+    struct Case {
+        const char* state;
+        std::function<void()> set;
+    } cases[] = {
+        {"hidden", [&] { nav->hide(); }},
+        {"disabled", [&] { nav->setEnabled(false); }},
+        {"inside a hidden panel", [&] { panel->hide(); }},
+    };
+    int beklenen = 0;
+    for (const Case& c : cases) {
+        nav->show();
+        nav->setEnabled(true);
+        panel->show();
+        c.set();
+        pump();
+        pgDn();
+        EXPECT_EQ(t.recNo(), ++beklenen) << c.state;
+    }
+}
+
 TEST(BiDiDBNavigator, ActionsComeBackWhenTheirListGoes) {
     Nav nav;
     {

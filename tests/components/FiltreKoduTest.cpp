@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
 
 #include <memory>
 
@@ -143,6 +145,30 @@ TEST(FiltreEdit, IntegerModeDropsOtherKeysAndPasteDropsLineBreaks) {
     EXPECT_EQ(e.text(), "1234");
 }
 
+TEST(FiltreEdit, IntegerModeLetsDeleteEscapeAndMovingKeysThrough) {
+    // The texts the keys carry under X11: Delete 0x7F, Escape 0x1B.
+    QDialog form;
+    auto* e = new TMvFiltreEdit(&form);
+    e->F_FieldType = ftInteger;
+    e->setText("123");
+    e->setCursorPosition(0);
+    bilesentest::keyClick(e, Qt::Key_Delete, QStringLiteral("\x7f"));
+    EXPECT_EQ(e->text(), "23");
+    bilesentest::keyClick(e, Qt::Key_End);
+    bilesentest::keyClick(e, Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_EQ(e->text(), "2");
+    bilesentest::keyClick(e, Qt::Key_Home);
+    bilesentest::keyClick(e, Qt::Key_9, QStringLiteral("9"));
+    bilesentest::keyClick(e, Qt::Key_Space, QStringLiteral(" "));
+    bilesentest::keyClick(e, Qt::Key_Minus, QStringLiteral("-"));
+    EXPECT_EQ(e->text(), "92") << "printable non-digits stay out";
+
+    bool kapandi = false;
+    QObject::connect(&form, &QDialog::rejected, [&] { kapandi = true; });
+    bilesentest::keyClick(e, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_TRUE(kapandi) << "Escape reaches the form";
+}
+
 TEST(FiltreEdit, SyncEditFollowsAndIsForgottenWhenDestroyed) {
     TMvFiltreEdit a;
     auto b = std::make_unique<TMvFiltreEdit>();
@@ -265,6 +291,33 @@ TEST(FiltreDateTime, DateAndLinkedTimeLiterals) {
     EXPECT_EQ(TarihSQLMetni(QDate(2009, 3, 5)), "5.Mar.2009");
     EXPECT_EQ(SaatSQLMetni(1.0), "");
     EXPECT_EQ(SaatSQLMetni((9 * 3600 + 5 * 60) / 86400.0), "9.5.0");
+}
+
+TEST(FiltreDateTime, ErasingTheDateByHandLeavesNoDate) {
+    QWidget form;
+    auto* d = new TMvFiltreDateEdit(&form);
+    auto* sonraki = new QLineEdit(&form);
+    sonraki->move(0, 40);
+    d->F_FieldName = "D";
+    d->SetDate(QDate(2009, 3, 1));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    d->setFocus();
+    bilesentest::pump();
+    ASSERT_TRUE(d->hasFocus());
+
+    bilesentest::keyClick(d, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);   // select all
+    bilesentest::keyClick(d, Qt::Key_Delete, QStringLiteral("\x7f"));
+    EXPECT_EQ(d->GetFilterCode("", "", ""), "") << "erased, still in the edit";
+    sonraki->setFocus();
+    bilesentest::pump();
+    ASSERT_FALSE(d->hasFocus());
+    EXPECT_FALSE(d->Date().isValid());
+    EXPECT_EQ(d->date(), TMvFiltreDateEdit::BosTarih());
+    EXPECT_EQ(d->GetFilterCode("", "", ""), "");
+
+    d->SetDate(QDate(2009, 3, 5));   // a date can be chosen again
+    EXPECT_EQ(d->GetFilterCode("", "", ""), " AND D='5.Mar.2009'");
 }
 
 TEST(FiltreCalcEdit, ZeroMeansNoFilterAndDecimalsUseAPoint) {

@@ -39,6 +39,34 @@ TEST(MVFormHeader, WithoutImagesShowsTheBulletInTheEndColour) {
     EXPECT_EQ(pixel(h, 8, 15), QColor(Qt::red)) << "the picture at x 5, centred";
 }
 
+TEST(MVFormHeader, TheBulletStandsOnlyWhereNoPictureIsChosen) {
+    TImageList liste;
+    QPixmap kirmizi(16, 16);
+    kirmizi.fill(Qt::red);
+    liste.Add(kirmizi);
+    const QColor bullet(10, 200, 30);
+    struct Case {
+        const char* ad;
+        bool withList;
+        int index;
+        bool bulletShown;
+    } cases[] = {
+        {"no list", false, -1, true},
+        {"no list, an index", false, 0, true},
+        {"a list, no index", true, -1, true},
+        {"a list, an index without a picture", true, 5, false},
+    };
+    for (const Case& c : cases) {
+        TMVFormHeader h;
+        h.resize(300, 30);
+        h.SetStartColor(QColor(0, 0, 0));
+        h.SetEndColor(bullet);
+        h.SetImageList(c.withList ? &liste : nullptr);
+        h.SetImageIndex(c.index);
+        EXPECT_EQ(pixel(h, 25, 15) == bullet, c.bulletShown) << c.ad;
+    }
+}
+
 TEST(MVFormHeader, TheGradientRunsFromStartToEndColour) {
     TMVFormHeader h;
     h.resize(600, 30);

@@ -334,15 +334,30 @@ TEST_F(Guard, BoxOnlyForStyleOneOrWithoutAControl) {
     }
 }
 
-TEST_F(Guard, KontrolOdaklaShowsStackPagesAndNestedPages) {
+TEST_F(Guard, KontrolOdaklaShowsNestedTabPagesButLeavesBareStacks) {
+    auto* icSekmeler = new QTabWidget(group);
+    icSekmeler->addTab(new QWidget, "Ev");
+    auto* icSayfa = new QWidget;
+    icSekmeler->addTab(icSayfa, "İş");
+    auto* icEdit = new QLineEdit(icSayfa);
     showForm();
-    tabs->setCurrentIndex(1);
+
+    // a tab page inside a tab page: both come to the front
+    KontrolOdakla(icEdit);
+    EXPECT_EQ(tabs->currentWidget(), page2);
+    EXPECT_EQ(icSekmeler->currentWidget(), icSayfa);
+    EXPECT_EQ(form.focusWidget(), icEdit);
+
+    // a bare stack on a tab page: the tab page comes to the front, the
+    // stack keeps its page, and the hidden control is not focused
     KontrolOdakla(stacked);
     EXPECT_EQ(tabs->currentIndex(), 0);
-    EXPECT_EQ(stack->currentIndex(), 1);
-    EXPECT_EQ(form.focusWidget(), stacked);
+    EXPECT_EQ(stack->currentIndex(), 0);
+    EXPECT_NE(form.focusWidget(), stacked);
+
+    const QWidget* odak = form.focusWidget();
     KontrolOdakla(nullptr);   // nothing happens
-    EXPECT_EQ(form.focusWidget(), stacked);
+    EXPECT_EQ(form.focusWidget(), odak);
 }
 
 TEST_F(Guard, KontrolOdaklaLeavesAControlThatCannotTakeTheFocus) {

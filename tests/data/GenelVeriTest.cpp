@@ -5,8 +5,10 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/ini/IniFile.h"
+#include "platform/sys/IoError.h"
 #include "platform/ui/MessageService.h"
 #include "tests/support/DataModuleFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +226,44 @@ TEST_F(MemDataIni, LoadsBackEveryValueAndSkipsOnlyWhatItCannotRead) {
     EXPECT_TRUE(t.fieldByName("VAR").value().toBool());
     t.next();
     EXPECT_FALSE(t.fieldByName("VAR").value().toBool());
+}
+
+TEST_F(MemDataIni, AFailedSaveKeepsTheOldFileAndRaisesAndASaveHoldsOnlyTheTablesRecords) {
+    for (const char* ad : {"bir", "iki", "üç"})
+        add({QString::fromUtf8(ad), 1.5, 1, QVariant(), QVariant(), QVariant(), true});
+    MemDataIniKaydet(t, file());
+    const auto bytes = [&] {
+        QFile f(file());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+    };
+    const QByteArray eski = bytes();
+    ASSERT_GT(eski.size(), 100);
+
+    // two records go; the write of the new file fails half way
+    t.last();
+    t.remove();
+    t.last();
+    t.remove();
+    t.first();
+    t.edit();
+    t.fieldByName("AD").setValue(QStringLiteral("yeni"));
+    t.post();
+    {
+        FileSizeLimit sinir(40);
+        ASSERT_TRUE(sinir.ok());
+        EXPECT_THROW(MemDataIniKaydet(t, file()), sys::IoError);
+    }
+    EXPECT_EQ(bytes(), eski) << "the previous file is left whole";
+    EXPECT_FALSE(t.controlsDisabled());
+    EXPECT_EQ(t.recordCount(), 1);
+
+    // a key that is no field any more and the records that went are dropped
+    ini::IniFile(file()).writeString("RecNo1", "ESKI_ALAN", "1");
+    MemDataIniKaydet(t, file());
+    ini::IniFile ini(file());
+    EXPECT_EQ(ini.sections(), QStringList{"RecNo1"});
+    EXPECT_EQ(ini.keys("RecNo1"), (QStringList{"AD", "TUTAR", "ADET", "ZAMAN", "GUN", "SAAT", "VAR"}));
+    EXPECT_EQ(ini.readString("RecNo1", "AD"), "yeni");
 }
 
 TEST_F(MemDataIni, AnEmptyTableSavesAnEmptyFile) {

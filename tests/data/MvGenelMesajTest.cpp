@@ -110,9 +110,10 @@ TEST(MvGenelMesaj, SoruSorUsesTheApplicationTitle) {
     EXPECT_EQ(boxes.last().defaultAnswer, A::No);
 }
 
-TEST(MvGenelMesaj, FormAsciiCevirChangesCaptionsTitlesAndHintsOnly) {
+TEST(MvGenelMesaj, FormAsciiCevirChangesTheCaptionsTitlesAndHintsOfItsComponentsOnly) {
     QWidget form;
     form.setWindowTitle(QStringLiteral("Yedekleme Ayarları"));
+    form.setToolTip(QStringLiteral("Günlük yedek"));
     auto* label = new QLabel(QStringLiteral("Klasör:"), &form);
     auto* button = new QPushButton(QStringLiteral("Başlat"), &form);
     button->setToolTip(QStringLiteral("Yedeği şimdi al"));
@@ -123,7 +124,8 @@ TEST(MvGenelMesaj, FormAsciiCevirChangesCaptionsTitlesAndHintsOnly) {
     auto* action = new QAction(QStringLiteral("Geri Yükle"), &form);
 
     FormAsciiCevir(&form);
-    EXPECT_EQ(form.windowTitle(), "Yedekleme Ayarlari");
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Yedekleme Ayarları")) << "the form's own caption stays";
+    EXPECT_EQ(form.toolTip(), QStringLiteral("Günlük yedek"));
     EXPECT_EQ(label->text(), "Klasor:");
     EXPECT_EQ(button->text(), "Baslat");
     EXPECT_EQ(button->toolTip(), "Yedegi simdi al");
