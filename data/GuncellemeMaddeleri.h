@@ -8,9 +8,10 @@
 // the configured collation.
 //
 // Each body creates the object its probe looks for after all its other
-// schema statements, so an item that stops half way still fails its probe
-// and is completed at the next connect; statements that fill the probed
-// column, and the item's marker generator, follow it.
+// schema statements and the statements that fill its other new columns, so
+// an item that stops half way still fails its probe and is completed at the
+// next connect; statements that fill the probed column, and the item's
+// marker generator, follow it.
 #include <QString>
 #include <QStringList>
 #include <vector>

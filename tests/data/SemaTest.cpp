@@ -837,3 +837,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.ad); });
 
 }  // namespace
+
+// An item counts as done once its probed column exists: every statement
+// that fills another column of the item comes before that column is made,
+// so that a run stopped after it cannot leave those columns empty for good.
+TEST(GuncellemeMaddeleriSirasi, OtherColumnsAreFilledBeforeTheProbedColumnIsMade) {
+    const QRegularExpression prob(QStringLiteral("^SELECT\\s+(\\w+)\\s+FROM\\s+(\\w+)"));
+    const QRegularExpression doldur(QStringLiteral("^UPDATE\\s+(\\w+)\\s+SET\\s+(\\w+)\\s*="));
+    int denetlenen = 0;
+    for (const GuncellemeMaddesi& m : GuncellemeMaddeleri()) {
+        const QRegularExpressionMatch p = prob.match(m.satirlar.value(0));
+        if (!p.hasMatch())
+            continue;
+        const QString ek = "ALTER TABLE " + p.captured(2) + " ADD " + p.captured(1) + " ";
+        qsizetype muhur = -1;
+        for (qsizetype i = 1; i < m.satirlar.size() && muhur < 0; ++i)
+            if (m.satirlar[i].startsWith(ek))
+                muhur = i;
+        if (muhur < 0)
+            continue;
+        ++denetlenen;
+        for (qsizetype i = muhur + 1; i < m.satirlar.size(); ++i) {
+            const QRegularExpressionMatch d = doldur.match(m.satirlar[i]);
+            if (d.hasMatch())
+                EXPECT_TRUE(d.captured(1) == p.captured(2) && d.captured(2) == p.captured(1))
+                    << m.ad.toStdString() << ": " << m.satirlar[i].toStdString();
+        }
+    }
+    EXPECT_GT(denetlenen, 20);
+}
