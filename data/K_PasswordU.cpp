@@ -68,6 +68,9 @@ TK_PasswordF::TK_PasswordF(TMvKPassword& Sahip, QWidget* parent) : QDialog(paren
     ComboHost = new QComboBox;
     ComboHost->setObjectName("ComboHost");
     ComboHost->setEditable(true);
+    // Enter does not add the typed text to the list: "Tamam" adds the
+    // trimmed host, and only on a client.
+    ComboHost->setInsertPolicy(QComboBox::NoInsert);
     EditPort = new QLineEdit;
     EditPort->setObjectName("EditPort");
     CheckBoxServer = new QCheckBox(QStringLiteral("Program Server Olarak Çalışacak"));
@@ -158,8 +161,10 @@ TKPasswordVarsayilan TK_PasswordF::Ayarlar() const {
 void TK_PasswordF::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     Notebook1->setCurrentIndex(0);
-    if (!sahip_.GirisYapildi)
+    if (!sahip_.GirisYapildi && !zamanlayiciBasladi_) {
+        zamanlayiciBasladi_ = true;
         Timer1->start();
+    }
     if (!EditUser->text().isEmpty() && EditPass->text().isEmpty())
         EditPass->setFocus();
     else

@@ -47,4 +47,7 @@ protected:
 
 private:
     TMvKPassword& sahip_;
+    // The automatic login is tried once per dialog, not at every showing
+    // (a restore from the task bar shows it again).
+    bool zamanlayiciBasladi_ = false;
 };

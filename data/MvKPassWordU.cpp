@@ -94,10 +94,18 @@ void TMvKPassword::AyarYukle() {
     a.ServerIpListesi = liste.split('|', Qt::SkipEmptyParts);
     if (!a.SifremiHatirla)
         a.KullaniciSifresi.clear();
-    if (DatabaseKullaniciAdi != QLatin1String("SYSDBA")) {
-        DatabaseSifresi = SifreCoz(ini.readRawString(kSrvBolum, "DatabaseSifresi", QString()));
-        DatabaseKullaniciAdi = ini.readString(kSrvBolum, "DatabaseKullaniciAdi", QString());
-    }
+    if (DatabaseKullaniciAdi != QLatin1String("SYSDBA"))
+        SunucuAyariniYukle();
+}
+
+void TMvKPassword::SunucuAyariniYukle() {
+    DatabaseSifresi.clear();
+    DatabaseKullaniciAdi.clear();
+    if (IniFileName.isEmpty())
+        return;
+    ini::IniFile ini(IniFileName);
+    DatabaseSifresi = SifreCoz(ini.readRawString(kSrvBolum, "DatabaseSifresi", QString()));
+    DatabaseKullaniciAdi = ini.readString(kSrvBolum, "DatabaseKullaniciAdi", QString());
 }
 
 void TMvKPassword::AyarKaydet(const TKPasswordVarsayilan& Ayarlar) {

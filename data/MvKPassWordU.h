@@ -72,6 +72,9 @@ public:
     // Shows the login dialog modally.
     void Execute();
     void AyarYukle();
+    // Replaces the database user and password held by the ones remembered
+    // in the settings file (none when it holds none).
+    void SunucuAyariniYukle();
     void AyarKaydet(const TKPasswordVarsayilan& Ayarlar);
     // Disconnects the database, gives it the name and the login's
     // parameters and connects it when Bagla is true.

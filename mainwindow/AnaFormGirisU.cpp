@@ -7,17 +7,23 @@
 #include "data/Genel.h"
 #include "data/K_PasswordU.h"
 #include "mainwindow/GirisRelayU.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QToolButton>
+
+#include <ibase.h>
 
 QString GirisSifresi;
 QString SunucuAdresi;
@@ -100,6 +106,27 @@ const std::vector<Menu>& menuTanimi() {
     return m;
 }
 
+// The workstation that holds the database opens it with the embedded engine
+// unless the site runs the Firebird server for it.
+bool gomuluMotor(const TMvKPassword& k) {
+    return k.ServerCalisiyor && qEnvironmentVariable("VANDREL_ENGINE").compare("server", Qt::CaseInsensitive) != 0;
+}
+
+// The version-mismatch text: the server's version in the first "%s", this
+// workstation's in the second; "^M" marks the line breaks.
+QString surumMesaji(const QString& Sablon, const QString& ServerSurum, const QString& BuSurum) {
+    QString s = Sablon;
+    qsizetype i = s.indexOf(QLatin1String("%s"));
+    if (i >= 0) {
+        s.replace(i, 2, ServerSurum);
+        i = s.indexOf(QLatin1String("%s"), i + ServerSurum.size());
+        if (i >= 0)
+            s.replace(i, 2, BuSurum);
+    }
+    s.replace(QLatin1String("^M"), QLatin1String("\r\n"));
+    return s;
+}
+
 } // namespace
 
 void TAnaF::MenuleriOlustur() {
@@ -131,6 +158,24 @@ void TAnaF::MenuleriOlustur() {
     MvKPassword1.IniFileName = IniDizini() + QStringLiteral("KPassword.ini");
     MvKPassword1.OnOk = [this](TMvKPassword&, TKPasswordVarsayilan& a) { MvKPassword1Ok(a); };
     MvKPassword1.OnCancel = [this](TMvKPassword&) { MvKPassword1Cancel(); };
+    // The error handler asks whether the login dialog is open and brings it
+    // back after a connection error. While it is open (the error came from
+    // the login in progress) it stays open and comes to the front; otherwise
+    // the user logs in again once the handler has finished.
+    GirisEkraniAcik = [this] { return MvKPassword1.GirisFormu() != nullptr; };
+    GirisEkraniniGoster = [this] {
+        if (TK_PasswordF* d = MvKPassword1.GirisFormu()) {
+            d->setEnabled(true);
+            d->show();
+            d->raise();
+            d->activateWindow();
+            return;
+        }
+        QTimer::singleShot(0, this, [this] {
+            if (!MvKPassword1.GirisFormu())
+                ui::runGuarded([this] { OturumuKapatClick(); });
+        });
+    };
 
     GirisRelay = new TGirisRelay(MvKPassword1, this);
     GirisRelay->Surum = QString::fromUtf8(SurumMetni);
@@ -171,10 +216,7 @@ void TAnaF::BasligiAyarla() {
 
 QString TAnaF::AnaVeritabaniAdi() const {
     const QString dosya = MvKPassword1.VeritabaniYolu + QStringLiteral("VANDREL.FDB");
-    // The workstation that holds the database opens it with the embedded
-    // engine unless the site runs the Firebird server for it.
-    if (MvKPassword1.ServerCalisiyor &&
-        qEnvironmentVariable("VANDREL_ENGINE").compare("server", Qt::CaseInsensitive) != 0)
+    if (gomuluMotor(MvKPassword1))
         return dosya;
     return SunucuAdresi + ':' + dosya;
 }
@@ -200,15 +242,31 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
         SunucuAdresi = a.ServerIp.trimmed().isEmpty() ? QStringLiteral("127.0.0.1") : a.ServerIp.trimmed();
         CevapGeldi = false;
         if (form) form->setEnabled(false);
-        if (GirisRelayIste)
-            GirisRelayIste();
-        else
-            CevapGeldi = true;
-        // The relay ends the wait on its reply, an error, a closed
-        // connection or its own time limit.
-        while (!CevapGeldi)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        if (form) form->setEnabled(true);
+        {
+            auto etkinlestir = qScopeGuard([form] {
+                if (form) form->setEnabled(true);
+            });
+            // The relay ends the wait on its reply, an error, a closed
+            // connection or its own time limit. The events of the main
+            // window go on meanwhile; the loop sleeps until one comes.
+            QEventLoop bekleme;
+            if (GirisRelay)
+                connect(GirisRelay, &TGirisRelay::BeklemeBitti, &bekleme, &QEventLoop::quit);
+            QTimer yoklama;
+            yoklama.setInterval(100);
+            connect(&yoklama, &QTimer::timeout, &bekleme, [&bekleme] {
+                if (CevapGeldi)
+                    bekleme.quit();
+            });
+            if (GirisRelayIste)
+                GirisRelayIste();
+            else
+                CevapGeldi = true;
+            if (!CevapGeldi) {
+                yoklama.start();
+                bekleme.exec();
+            }
+        }
         update();
         // A server whose certificate changed, or that refused this address,
         // says why; that comes before the general "server not running".
@@ -216,7 +274,7 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
         KosulluHata(k.VeritabaniYolu.isEmpty(), QString(k.MesajServerYok).replace("%s", QString::fromUtf8(ProgramAdi)), 1,
                     nullptr);
         KosulluHata(k.ServerSurum != QString::fromUtf8(SurumMetni),
-                    QString(k.MesajSurumUyumsuz).arg(k.ServerSurum, QString::fromUtf8(SurumMetni)), 1, nullptr);
+                    surumMesaji(k.MesajSurumUyumsuz, k.ServerSurum, QString::fromUtf8(SurumMetni)), 1, nullptr);
     } else {
         k.VeritabaniYolu = DataDizini();
         SunucuAdresi = QStringLiteral("127.0.0.1");
@@ -226,6 +284,18 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
     KosulluHata(!k.ServerHata.isEmpty(), k.ServerHata, 1, form ? form->EditUser : nullptr);
 
     BasligiAyarla();
+    if (k.Sysdba && gomuluMotor(k) && k.DatabaseSifresi != TMvKPassword::VarsayilanYoneticiSifresi()) {
+        // The embedded engine does not check passwords: the administrator's
+        // password is checked here as the database server would, and a
+        // wrong one is refused the same way. The connection of an earlier
+        // attempt ends, and the remembered database password stays as it
+        // was.
+        k.VeritabaniBaglan(D_Genel->Vandrel_DB, AnaVeritabaniAdi(), false);
+        k.SunucuAyariniYukle();
+        throw db::DbError(QStringLiteral("Your user name and password are not defined. Ask your database "
+                                         "administrator to set up a Firebird login."),
+                          {isc_login});
+    }
     if (k.ServerCalisiyor && !QFileInfo::exists(k.VeritabaniYolu + QStringLiteral("VANDREL.FDB"))) {
         // A fresh workstation: the empty database is made on the spot.
         db::ConnectParams p;
@@ -235,11 +305,22 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
         p.charset = k.Charset;
         BosVeritabaniOlustur(p);
     }
+    // The upgrade after the connect uses the collation of this login (a
+    // client's comes from the server workstation).
+    D_Genel->Collation = k.Collation;
     k.VeritabaniBaglan(D_Genel->Vandrel_DB, AnaVeritabaniAdi(), true);
 
-    if (k.SysdbaSunucu || k.KullaniciSunucu)
-        if (GirisRelayBaslat)
-            GirisRelayBaslat(SunucuPortu.toUShort());
+    if (k.SysdbaSunucu || k.KullaniciSunucu) {
+        bool sayi = false;
+        const uint port = SunucuPortu.toUInt(&sayi);
+        if (!sayi || port < 1 || port > 65535)
+            // Like a port that cannot be listened on: this workstation stays
+            // usable, the clients are told that the server does not answer.
+            BilgiMesaji(QStringLiteral("Giriş sunucusu başlatılamadı (port ") + SunucuPortu +
+                        QStringLiteral("): port numarası 1 ile 65535 arasında bir sayı olmalıdır."));
+        else if (GirisRelayBaslat)
+            GirisRelayBaslat(static_cast<quint16>(port));
+    }
 
     if (k.KullaniciSunucu && PersonelKontrolu) {
         QString adi, soyadi, kodu, dahili, email, hata;
@@ -262,9 +343,11 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
     v.Personel_Ds.close();
     v.Personel_Ds.setSelectSql(QStringLiteral("SELECT * FROM PERSONEL"));
     v.Personel_Ds.open();
-    v.Hareket_Ds.open();
-    v.TarifeUcret_DS.open();
-    v.Ayar_Ds.open();
+    // Rows read before a log-out or from another database are not kept:
+    // these read the database of this login again.
+    YenidenAc(v.Hareket_Ds);
+    YenidenAc(v.TarifeUcret_DS);
+    YenidenAc(v.Ayar_Ds);
     YenidenAc(v.QTarife);
     v.AyarKontrol();
 
@@ -273,7 +356,8 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
             m->setVisible(true);
 
     const bool tamSysdba = KullaniciAdi == QLatin1String("SYSDBA");
-    if (v.Personel_Ds.locate(QStringLiteral("USERNAME"), KullaniciAdi, true) && !tamSysdba)
+    const bool personelBulundu = v.Personel_Ds.locate(QStringLiteral("USERNAME"), KullaniciAdi, true);
+    if (personelBulundu && !tamSysdba)
         YetkiListesi = v.Personel_Ds.fieldByName("YETKILER").asString().split(QRegularExpression("\r\n|\n|\r"),
                                                                               Qt::SkipEmptyParts);
 
@@ -282,7 +366,10 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
         PersonelSoyadi.clear();
         PersonelModu = QStringLiteral("H");
         YetkiListesi.clear();
-    } else if (v.Personel_Ds.locate(QStringLiteral("USERNAME"), KullaniciAdi)) {
+    } else if (v.Personel_Ds.locate(QStringLiteral("USERNAME"), KullaniciAdi) ||
+               (personelBulundu && v.Personel_Ds.locate(QStringLiteral("USERNAME"), KullaniciAdi, true))) {
+        // The row written in exactly the typed case, else the one that the
+        // staff check accepted in another case.
         PersonelModu = v.Personel_Ds.fieldByName("GIRISCIKIS").asString();
         PersonelAdi = v.Personel_Ds.fieldByName("ADI").asString();
         PersonelSoyadi = v.Personel_Ds.fieldByName("SOYADI").asString();
@@ -317,8 +404,12 @@ void TAnaF::OturumuKapatClick() {
     }
     StatusBar1Paneller[2]->setText(QStringLiteral("Oturum Kapalı"));
     MvKPassword1.Execute();
-    if (!D_Genel || !D_Genel->Vandrel_DB.connected())
+    if (!D_Genel || !D_Genel->Vandrel_DB.connected()) {
         close();
+        return;
+    }
+    // The settings of the car park may have changed meanwhile.
+    ui::runGuarded([this] { PesinCalismaAyarla(); });
 }
 
 void TAnaF::MenuDurumAyarla() {

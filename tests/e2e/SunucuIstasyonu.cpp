@@ -25,6 +25,7 @@
 #include "tests/e2e/GirisSurucu.h"
 
 #include <QApplication>
+#include <QTcpServer>
 #include <QSocketNotifier>
 
 #include <cstdio>
@@ -50,8 +51,14 @@ int main(int argc, char** argv) {
     {
         TAnaF anaF;
         anaF.VeritabaniBaglan = [&] {
+            // A relay port that is free now (the client reads it from the
+            // line printed once the workstation is ready).
+            QTcpServer bos;
+            const QString relayPortu =
+                bos.listen(QHostAddress::AnyIPv4, 0) ? QString::number(bos.serverPort()) : QStringLiteral("3055");
+            bos.close();
             e2e::GirisSurucu giris(anaF.MvKPassword1, {QStringLiteral("SYSDBA"), TMvKPassword::VarsayilanYoneticiSifresi(),
-                                                       true, QString(), QStringLiteral("0")});
+                                                       true, QString(), relayPortu});
             anaF.MvKPassword1.Execute();
             if (!giris.kabul() || !D_Genel->Vandrel_DB.connected()) {
                 std::fprintf(stderr, "sunucu_istasyonu: the login was not accepted\n");

@@ -1,12 +1,19 @@
 // The login component, its dialog and settings file, and the main window's
 // login flow against a real database.
+#include "data/BosVeritabani.h"
 #include "data/D_GenelU.h"
+#include "data/Genel.h"
 #include "data/K_PasswordU.h"
 #include "data/MvKPassWordU.h"
 #include "mainwindow/AnaFormU.h"
+#include "mainwindow/GirisRelayU.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/ini/IniFile.h"
 #include "platform/text/Cp1254.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SilentAbort.h"
 #include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +28,14 @@
 #include <QToolButton>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QTcpServer>
 #include <QTimer>
+#include <QtTest/QTest>
+
+#include <ibase.h>
+
+#include "tests/support/Bekle.h"
 
 using namespace testsupport;
 
@@ -30,6 +44,16 @@ namespace {
 QByteArray dosya(const QString& yol) {
     QFile f(yol);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A port that nothing listens on right now.
+quint16 bosPort() {
+    QTcpServer s;
+    if (!s.listen(QHostAddress::AnyIPv4, 0))
+        return 0;
+    const quint16 p = s.serverPort();
+    s.close();
+    return p;
 }
 
 void yaz(QWidget* w, const QString& metin) {
@@ -109,6 +133,62 @@ TEST(GirisAyarDosyasi, ReadsTheOriginalsTrueAndFalseWords) {
     EXPECT_FALSE(k.VarsayilanAyarlar.ServerCalisma);
 }
 
+TEST(GirisDialog, EnterInTheHostBoxAddsNothingToTheList) {
+    // On the server workstation the typed host never joins the list; on a
+    // client "Tamam" adds it trimmed, once.
+    struct Durum {
+        bool server;
+        QStringList liste;
+    } const durumlar[] = {{true, {}}, {false, {"srv"}}};
+    for (const Durum& c : durumlar) {
+        SCOPED_TRACE(c.server ? "server" : "client");
+        TMvKPassword k;
+        QStringList liste{"-"};
+        int kutudakiler = -1;
+        k.OnOk = [&](TMvKPassword& m, TKPasswordVarsayilan& a) {
+            liste = a.ServerIpListesi;
+            m.GirisTamam();
+        };
+        QTimer::singleShot(0, [&] {
+            TK_PasswordF* d = k.GirisFormu();
+            ASSERT_NE(d, nullptr);
+            d->EditUser->setText("SYSDBA");
+            d->EditPass->setText("x");
+            d->CheckBoxServer->setChecked(c.server);
+            d->ComboHost->setEditText(" srv ");
+            QTest::keyClick(d->ComboHost->lineEdit(), Qt::Key_Return);
+            QTest::keyClick(d->ComboHost->lineEdit(), Qt::Key_Enter);
+            kutudakiler = d->ComboHost->count();
+            d->IQGrap1->click();
+        });
+        k.Execute();
+        EXPECT_EQ(kutudakiler, 0);
+        EXPECT_EQ(liste, c.liste);
+    }
+}
+
+TEST(GirisDialog, AutomaticLoginIsTriedOncePerDialog) {
+    // A remembered login: "Tamam" is pressed once after the dialog shows;
+    // showing it again (a restore from the task bar) does not press it a
+    // second time.
+    TMvKPassword k;
+    TK_PasswordF d(k);
+    int basildi = 0;
+    QObject::connect(d.IQGrap1, &QPushButton::clicked, [&basildi] { ++basildi; });
+    TKPasswordVarsayilan a;
+    a.KullaniciAdi = "AHMET";
+    a.KullaniciSifresi = "1234";
+    a.SifremiHatirla = true;
+    d.Doldur(a, "Vandrel");
+    d.show();
+    ASSERT_TRUE(bekle([&] { return basildi == 1; }, 5000));
+    QShowEvent tekrar;
+    QCoreApplication::sendEvent(&d, &tekrar);
+    QTest::qWait(1200);
+    EXPECT_EQ(basildi, 1);
+    EXPECT_FALSE(d.Timer1->isActive());
+}
+
 TEST(GirisDialog, UserNamesBecomePlainUpperCaseAscii) {
     TMvKPassword k;
     TK_PasswordF d(k);
@@ -143,6 +223,13 @@ protected:
         dm.reset();
         YetkiliGiris = false;
         YetkiListesi.clear();
+        AcilisBekliyor = true;
+    }
+
+    // Shows the main window without its start-up sequence.
+    void pencereyiGoster() {
+        AcilisBekliyor = false;
+        f->show();
     }
 
     // Shows the dialog; `adimlar` run on it one after the other, each once
@@ -169,14 +256,41 @@ protected:
         QCoreApplication::removePostedEvents(f.get());
     }
 
-    static std::function<void(TK_PasswordF&)> gir(const QString& user, const QString& pass) {
-        return [user, pass](TK_PasswordF& d) {
+    static std::function<void(TK_PasswordF&)> gir(const QString& user, const QString& pass,
+                                                  const QString& port = QString()) {
+        return [user, pass, port](TK_PasswordF& d) {
             d.EditUser->setText(user);
             d.EditPass->setText(pass);
             d.CheckBoxServer->setChecked(true);
-            d.EditPort->setText("0");   // the relay listens on a free port
+            // the relay listens on a port that is free now
+            d.EditPort->setText(port.isNull() ? QString::number(bosPort()) : port);
             d.IQGrap1->click();
         };
+    }
+
+    // Logs out and answers the dialog that comes back.
+    void yenidenGir(std::vector<std::function<void(TK_PasswordF&)>> adimlar) {
+        auto kuyruk = std::make_shared<std::vector<std::function<void(TK_PasswordF&)>>>(std::move(adimlar));
+        auto adim = std::make_shared<std::function<void()>>();
+        std::weak_ptr<std::function<void()>> zayif = adim;
+        *adim = [this, kuyruk, zayif] {
+            TK_PasswordF* d = f->MvKPassword1.GirisFormu();
+            if (!d) return;
+            if (kuyruk->empty()) { d->reject(); return; }
+            auto a = kuyruk->front();
+            kuyruk->erase(kuyruk->begin());
+            a(*d);
+            if (auto s = zayif.lock()) QTimer::singleShot(0, f.get(), *s);
+        };
+        QTimer::singleShot(0, f.get(), *adim);
+        f->OturumuKapatClick();
+        QCoreApplication::removePostedEvents(f.get());
+    }
+
+    // The database password remembered in "KPassword.ini".
+    QString kayitliVtSifresi() const {
+        ini::IniFile ini(home.file("Data/Ini/KPassword.ini"));
+        return TMvKPassword::SifreCoz(ini.readRawString("FSrvAyar", "DatabaseSifresi", QString()));
     }
 
     TempProgramFolder home;
@@ -209,6 +323,103 @@ TEST_F(GirisAkisi, AdministratorOnAFreshServerWorkstationGetsADatabaseAndEveryMe
     EXPECT_EQ(dm->KayitSayisi("AYAR", "*", ""), 1);
     EXPECT_EQ(dm->KayitSayisi("AYARUCRET", "*", ""), 2);
     EXPECT_TRUE(dosya(home.file("Data/Ini/KPassword.ini")).contains("[FSrvAyar]"));
+}
+
+TEST_F(GirisAkisi, EmbeddedAdministratorLoginNeedsTheAdministratorPassword) {
+    // The embedded engine takes any password; the login refuses a wrong one
+    // as the database server does, before a database is made or opened.
+    pencereyiGoster();
+    struct Sonuc {
+        QString kutu;
+        bool bagli, dosya, srvAyar, dinliyor;
+    };
+    std::vector<Sonuc> sonuclar;
+    auto durum = [&](TK_PasswordF&) {
+        sonuclar.push_back({kutular.count() ? kutular.last().text : QString(), dm->Vandrel_DB.connected(),
+                            QFile::exists(home.file("Data/VANDREL.FDB")),
+                            dosya(home.file("Data/Ini/KPassword.ini")).contains("[FSrvAyar]"),
+                            f->GirisRelay->Dinliyor()});
+        kutular.clear();
+    };
+    girisYap({gir("SYSDBA", "yanlis"), durum, gir("sysdba", "MASTERKEY"), durum, gir("SYSDBA", "masterkey")});
+    const QString hatali = QString::fromUtf8("Hatalı Kullanıcı Adı veya Parolası!.");
+    ASSERT_EQ(sonuclar.size(), 2u);
+    for (const Sonuc& s : sonuclar) {
+        EXPECT_EQ(s.kutu, hatali);
+        EXPECT_FALSE(s.bagli);
+        EXPECT_FALSE(s.dosya);
+        EXPECT_FALSE(s.srvAyar);
+        EXPECT_FALSE(s.dinliyor);
+    }
+    ASSERT_TRUE(dm->Vandrel_DB.connected()) << (kutular.count() ? kutular.last().text.toStdString() : "");
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(kayitliVtSifresi(), "masterkey");
+
+    // Later: a wrong password after another attempt of the same dialog had
+    // connected ends that connection, and the remembered password stays.
+    sonuclar.clear();
+    yenidenGir({gir("NOBODY", "x"), [&](TK_PasswordF&) { ASSERT_TRUE(dm->Vandrel_DB.connected()); },
+                gir("SYSDBA", "yanlis2"), durum});
+    ASSERT_EQ(sonuclar.size(), 1u);
+    EXPECT_EQ(sonuclar[0].kutu, hatali);
+    EXPECT_FALSE(sonuclar[0].bagli);
+    EXPECT_FALSE(sonuclar[0].dinliyor);
+    EXPECT_EQ(kayitliVtSifresi(), "masterkey");
+    EXPECT_EQ(f->MvKPassword1.DatabaseSifresi, "masterkey");
+}
+
+TEST_F(GirisAkisi, RelayPortMustBeANumberFrom1To65535) {
+    girisYap({gir("SYSDBA", "masterkey")});
+    ASSERT_TRUE(dm->Vandrel_DB.connected());
+    ASSERT_TRUE(f->GirisRelay->Dinliyor());
+    for (const char* port : {"abc", "0", "65536", "-1", "30 55"}) {
+        kutular.clear();
+        yenidenGir({gir("SYSDBA", "masterkey", QString::fromLatin1(port))});
+        SCOPED_TRACE(port);
+        ASSERT_TRUE(dm->Vandrel_DB.connected());
+        EXPECT_FALSE(f->GirisRelay->Dinliyor());
+        ASSERT_EQ(kutular.count(), 1);
+        EXPECT_EQ(kutular.last().text, QString::fromUtf8("Giriş sunucusu başlatılamadı (port ") +
+                                           QString::fromLatin1(port) +
+                                           QString::fromUtf8("): port numarası 1 ile 65535 arasında bir sayı "
+                                                             "olmalıdır."));
+    }
+    kutular.clear();
+    const quint16 p = bosPort();
+    yenidenGir({gir("SYSDBA", "masterkey", QString::number(p))});
+    EXPECT_TRUE(f->GirisRelay->Dinliyor());
+    EXPECT_EQ(f->GirisRelay->Port(), p);
+    EXPECT_EQ(kutular.count(), 0) << kutular.last().text.toStdString();
+}
+
+TEST_F(GirisAkisi, ADatabaseFileErrorAfterTheLoginAsksForTheLoginAgain) {
+    girisYap({gir("SYSDBA", "masterkey")});
+    ASSERT_TRUE(dm->Vandrel_DB.connected());
+    pencereyiGoster();
+    kutular.clear();
+    // Answers the login dialog once it is back.
+    int cevaplandi = 0;
+    QTimer cevap;
+    cevap.setInterval(20);
+    QObject::connect(&cevap, &QTimer::timeout, [&] {
+        TK_PasswordF* d = f->MvKPassword1.GirisFormu();
+        if (d && d->isVisible() && cevaplandi == 0) {
+            ++cevaplandi;
+            gir("SYSDBA", "masterkey")(*d);
+        }
+    });
+    cevap.start();
+    ui::runGuarded([] {
+        throw db::DbError(QStringLiteral("I/O error during \"open\" operation for file \"/yok/VANDREL.FDB\""),
+                          {isc_io_error});
+    });
+    EXPECT_FALSE(dm->Vandrel_DB.connected());
+    ASSERT_TRUE(bekle([&] { return cevaplandi == 1 && !f->MvKPassword1.GirisFormu(); }, 15000));
+    ASSERT_GE(kutular.count(), 1);
+    EXPECT_EQ(kutular.records()[0].text,
+              QString::fromUtf8("Veri tabanı dosyası açılamadı... Lütfen yolun doğruluğunu denetleyiniz."));
+    EXPECT_TRUE(dm->Vandrel_DB.connected());
+    EXPECT_TRUE(f->isVisible());
 }
 
 TEST_F(GirisAkisi, LowerCaseSysdbaIsAdministratorButNotTheExactName) {
@@ -281,24 +492,6 @@ protected:
         st.execute();
         tr.commit();
     }
-    // Logs out and answers the dialog that comes back.
-    void yenidenGir(std::vector<std::function<void(TK_PasswordF&)>> adimlar) {
-        auto kuyruk = std::make_shared<std::vector<std::function<void(TK_PasswordF&)>>>(std::move(adimlar));
-        auto adim = std::make_shared<std::function<void()>>();
-        std::weak_ptr<std::function<void()>> zayif = adim;
-        *adim = [this, kuyruk, zayif] {
-            TK_PasswordF* d = f->MvKPassword1.GirisFormu();
-            if (!d) return;
-            if (kuyruk->empty()) { d->reject(); return; }
-            auto a = kuyruk->front();
-            kuyruk->erase(kuyruk->begin());
-            a(*d);
-            if (auto s = zayif.lock()) QTimer::singleShot(0, f.get(), *s);
-        };
-        QTimer::singleShot(0, f.get(), *adim);
-        f->OturumuKapatClick();
-        QCoreApplication::removePostedEvents(f.get());
-    }
 };
 
 TEST_F(PersonelGirisi, StaffWithTheRightPasswordGetsTheirNamesRightsAndMenus) {
@@ -322,12 +515,137 @@ TEST_F(PersonelGirisi, AWrongPasswordKeepsTheDialogOpenWithTheRelaysMessage) {
     EXPECT_FALSE(f->MvKPassword1.GirisOnaylandi);
 }
 
+TEST_F(PersonelGirisi, StaffRowWrittenInAnotherCaseGivesItsModeAndNames) {
+    personel("mehmet", "81DC9BDB52D04DC20036DBD8313ED055", "VANDREL\r\nARACCIKIS", "C");
+    yenidenGir({gir("MEHMET", "1234")});
+    ASSERT_TRUE(dm->Vandrel_DB.connected());
+    EXPECT_FALSE(YetkiliGiris);
+    EXPECT_EQ(PersonelModu, "C");
+    EXPECT_EQ(PersonelAdi, QString::fromUtf8("Adı mehmet"));
+    EXPECT_EQ(PersonelSoyadi, QString::fromUtf8("Soyadı"));
+    EXPECT_EQ(YetkiListesi, (QStringList{"VANDREL", "ARACCIKIS"}));
+    EXPECT_TRUE(f->findChild<QWidget*>("RadioGroupGiris")->isHidden());
+}
+
+TEST_F(PersonelGirisi, LoggingInAgainRedoesThePrepaidMode) {
+    for (int pesin : {1, 0}) {
+        {
+            db::Transaction tr(dm->Vandrel_DB);
+            db::Statement st(dm->Vandrel_DB, &tr);
+            st.execute(QStringLiteral("UPDATE AYAR SET PESINCALISMA = %1").arg(pesin));
+            tr.commit();
+        }
+        PesinCalisma = pesin == 0;
+        yenidenGir({gir("AHMET", "1234")});
+        ASSERT_TRUE(dm->Vandrel_DB.connected());
+        EXPECT_EQ(PesinCalisma, pesin == 1) << "PESINCALISMA " << pesin;
+    }
+    PesinCalisma = false;
+}
+
 TEST_F(PersonelGirisi, StaffWithoutTheProgramRightIsToldAndTheProgramCloses) {
     f->show();
     yenidenGir({gir("VELI", "1234")});
     ASSERT_GE(kutular.count(), 1);
     EXPECT_EQ(kutular.last().text, QString::fromUtf8("Programı kullanma yetkiniz yok..."));
     EXPECT_FALSE(f->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A client workstation: the server workstation's relay runs in this process
+// over its own settings folder and answers the administrator. Its database
+// address names port 1 of this computer, where nothing listens, so the
+// client's connect fails as with a server that cannot be reached.
+class IstemciGirisi : public GirisAkisi {
+protected:
+    void SetUp() override {
+        GirisAkisi::SetUp();
+        sunucuMv.DatabaseSifresi = QStringLiteral("masterkey");
+        sunucuMv.VeritabaniYolu = sunucuKlasoru.path() + QStringLiteral("/Data/");
+        sunucu = std::make_unique<TGirisRelay>(sunucuMv);
+        sunucu->setAyarKlasoru(sunucuAyar.path());
+        sunucu->Baslat(0);
+        ASSERT_TRUE(sunucu->Dinliyor());
+    }
+    void TearDown() override {
+        sunucu.reset();
+        GirisAkisi::TearDown();
+    }
+
+    std::function<void(TK_PasswordF&)> istemci(const QString& host = QStringLiteral("127.0.0.1/1")) {
+        return [this, host](TK_PasswordF& d) {
+            d.EditUser->setText("SYSDBA");
+            d.EditPass->setText("masterkey");
+            d.CheckBoxServer->setChecked(false);
+            d.ComboHost->setEditText(host);
+            d.EditPort->setText(QString::number(sunucu->Port()));
+            d.IQGrap1->click();
+        };
+    }
+
+    TempDir sunucuKlasoru;
+    TempDir sunucuAyar;
+    TMvKPassword sunucuMv;
+    std::unique_ptr<TGirisRelay> sunucu;
+};
+
+TEST_F(IstemciGirisi, ServerOfAnotherVersionShowsBothVersions) {
+    sunucu->Surum = QStringLiteral("s2.01.00.07");
+    girisYap({istemci()});
+    ASSERT_GE(kutular.count(), 1);
+    EXPECT_EQ(kutular.records()[0].text,
+              QString::fromUtf8("Problem : \r\nServer-Client sürüm uyuşmazlığı\r\nServer Bilgisayarda kullanılan "
+                                "sürüm \"s2.01.00.07\"\r\nClient Bilgisayarda kullanılan sürüm \"s2.01.01.01\"\r\n"
+                                "Çözüm : \r\nBilgisayarınıza serverda kurulu olan program sürümünü yükleyiniz..."));
+    EXPECT_FALSE(dm->Vandrel_DB.connected());
+    EXPECT_FALSE(f->MvKPassword1.GirisYapildi);
+}
+
+TEST_F(IstemciGirisi, UnreachableDatabaseServerBringsTheDialogBackAndKeepsTheWindow) {
+    pencereyiGoster();
+    bool pencere = false, dialog = false, etkin = false;
+    girisYap({istemci(), [&](TK_PasswordF& d) {
+                  pencere = f->isVisible();
+                  dialog = d.isVisible();
+                  etkin = d.isEnabled();
+              }});
+    ASSERT_GE(kutular.count(), 1);
+    EXPECT_EQ(kutular.records()[0].text, QString::fromUtf8("127.0.0.1 isimli bilgisayar bulunamadı."));
+    EXPECT_TRUE(pencere);
+    EXPECT_TRUE(dialog);
+    EXPECT_TRUE(etkin);
+    EXPECT_FALSE(dm->Vandrel_DB.connected());
+    // The dialog was then cancelled: that ends the program.
+    EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(IstemciGirisi, TheServersCollationIsTheOneTheUpgradeUses) {
+    sunucuMv.Collation = QStringLiteral("WIN1254");
+    girisYap({istemci()});
+    EXPECT_EQ(f->MvKPassword1.Collation, "WIN1254");
+    ASSERT_FALSE(dm->Vandrel_DB.connected());
+
+    // The data module's upgrade runs on its next connect; an empty database
+    // shows which collation it gave the columns it added.
+    TempDir vt;
+    db::ConnectParams p = embeddedParams(vt.file("VANDREL.FDB"));
+    BosVeritabaniOlustur(p);
+    dm->Vandrel_DB.setParams(p);
+    dm->Vandrel_DB.connect();
+    db::Transaction tr(dm->Vandrel_DB);
+    db::Statement st(dm->Vandrel_DB, &tr);
+    st.execute("SELECT TRIM(C.RDB$COLLATION_NAME) FROM RDB$RELATION_FIELDS RF "
+               "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+               "JOIN RDB$COLLATIONS C ON C.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
+               "AND C.RDB$COLLATION_ID = COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID) "
+               "WHERE RF.RDB$RELATION_NAME = 'AYARUCRET' AND RF.RDB$FIELD_NAME = 'TANIMI'");
+    ASSERT_TRUE(st.fetch());
+    EXPECT_EQ(st.value(0).toString(), "WIN1254");
+    st.close();
+    tr.commit();
 }
 
 } // namespace
