@@ -312,7 +312,9 @@ void TAnaF::SaatTextMouseUp() {
 // tariff chosen for those hours; outside them, and without the change, the
 // operator chooses. An end time before the start time spans midnight.
 void TAnaF::ZamanliTarife() {
-    if (!D_Genel || !D_Genel->Vandrel_DB.connected())
+    // The settings row as the data module holds it; the clock does not go
+    // to the database for it.
+    if (!D_Genel || !D_Genel->Vandrel_DB.connected() || !D_Genel->Ayar_Ds.active())
         return;
     if (ParkAyariSayi("TARIFE_DEGISTIR") != 1) {
         ComboUCRET->setEnabled(true);
