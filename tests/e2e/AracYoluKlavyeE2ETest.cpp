@@ -123,11 +123,7 @@ TEST(AracYoluKlavye, ATypedPlateEntersWithTicketAndPulseAndHoursLaterExitsThroug
     ui::ScriptedResponder kutu;
     auto dm = std::make_unique<TD_Genel>();
     D_Genel = dm.get();
-    auto f = std::make_unique<TAnaF>();
-    f->VeritabaniBaglan = [&f] {
-        f->MvKPassword1.Execute();
-        return D_Genel->Vandrel_DB.connected();
-    };
+    auto f = e2e::anaPencere();
     auto odemeEkrani = [] { return K_OdemeF && K_OdemeF->isVisible() ? K_OdemeF : nullptr; };
     auto spoolDosyalari = [&] {
         return QDir(spool).entryList({QStringLiteral("*.prn")}, QDir::Files, QDir::Name);

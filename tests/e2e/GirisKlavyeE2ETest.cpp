@@ -79,12 +79,7 @@ TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights
     ui::ScriptedResponder kutu;
     auto dm = std::make_unique<TD_Genel>();
     D_Genel = dm.get();
-    auto f = std::make_unique<TAnaF>();
-    // As Vandrel2 starts: the start-up logs in through the login dialog.
-    f->VeritabaniBaglan = [&f] {
-        f->MvKPassword1.Execute();
-        return D_Genel->Vandrel_DB.connected();
-    };
+    auto f = e2e::anaPencere();
 
     std::map<QString, bool> yetkiliGordu;
     bool relayDinledi = false;

@@ -174,6 +174,18 @@ private:
     QElapsedTimer sure_;
 };
 
+// The main window as Vandrel2 makes it: its start-up logs in through the
+// login dialog (the data module D_Genel is set up by the caller).
+inline std::unique_ptr<TAnaF> anaPencere() {
+    auto f = std::make_unique<TAnaF>();
+    TAnaF* p = f.get();
+    p->VeritabaniBaglan = [p] {
+        p->MvKPassword1.Execute();
+        return D_Genel->Vandrel_DB.connected();
+    };
+    return f;
+}
+
 // The first steps of a start on a fresh program folder: the login dialog
 // shows with the cursor in the user name, the administrator types the
 // login (lower case: the box turns it into "SYSDBA"; Enter moves on to the
