@@ -74,9 +74,13 @@ QString satirSonlariyla(const QString& Mesaj) {
     return s;
 }
 
-void balonGoster(const QString& Mesaj, QWidget* Kontrol) {
+void balonGoster(const QString& Mesaj, QWidget* Kontrol) { BalonMesaji(Mesaj, Kontrol, QStringLiteral("Bilgi")); }
+
+} // namespace
+
+void BalonMesaji(const QString& Mesaj, QWidget* Kontrol, const QString& Baslik) {
     ui::MessageRecord r;
-    r.caption = QStringLiteral("Bilgi");
+    r.caption = Baslik;
     r.text = Mesaj;
     r.buttons = Messages::Buttons::Ok;
     r.icon = Messages::Icon::Information;
@@ -88,10 +92,9 @@ void balonGoster(const QString& Mesaj, QWidget* Kontrol) {
     html.replace(QStringLiteral("\r\n"), QStringLiteral("<br/>"));
     html.replace('\n', QStringLiteral("<br/>"));
     const QPoint yer = Kontrol->mapToGlobal(QPoint(Kontrol->width() / 2, Kontrol->height()));
-    QToolTip::showText(yer, QStringLiteral("<b>Bilgi</b><br/>") + html, Kontrol, QRect(), 5000);
+    QToolTip::showText(yer, QStringLiteral("<b>") + Baslik.toHtmlEscaped() + QStringLiteral("</b><br/>") + html, Kontrol,
+                       QRect(), 5000);
 }
-
-} // namespace
 
 int MesajKutusu(const QString& Mesaj, const QString& Baslik, int Bayraklar) {
     using A = Messages::Answer;

@@ -67,6 +67,9 @@ int MesajKutusu(const QString& Mesaj, const QString& Baslik, int Bayraklar);
 // balloon hint "Bilgi" at the control for 5 seconds. "^M" in the text
 // becomes a line break (CR LF).
 void MesajGoster(const QString& Mesaj, int Tip, QWidget* Kontrol = nullptr);
+// A balloon hint under `Kontrol` with the information icon and the title
+// `Baslik`, shown for 5 seconds.
+void BalonMesaji(const QString& Mesaj, QWidget* Kontrol, const QString& Baslik);
 
 // Plain boxes: the text is shown unchanged ("^M" stays as it is).
 int BilgiMesaji(const QString& Mesaj);      // "Bilgi", OK

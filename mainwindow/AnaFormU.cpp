@@ -150,6 +150,9 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
         D_Genel->SonAboneDurumu = [] { return SonAboneDurumu; };
         D_Genel->AboneBilgisi = [this] { return AboneBilgi; };
         D_Genel->TarifeListesiDoldur = [this] { ComboUCRETEnter(); };
+        D_Genel->MesajBilgiVandrel = [this](const QString& Mesaj, QWidget* Kontrol) {
+            MesajBilgiVandrel(Mesaj, Kontrol);
+        };
         D_Genel->TarifeComboMetni = [this](double kod) {
             for (int i = 0; i < UcretKodlari.size(); ++i)
                 if (UcretKodlari[i].toDouble() == kod)
@@ -173,6 +176,7 @@ TAnaF::~TAnaF() {
         D_Genel->SonAboneDurumu = nullptr;
         D_Genel->AboneBilgisi = nullptr;
         D_Genel->TarifeListesiDoldur = nullptr;
+        D_Genel->MesajBilgiVandrel = nullptr;
         D_Genel->TarifeComboMetni = nullptr;
     }
     ui::setExceptionHandler(std::move(oncekiHataIsleyici_));
@@ -297,6 +301,17 @@ void TAnaF::TimerSAATTimer() {
     }
 
     ZamanliTarife();
+}
+
+// The balloon of the record rules and the cards: at the control, titled
+// with the program's name; without a control the same text in a box.
+void TAnaF::MesajBilgiVandrel(const QString& Mesaj, QWidget* Kontrol) {
+    const QString baslik = QString::fromUtf8(UreticiAdi) + ' ' + QString::fromUtf8(ProgramAdi) + QStringLiteral(" - ") +
+                           QStringLiteral("Bilgi");
+    if (Kontrol)
+        BalonMesaji(Mesaj, Kontrol, baslik);
+    else
+        MesajKutusu(Mesaj, baslik, MB_OK + MB_ICONINFORMATION);
 }
 
 // The program clock is set on the server workstation: a client is told so.

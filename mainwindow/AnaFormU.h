@@ -256,6 +256,8 @@ public:
     void FormActivate();
     void WMAcilis();
     void TimerSAATTimer();
+    // A balloon hint at a control, titled with the program's name.
+    void MesajBilgiVandrel(const QString& Mesaj, QWidget* Kontrol);
     // A click on the clock.
     void SaatTextMouseUp();
     // The timed tariff change of the settings row, applied at each tick.

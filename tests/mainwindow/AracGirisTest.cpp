@@ -510,3 +510,21 @@ TEST_F(AracGirisTest, EscapeWithAPlateTypedEmptiesTheEntryPanel) {
     EXPECT_EQ(f->ComboUCRET->currentIndex(), 0);
     EXPECT_EQ(cevaplar.count(), 0);
 }
+
+// The record rules' balloon goes to the main window: at the control, titled
+// with the program's name; without a control it is a box. Once the window
+// is gone the rules fall back to the plain information box.
+TEST_F(AracGirisTest, RecordRulesBalloonIsTheMainWindowsTitledBalloon) {
+    ASSERT_TRUE(dm->MesajBilgiVandrel);
+    dm->MesajBilgiVandrel(QStringLiteral("Lütfen tutar giriniz !"), f->EditPlaka);
+    dm->MesajBilgiVandrel(QStringLiteral("Kontrolsüz"), nullptr);
+    ASSERT_EQ(cevaplar.count(), 2);
+    EXPECT_EQ(cevaplar.records()[0].caption, QStringLiteral("Mordaven Vandrel - Bilgi"));
+    EXPECT_EQ(cevaplar.records()[0].text, QStringLiteral("Lütfen tutar giriniz !"));
+    EXPECT_TRUE(cevaplar.records()[0].balloon);
+    EXPECT_EQ(cevaplar.records()[1].caption, QStringLiteral("Mordaven Vandrel - Bilgi"));
+    EXPECT_FALSE(cevaplar.records()[1].balloon);
+
+    f.reset();
+    EXPECT_FALSE(dm->MesajBilgiVandrel);
+}
