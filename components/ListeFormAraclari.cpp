@@ -17,6 +17,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/IoError.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/text/Cp1254.h"
 #include "platform/text/Turkish.h"
 
@@ -32,7 +33,6 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QFile>
-#include <QSaveFile>
 #include <QToolTip>
 #include <QItemSelectionModel>
 #include <QListWidget>
@@ -149,19 +149,11 @@ QString kisaOku(const QByteArray& kayit, int yer, int boy) {
     return text::fromCp1254(kayit.constData() + yer + 1, n);
 }
 
-// Writes the whole file next to the old one and puts it in its place only
-// when every byte reached the disk: a failed write leaves the previous file
-// as it was and raises the input/output error.
+// The whole file at once; a failed write leaves the previous file as it
+// was and raises the input/output error.
 void tumDosyaYaz(const QString& yol, const QByteArray& icerik) {
-    QSaveFile f(yol);
-    if (!f.open(QIODevice::WriteOnly))
-        throw sys::IoError(QStringLiteral("File access denied: ") + yol);
-    // the buffered bytes are pushed out and checked here: an error that
-    // only shows while flushing would otherwise not stop the commit
-    if (f.write(icerik) != icerik.size() || !f.flush() || f.error() != QFileDevice::NoError || !f.commit()) {
-        f.cancelWriting();
+    if (!sys::writeWholeFile(yol, icerik))
         throw sys::IoError(QStringLiteral("Disk write error: ") + yol);
-    }
 }
 
 QByteArray sortDosyasiOku(const QString& yol) {

@@ -4,6 +4,7 @@
 #include "components/GridExport.h"
 #include "platform/db/DataSet.h"
 #include "platform/ini/IniFile.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/text/Cp1254.h"
 #include "platform/ui/SilentAbort.h"
 
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QSaveFile>
 #include <QScrollBar>
 
 #include <array>
@@ -370,22 +370,7 @@ public:
                 all += l + QStringLiteral("\r\n");
             all += QStringLiteral("\r\n");
         }
-        const QByteArray bytes = text::toCp1254(all);
-        QSaveFile f(path_);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            *error = f.errorString();
-            return false;
-        }
-        if (f.write(bytes) != bytes.size() || !f.flush()) {
-            *error = f.errorString();
-            f.cancelWriting();
-            return false;
-        }
-        if (!f.commit()) {
-            *error = f.errorString();
-            return false;
-        }
-        return true;
+        return sys::writeWholeFile(path_, text::toCp1254(all), error);
     }
 
 private:

@@ -15,6 +15,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/IoError.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/text/Cp1254.h"
 #include "platform/text/FormatFloat.h"
 #include "platform/ui/MessageService.h"
@@ -33,7 +34,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolTip>
@@ -383,12 +383,11 @@ int plakaSatiri(const QString& Metin) {
 // is an error of its own (the pass must not be lost silently).
 void plakaIsaretle(int Satir) {
     PlakaListesi[Satir].prepend('*');
-    QSaveFile f(QDir(ProgramKlasoru()).filePath(QStringLiteral("plakalar.txt")));
     QByteArray veri;
     for (const QString& s : PlakaListesi)
         veri += text::toCp1254(s) + "\r\n";
-    if (!f.open(QIODevice::WriteOnly) || f.write(veri) != veri.size() || !f.commit())
-        throw sys::IoError(QStringLiteral("plakalar.txt yazılamadı: ") + f.errorString());
+    if (QString hata; !sys::writeWholeFile(QDir(ProgramKlasoru()).filePath(QStringLiteral("plakalar.txt")), veri, &hata))
+        throw sys::IoError(QStringLiteral("plakalar.txt yazılamadı: ") + hata);
 }
 
 // The same once the movement is stored: the entry or exit goes on (barrier,

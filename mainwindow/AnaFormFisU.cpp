@@ -12,6 +12,7 @@
 #include "platform/devices/HamYazici.h"
 #include "platform/devices/ParalelPort.h"
 #include "platform/sys/IoError.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/text/Cp1254.h"
 #include "platform/text/FormatFloat.h"
 #include "platform/ui/SilentAbort.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -95,11 +95,9 @@ void TAnaF::FisYazdir(db::DataSetBase& DataSet, const QString& Tur) {
 
     QDir().mkpath(TempDizini());
     const QString dosya = QDir(TempDizini()).filePath(QStringLiteral("print.prn"));
-    QSaveFile cikti(dosya);
-    const QByteArray veri = text::toCp1254(metin);
-    if (!cikti.open(QIODevice::WriteOnly) || cikti.write(veri) != veri.size() || !cikti.commit())
-        throw sys::IoError(QStringLiteral("Yazdırma dosyası yazılamadı: ") + dosya + QStringLiteral(" (") +
-                           cikti.errorString() + ')');
+    if (QString hata; !sys::writeWholeFile(dosya, text::toCp1254(metin), &hata))
+        throw sys::IoError(QStringLiteral("Yazdırma dosyası yazılamadı: ") + dosya + QStringLiteral(" (") + hata +
+                           ')');
     // The movement is recorded either way; a refused job is only logged.
     if (const int sonuc = DosyaYazdir(dosya, yazici); sonuc != 0)
         qWarning().noquote() << "Raw print to" << (yazici.isEmpty() ? QStringLiteral("(default)") : yazici)

@@ -1,9 +1,9 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/sys/WholeFile.h"
 #include "platform/text/Cp1254.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -360,23 +360,8 @@ bool IniFile::save() {
         all += line.text + line.eol;
     const QByteArray bytes = text::toCp1254(all);
 
-    QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error_ = f.errorString();
+    if (!sys::writeWholeFile(path_, bytes, &error_))
         return false;
-    }
-    // QSaveFile::commit() ignores a failing final flush (a full disk, the
-    // size limit): check the write and the flush here, so that such a file
-    // is never put in place of the old one.
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        error_ = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        error_ = f.errorString();
-        return false;
-    }
     modified_ = false;
     stamp_ = stampOf(path_);
     error_.clear();

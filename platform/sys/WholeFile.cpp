@@ -1,0 +1,29 @@
+#include "platform/sys/WholeFile.h"
+
+#include <QSaveFile>
+
+namespace sys {
+
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
+    QSaveFile f(path);
+    auto fail = [&] {
+        if (error)
+            *error = f.errorString();
+        return false;
+    };
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail();
+    // QSaveFile::commit() ignores a failing final flush (a full disk, the
+    // size limit): the write and the flush are checked here, so that such a
+    // file never takes the old one's place.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        fail();
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit())
+        return fail();
+    return true;
+}
+
+} // namespace sys

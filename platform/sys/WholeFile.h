@@ -1,0 +1,13 @@
+#pragma once
+// Writing a file as a whole: the bytes go to a temporary file beside it,
+// which takes the old file's place only once every byte reached the disk.
+// A failed write leaves the previous file as it was.
+#include <QByteArray>
+#include <QString>
+
+namespace sys {
+
+// Returns false on failure, with the reason in `error` when given.
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+} // namespace sys
