@@ -7,6 +7,8 @@
 #include "platform/ui/SilentAbort.h"
 
 #include <QDebug>
+
+#include <ibase.h>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -169,6 +171,48 @@ int TD_Genel::NewKodu(int Artis, const QString& GeneratorAdi) {
 
 int TD_Genel::KayitSayisi(const QString& Tablo, const QString& Alan, const QString& Kosul) {
     return KisaSorgu(QStringLiteral("SELECT COUNT(") + Alan + QStringLiteral(") FROM ") + Tablo + ' ' + Kosul);
+}
+
+bool TD_Genel::CakismaHatasi(const db::DbError& Hata) {
+    for (long kod : {isc_lock_conflict, isc_update_conflict, isc_deadlock, isc_unique_key_violation, isc_no_dup})
+        if (Hata.hasCode(kod))
+            return true;
+    return false;
+}
+
+bool TD_Genel::IcerdekiCikisiYaz(double Anahtar, const QDate& Tarih, const QTime& Saat,
+                                 const std::vector<std::pair<QString, QVariant>>& Alanlar) {
+    QString sql = QStringLiteral("UPDATE HAREKET SET CIKISTARIHI=:CIKISTARIHI, CIKISSAATI=:CIKISSAATI, "
+                                 "ARACDURUM='O', CIKAN=:CIKAN, KASA='0'");
+    for (const auto& [ad, deger] : Alanlar) {
+        if (!gecerliAd(ad))
+            throw db::DbError(QStringLiteral("Geçersiz alan adı: ") + ad);
+        sql += QStringLiteral(", ") + ad + QStringLiteral("=:") + ad;
+    }
+    sql += QStringLiteral(" WHERE BLHRKKODU=:ANAHTAR AND ARACDURUM='I'");
+
+    // No wait: a row another workstation is writing right now is theirs.
+    db::Transaction tr(Vandrel_DB);
+    tr.start();
+    db::Statement q(Vandrel_DB, &tr);
+    q.prepare(sql);
+    q.setParam(QStringLiteral("CIKISTARIHI"), Tarih);
+    q.setParam(QStringLiteral("CIKISSAATI"), Saat);
+    q.setParam(QStringLiteral("CIKAN"), KullaniciAdi);
+    q.setParam(QStringLiteral("ANAHTAR"), Anahtar);
+    for (const auto& [ad, deger] : Alanlar)
+        q.setParam(ad, deger);
+    try {
+        q.execute();
+    } catch (const db::DbError& e) {
+        if (!CakismaHatasi(e))
+            throw;
+        return false;
+    }
+    const bool yazildi = q.rowsAffected() == 1;
+    q.close();
+    tr.commit();
+    return yazildi;
 }
 
 int TD_Genel::KisaSorgu(const QString& Sql) {

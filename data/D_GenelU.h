@@ -14,8 +14,13 @@
 
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 class QWidget;
+namespace db {
+class DbError;
+}
 
 // A subscriber's car-wash entitlement for the current month. The data module
 // fills the key and the counters (AboneYikamaHakki); the main window keeps
@@ -151,6 +156,18 @@ public:
     // `Kosul` (built from constants and keys only); -1 on any failure.
     int KayitSayisi(const QString& Tablo, const QString& Alan, const QString& Kosul);
     bool DataSetDuzenlemede(db::DataSetBase& DataSet);
+    // Records the exit of movement Anahtar only while it is still inside:
+    // CIKISTARIHI and CIKISSAATI := Tarih and Saat, ARACDURUM := 'O', CIKAN
+    // := the user, KASA := "0" (as a post of Hareket_Ds gives them) and the
+    // further columns of Alanlar, by one UPDATE of the row still inside, in
+    // a transaction of its own that is committed at once. False when the row
+    // has already left, or another workstation is writing its exit at this
+    // moment: the exit is then not written twice.
+    bool IcerdekiCikisiYaz(double Anahtar, const QDate& Tarih, const QTime& Saat,
+                           const std::vector<std::pair<QString, QVariant>>& Alanlar = {});
+    // A write refused because another transaction holds or has just written
+    // the same row or key (lock conflict, update conflict, duplicate key).
+    static bool CakismaHatasi(const db::DbError& Hata);
     // Reopens the dataset and returns to the record it was on; its
     // AfterScroll handler then runs once. While it works, Yenileniyor() is
     // true: scroll handlers that reload details skip their work then.

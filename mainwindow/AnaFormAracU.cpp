@@ -1,7 +1,9 @@
-// Manual vehicle entry and exit: the entry panel of the main window, the
-// plate box's Enter handler with its checks, the movement locators, the
-// plate whitelist, the subscriber check and the customer-screen update.
+// Manual vehicle entry and exit on the main window: the entry panel, the
+// plate box's Enter handler that turns the panel into a request to the entry
+// and exit engine (mainwindow/AracIslemU), the window's side of the engine's
+// interface, and the customer-screen update.
 #include "mainwindow/AnaFormU.h"
+#include "mainwindow/AnaFormArayuzU.h"
 
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
@@ -54,36 +56,10 @@ QString AboneIsyeri;
 
 namespace {
 
-const QString kIslemYapilamaz = QStringLiteral("Bu numara ile işlem yapılamaz.");
-
 QString metin(db::DataSetBase& ds, const char* alan) { return ds.fieldByName(QString::fromLatin1(alan)).asString(); }
 double sayi(db::DataSetBase& ds, const char* alan) { return ds.fieldByName(QString::fromLatin1(alan)).asFloat(); }
 
-QVariant ayar(const char* alan) { return TAnaF::ParkAyari(alan); }
-QString ayarMetni(const char* alan) { return ayar(alan).toString(); }
-int ayarSayi(const char* alan) { return TAnaF::ParkAyariSayi(alan); }
-
 QString paraMetni(double tutar) { return text::formatFloat(ParaFormati, tutar); }
-
-// A tariff's daily price: the latest dated version's when the tariff uses
-// dated versions, else its own. False when the tariff is not listed.
-bool gunlukFiyat(double tarifeKodu, double& fiyat) {
-    TD_Genel& v = *D_Genel;
-    YenidenAc(v.QTarife);
-    if (!v.QTarife.locate(QStringLiteral("BLUCRKODU"), tarifeKodu))
-        return false;
-    fiyat = v.QTarife.fieldByName(QStringLiteral("GUNLUK")).asFloat();
-    if (v.QTarife.fieldByName(QStringLiteral("DETAY_KULLAN")).asInteger() == 2) {
-        if (!v.QTarifeDT.active())
-            v.QTarifeDT.open();
-        v.QTarifeDT.fetchAll();
-        if (!v.QTarifeDT.isEmpty()) {
-            v.QTarifeDT.last();
-            fiyat = v.QTarifeDT.fieldByName(QStringLiteral("GUNLUK")).asFloat();
-        }
-    }
-    return true;
-}
 
 } // namespace
 
@@ -300,120 +276,23 @@ void TAnaF::PanelTopResize() {
 }
 
 // ---------------------------------------------------------------------------
-// Locators
+// Look-ups, plates and subscribers: the engine's
 
-bool TAnaF::HrkLocate(const QString& Alan, const QString& Deger) {
-    db::DataSet& h = D_Genel->Hareket_Ds;
-    h.close();
-    h.setSelectSql(QStringLiteral("SELECT * FROM HAREKET WHERE ARACDURUM='I'\nAND UPPER(") + Alan + ')' +
-                   SqlKosulOperator(Deger, 0));
-    h.open();
-    return !h.isEmpty();
-}
+bool TAnaF::HrkLocate(const QString& Alan, const QString& Deger) { return TAracIslem::HrkLocate(Alan, Deger); }
 
 bool TAnaF::HareketSorgula(const QString& Alan, const QString& Deger) {
-    db::DataSet& h = D_Genel->Hareket_Ds;
-    h.close();
-    h.setSelectSql(QStringLiteral("SELECT * FROM HAREKET WHERE 1=1\nAND ") + Alan + SqlKosulOperator(Deger, 0));
-    h.open();
-    return !h.isEmpty();
+    return TAracIslem::HareketSorgula(Alan, Deger);
 }
 
 bool TAnaF::AboneGirisSorgula(const QString& Alan, const QString& Deger) {
-    db::DataSet& h = D_Genel->AboneGiris_Ds;
-    h.close();
-    h.setSelectSql(QStringLiteral("SELECT * FROM HAREKET WHERE ARACDURUM='I'\nAND UPPER(") + Alan + ')' +
-                   SqlKosulOperator(Deger, 0));
-    h.open();
-    return !h.isEmpty();
+    return TAracIslem::AboneGirisSorgula(Alan, Deger);
 }
 
-// ---------------------------------------------------------------------------
-// Plate format and whitelist
+bool TAnaF::PlakaKontrol(const QString& Plaka) { return TAracIslem::PlakaKontrol(Plaka); }
 
-bool TAnaF::PlakaKontrol(const QString& Plaka) {
-    if (Plaka.size() < 3)
-        return false;
-    // The province number converts as an integer (blanks around it and a
-    // sign are what the conversion takes).
-    bool ok = false;
-    Plaka.left(2).trimmed().toInt(&ok);
-    if (!ok)
-        return false;
-    if (Plaka.at(2) != ' ')
-        return false;
-    const QString kalan = Plaka.mid(3);
-    const int bosluk = kalan.indexOf(' ');
-    if (bosluk < 0)
-        return false;
-    const QString harfler = kalan.left(bosluk);
-    for (QChar c : harfler)
-        if (c < 'A' || c > 'Z')
-            return false;
-    const QString rakamlar = kalan.mid(bosluk + 1);
-    if (rakamlar.size() < 2 || rakamlar.size() > 4)
-        return false;
-    for (QChar c : rakamlar)
-        if (c < '0' || c > '9')
-            return false;
-    return !harfler.isEmpty() || rakamlar.size() == 4;
-}
+void TAnaF::PlakaListesiYukle() { TAracIslem::PlakaListesiYukle(); }
 
-void TAnaF::PlakaListesiYukle() {
-    PlakaListesi.clear();
-    QFile f(QDir(ProgramKlasoru()).filePath(QStringLiteral("plakalar.txt")));
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
-        return;
-    const QString metin = text::fromCp1254(f.readAll());
-    PlakaListesi = metin.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    if (!PlakaListesi.isEmpty() && PlakaListesi.last().isEmpty())
-        PlakaListesi.removeLast();
-}
-
-namespace {
-
-int plakaSatiri(const QString& Metin) {
-    for (int i = 0; i < PlakaListesi.size(); ++i)
-        if (PlakaListesi[i].compare(Metin, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-// Marks the line and writes the list back; a list that cannot be written
-// is an error of its own (the pass must not be lost silently).
-void plakaIsaretle(int Satir) {
-    PlakaListesi[Satir].prepend('*');
-    QByteArray veri;
-    for (const QString& s : PlakaListesi)
-        veri += text::toCp1254(s) + "\r\n";
-    if (QString hata; !sys::writeWholeFile(QDir(ProgramKlasoru()).filePath(QStringLiteral("plakalar.txt")), veri, &hata))
-        throw sys::IoError(QStringLiteral("plakalar.txt yazılamadı: ") + hata);
-}
-
-// The same once the movement is stored: the entry or exit goes on (barrier,
-// ticket), and the operator is told that the list on disk lacks the mark.
-void kayittanSonraIsaretle(int Satir) {
-    try {
-        plakaIsaretle(Satir);
-    } catch (const sys::IoError& e) {
-        MesajKutusu(QString::fromStdString(e.what()), QStringLiteral("Hata"), MB_OK + MB_ICONHAND);
-    }
-}
-
-} // namespace
-
-bool TAnaF::PlakaListeKontrol(const QString& Metin) {
-    if (PlakaListesi.isEmpty())
-        return true;
-    const int i = plakaSatiri(Metin);
-    if (i < 0)
-        return false;
-    plakaIsaretle(i);
-    return true;
-}
-
-// ---------------------------------------------------------------------------
-// Subscriber check
+bool TAnaF::PlakaListeKontrol(const QString& Metin) { return TAracIslem::PlakaListeKontrol(Metin); }
 
 void TAnaF::AboneBilgiTemizle() {
     AboneBilgi = TAboneInfoRec();
@@ -421,70 +300,10 @@ void TAnaF::AboneBilgiTemizle() {
 }
 
 int TAnaF::AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kartla) {
-    AboneBilgiTemizle();
-    KalanGun = 0;
-    TD_Genel& v = *D_Genel;
-    const char* alan = Kartla ? "KARTNO" : "PLAKA";
-    db::TransactionParams salt;
-    salt.readOnly = true;
-    db::Transaction tr(v.Vandrel_DB, salt);
-    tr.start();
-    db::Statement q(v.Vandrel_DB, &tr);
-    q.prepare(QStringLiteral("SELECT ABONE.*, ARAC.PLAKA AS PLAKA1, ARAC.KARTNO AS KARTNO1, ARAC.SOFOR AS SOFOR FROM ABONE "
-                             "LEFT JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) "
-                             "WHERE UPPER(ABONE.%1)=:ANAHTAR OR UPPER(ARAC.%1)=:ANAHTAR")
-                  .arg(QLatin1String(alan)));
-    // Only the letters a to z are raised, as the stored keys were.
-    QString buyuk = Anahtar;
-    for (QChar& c : buyuk)
-        if (c >= 'a' && c <= 'z')
-            c = QChar(c.unicode() - 'a' + 'A');
-    q.setParam(QStringLiteral("ANAHTAR"), buyuk);
-    q.execute();
-    if (!q.fetch()) {
-        q.close();
-        tr.commit();
-        return -1;
-    }
-    auto deger = [&](const char* ad) { return q.value(QString::fromLatin1(ad)); };
-    AboneBilgi.AboneKodu = deger("BLABONEKODU").toDouble();
-    AboneBilgi.AdiSoyadi = deger("ADI").toString() + ' ' + deger("SOYADI").toString();
-    AboneBilgi.Aciklama = deger("ACIKLAMA").toString();
-    AboneBilgi.Uyar = deger("UYAR").toInt();
-    AboneBilgi.Plaka = Anahtar;
-    AboneBilgi.TarifeKodu = deger("UCR_TURU").toInt();
-    const QDate bitis = deger("ABONELIKBITIS").toDate();
-    AboneBilgi.AbonelikBitis = bitis.isValid() ? QDateTime(bitis, QTime(0, 0)) : QDateTime();
-    const QString aktif = deger("AKTIF").toString();
-    const QVariant sofor = deger("SOFOR");
-    const QString kendiPlakasi = deger("PLAKA").toString();
-    const QString ad = deger("ADI").toString(), soyad = deger("SOYADI").toString();
-    const QString isyeri = deger("ISYERIADI").toString();
-    const int parkGirisi = deger("PARKGIRISI").isNull() ? 3 : deger("PARKGIRISI").toInt();
-    q.close();
-    tr.commit();
-    v.AboneYikamaHakki(false, AboneBilgi, AboneBilgi.AboneKodu);
-
-    const QDate bugun = ProgramTarihi.isValid() ? ProgramTarihi : QDate::currentDate();
-    KalanGun = bitis.isValid() ? static_cast<double>(bugun.daysTo(bitis)) : 0;
-    if (!bitis.isValid() || bitis <= bugun)
-        return 0;
-    if (aktif != QLatin1String("1"))
-        return 1;
-    if (!sofor.isNull() && kendiPlakasi != Anahtar) {
-        SonBosluktaBol(sofor.toString(), AboneAdi, AboneSoyadi);
-    } else {
-        AboneAdi = ad;
-        AboneSoyadi = soyad;
-    }
-    AboneIsyeri = isyeri;
-    if (AboneBilgi.Plaka.trimmed().isEmpty())
-        AboneBilgi.Plaka = kendiPlakasi;
-    const int gun = bugun.dayOfWeek();  // 6 Saturday, 7 Sunday
-    if ((parkGirisi == 0 && gun == 6) || (parkGirisi == 1 && gun == 7) || (parkGirisi == 2 && gun >= 6))
-        return 3;
-    return 2;
+    return AracIslem->AboneKontrol(Anahtar, KalanGun, Kartla, SeciliUcretKodu());
 }
+
+int TAnaF::AboneOdemeAl() { return AracIslem->AboneOdemeAl(); }
 
 // ---------------------------------------------------------------------------
 // Customer screen
@@ -507,7 +326,7 @@ void TAnaF::MusteriEkraniGuncelle() {
     const QTime gs = h.fieldByName(QStringLiteral("GIRISSAATI")).asTime();
     b.GirisTarihi = QDateTime(gt, QTime(0, 0));
     b.GirisSaati = QDateTime(QDate(1899, 12, 30), gs);
-    const QDateTime simdi = QDateTime::currentDateTime();
+    const QDateTime simdi = ProgramZamani;
     b.CikisTarihi = QDateTime(simdi.date(), QTime(0, 0));
     b.CikisSaati = simdi;
     b.Sure = SureMetni(static_cast<int>(std::lround(SureSaniye(gt, simdi.date(), gs, simdi.time()))));
@@ -531,51 +350,11 @@ void TAnaF::MusteriEkraniGuncelle() {
 }
 
 // ---------------------------------------------------------------------------
-// Subscriber payment question
-
-int TAnaF::AboneOdemeAl() {
-    TD_Genel& v = *D_Genel;
-    db::DataSet& h = v.Hareket_Ds;
-    QString metin;
-    const int tur = v.YikamaTuru(h);
-    if (tur != 0 && v.YikamaUcreti(AboneBilgi.TarifeKodu, tur) > 0 && !v.YikamaHakkiVarMi(tur, AboneBilgi))
-        metin = QStringLiteral("Yıkama Ücreti");
-    if (sayi(h, "EKUCRET") > 0)
-        metin = metin.trimmed().isEmpty() ? QStringLiteral("Ek Ücret") : metin + QStringLiteral(" ve Ek Ücret");
-    if (metin.trimmed().isEmpty())
-        return 0;
-    const int cevap = MesajKutusu(QStringLiteral("Abonenin ") + metin + QStringLiteral(" ödemesi gerekiyor.") +
-                                      QStringLiteral("\r\n") + QStringLiteral("Şimdi Tahsil Etmek İster misiniz?"),
-                                  QStringLiteral("Ödeme Al"), MB_YESNO + MB_ICONQUESTION);
-    if (cevap == IDYES)
-        return OdemeEkraniGoster(false) == QDialog::Rejected ? -1 : 0;
-    v.AboneYikamaUcretiEkle(h, true);
-    return 0;
-}
-
-// ---------------------------------------------------------------------------
 // Enter in the plate box
 
-void TAnaF::AracIslemi(std::function<void()> Islem) {
-    if (aracIslemiSuruyor_) {
-        bekleyenIslemler_.push_back(std::move(Islem));
-        return;
-    }
-    aracIslemiSuruyor_ = true;
-    auto bitir = qScopeGuard([this] {
-        aracIslemiSuruyor_ = false;
-        if (!bekleyenIslemler_.empty()) {
-            auto sonraki = std::move(bekleyenIslemler_.front());
-            bekleyenIslemler_.pop_front();
-            // The next one runs from the event loop, after this handler has
-            // fully returned (and its error, if any, has been shown).
-            QTimer::singleShot(0, this, [this, sonraki = std::move(sonraki)]() mutable {
-                ui::runGuarded([this, &sonraki] { AracIslemi(std::move(sonraki)); });
-            });
-        }
-    });
-    Islem();
-}
+void TAnaF::AracIslemi(std::function<void()> Islem) { AracIslem->Sira(std::move(Islem)); }
+
+bool TAnaF::AracIslemiSuruyor() const { return AracIslem->Suruyor(); }
 
 void TAnaF::PlakaPressExecute() {
     QChar k(13);
@@ -585,8 +364,6 @@ void TAnaF::PlakaPressExecute() {
 void TAnaF::KapanisAdimlari() {
     IlkUcretTuruSec();
     DolulukGuncelle();
-    if (D_Genel->Hareket_Ds.active())
-        D_Genel->Hareket_Ds.fetchAll();
 }
 
 void TAnaF::UyariGoster(const QString& Metin) {
@@ -604,364 +381,108 @@ void TAnaF::AbonePaneliGoster(double KalanGun) {
     PanelAbone->raise();
 }
 
+TAracIstegi TAnaF::AracIstegi(TAracIstekTuru Tur) const {
+    TAracIstegi i;
+    i.Tur = Tur;
+    i.Plaka = EditPlaka->text();
+    i.Aciklama = MemoACIKLA->toPlainText();
+    i.OzelTanim1 = EditTANIM1->text();
+    i.OzelTanim2 = EditTANIM2->text();
+    i.YikamaTuru = GirisNedeni();
+    i.UcretKodu = SeciliUcretKodu();
+    i.Serit = ComDataPacketPtsTag;
+    return i;
+}
+
 void TAnaF::EditPlakaKeyPress(QObject* Sender, QChar& Key) {
     if (Key != QChar(13)) {
-        DolulukGuncelle();
+        // A burst of keys refreshes the occupancy display once.
+        TimerDoluluk->start();
         if (D_Genel && D_Genel->Hareket_Ds.active())
             D_Genel->Hareket_Ds.fetchAll();
         return;
     }
     Key = QChar(0);
-    // A question of the entry or exit in progress is open: this one takes
-    // its turn afterwards, with the plate it came with.
-    const QString plaka = EditPlaka->text();
-    const int serit = ComDataPacketPtsTag;
-    AracIslemi([this, Sender, plaka, serit] {
-        EditPlaka->setText(plaka);
-        ComDataPacketPtsTag = serit;
-        QToolTip::hideText();
-
-        const bool cihazdan = Sender == ComDataPacketPts;
-        bool numaraVerildi = false;
-        // A signal of the entry loop is a push-button entry: it always
-        // gets a number.
-        if (cihazdan || (EditPlaka->text().trimmed().isEmpty() && ayarMetni("OTOFISYAZ") == QLatin1String("1") &&
-                         ayarMetni("OTOFISNOVER") == QLatin1String("1") && AyarAcik(QStringLiteral("FISYAZ")))) {
-            // The number is drawn here and becomes the movement's receipt
-            // number too, so no two tickets carry the same number.
-            const int no = D_Genel->NewKodu(1, QStringLiteral("FIS_GEN"));
-            D_Genel->HazirFisNo = no;
-            EditPlaka->setText(SifirDoldur(QString::number(no), ayarMetni("FISBASAMAKSAYI")));
-            numaraVerildi = true;
-            if (no > 0)
-                UcretTuruSec(ayar("OTOGIRISUCR_TURU").toDouble());
-        }
-        auto fisNoBirak = qScopeGuard([] { D_Genel->HazirFisNo = -1; });
-
-        if (EditPlaka->text().trimmed().isEmpty()) {
-            KapanisAdimlari();
-            return;
-        }
-        if (!numaraVerildi && ayarMetni("PLAKAKONTROL") == QLatin1String("1") && !PlakaKontrol(EditPlaka->text())) {
-            if (EvetHayirSor(QStringLiteral("Bu plaka standart plaka tanımlarının dışında.\r\nDevam etmek istiyor "
-                                            "musunuz")) != IDYES) {
-                GirisPaneliTemizle();
-                return;
-            }
-        }
-        const int bekleme = ayarSayi("GIRISBEKLEMESURESI");
-        if (GirisBeklemeSayaci > 0) {
-            GirisBeklemeSayaci = bekleme;
-            UyariGoster(QString::number(GirisBeklemeSayaci) +
-                        QStringLiteral(" sn içinde yeni bir giriş yapamazsınız !") + QStringLiteral("\r\n") +
-                        QStringLiteral("Lütfen bekleyiniz..."));
-            GirisPaneliTemizle();
-            return;
-        }
-        GirisBeklemeSayaci = bekleme;
-
-        // A generated number is a new ticket: it never names a vehicle inside.
-        if (!numaraVerildi && HrkLocate(QStringLiteral("PLAKA"), TurkceBuyukYaz(EditPlaka->text())))
-            AracCikisi();
-        else
-            AracGirisi(Sender, numaraVerildi);
-    });
+    AracIslem->Islem(AracIstegi(Sender == ComDataPacketPts ? TAracIstekTuru::Dongu : TAracIstekTuru::Plaka));
 }
 
-void TAnaF::AracCikisi() {
-    TD_Genel& v = *D_Genel;
-    db::DataSet& h = v.Hareket_Ds;
-    const QString plaka = metin(h, "PLAKA");
-    const double anahtar = sayi(h, "BLHRKKODU");
+// ---------------------------------------------------------------------------
+// The window's side of the engine
 
-    // The whitelist pass is used up only by an exit that is completed.
-    int listeSatiri = -1;
-    if (!PlakaListesi.isEmpty()) {
-        listeSatiri = plakaSatiri(QStringLiteral("*") + plaka);
-        if (listeSatiri < 0) {
-            MesajGoster(kIslemYapilamaz, 2, EditPlaka);
-            GirisPaneliTemizle();
-            return;
-        }
-    }
-    auto listeyiIsaretle = [&] {
-        if (listeSatiri < 0)
-            return;
-        db::TransactionParams salt;
-        salt.readOnly = true;
-        db::Transaction tr(v.Vandrel_DB, salt);
-        tr.start();
-        db::Statement q(v.Vandrel_DB, &tr);
-        q.prepare(QStringLiteral("SELECT ARACDURUM FROM HAREKET WHERE BLHRKKODU=:K"));
-        q.setParam(QStringLiteral("K"), anahtar);
-        q.execute();
-        const bool icerde = q.fetch() && q.value(0).toString() == QLatin1String("I");
-        q.close();
-        tr.commit();
-        if (!icerde) {
-            const int i = plakaSatiri(QStringLiteral("*") + plaka);
-            if (i >= 0)
-                kayittanSonraIsaretle(i);
-        }
-    };
+bool TAnaFAracArayuzu::Sor(const QString& Soru) { return EvetHayirSor(Soru) == IDYES; }
 
-    if (!v.DataSetYetkiKontrol(4, QStringLiteral("ARACCIKIS")))
-        throw ui::SilentAbort();
+void TAnaFAracArayuzu::Bilgi(const QString& Metin) { BilgiMesaji(Metin); }
 
-    if (PesinCalisma && sayi(h, "ODENEN") > 0) {
-        h.edit();
-        h.fieldByName(QStringLiteral("CIKISTARIHI")).setValue(ProgramTarihi);
-        h.fieldByName(QStringLiteral("CIKISSAATI")).setValue(ProgramSaati);
-        h.fieldByName(QStringLiteral("ARACDURUM")).setValue(QStringLiteral("O"));
-        h.post();
-        if (h.fieldByName(QStringLiteral("UCR_TURU_GUNLUK")).asInteger() == 0) {
-            const QDateTime giris(h.fieldByName(QStringLiteral("GIRISTARIHI")).asDate(),
-                                  h.fieldByName(QStringLiteral("GIRISSAATI")).asTime());
-            const qint64 dakika = giris.secsTo(QDateTime::currentDateTime()) / 60;
-            if (dakika > 1440) {
-                double gunluk = 0, fark = 0;
-                if (gunlukFiyat(sayi(h, "UCR_TURU"), gunluk))
-                    fark = gunluk - sayi(h, "ODENEN");
-                if (AyarAcik(QStringLiteral("LEDMUSTERIEKRANKULLAN"))) {
-                    MusteriLedYaz(plaka + QStringLiteral("\r\nFARK UCRET\r\nUCRETI\r\n") + paraMetni(fark) +
-                                  ayarMetni("PARASIMGE"));
-                }
-                const bool odendi = FarkUcretiAl && FarkUcretiAl(plaka, QStringLiteral("Peşin giriş fark ücreti"), fark);
-                if (!odendi) {
-                    HareketSorgula(QStringLiteral("BLHRKKODU"), QString::number(anahtar, 'f', 0));
-                    h.edit();
-                    h.fieldByName(QStringLiteral("CIKISTARIHI")).clear();
-                    h.fieldByName(QStringLiteral("CIKISSAATI")).clear();
-                    h.fieldByName(QStringLiteral("ARACDURUM")).setValue(QStringLiteral("I"));
-                    h.post();
-                    return;
-                }
-            }
-        }
-        listeyiIsaretle();
-        Timer1->start();
-        PanelPesinCikisBilgi->show();
-        BariyerSinyali(2);
-        CikisBariyeriAc();
-        GirisPaneliTemizle();
-        PtsCikisTemizle();
-        MusteriEkraniGuncelle();
-        GirisPaneliTemizle();
-        KapanisAdimlari();
-        return;
-    }
+void TAnaFAracArayuzu::Onayla(const QString& Metin) { MesajGoster(Metin, 1); }
 
-    double kalan = 0;
-    SonAboneDurumu = AboneKontrol(plaka, kalan);
-    MusteriEkraniGuncelle();
-    if ((AboneBilgi.Uyar == 2 || AboneBilgi.Uyar == 3) && AboneHareketBildirimi)
-        AboneHareketBildirimi(false);
+void TAnaFAracArayuzu::Balon(const QString& Metin) { MesajGoster(Metin, 2, f_.EditPlaka); }
 
-    if (SonAboneDurumu == 0) {
-        if (AboneUyariGoster)
-            AboneUyariGoster();
-        GirisPaneliTemizle();
-        return;
-    }
-    if (SonAboneDurumu == 2) {
-        AbonePaneliGoster(kalan);
-        if (AboneOdemeAl() == -1)
-            return;
-        if (!HareketSorgula(QStringLiteral("BLHRKKODU"), QString::number(anahtar, 'f', 0)) ||
-            metin(h, "ARACDURUM") != QLatin1String("I")) {
-            // The payment screen has already completed the exit.
-            listeyiIsaretle();
-            GirisPaneliTemizle();
-            return;
-        }
-        h.edit();
-        h.fieldByName(QStringLiteral("CIKISTARIHI")).setValue(ProgramTarihi);
-        h.fieldByName(QStringLiteral("CIKISSAATI")).setValue(ProgramSaati);
-        h.fieldByName(QStringLiteral("ARACDURUM")).setValue(QStringLiteral("O"));
-        h.fieldByName(QStringLiteral("ODEMETURU")).setValue(-1);
-        h.fieldByName(QStringLiteral("UCR_TURU")).setValue(SeciliUcretKodu());
-        h.post();
-        listeyiIsaretle();
-        if (AyarAcik(QStringLiteral("MAKBUZYAZABONE"))) {
-            if (AyarSayi(QStringLiteral("MAKBUZYAZTIP")) != 0)
-                FisYazdir(h, QStringLiteral("O"));
-            else if (!TasarimYazdir(QStringLiteral("makbuzayar.ini"), QStringLiteral("makbuz.mlf"), h))
-                return;
-        }
-        if (panCIKIS->isVisible() && EditPlakaPtsCikis->text() == metin(h, "PLAKA"))
-            PtsCikisTemizle();
-        BariyerSinyali(2);
-        CikisBariyeriAc();
-        GirisPaneliTemizle();
-        return;
-    }
+void TAnaFAracArayuzu::BalonGizle() { QToolTip::hideText(); }
 
-    if (BilgiDegistirmeModu)
-        OdemeEkraniGoster(true, QStringLiteral("Araç Bilgi değiştir"));
-    else
-        OdemeEkraniGoster(false);
-    listeyiIsaretle();
-    GirisPaneliTemizle();
-    KapanisAdimlari();
+void TAnaFAracArayuzu::HataGoster(const QString& Metin) {
+    MesajKutusu(Metin, QStringLiteral("Hata"), MB_OK + MB_ICONHAND);
 }
 
-void TAnaF::AracGirisi(QObject* Sender, bool NumaraVerildi) {
-    TD_Genel& v = *D_Genel;
-    db::DataSet& h = v.Hareket_Ds;
-    const QString plaka = EditPlaka->text();
-    const bool cihazdan = Sender == ComDataPacketPts;
+void TAnaFAracArayuzu::Uyari(const QString& Metin) { f_.UyariGoster(Metin); }
 
-    if (!v.DataSetYetkiKontrol(4, QStringLiteral("ARACGIRIS")))
-        throw ui::SilentAbort();
-    int listeSatiri = -1;
-    if (!PlakaListesi.isEmpty()) {
-        listeSatiri = plakaSatiri(plaka);
-        if (listeSatiri < 0) {
-            MesajGoster(kIslemYapilamaz, 2, EditPlaka);
-            GirisPaneliTemizle();
-            return;
-        }
-    }
+void TAnaFAracArayuzu::PlakaGoster(const QString& Plaka) { f_.EditPlaka->setText(Plaka); }
 
-    double kalan = 0;
-    SonAboneDurumu = AboneKontrol(plaka, kalan);
-    if ((AboneBilgi.Uyar == 1 || AboneBilgi.Uyar == 3) && AboneHareketBildirimi)
-        AboneHareketBildirimi(true);
-    if (SonAboneDurumu == 2) {
-        AbonePaneliGoster(kalan);
-    } else if (SonAboneDurumu == 0) {
-        BilgiMesaji(PesinCalisma ? QStringLiteral("Bu kişinin abonelik süresi dolmuş. Peşin giriş işlemi yapmalısınız.")
-                                 : QStringLiteral("Bu kişinin abonelik süresi dolmuş. Abonenize bilgi veriniz."));
-    } else if (SonAboneDurumu == 3) {
-        BilgiMesaji(PesinCalisma ? QStringLiteral("Bu kişinin Cumartesi veya Pazar günü için park girişi yok.\r\n"
-                                                  "Ücretlendirme peşin yapılacak.")
-                                 : QStringLiteral("Bu kişinin Cumartesi veya Pazar günü için park girişi yok.\r\n"
-                                                  "Ücretlendirme abone değilmiş gibi yapılacak.\r\n"
-                                                  "Bu konuda abonenize bilgi veriniz."));
-    }
+bool TAnaFAracArayuzu::UcretTuruSec(double Kod) { return f_.UcretTuruSec(Kod); }
 
-    // Another workstation may have recorded the same vehicle meanwhile.
-    if (HrkLocate(QStringLiteral("PLAKA"), TurkceBuyukYaz(plaka))) {
-        BilgiMesaji(QStringLiteral("Bu araç daha önce giriş yapmış\r\nTekrar giriş yapılamaz"));
-        GirisPaneliTemizle();
-        KapanisAdimlari();
-        return;
-    }
+void TAnaFAracArayuzu::GirisPaneliTemizle() { f_.GirisPaneliTemizle(); }
 
-    const QVariant kapasite = ayar("KAPASITE");
-    if (!kapasite.isNull() && kapasite.toInt() > 0) {
-        const int icerde = v.KayitSayisi(QStringLiteral("HAREKET"), QStringLiteral("BLHRKKODU"),
-                                         QStringLiteral("WHERE ARACDURUM='I'"));
-        if (icerde >= kapasite.toInt() &&
-            EvetHayirSor(QStringLiteral("Vandrel araç kapasitesi aşılmıştır. Devam etmek istiyormusunuz?")) != IDYES)
-            throw ui::SilentAbort();
-    }
+void TAnaFAracArayuzu::KapanisAdimlari() { f_.KapanisAdimlari(); }
 
-    const bool yediEminAcik = YediEminKartiAcik && YediEminKartiAcik();
-    const bool pesin = PesinCalisma && !yediEminAcik && SonAboneDurumu != 2;
-    double pesinTarife = 0;
-    bool gunlukSecildi = false;
-    if (pesin && !(PesinGirisSec && PesinGirisSec(pesinTarife, gunlukSecildi)))
-        throw ui::SilentAbort();
+void TAnaFAracArayuzu::AbonePaneliGoster(double KalanGun) { f_.AbonePaneliGoster(KalanGun); }
 
-    if (!h.active())
-        h.open();
-    h.append();
-    auto iptal = qScopeGuard([&h] {
-        if (h.state() == db::DataSetState::Insert)
-            h.cancel();
-    });
-    auto yaz = [&h](const char* alan, const QVariant& deger) {
-        h.fieldByName(QString::fromLatin1(alan)).setValue(deger);
-    };
-    yaz("PLAKA", plaka);
-    yaz("ACIKLA", MemoACIKLA->toPlainText());
-    yaz("OZEL_TANIM1", EditTANIM1->text());
-    yaz("OZEL_TANIM2", EditTANIM2->text());
-    if (yediEminAcik) {
-        db::DataSet& ye = v.YediEmin_Ds;
-        if (ye.state() == db::DataSetState::Insert || ye.state() == db::DataSetState::Edit) {
-            yaz("EKUCRET", ye.fieldByName(QStringLiteral("TOPLAMODENMESIGEREKEN")).value());
-            yaz("ACIKLA", QStringLiteral("Trafik işlemi uygulanmıştır. Ek ücret çekici bedelidir. ") +
-                              MemoACIKLA->toPlainText());
-        }
-    }
-    if (SonAboneDurumu != -1)
-        yaz("ABONE", QStringLiteral("1"));
-    switch (GirisNedeni()) {
-    case 1: yaz("ICYIKAMA", QStringLiteral("1")); break;
-    case 2: yaz("DISYIKAMA", QStringLiteral("1")); break;
-    case 3: yaz("ICDISYIKAMA", QStringLiteral("1")); break;
-    default: break;
-    }
-    yaz("UCR_TURU", SeciliUcretKodu());
-
-    if (pesin) {
-        yaz("UCR_TURU", pesinTarife);
-        yaz("UCR_TURU_GUNLUK", gunlukSecildi ? 1 : 0);
-        yaz("ODEMETURU", 0);
-        double odenen = 0;
-        QString tarifeAdi;
-        YenidenAc(v.QTarife);
-        if (v.QTarife.locate(QStringLiteral("BLUCRKODU"), pesinTarife)) {
-            if (gunlukSecildi)
-                gunlukFiyat(pesinTarife, odenen);
-            else
-                odenen = v.QTarife.fieldByName(QStringLiteral("PESINUCRET")).asFloat();
-            tarifeAdi = v.QTarife.fieldByName(QStringLiteral("TANIMI")).asString();
-            yaz("ODENEN", odenen);
-        }
-        yaz("TOPLAMUCRET", odenen);
-        yaz("TUTARTURU", QStringLiteral("2"));
-        yaz("KASA", QStringLiteral("0"));
-        yaz("PESIN", 1);
-        if (AyarAcik(QStringLiteral("LEDMUSTERIEKRANKULLAN"))) {
-            MusteriLedYaz(plaka + QStringLiteral("\r\n") + tarifeAdi + QStringLiteral("\r\n") +
-                          (gunlukSecildi ? QStringLiteral("GUNLUK") : QStringLiteral(" ")) + QStringLiteral("\r\n") +
-                          paraMetni(odenen) + ayarMetni("PARASIMGE"));
-            if (AyarSayi(QStringLiteral("PTSGIRISBARIYERID")) > 0 && GirisBariyerKomutu)
-                MesajGoster(QStringLiteral("Ucreti alınca tamam a basınız"), 1);
-        }
-    }
-    if (PesinCalisma && ayarSayi("DIREKTCIKIS") == 1) {
-        yaz("CIKISTARIHI", ProgramTarihi);
-        yaz("CIKISSAATI", ProgramSaati);
-        yaz("GIREN", KullaniciAdi);
-        yaz("CIKAN", KullaniciAdi);
-        yaz("ARACDURUM", QStringLiteral("O"));
-        if (SonAboneDurumu == 2)
-            yaz("ODEMETURU", -1);
-    }
-    h.post();
-    iptal.dismiss();
-    if (listeSatiri >= 0) {
-        const int i = plakaSatiri(plaka);
-        if (i >= 0)
-            kayittanSonraIsaretle(i);
-    }
-
-    BariyerSinyali(1);
-    if (cihazdan) {
-        GirisBariyeriAc(ComDataPacketPtsTag);
-        db::DataSet& c = v.ComData_Hrk_DS;
-        c.close();
-        c.setParam(QStringLiteral("P1"), plaka);
-        c.open();
-    } else if (AyarSayi(QStringLiteral("PTSGIRIS2BARIYERID")) > 0) {
-        GirisBariyeriAc(-1);
-    } else {
-        GirisBariyeriAc(1);
-    }
-    GirisPaneliTemizle();
-
-    if (cihazdan || (SonAboneDurumu == -1 && AyarAcik(QStringLiteral("FISYAZ"))) ||
-        (SonAboneDurumu != -1 && AyarAcik(QStringLiteral("FISYAZABONE")))) {
-        if (AyarSayi(QStringLiteral("FISYAZTIP")) != 0)
-            FisYazdir(h, QStringLiteral("I"));
-        else if (!TasarimYazdir(QStringLiteral("fisayar.ini"), QStringLiteral("fis.mlf"),
-                                cihazdan ? static_cast<db::DataSetBase&>(v.ComData_Hrk_DS) : h))
-            return;
-        GirisPaneliTemizle();
-    }
-    KapanisAdimlari();
+void TAnaFAracArayuzu::PesinCikisBilgisiGoster() {
+    f_.Timer1->start();
+    f_.PanelPesinCikisBilgi->show();
 }
+
+QString TAnaFAracArayuzu::PtsCikisPlakasi() {
+    return f_.panCIKIS->isVisible() ? f_.EditPlakaPtsCikis->text() : QString();
+}
+
+void TAnaFAracArayuzu::PtsCikisTemizle() { f_.PtsCikisTemizle(); }
+
+void TAnaFAracArayuzu::AboneHareketBildir(bool Giris) {
+    if (f_.AboneHareketBildirimi)
+        f_.AboneHareketBildirimi(Giris);
+}
+
+void TAnaFAracArayuzu::AboneUyariGoster() {
+    if (f_.AboneUyariGoster)
+        f_.AboneUyariGoster();
+}
+
+bool TAnaFAracArayuzu::PesinGirisSec(double& Tarife, bool& Gunluk) {
+    return f_.PesinGirisSec && f_.PesinGirisSec(Tarife, Gunluk);
+}
+
+bool TAnaFAracArayuzu::FarkUcretiAl(const QString& Plaka, const QString& Aciklama, double Tutar) {
+    return f_.FarkUcretiAl && f_.FarkUcretiAl(Plaka, Aciklama, Tutar);
+}
+
+int TAnaFAracArayuzu::OdemeEkraniAc(bool BilgiDegistir, const QString& Baslik) {
+    return OdemeEkraniGoster(BilgiDegistir, Baslik);
+}
+
+void TAnaFAracArayuzu::BariyerRolesi(int Tur) { f_.BariyerSinyali(Tur); }
+
+void TAnaFAracArayuzu::GirisBariyeriAc(int Serit) { f_.GirisBariyeriAc(Serit); }
+
+void TAnaFAracArayuzu::CikisBariyeriAc() { f_.CikisBariyeriAc(); }
+
+bool TAnaFAracArayuzu::PtsPortAcik() { return static_cast<bool>(f_.GirisBariyerKomutu); }
+
+void TAnaFAracArayuzu::FisYazdir(db::DataSetBase& DataSet, const QString& Tur) { f_.FisYazdir(DataSet, Tur); }
+
+bool TAnaFAracArayuzu::TasarimYazdir(const QString& AyarDosyasi, const QString& VarsayilanDizayn,
+                                     db::DataSetBase& DataSet) {
+    return f_.TasarimYazdir(AyarDosyasi, VarsayilanDizayn, DataSet);
+}
+
+void TAnaFAracArayuzu::MusteriEkraniGuncelle() { f_.MusteriEkraniGuncelle(); }
+
+void TAnaFAracArayuzu::MusteriLedYaz(const QString& Metin) { f_.MusteriLedYaz(Metin); }

@@ -1,6 +1,6 @@
-// Tickets and receipts, the Scroll Lock customer entry, the re-entry
-// lock-out countdown, the occupancy display, and the barrier relays of the
-// parallel port.
+// Tickets and receipts, the Scroll Lock customer entry (a request to the
+// entry and exit engine), the re-entry lock-out countdown, the occupancy
+// display, and the barrier relays of the parallel port.
 #include "mainwindow/AnaFormU.h"
 
 #include "data/D_GenelU.h"
@@ -10,7 +10,10 @@
 #include "mainwindow/F_MusteriBilgiU.h"
 #include "platform/db/DataSet.h"
 #include "platform/devices/HamYazici.h"
-#include "platform/devices/ParalelPort.h"
+#include "mainwindow/BariyerRoleU.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/IoError.h"
 #include "platform/sys/WholeFile.h"
 #include "platform/text/Cp1254.h"
@@ -32,8 +35,6 @@
 #include <algorithm>
 
 namespace {
-
-QVariant ayar(const char* alan) { return TAnaF::ParkAyari(alan); }
 
 int ayarSayi(const char* alan) { return TAnaF::ParkAyariSayi(alan); }
 
@@ -123,58 +124,7 @@ bool TAnaF::TasarimYazdir(const QString& AyarDosyasi, const QString& VarsayilanD
 // ---------------------------------------------------------------------------
 // Scroll Lock entry and the lock-out
 
-void TAnaF::GirisSCROLL() {
-    AracIslemi([this] {
-        const int bekleme = ayarSayi("GIRISBEKLEMESURESI");
-        if (GirisBeklemeSayaci > 0) {
-            GirisBeklemeSayaci = bekleme;
-            LabelUYARI->setText(QString::number(GirisBeklemeSayaci) +
-                                QStringLiteral(" sn içinde yeni bir giriş yapamazsınız !") + QStringLiteral("\r\n") +
-                                QStringLiteral("Lütfen bekleyiniz..."));
-            LabelUYARI->show();
-            return;
-        }
-        GirisBeklemeSayaci = bekleme;
-
-        const int eskiDurum = SonAboneDurumu;
-        SonAboneDurumu = -1;
-        auto geriVer = qScopeGuard([eskiDurum] {
-            SonAboneDurumu = eskiDurum;
-            D_Genel->HazirFisNo = -1;
-        });
-        if (!(ayar("OTOFISNOVER").toString() == QLatin1String("1") && AyarAcik(QStringLiteral("FISYAZ"))))
-            return;
-
-        TD_Genel& v = *D_Genel;
-        // The plate is the receipt number itself, drawn once, so that no
-        // two tickets carry the same number.
-        const int no = v.NewKodu(1, QStringLiteral("FIS_GEN"));
-        if (no < 0)
-            return;
-        v.HazirFisNo = no;
-        const QString plaka = SifirDoldur(QString::number(no), ayar("FISBASAMAKSAYI").toString());
-
-        db::DataSet& h = v.Hareket_Ds;
-        if (!h.active())
-            h.open();
-        h.append();
-        auto iptal = qScopeGuard([&h] {
-            if (h.state() == db::DataSetState::Insert)
-                h.cancel();
-        });
-        h.fieldByName(QStringLiteral("PLAKA")).setValue(plaka);
-        h.fieldByName(QStringLiteral("ACIKLA")).setValue(QStringLiteral("Müşteri Girişi"));
-        h.fieldByName(QStringLiteral("UCR_TURU")).setValue(ayar("OTOGIRISUCR_TURU"));
-        h.post();
-        iptal.dismiss();
-
-        BariyerSinyali(1);
-        if (AyarSayi(QStringLiteral("FISYAZTIP")) != 0)
-            FisYazdir(h, QStringLiteral("I"));
-        else
-            TasarimYazdir(QStringLiteral("fisayar.ini"), QStringLiteral("fis.mlf"), h);
-    });
-}
+void TAnaF::GirisSCROLL() { AracIslem->Islem(AracIstegi(TAracIstekTuru::MusteriTusu)); }
 
 void TAnaF::TimerOTOGIRISTimer() {
     if (GirisBeklemeSayaci < 1) {
@@ -194,8 +144,23 @@ void TAnaF::TimerOTOGIRISTimer() {
 void TAnaF::DolulukGuncelle() {
     if (!D_Genel || !D_Genel->Vandrel_DB.connected())
         return;
-    const int icerde = D_Genel->KayitSayisi(QStringLiteral("HAREKET"), QStringLiteral("BLHRKKODU"),
-                                            QStringLiteral("WHERE ARACDURUM='I'"));
+    // A read-only count of its own: nothing to commit, no write lock.
+    int icerde = -1;
+    try {
+        db::TransactionParams salt;
+        salt.readOnly = true;
+        db::Transaction tr(D_Genel->Vandrel_DB, salt);
+        tr.start();
+        db::Statement q(D_Genel->Vandrel_DB, &tr);
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM HAREKET WHERE ARACDURUM='I'"));
+        q.execute();
+        if (q.fetch())
+            icerde = q.value(0).toInt();
+        q.close();
+        tr.commit();
+    } catch (const db::DbError& e) {
+        qWarning().noquote() << "Doluluk sayılamadı:" << e.message();
+    }
     const int kapasite = ayarSayi("KAPASITE");
     // Without a capacity the bar stays empty (a range of 0..0 would make it
     // an endless busy indicator).
@@ -228,45 +193,9 @@ void TAnaF::DolulukRenkleriAyarla() {
 // ---------------------------------------------------------------------------
 // Barrier relays on the parallel port
 
-void TAnaF::BariyerSinyali(int Tur) {
-    auto yaz = [this](quint8 deger) {
-        if (!Paralel) {
-            const QString tanim = qEnvironmentVariable("VANDREL_PARALEL_PORT");
-            Paralel = ParalelPort::Ac(tanim, &ParalelHata);
-            if (!Paralel) {
-                qWarning().noquote() << ParalelHata;
-                return;
-            }
-        }
-        if (!Paralel->Yaz(deger))
-            qWarning().noquote() << Paralel->Hata();
-    };
-    if (Tur == 0) {
-        yaz(0);
-        return;
-    }
-    const QString onek = Tur == 1 ? QStringLiteral("GIRIS") : Tur == 2 ? QStringLiteral("CIKIS") : QString();
-    if (onek.isEmpty())
-        return;
-    if (!DepoAcik(FsAyarBariyer, onek + QStringLiteral("BARIYER")))
-        return;
-    bool ok = false;
-    int bit = FsAyarBariyer.ReadValue(onek + QStringLiteral("BIT")).toInt(&ok);
-    if (!ok || bit < 0 || bit > 7)
-        bit = Tur == 1 ? 0 : 1;
-    int sure = FsAyarBariyer.ReadValue(onek + QStringLiteral("SURE")).toInt(&ok);
-    if (!ok || sure < 0)
-        sure = 3;
-    TimerBariyer->stop();
-    TimerBariyer->setInterval(sure * 1000);
-    yaz(static_cast<quint8>(1u << bit));
-    TimerBariyer->start();
-}
+void TAnaF::BariyerSinyali(int Tur) { Bariyer->Sinyal(Tur); }
 
-void TAnaF::TimerBariyerTimer() {
-    TimerBariyer->stop();
-    BariyerSinyali(0);
-}
+void TAnaF::TimerBariyerTimer() { Bariyer->Birak(); }
 
 void TAnaF::GirisBariyeriAc(int Serit) {
     if (Serit == -1)

@@ -1,4 +1,6 @@
 #include "mainwindow/AnaFormU.h"
+#include "mainwindow/AnaFormArayuzU.h"
+#include "mainwindow/BariyerRoleU.h"
 
 #include "data/D_GenelU.h"
 #include "mainwindow/AnaFormHataU.h"
@@ -136,9 +138,16 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     TimerOTOGIRIS->setInterval(1000);
     connect(TimerOTOGIRIS, &QTimer::timeout, this, [this] { ui::runGuarded([this] { TimerOTOGIRISTimer(); }); });
     TimerOTOGIRIS->start();
-    TimerBariyer = new QTimer(this);
-    TimerBariyer->setObjectName(QStringLiteral("TimerBariyer"));
-    connect(TimerBariyer, &QTimer::timeout, this, [this] { ui::runGuarded([this] { TimerBariyerTimer(); }); });
+    TimerDoluluk = new QTimer(this);
+    TimerDoluluk->setObjectName(QStringLiteral("TimerDoluluk"));
+    TimerDoluluk->setSingleShot(true);
+    TimerDoluluk->setInterval(300);
+    connect(TimerDoluluk, &QTimer::timeout, this, [this] { ui::runGuarded([this] { DolulukGuncelle(); }); });
+    Bariyer = new TBariyerRoleleri(FsAyarBariyer, this);
+    Bariyer->setObjectName(QStringLiteral("Bariyer"));
+    aracArayuzu_ = std::make_unique<TAnaFAracArayuzu>(*this);
+    AracIslem = new TAracIslem(*aracArayuzu_, FsAyar, AboneBilgi, this);
+    AracIslem->setObjectName(QStringLiteral("AracIslem"));
 
     SunucuZamaniAl = &TAnaF::VeriModuluSunucuZamani;
 

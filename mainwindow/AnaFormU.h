@@ -5,7 +5,7 @@
 #include "data/Genel.h"
 #include "data/MvKPassWordU.h"
 #include "data/MvStorage.h"
-#include "platform/devices/ParalelPort.h"
+#include "mainwindow/AracIslemU.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -27,6 +27,9 @@ class QPlainTextEdit;
 class QProgressBar;
 class QToolButton;
 class TGirisRelay;
+class TAracIslem;
+class TAnaFAracArayuzu;
+class TBariyerRoleleri;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -134,7 +137,8 @@ public:
     QLabel* PanelPesinCikisBilgi = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* TimerOTOGIRIS = nullptr;
-    QTimer* TimerBariyer = nullptr;
+    // Coalesces the occupancy refreshes of a burst of keys in the plate box.
+    QTimer* TimerDoluluk = nullptr;
     // Occupancy display.
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* sLabelFX1 = nullptr;
@@ -146,19 +150,24 @@ public:
     // The current subscriber record (last subscriber check).
     TAboneInfoRec AboneBilgi;
 
-    // The parallel port of the barrier relays; opened at creation from
-    // VANDREL_PARALEL_PORT (default /dev/parport0). Null when it failed.
-    std::unique_ptr<ParalelPort> Paralel;
-    QString ParalelHata;
+    // The barrier relays of the parallel port (VANDREL_PARALEL_PORT,
+    // default /dev/parport0), with the pulse times of "bariyer.ini".
+    TBariyerRoleleri* Bariyer = nullptr;
+    // The entry and exit engine; this window fills its requests from the
+    // entry panel and carries out what it asks of the screen.
+    TAracIslem* AracIslem = nullptr;
 
     // --- Manual entry and exit ---
-    // Enter in the plate box: exit when the plate is inside, else entry.
-    // Any other key refreshes the occupancy display. Key 13 is consumed
-    // (set to 0). A call that arrives while another entry or exit waits on a
-    // question runs after it.
+    // Enter in the plate box: a request to the engine with the panel's
+    // values (exit when the plate is inside, else entry). Any other key
+    // refreshes the occupancy display. Key 13 is consumed (set to 0). A call
+    // that arrives while another entry or exit waits on a question runs
+    // after it.
     void EditPlakaKeyPress(QObject* Sender, QChar& Key);
     // Ctrl+Enter.
     void PlakaPressExecute();
+    // The request the panel's controls make, for a start of kind Tur.
+    TAracIstegi AracIstegi(TAracIstekTuru Tur = TAracIstekTuru::Plaka) const;
     bool HrkLocate(const QString& Alan, const QString& Deger);
     bool HareketSorgula(const QString& Alan, const QString& Deger);
     bool AboneGirisSorgula(const QString& Alan, const QString& Deger);
@@ -179,7 +188,7 @@ public:
     void PanelTopResize();
     // Runs Islem now, or after the entry or exit in progress when one is.
     void AracIslemi(std::function<void()> Islem);
-    bool AracIslemiSuruyor() const { return aracIslemiSuruyor_; }
+    bool AracIslemiSuruyor() const;
 
     // --- Subscriber check ---
     // -1 none, 0 ended, 1 not active, 2 valid, 3 valid but not today.
@@ -325,11 +334,9 @@ private:
 
     void GirisPaneliniOlustur(QWidget* Ust);
     void AyarDepolariniTanimla();
-    void AracGirisi(QObject* Sender, bool NumaraVerildi);
-    void AracCikisi();
+    friend class TAnaFAracArayuzu;
     void KapanisAdimlari();
     void AbonePaneliGoster(double KalanGun);
     void UyariGoster(const QString& Metin);
-    bool aracIslemiSuruyor_ = false;
-    std::deque<std::function<void()>> bekleyenIslemler_;
+    std::unique_ptr<TAnaFAracArayuzu> aracArayuzu_;
 };

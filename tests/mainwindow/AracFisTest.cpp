@@ -1,6 +1,7 @@
 // Tickets from text templates to the spool folder, the Scroll Lock entry,
 // the occupancy display and the barrier relay pulse.
 #include "tests/mainwindow/AracAkisFixture.h"
+#include "mainwindow/BariyerRoleU.h"
 
 #include "platform/ui/SilentAbort.h"
 #include "tests/support/Bekle.h"
@@ -229,7 +230,7 @@ TEST_F(AracFisTest, BarrierPulseSetsTheBitAndReleasesAfterItsTime) {
     EXPECT_TRUE(paralelDegerleri().empty());
     f->BariyerSinyali(2);
     EXPECT_EQ(paralelDegerleri(), std::vector<int>{32});
-    EXPECT_EQ(f->TimerBariyer->interval(), 1000);
+    EXPECT_EQ(f->Bariyer->Zamanlayici().interval(), 1000);
     EXPECT_TRUE(testsupport::bekle([&] { return paralelDegerleri().size() == 2; }, 3000));
     EXPECT_EQ(paralelDegerleri(), (std::vector<int>{32, 0}));
 }

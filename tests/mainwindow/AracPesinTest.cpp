@@ -69,7 +69,7 @@ TEST_F(AracPesinTest, DirectExitClosesTheEntryAtOnce) {
 }
 
 TEST_F(AracPesinTest, ExitAsksForTheDifferenceOnlyAfterMoreThanADay) {
-    // Minutes between the entry and the computer's clock.
+    // Minutes between the entry and the program clock.
     struct Durum {
         const char* ad;
         int dakika;
@@ -86,8 +86,7 @@ TEST_F(AracPesinTest, ExitAsksForTheDifferenceOnlyAfterMoreThanADay) {
         SCOPED_TRACE(d.ad);
         farklar.clear();
         const QString plaka = QStringLiteral("34 PS %1").arg(100 + n++);
-        // A few seconds of slack so that the whole minutes stay as meant.
-        const QDateTime giris = QDateTime::currentDateTime().addSecs(-60 * d.dakika - 20);
+        const QDateTime giris = ProgramZamani.addSecs(-60 * d.dakika);
         iceridekiArac(plaka, giris,
                       {{"UCR_TURU", 21.0}, {"UCR_TURU_GUNLUK", d.gunluk}, {"ODENEN", 15.0}, {"PESIN", 1}});
         GirisBeklemeSayaci = 0;
@@ -106,7 +105,7 @@ TEST_F(AracPesinTest, ExitAsksForTheDifferenceOnlyAfterMoreThanADay) {
 
 TEST_F(AracPesinTest, RefusedDifferencePutsTheVehicleBackInside) {
     farkOdendi = false;
-    iceridekiArac(QStringLiteral("34 ABC 12"), QDateTime::currentDateTime().addDays(-2),
+    iceridekiArac(QStringLiteral("34 ABC 12"), ProgramZamani.addDays(-2),
                   {{"UCR_TURU", 21.0}, {"UCR_TURU_GUNLUK", 0}, {"ODENEN", 15.0}});
     plakaGir(QStringLiteral("34 ABC 12"));
     ASSERT_EQ(farklar.size(), 1u);

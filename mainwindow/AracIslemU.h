@@ -1,0 +1,153 @@
+#pragma once
+// The vehicle entry and exit engine. Every entry and exit, whatever starts
+// it (a plate typed into the plate box, the loop of an entry lane, the
+// Scroll Lock key, a card, a camera lane, the vehicles-in-the-park window),
+// is a request (TAracIstegi) to TAracIslem, which runs the checks, writes
+// the movement (HAREKET) and tells the screen and the devices what to do
+// through TAracIslemArayuzu. The main window implements that interface; the
+// engine knows no widget.
+#include "data/D_GenelU.h"
+
+#include <QObject>
+#include <QString>
+#include <deque>
+#include <functional>
+
+class TMvStorage;
+namespace db {
+class DataSetBase;
+}
+
+// What starts a request.
+enum class TAracIstekTuru {
+    // Enter in the plate box (and the flows that put a plate there and press
+    // Enter): exit when the plate is inside, else entry. An empty plate
+    // draws a ticket number when the automatic ticket settings say so.
+    Plaka,
+    // The loop of an entry lane: a push-button entry that always gets a new
+    // ticket number and opens the barrier of its lane.
+    Dongu,
+    // The Scroll Lock customer entry: a numbered ticket with the automatic
+    // tariff, the entry relay pulsed, no barrier command.
+    MusteriTusu,
+};
+
+struct TAracIstegi {
+    TAracIstekTuru Tur = TAracIstekTuru::Plaka;
+    QString Plaka;          // as typed; empty for a numbered ticket
+    QString Aciklama;       // ACIKLA
+    QString OzelTanim1;     // OZEL_TANIM1
+    QString OzelTanim2;     // OZEL_TANIM2
+    int YikamaTuru = 0;     // 0 none, 1 inside, 2 outside, 3 both
+    double UcretKodu = 0;   // key of the chosen tariff (UCR_TURU); 0 none
+    int Serit = 0;          // entry lane of a loop request (1 or 2)
+    // A subscriber card read with the request: the subscriber check goes by
+    // the card number instead of the plate.
+    QString KartNo;
+};
+
+// What the engine asks of the screen and the devices.
+class TAracIslemArayuzu {
+public:
+    virtual ~TAracIslemArayuzu() = default;
+
+    // --- Messages ---
+    virtual bool Sor(const QString& Soru) = 0;               // Yes/No question; true for Yes
+    virtual void Bilgi(const QString& Metin) = 0;            // information box
+    virtual void Onayla(const QString& Metin) = 0;           // box that holds the flow until confirmed
+    virtual void Balon(const QString& Metin) = 0;            // balloon hint at the plate box
+    virtual void BalonGizle() = 0;                           // hides any balloon of the window
+    virtual void HataGoster(const QString& Metin) = 0;       // error box
+    virtual void Uyari(const QString& Metin) = 0;            // the lock-out warning line
+
+    // --- Entry panel ---
+    virtual void PlakaGoster(const QString& Plaka) = 0;      // a drawn ticket number in the plate box
+    virtual bool UcretTuruSec(double Kod) = 0;               // false when the tariff is not listed
+    virtual void GirisPaneliTemizle() = 0;
+    virtual void KapanisAdimlari() = 0;                      // first fee type, occupancy display
+    virtual void AbonePaneliGoster(double KalanGun) = 0;
+    virtual void PesinCikisBilgisiGoster() = 0;
+    // The plate of the plate-recognition exit panel while it is shown, else
+    // empty; and emptying that panel.
+    virtual QString PtsCikisPlakasi() = 0;
+    virtual void PtsCikisTemizle() = 0;
+
+    // --- Dialogs of other forms ---
+    virtual void AboneHareketBildir(bool Giris) = 0;
+    virtual void AboneUyariGoster() = 0;                     // expired-subscription warning
+    virtual bool PesinGirisSec(double& Tarife, bool& Gunluk) = 0;
+    virtual bool FarkUcretiAl(const QString& Plaka, const QString& Aciklama, double Tutar) = 0;
+    // The payment screen on the current movement; the dialog's result.
+    virtual int OdemeEkraniAc(bool BilgiDegistir, const QString& Baslik) = 0;
+
+    // --- Devices ---
+    virtual void BariyerRolesi(int Tur) = 0;                 // relay pulse: 1 entry, 2 exit
+    virtual void GirisBariyeriAc(int Serit) = 0;             // 1 or 2; -1 the operator picks
+    virtual void CikisBariyeriAc() = 0;
+    virtual bool PtsPortAcik() = 0;                          // the barrier controller's port is open
+    virtual void FisYazdir(db::DataSetBase& DataSet, const QString& Tur) = 0;
+    // Designed ticket or receipt; false when no layout resulted.
+    virtual bool TasarimYazdir(const QString& AyarDosyasi, const QString& VarsayilanDizayn,
+                               db::DataSetBase& DataSet) = 0;
+    virtual void MusteriEkraniGuncelle() = 0;
+    virtual void MusteriLedYaz(const QString& Metin) = 0;
+};
+
+class TAracIslem : public QObject {
+    Q_OBJECT
+
+public:
+    // IstasyonAyari: the workstation's settings ("vandrelayar.Ini");
+    // AboneBilgi: the current subscriber record the engine fills. Both must
+    // outlive the engine.
+    TAracIslem(TAracIslemArayuzu& Arayuz, const TMvStorage& IstasyonAyari, TAboneInfoRec& AboneBilgi,
+               QObject* Ust = nullptr);
+
+    // Carries out the request now, or after the entry or exit in progress
+    // when one is (a question of it may be open).
+    void Islem(const TAracIstegi& Istek);
+    // Runs Is now, or after the entry or exit in progress.
+    void Sira(std::function<void()> Is);
+    bool Suruyor() const { return suruyor_; }
+
+    // --- Look-ups ---
+    // The vehicles inside whose column Alan equals Deger (upper case) into
+    // Hareket_Ds; true when there is one.
+    static bool HrkLocate(const QString& Alan, const QString& Deger);
+    // Movements in any state whose column Alan equals Deger, into Hareket_Ds.
+    static bool HareketSorgula(const QString& Alan, const QString& Deger);
+    // HrkLocate on the card-entry dataset AboneGiris_Ds.
+    static bool AboneGirisSorgula(const QString& Alan, const QString& Deger);
+
+    // --- Plates ---
+    static bool PlakaKontrol(const QString& Plaka);
+    // Whitelist check and marking ("plakalar.txt").
+    static bool PlakaListeKontrol(const QString& Metin);
+    static void PlakaListesiYukle();
+
+    // --- Subscribers ---
+    // -1 none, 0 ended, 1 not active, 2 valid, 3 valid but not today.
+    // SeciliUcret is the tariff the record starts with.
+    int AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kartla, double SeciliUcret);
+    // The subscriber's outstanding wash or extra fee at the exit: 0 go on,
+    // -1 stop.
+    int AboneOdemeAl();
+
+private:
+    void plakaIslemi(TAracIstegi Istek);
+    void musteriGirisi(const TAracIstegi& Istek);
+    void aracCikisi(const TAracIstegi& Istek);
+    void aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi);
+    void pesinCikis(const TAracIstegi& Istek, const std::function<void()>& ListeyiIsaretle);
+    // False when the lock-out refuses (the warning is shown).
+    bool beklemeKontrol();
+    void kapanis();
+    bool istasyonAcik(const char* Anahtar) const;
+    int istasyonSayi(const char* Anahtar) const;
+
+    TAracIslemArayuzu& arayuz_;
+    const TMvStorage& ayar_;
+    TAboneInfoRec& abone_;
+    bool suruyor_ = false;
+    std::deque<std::function<void()>> bekleyenler_;
+};
