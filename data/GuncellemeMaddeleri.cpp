@@ -639,6 +639,39 @@ const std::vector<GuncellemeMaddesi>& GuncellemeMaddeleri() {
           "CREATE INDEX I_HAREKET_PLAKA ON HAREKET (PLAKA)",
           "CREATE INDEX I_HAREKET_HAREKETKODU ON HAREKET (HAREKETKODU)",
           "CREATE GENERATOR UPDATEGEN_ARAMAINDEKS"}},
+        // 31: the look-ups of every entry and exit go through indexes: a
+        // vehicle inside by plate (the index holds a key only for rows
+        // inside, so a plate's earlier movements are never walked), the
+        // count of vehicles inside, and the subscriber check by plate or
+        // card of the subscriber or of one of its vehicles.
+        {"Update_AracIndeksleri",
+         {"SELECT GEN_ID(UPDATEGEN_ARACINDEKS, 0) FROM RDB$DATABASE",
+          "CREATE INDEX I_HAREKET_ICERDEPLAKA ON HAREKET COMPUTED BY (IIF(ARACDURUM = 'I', UPPER(PLAKA), NULL))",
+          "CREATE INDEX I_HAREKET_DURUMPLAKA ON HAREKET (ARACDURUM, PLAKA)",
+          "CREATE INDEX I_ARAC_ABONEKODU ON ARAC (BLABONEKODU)",
+          "CREATE INDEX I_ABONE_PLAKAUPPER ON ABONE COMPUTED BY (UPPER(PLAKA))",
+          "CREATE INDEX I_ABONE_KARTNOUPPER ON ABONE COMPUTED BY (UPPER(KARTNO))",
+          "CREATE INDEX I_ARAC_PLAKAUPPER ON ARAC COMPUTED BY (UPPER(PLAKA))",
+          "CREATE INDEX I_ARAC_KARTNOUPPER ON ARAC COMPUTED BY (UPPER(KARTNO))",
+          "CREATE GENERATOR UPDATEGEN_ARACINDEKS"}},
+        // 32: one movement inside per plate, kept by the database itself, so
+        // that two workstations entering the same plate at the same moment
+        // cannot both succeed. A file may already hold a plate inside twice:
+        // rows up to the newest of those stay outside the index (they leave
+        // as they are), every later row is covered.
+        {"Update_IcerdeTekPlaka",
+         {"SELECT GEN_ID(UPDATEGEN_ICERDETEKPLAKA, 0) FROM RDB$DATABASE",
+          "EXECUTE BLOCK AS "
+          "DECLARE ESIK BIGINT; "
+          "BEGIN "
+          "  SELECT CAST(COALESCE(MAX(H.BLHRKKODU), 0) AS BIGINT) FROM HAREKET H "
+          "  WHERE H.ARACDURUM = 'I' AND EXISTS (SELECT 1 FROM HAREKET D WHERE D.ARACDURUM = 'I' "
+          "    AND UPPER(D.PLAKA) = UPPER(H.PLAKA) AND D.BLHRKKODU <> H.BLHRKKODU) "
+          "  INTO :ESIK; "
+          "  EXECUTE STATEMENT 'CREATE UNIQUE INDEX I_HAREKET_ICERDETEKPLAKA ON HAREKET COMPUTED BY "
+          "(IIF(ARACDURUM = ''I'' AND BLHRKKODU > ' || ESIK || ', UPPER(PLAKA), NULL))'; "
+          "END",
+          "CREATE GENERATOR UPDATEGEN_ICERDETEKPLAKA"}},
     };
     return maddeler;
 }

@@ -346,8 +346,10 @@ int TAracIslem::AboneOdemeAl() {
     const int cevap = MesajKutusu(QStringLiteral("Abonenin ") + neler + QStringLiteral(" ödemesi gerekiyor.") +
                                       QStringLiteral("\r\n") + QStringLiteral("Şimdi Tahsil Etmek İster misiniz?"),
                                   QStringLiteral("Ödeme Al"), MB_YESNO + MB_ICONQUESTION);
-    if (cevap == IDYES)
+    if (cevap == IDYES) {
+        odemeEkraniAcildi_ = true;
         return arayuz_.OdemeEkraniAc(false, QString()) == QDialog::Rejected ? -1 : 0;
+    }
     v.AboneYikamaUcretiEkle(h, true);
     return 0;
 }
@@ -538,11 +540,15 @@ void TAracIslem::aracCikisi(const TAracIstegi& Istek) {
     }
     if (SonAboneDurumu == 2) {
         arayuz_.AbonePaneliGoster(kalan);
+        odemeEkraniAcildi_ = false;
         if (AboneOdemeAl() == -1)
             return;
         if (!HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(anahtar)) ||
             metin(h, "ARACDURUM") != QLatin1String("I")) {
-            // The payment screen has already completed the exit.
+            // The payment screen has completed the exit; without it, another
+            // workstation let the vehicle out meanwhile.
+            if (!odemeEkraniAcildi_)
+                arayuz_.Bilgi(kZatenCikmis);
             listeyiIsaretle();
             arayuz_.GirisPaneliTemizle();
             return;

@@ -149,5 +149,6 @@ private:
     const TMvStorage& ayar_;
     TAboneInfoRec& abone_;
     bool suruyor_ = false;
+    bool odemeEkraniAcildi_ = false;  // the subscriber's payment screen was opened in this exit
     std::deque<std::function<void()>> bekleyenler_;
 };
