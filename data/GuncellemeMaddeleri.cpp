@@ -641,13 +641,13 @@ const std::vector<GuncellemeMaddesi>& GuncellemeMaddeleri() {
           "CREATE GENERATOR UPDATEGEN_ARAMAINDEKS"}},
         // 31: the look-ups of every entry and exit go through indexes: a
         // vehicle inside by plate (the index holds a key only for rows
-        // inside, so a plate's earlier movements are never walked), the
-        // count of vehicles inside, and the subscriber check by plate or
-        // card of the subscriber or of one of its vehicles.
+        // inside, so a plate's earlier movements are never walked; the
+        // count of vehicles inside has I_ARACDURUM), and the subscriber
+        // check by plate or card of the subscriber or of one of its
+        // vehicles.
         {"Update_AracIndeksleri",
          {"SELECT GEN_ID(UPDATEGEN_ARACINDEKS, 0) FROM RDB$DATABASE",
           "CREATE INDEX I_HAREKET_ICERDEPLAKA ON HAREKET COMPUTED BY (IIF(ARACDURUM = 'I', UPPER(PLAKA), NULL))",
-          "CREATE INDEX I_HAREKET_DURUMPLAKA ON HAREKET (ARACDURUM, PLAKA)",
           "CREATE INDEX I_ARAC_ABONEKODU ON ARAC (BLABONEKODU)",
           "CREATE INDEX I_ABONE_PLAKAUPPER ON ABONE COMPUTED BY (UPPER(PLAKA))",
           "CREATE INDEX I_ABONE_KARTNOUPPER ON ABONE COMPUTED BY (UPPER(KARTNO))",

@@ -4,10 +4,13 @@
 // database race for the same entry and the same exit.
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
+#include "data/GuncellemeMaddeleri.h"
+#include "data/MvKPasswordGuncelle.h"
 #include "data/MvStorage.h"
 #include "mainwindow/AnaFormU.h"
 #include "mainwindow/AracIslemU.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageService.h"
@@ -614,4 +617,31 @@ TEST_F(AracIslemTest, ExitOfARowStillInsideIsWrittenOnce) {
     EXPECT_EQ(r.at(0).at("ODEMETURU").toInt(), -1);
     EXPECT_EQ(r.at(0).at("CIKAN").toString(), "SYSDBA");
     EXPECT_FALSE(dm->IcerdekiCikisiYaz(kod, ProgramTarihi, ProgramSaati));
+}
+
+// A file from before the rule may hold a plate inside twice: the upgrade
+// goes through, and every movement written after it is held to one inside
+// per plate.
+TEST_F(AracIslemTest, UpgradeOfAFileWithAPlateInsideTwice) {
+    calistir(QStringLiteral("DROP INDEX I_HAREKET_ICERDETEKPLAKA"));
+    calistir(QStringLiteral("DROP SEQUENCE UPDATEGEN_ICERDETEKPLAKA"));
+    iceridekiArac(QStringLiteral("34 ESKI 1"));
+    iceridekiArac(QStringLiteral("34 eski 1"));
+    iceridekiArac(QStringLiteral("34 TEK 1"));
+
+    EXPECT_NO_THROW(VeritabaniGuncelle(dm->Vandrel_DB, QString(), QStringLiteral("PXW_TURK"), GuncellemeMaddeleri()));
+    EXPECT_EQ(satirlar(QStringLiteral("SELECT COUNT(*) AS N FROM RDB$INDICES WHERE RDB$INDEX_NAME = "
+                                      "'I_HAREKET_ICERDETEKPLAKA' AND RDB$UNIQUE_FLAG = 1"))
+                  .at(0)
+                  .at(QStringLiteral("N"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(icerdeki(QStringLiteral("34 ESKI 1")), 1);
+
+    EXPECT_THROW(iceridekiArac(QStringLiteral("34 tek 1")), db::DbError);
+    iceridekiArac(QStringLiteral("35 YENI 1"));
+    EXPECT_THROW(iceridekiArac(QStringLiteral("35 YENI 1")), db::DbError);
+    // A vehicle that has left may come in again.
+    calistir(QStringLiteral("UPDATE HAREKET SET ARACDURUM='O' WHERE PLAKA='35 YENI 1'"));
+    EXPECT_NO_THROW(iceridekiArac(QStringLiteral("35 YENI 1")));
 }
