@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+
+#include <cerrno>
 
 class AracFisTest : public AracAkisFixture {
 protected:
@@ -232,4 +235,67 @@ TEST_F(AracFisTest, BarrierPulseSetsTheBitAndReleasesAfterItsTime) {
     EXPECT_EQ(f->TimerBariyer->interval(), 1000);
     EXPECT_TRUE(testsupport::bekle([&] { return paralelDegerleri().size() == 2; }, 3000));
     EXPECT_EQ(paralelDegerleri(), (std::vector<int>{32, 0}));
+}
+
+// What the operator typed prints as typed: a note holding a placeholder is
+// not filled in again, and a few placeholders in it cannot make the ticket
+// grow.
+TEST_F(AracFisTest, NoteHoldingPlaceholdersPrintsAsTyped) {
+    fisAyarlari();
+    ayar(QStringLiteral("PARKADI"), QStringLiteral("Merkez"));
+    ayar(QStringLiteral("PLAKAKONTROL"), QStringLiteral("0"));
+    istasyon(QStringLiteral("FISTASARIM"),
+             sablon(QStringLiteral("fis.txt"), "[PARKADI] [ACIKLA] [ACIKLA] [OZEL_TANIM1]\r\n"));
+    f->MemoACIKLA->setPlainText(QStringLiteral("[PARKADI][ACIKLA][ACIKLA][ACIKLA]"));
+    f->EditTANIM1->setText(QStringLiteral("[[PLAKA]]"));
+
+    plakaGir(QStringLiteral("34 ABC 12"));
+
+    ASSERT_EQ(spoolDosyalari().size(), 1);
+    EXPECT_EQ(spoolBaytlari(spoolDosyalari()[0]),
+              QByteArray("Merkez [PARKADI][ACIKLA][ACIKLA][ACIKLA] [PARKADI][ACIKLA][ACIKLA][ACIKLA] [[PLAKA]]\r\n"));
+}
+
+// A ticket the printer (here: a spool folder that cannot be made) refuses
+// is reported at the plate box and logged; the entry stays recorded and
+// the flow goes on.
+TEST_F(AracFisTest, RefusedTicketIsReportedToTheOperatorAndLogged) {
+    fisAyarlari();
+    istasyon(QStringLiteral("FISTASARIM"), sablon(QStringLiteral("fis.txt"), "[PLAKA]\r\n"));
+    // a file where the spool folder should be: no job can be written
+    const QString engel = dm.home.file(QStringLiteral("dosya"));
+    sablon(QStringLiteral("dosya"), "x");
+    qputenv("VANDREL_YAZICI_KLASORU", QFile::encodeName(engel + QStringLiteral("/spool")));
+    QStringList uyarilar;
+    static QStringList* kayit = nullptr;
+    kayit = &uyarilar;
+    const QtMessageHandler onceki = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext&, const QString& m) {
+        if (t == QtWarningMsg && kayit && m.contains(QLatin1String("print")))
+            *kayit << m;
+    });
+    auto geriAl = qScopeGuard([onceki] {
+        qInstallMessageHandler(onceki);
+        kayit = nullptr;
+    });
+
+    plakaGir(QStringLiteral("34 ABC 12"));
+
+    EXPECT_EQ(hareketler(QStringLiteral("34 ABC 12")).size(), 1u);
+    ASSERT_EQ(cevaplar.count(), 1) << kutular().join('|').toStdString();
+    const ui::MessageRecord r = cevaplar.last();
+    EXPECT_TRUE(r.balloon);
+    EXPECT_TRUE(r.text.startsWith(QStringLiteral("Fiş yazdırılamadı.\r\nYazıcı: BARKOD\r\nNeden: ")))
+        << r.text.toStdString();
+    EXPECT_TRUE(r.text.contains(QString::number(ENOTDIR))) << r.text.toStdString();
+    ASSERT_EQ(uyarilar.size(), 1) << uyarilar.join('|').toStdString();
+    EXPECT_TRUE(uyarilar[0].contains(QStringLiteral("BARKOD"))) << uyarilar[0].toStdString();
+
+    // The receipt says so in its own words; the default printer by name.
+    cevaplar.clear();
+    istasyon(QStringLiteral("MAKBUZTASARIM"), sablon(QStringLiteral("makbuz.txt"), "[PLAKA]\r\n"));
+    istasyon(QStringLiteral("MAKBUZYAZICI"), QString());
+    f->FisYazdir(dm->Hareket_Ds, QStringLiteral("O"));
+    ASSERT_EQ(cevaplar.count(), 1);
+    EXPECT_TRUE(cevaplar.last().text.startsWith(QStringLiteral("Makbuz yazdırılamadı.\r\nYazıcı: varsayılan yazıcı\r\n")))
+        << cevaplar.last().text.toStdString();
 }
