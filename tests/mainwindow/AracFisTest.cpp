@@ -13,6 +13,8 @@
 #include <QScopeGuard>
 
 #include <cerrno>
+#include <cmath>
+#include <tuple>
 
 class AracFisTest : public AracAkisFixture {
 protected:
@@ -298,4 +300,39 @@ TEST_F(AracFisTest, RefusedTicketIsReportedToTheOperatorAndLogged) {
     ASSERT_EQ(cevaplar.count(), 1);
     EXPECT_TRUE(cevaplar.last().text.startsWith(QStringLiteral("Makbuz yazdırılamadı.\r\nYazıcı: varsayılan yazıcı\r\n")))
         << cevaplar.last().text.toStdString();
+}
+
+// The occupancy text stands on a background of its own that it can be
+// read on, whatever colours the station chose (white text on the window's
+// light grey could not be read).
+TEST_F(AracFisTest, OccupancyTextIsReadableOnItsBackground) {
+    auto parlaklik = [](const QColor& c) {
+        auto kanal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * kanal(c.redF()) + 0.7152 * kanal(c.greenF()) + 0.0722 * kanal(c.blueF());
+    };
+    auto karsitlik = [&](const QColor& a, const QColor& b) {
+        const double x = parlaklik(a), y = parlaklik(b);
+        return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+    };
+    const std::vector<std::tuple<QString, QString, QString>> durumlar = {
+        {QString(), QString(), QString()},  // the defaults: white text, red fill, white bar
+        {QStringLiteral("clWhite"), QStringLiteral("clWhite"), QStringLiteral("clWhite")},
+        {QStringLiteral("clBlack"), QStringLiteral("clBlack"), QStringLiteral("clBlack")},
+        {QStringLiteral("clYellow"), QStringLiteral("clYellow"), QStringLiteral("clYellow")},
+        {QStringLiteral("clNavy"), QStringLiteral("clBlue"), QStringLiteral("clWhite")},
+    };
+    for (const auto& [yazi, dolu, arka] : durumlar) {
+        istasyon(QStringLiteral("DOLULUKYAZI"), yazi);
+        istasyon(QStringLiteral("DOLULUKRENKON"), dolu);
+        istasyon(QStringLiteral("DOLULUKRENKARKA"), arka);
+        f->DolulukRenkleriAyarla();
+        const QPalette p = f->sLabelFX1->palette();
+        EXPECT_TRUE(f->sLabelFX1->autoFillBackground());
+        EXPECT_GE(karsitlik(p.color(QPalette::WindowText), p.color(QPalette::Window)), 3.0)
+            << yazi.toStdString() << " on " << p.color(QPalette::Window).name().toStdString();
+    }
+    // With the defaults the text is white, as the station set it.
+    istasyon(QStringLiteral("DOLULUKYAZI"), QString());
+    f->DolulukRenkleriAyarla();
+    EXPECT_EQ(f->sLabelFX1->palette().color(QPalette::WindowText), QColor(Qt::white));
 }
