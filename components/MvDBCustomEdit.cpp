@@ -80,15 +80,13 @@ void TMvDBCustomEdit::EditingChange() {
 void TMvDBCustomEdit::Changed(const QString& t) {
     if (showing_)
         return;
-    if (!text::fitsCp1254(t)) {
-        const QChar bad = text::firstUnencodable(t);
+    if (const QString refusal = text::cp1254Refusal(t); !refusal.isEmpty()) {
         const int pos = cursorPosition() - static_cast<int>(t.size() - lastGood_.size());
         showing_ = true;
         setText(lastGood_);
         showing_ = false;
         setCursorPosition(std::clamp(pos, 0, static_cast<int>(lastGood_.size())));
-        showRefusal(QStringLiteral("\"%1\" karakteri Türkçe kod sayfasında (1254) bulunmadığı için yazılamaz.")
-                        .arg(QString(bad)));
+        showRefusal(refusal);
         return;
     }
     lastGood_ = t;

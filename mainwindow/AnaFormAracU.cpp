@@ -37,11 +37,16 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtMath>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 int GirisBeklemeSayaci = 0;
 QStringList PlakaListesi;
@@ -67,7 +72,30 @@ QString paraMetni(double tutar) { return text::formatFloat(ParaFormati, tutar); 
 // The entry panel
 
 void TAnaF::GirisPaneliniOlustur(QWidget* Ust) {
-    PanelTop = new QWidget(Ust);
+    // The top panel places its three panels itself (PanelTopResize); its
+    // height follows the entry panel's, so that the window's layout gives
+    // every control of the entry panel its room (the warning line included
+    // while it shows).
+    struct UstPanel : QWidget {
+        using QWidget::QWidget;
+        QWidget* Icerik = nullptr;
+        QSize sizeHint() const override {
+            const QSize h = Icerik ? Icerik->sizeHint() : QSize();
+            return {h.width(), std::max(h.height(), minimumHeight())};
+        }
+        QSize minimumSizeHint() const override {
+            const QSize h = Icerik ? Icerik->minimumSizeHint() : QSize();
+            return {h.width(), std::max(h.height(), minimumHeight())};
+        }
+        bool event(QEvent* e) override {
+            // the entry panel's size hint changed
+            if (e->type() == QEvent::LayoutRequest)
+                updateGeometry();
+            return QWidget::event(e);
+        }
+    };
+    auto* ustPanel = new UstPanel(Ust);
+    PanelTop = ustPanel;
     PanelTop->setObjectName(QStringLiteral("PanelTop"));
     PanelTop->setMinimumHeight(190);
     PanelTop->installEventFilter(this);
@@ -84,6 +112,7 @@ void TAnaF::GirisPaneliniOlustur(QWidget* Ust) {
     PanPlakaGir = new QWidget(PanelTop);
     PanPlakaGir->setObjectName(QStringLiteral("PanPlakaGir"));
     PanPlakaGir->setFixedWidth(520);
+    ustPanel->Icerik = PanPlakaGir;
     auto* g = new QGridLayout(PanPlakaGir);
 
     Label3D1 = new QLabel(QStringLiteral("PLAKA"), PanPlakaGir);
@@ -95,7 +124,30 @@ void TAnaF::GirisPaneliniOlustur(QWidget* Ust) {
     f.setBold(true);
     EditPlaka->setFont(f);
     EditPlaka->setMaxLength(15);
+    // Text that code page 1254 cannot hold never reaches the movement: an
+    // edit that brings such a character in is undone with a message, and
+    // the box keeps its text from before.
+    auto kodSayfasiDenetle = [](QLineEdit* Kutu) {
+        auto onceki = std::make_shared<QString>(Kutu->text());
+        QObject::connect(Kutu, &QLineEdit::textChanged, Kutu, [onceki](const QString& t) {
+            if (text::fitsCp1254(t))
+                *onceki = t;
+        });
+        QObject::connect(Kutu, &QLineEdit::textEdited, Kutu, [Kutu, onceki](const QString& t) {
+            const QString ret = text::cp1254Refusal(t);
+            if (ret.isEmpty())
+                return;
+            const int imlec = Kutu->cursorPosition() - int(t.size() - onceki->size());
+            Kutu->setText(*onceki);
+            Kutu->setCursorPosition(std::clamp(imlec, 0, int(onceki->size())));
+            ui::Messages::ask(QStringLiteral("Bilgi"), ret, ui::Messages::Buttons::Ok, ui::Messages::Icon::Warning,
+                              ui::Messages::Answer::Ok);
+        });
+    };
+    kodSayfasiDenetle(EditPlaka);
     connect(EditPlaka, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (!text::fitsCp1254(t))
+            return;
         const QString b = TurkceBuyukYaz(t);
         if (b != t) {
             const int imlec = EditPlaka->cursorPosition();
@@ -127,8 +179,32 @@ void TAnaF::GirisPaneliniOlustur(QWidget* Ust) {
     MemoACIKLA = new QPlainTextEdit(ekBilgi);
     MemoACIKLA->setObjectName(QStringLiteral("MemoACIKLA"));
     MemoACIKLA->setToolTip(QStringLiteral("Giriş İçin (Ctrl+Enter)"));
-    MemoACIKLA->setMaximumHeight(50);
+    {
+        // two lines at least, three at most, in the note's own font
+        const int kenar = 2 * (MemoACIKLA->frameWidth() + qCeil(MemoACIKLA->document()->documentMargin()));
+        const int satir = MemoACIKLA->fontMetrics().lineSpacing();
+        MemoACIKLA->setMinimumHeight(2 * satir + kenar);
+        MemoACIKLA->setMaximumHeight(3 * satir + kenar);
+    }
     (new QVBoxLayout(ekBilgi))->addWidget(MemoACIKLA);
+    {
+        auto onceki = std::make_shared<QString>();
+        connect(MemoACIKLA, &QPlainTextEdit::textChanged, this, [this, onceki] {
+            const QString t = MemoACIKLA->toPlainText();
+            const QString ret = text::cp1254Refusal(t);
+            if (ret.isEmpty()) {
+                *onceki = t;
+                return;
+            }
+            const int imlec = MemoACIKLA->textCursor().position() - int(t.size() - onceki->size());
+            MemoACIKLA->setPlainText(*onceki);
+            QTextCursor c = MemoACIKLA->textCursor();
+            c.setPosition(std::clamp(imlec, 0, int(onceki->size())));
+            MemoACIKLA->setTextCursor(c);
+            ui::Messages::ask(QStringLiteral("Bilgi"), ret, ui::Messages::Buttons::Ok, ui::Messages::Icon::Warning,
+                              ui::Messages::Answer::Ok);
+        });
+    }
 
     LabelTANIM1 = new QLabel(QStringLiteral("Özel Tanım - 1"), PanPlakaGir);
     LabelTANIM1->setObjectName(QStringLiteral("LabelTANIM1"));
@@ -144,6 +220,8 @@ void TAnaF::GirisPaneliniOlustur(QWidget* Ust) {
     EditTANIM2->setObjectName(QStringLiteral("EditTANIM2"));
     EditTANIM2->setMaxLength(100);
     EditTANIM2->installEventFilter(this);
+    kodSayfasiDenetle(EditTANIM1);
+    kodSayfasiDenetle(EditTANIM2);
 
     ComboUCRET = new QComboBox(PanPlakaGir);
     ComboUCRET->setObjectName(QStringLiteral("ComboUCRET"));
@@ -167,18 +245,20 @@ void TAnaF::GirisPaneliniOlustur(QWidget* Ust) {
     PanelPesinCikisBilgi->setAlignment(Qt::AlignCenter);
     PanelPesinCikisBilgi->hide();
 
+    // The warning line and the prepaid-exit notice have rows of their own
+    // (both show after a prepaid exit); a hidden one takes no room.
     g->addWidget(Label3D1, 0, 0);
     g->addWidget(EditPlaka, 0, 1, 1, 2);
     g->addWidget(LabelUYARI, 1, 0, 1, 3);
-    g->addWidget(RadioGroupGiris, 2, 0, 3, 1);
-    g->addWidget(ComboUCRET, 2, 1, 1, 2);
-    g->addWidget(LabelTANIM1, 3, 1);
-    g->addWidget(EditTANIM1, 3, 2);
-    g->addWidget(LabelTANIM2, 4, 1);
-    g->addWidget(EditTANIM2, 4, 2);
-    g->addWidget(ekBilgi, 5, 0, 1, 3);
-    g->addWidget(PanelAbone, 2, 1, 3, 2);
-    g->addWidget(PanelPesinCikisBilgi, 1, 0, 1, 3);
+    g->addWidget(PanelPesinCikisBilgi, 2, 0, 1, 3);
+    g->addWidget(RadioGroupGiris, 3, 0, 3, 1);
+    g->addWidget(ComboUCRET, 3, 1, 1, 2);
+    g->addWidget(LabelTANIM1, 4, 1);
+    g->addWidget(EditTANIM1, 4, 2);
+    g->addWidget(LabelTANIM2, 5, 1);
+    g->addWidget(EditTANIM2, 5, 2);
+    g->addWidget(ekBilgi, 6, 0, 1, 3);
+    g->addWidget(PanelAbone, 3, 1, 3, 2);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -8,6 +8,7 @@
 #include "components/MVRXDBGrid.h"
 #include "data/GenelForm.h"
 #include "mainwindow/F_MusteriBilgiU.h"
+#include "mainwindow/FisSablonU.h"
 #include "platform/db/DataSet.h"
 #include "platform/devices/HamYazici.h"
 #include "mainwindow/BariyerRoleU.h"
@@ -25,6 +26,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -33,16 +35,19 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 int ayarSayi(const char* alan) { return TAnaF::ParkAyariSayi(alan); }
 
-// Replaces "[FIELD]" by each field's plain text, in field order.
-void alanlariYerlestir(QString& Metin, db::DataSetBase& DataSet) {
+// Each field's plain text in ASCII letters, under its name; a name already
+// given by an earlier dataset keeps that dataset's value.
+void alanDegerleriniEkle(QHash<QString, QString>& Degerler, db::DataSetBase& DataSet) {
     for (int i = 0; i < DataSet.fieldCount(); ++i) {
         db::Field& f = DataSet.field(i);
-        Metin.replace('[' + f.name() + ']', TurkceKarakterSil(f.asString()), Qt::CaseSensitive);
+        if (!Degerler.contains(f.name()))
+            Degerler.insert(f.name(), TurkceKarakterSil(f.asString()));
     }
 }
 
@@ -51,6 +56,26 @@ void alanlariYerlestir(QString& Metin, db::DataSetBase& DataSet) {
 // the default.
 QColor renk(const QString& Ad, TColor Varsayilan, const QPalette& Palet) {
     return toQColor(StringToColor(Ad.trimmed()).value_or(Varsayilan), Palet);
+}
+
+// WCAG contrast ratio of two colours (1 to 21).
+double karsitlik(const QColor& a, const QColor& b) {
+    auto parlaklik = [](const QColor& c) {
+        auto kanal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * kanal(c.redF()) + 0.7152 * kanal(c.greenF()) + 0.0722 * kanal(c.blueF());
+    };
+    const double x = parlaklik(a), y = parlaklik(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The background of the occupancy text: the bar's fill colour, the text
+// being meant to be read on the filled bar; when the two are too alike, a
+// dark or a white panel, whichever sets the text off better.
+QColor dolulukYaziZemini(const QColor& Yazi, const QColor& Dolu) {
+    if (karsitlik(Yazi, Dolu) >= 3.0)
+        return Dolu;
+    const QColor koyu(0x30, 0x30, 0x30), acik(Qt::white);
+    return karsitlik(Yazi, koyu) >= karsitlik(Yazi, acik) ? koyu : acik;
 }
 
 // The template as the list of its lines, each ended by CR LF as the
@@ -88,21 +113,36 @@ void TAnaF::FisYazdir(db::DataSetBase& DataSet, const QString& Tur) {
     QString metin = satirlarCrLf(text::fromCp1254(f.readAll()));
     f.close();
 
-    alanlariYerlestir(metin, DataSet);
+    // The movement's fields come first: its wash marks win over the
+    // settings row's wash prices of the same names.
+    QHash<QString, QString> degerler;
+    alanDegerleriniEkle(degerler, DataSet);
     TD_Genel& v = *D_Genel;
     if (!v.Ayar_Ds.active())
         v.Ayar_Ds.open();
-    alanlariYerlestir(metin, v.Ayar_Ds);
+    alanDegerleriniEkle(degerler, v.Ayar_Ds);
+    metin = FisSablonuDoldur(metin, [&degerler](const QString& ad) -> std::optional<QString> {
+        const auto it = degerler.constFind(ad);
+        return it == degerler.cend() ? std::nullopt : std::optional<QString>(*it);
+    });
 
     QDir().mkpath(TempDizini());
     const QString dosya = QDir(TempDizini()).filePath(QStringLiteral("print.prn"));
     if (QString hata; !sys::writeWholeFile(dosya, text::toCp1254(metin), &hata))
         throw sys::IoError(QStringLiteral("Yazdırma dosyası yazılamadı: ") + dosya + QStringLiteral(" (") + hata +
                            ')');
-    // The movement is recorded either way; a refused job is only logged.
-    if (const int sonuc = DosyaYazdir(dosya, yazici); sonuc != 0)
-        qWarning().noquote() << "Raw print to" << (yazici.isEmpty() ? QStringLiteral("(default)") : yazici)
-                             << "failed with code" << sonuc;
+    // The movement is recorded either way; the operator is told at the
+    // plate box that the customer has no ticket (receipt), without
+    // stopping the flow that waits behind this print.
+    if (const int sonuc = DosyaYazdir(dosya, yazici); sonuc != 0) {
+        const QString neden = YazdirmaHatasi(sonuc);
+        const QString ad = yazici.isEmpty() ? QStringLiteral("varsayılan yazıcı") : yazici;
+        qWarning().noquote() << "Raw print of" << dosya << "to" << ad << "failed:" << neden;
+        MesajBilgiVandrel((Tur == QLatin1String("I") ? QStringLiteral("Fiş yazdırılamadı.")
+                                                     : QStringLiteral("Makbuz yazdırılamadı.")) +
+                              QStringLiteral("\r\nYazıcı: ") + ad + QStringLiteral("\r\nNeden: ") + neden,
+                          EditPlaka);
+    }
 }
 
 bool TAnaF::TasarimYazdir(const QString& AyarDosyasi, const QString& VarsayilanDizayn, db::DataSetBase& DataSet) {
@@ -185,9 +225,18 @@ void TAnaF::DolulukRenkleriAyarla() {
     ProgressBar1->setStyleSheet(QStringLiteral("QProgressBar { background-color: %1; border: 1px solid gray; }"
                                                "QProgressBar::chunk { background-color: %2; }")
                                     .arg(arka.name(), dolu.name()));
+    // The text stands on a panel of its own beside the bar, in a colour it
+    // can be read on (the window's light grey would swallow white text).
     QPalette lp = sLabelFX1->palette();
     lp.setColor(QPalette::WindowText, yazi);
+    lp.setColor(QPalette::Window, dolulukYaziZemini(yazi, dolu));
     sLabelFX1->setPalette(lp);
+    sLabelFX1->setAutoFillBackground(true);
+    sLabelFX1->setContentsMargins(8, 0, 8, 0);
+    sLabelFX1->setAlignment(Qt::AlignCenter);
+    QFont yf = sLabelFX1->font();
+    yf.setBold(true);
+    sLabelFX1->setFont(yf);
 }
 
 // ---------------------------------------------------------------------------

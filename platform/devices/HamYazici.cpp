@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -191,4 +192,14 @@ int DosyaYazdir(const QString& Dosya, const QString& Yazici) {
     } catch (...) {
         return ENOMEM;
     }
+}
+
+QString YazdirmaHatasi(int Kod) {
+    // IPP status codes start at 0x400 (client errors); system error
+    // numbers stay far below.
+    if (Kod >= 0x400)
+        return QStringLiteral("yazıcı sunucusu işi reddetti: %1 (%2)")
+            .arg(QString::fromUtf8(ippErrorString(ipp_status_t(Kod))))
+            .arg(Kod);
+    return QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(std::strerror(Kod))).arg(Kod);
 }

@@ -11,3 +11,8 @@
 // file "<queue>-<number>.prn" (queue "varsayilan" for the default printer,
 // the number six digits, one above the highest already there).
 int DosyaYazdir(const QString& Dosya, const QString& Yazici);
+
+// The reason behind a non-zero code of DosyaYazdir, for the operator and
+// the log: a system error (errno) or a refusal of the print server (IPP
+// status).
+QString YazdirmaHatasi(int Kod);

@@ -96,4 +96,17 @@ QChar firstUnencodable(const QString& s) {
     return QChar();
 }
 
+QString cp1254Refusal(const QString& s) {
+    char b;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (encodeOne(s[i], b))
+            continue;
+        // a character beyond the first plane is named whole, not by half
+        const qsizetype n = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? 2 : 1;
+        return QStringLiteral("\"%1\" karakteri Türkçe kod sayfasında (1254) bulunmadığı için yazılamaz.")
+            .arg(s.mid(i, n));
+    }
+    return QString();
+}
+
 } // namespace text

@@ -23,4 +23,9 @@ bool fitsCp1254(const QString& s);
 // QChar when there is none (for the message shown to a user who typed it).
 QChar firstUnencodable(const QString& s);
 
+// The message shown to a user who typed or pasted `s` when code page 1254
+// cannot hold one of its characters (naming the first such character);
+// empty when all of `s` fits.
+QString cp1254Refusal(const QString& s);
+
 } // namespace text

@@ -11,6 +11,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <cmath>
+#include <tuple>
 
 class AracFisTest : public AracAkisFixture {
 protected:
@@ -233,4 +238,102 @@ TEST_F(AracFisTest, BarrierPulseSetsTheBitAndReleasesAfterItsTime) {
     EXPECT_EQ(f->Bariyer->Zamanlayici().interval(), 1000);
     EXPECT_TRUE(testsupport::bekle([&] { return paralelDegerleri().size() == 2; }, 3000));
     EXPECT_EQ(paralelDegerleri(), (std::vector<int>{32, 0}));
+}
+
+// What the operator typed prints as typed: a note holding a placeholder is
+// not filled in again, and a few placeholders in it cannot make the ticket
+// grow.
+TEST_F(AracFisTest, NoteHoldingPlaceholdersPrintsAsTyped) {
+    fisAyarlari();
+    ayar(QStringLiteral("PARKADI"), QStringLiteral("Merkez"));
+    ayar(QStringLiteral("PLAKAKONTROL"), QStringLiteral("0"));
+    istasyon(QStringLiteral("FISTASARIM"),
+             sablon(QStringLiteral("fis.txt"), "[PARKADI] [ACIKLA] [ACIKLA] [OZEL_TANIM1]\r\n"));
+    f->MemoACIKLA->setPlainText(QStringLiteral("[PARKADI][ACIKLA][ACIKLA][ACIKLA]"));
+    f->EditTANIM1->setText(QStringLiteral("[[PLAKA]]"));
+
+    plakaGir(QStringLiteral("34 ABC 12"));
+
+    ASSERT_EQ(spoolDosyalari().size(), 1);
+    EXPECT_EQ(spoolBaytlari(spoolDosyalari()[0]),
+              QByteArray("Merkez [PARKADI][ACIKLA][ACIKLA][ACIKLA] [PARKADI][ACIKLA][ACIKLA][ACIKLA] [[PLAKA]]\r\n"));
+}
+
+// A ticket the printer (here: a spool folder that cannot be made) refuses
+// is reported at the plate box and logged; the entry stays recorded and
+// the flow goes on.
+TEST_F(AracFisTest, RefusedTicketIsReportedToTheOperatorAndLogged) {
+    fisAyarlari();
+    istasyon(QStringLiteral("FISTASARIM"), sablon(QStringLiteral("fis.txt"), "[PLAKA]\r\n"));
+    // a file where the spool folder should be: no job can be written
+    const QString engel = dm.home.file(QStringLiteral("dosya"));
+    sablon(QStringLiteral("dosya"), "x");
+    qputenv("VANDREL_YAZICI_KLASORU", QFile::encodeName(engel + QStringLiteral("/spool")));
+    QStringList uyarilar;
+    static QStringList* kayit = nullptr;
+    kayit = &uyarilar;
+    const QtMessageHandler onceki = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext&, const QString& m) {
+        if (t == QtWarningMsg && kayit && m.contains(QLatin1String("print")))
+            *kayit << m;
+    });
+    auto geriAl = qScopeGuard([onceki] {
+        qInstallMessageHandler(onceki);
+        kayit = nullptr;
+    });
+
+    plakaGir(QStringLiteral("34 ABC 12"));
+
+    EXPECT_EQ(hareketler(QStringLiteral("34 ABC 12")).size(), 1u);
+    ASSERT_EQ(cevaplar.count(), 1) << kutular().join('|').toStdString();
+    const ui::MessageRecord r = cevaplar.last();
+    EXPECT_TRUE(r.balloon);
+    EXPECT_TRUE(r.text.startsWith(QStringLiteral("Fiş yazdırılamadı.\r\nYazıcı: BARKOD\r\nNeden: ")))
+        << r.text.toStdString();
+    EXPECT_TRUE(r.text.contains(QString::number(ENOTDIR))) << r.text.toStdString();
+    ASSERT_EQ(uyarilar.size(), 1) << uyarilar.join('|').toStdString();
+    EXPECT_TRUE(uyarilar[0].contains(QStringLiteral("BARKOD"))) << uyarilar[0].toStdString();
+
+    // The receipt says so in its own words; the default printer by name.
+    cevaplar.clear();
+    istasyon(QStringLiteral("MAKBUZTASARIM"), sablon(QStringLiteral("makbuz.txt"), "[PLAKA]\r\n"));
+    istasyon(QStringLiteral("MAKBUZYAZICI"), QString());
+    f->FisYazdir(dm->Hareket_Ds, QStringLiteral("O"));
+    ASSERT_EQ(cevaplar.count(), 1);
+    EXPECT_TRUE(cevaplar.last().text.startsWith(QStringLiteral("Makbuz yazdırılamadı.\r\nYazıcı: varsayılan yazıcı\r\n")))
+        << cevaplar.last().text.toStdString();
+}
+
+// The occupancy text stands on a background of its own that it can be
+// read on, whatever colours the station chose (white text on the window's
+// light grey could not be read).
+TEST_F(AracFisTest, OccupancyTextIsReadableOnItsBackground) {
+    auto parlaklik = [](const QColor& c) {
+        auto kanal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * kanal(c.redF()) + 0.7152 * kanal(c.greenF()) + 0.0722 * kanal(c.blueF());
+    };
+    auto karsitlik = [&](const QColor& a, const QColor& b) {
+        const double x = parlaklik(a), y = parlaklik(b);
+        return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+    };
+    const std::vector<std::tuple<QString, QString, QString>> durumlar = {
+        {QString(), QString(), QString()},  // the defaults: white text, red fill, white bar
+        {QStringLiteral("clWhite"), QStringLiteral("clWhite"), QStringLiteral("clWhite")},
+        {QStringLiteral("clBlack"), QStringLiteral("clBlack"), QStringLiteral("clBlack")},
+        {QStringLiteral("clYellow"), QStringLiteral("clYellow"), QStringLiteral("clYellow")},
+        {QStringLiteral("clNavy"), QStringLiteral("clBlue"), QStringLiteral("clWhite")},
+    };
+    for (const auto& [yazi, dolu, arka] : durumlar) {
+        istasyon(QStringLiteral("DOLULUKYAZI"), yazi);
+        istasyon(QStringLiteral("DOLULUKRENKON"), dolu);
+        istasyon(QStringLiteral("DOLULUKRENKARKA"), arka);
+        f->DolulukRenkleriAyarla();
+        const QPalette p = f->sLabelFX1->palette();
+        EXPECT_TRUE(f->sLabelFX1->autoFillBackground());
+        EXPECT_GE(karsitlik(p.color(QPalette::WindowText), p.color(QPalette::Window)), 3.0)
+            << yazi.toStdString() << " on " << p.color(QPalette::Window).name().toStdString();
+    }
+    // With the defaults the text is white, as the station set it.
+    istasyon(QStringLiteral("DOLULUKYAZI"), QString());
+    f->DolulukRenkleriAyarla();
+    EXPECT_EQ(f->sLabelFX1->palette().color(QPalette::WindowText), QColor(Qt::white));
 }
