@@ -597,13 +597,7 @@ void TK_OdemeF::FormShow() {
     // tariff it prices.
     tarifeler_->Temizle();
     {
-        db::DataSet& q = v.QTarife;
-        db::DataSetBase::Handler acilinca = std::exchange(q.afterOpen, nullptr);
-        db::DataSetBase::Handler kayinca = std::exchange(q.afterScroll, nullptr);
-        const auto geriKoy = qScopeGuard([&] {
-            q.afterOpen = std::move(acilinca);
-            q.afterScroll = std::move(kayinca);
-        });
+        TTarifeSurumleriBeklet bekle(v);
         TarifeListesiDoldur(ComboUCRET, nullptr, &UcretKodlari);
     }
     int secili = ComboUCRET->count() > 0 ? 0 : -1;

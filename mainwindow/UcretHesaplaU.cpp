@@ -94,18 +94,22 @@ TTarife TarifeSatiri(db::DataSetBase& q, db::DataSetBase* Surumler) {
     return t;
 }
 
+TTarifeSurumleriBeklet::TTarifeSurumleriBeklet(TD_Genel& dm)
+    : dm_(dm), acilinca_(std::exchange(dm.QTarife.afterOpen, nullptr)),
+      kayinca_(std::exchange(dm.QTarife.afterScroll, nullptr)) {}
+
+TTarifeSurumleriBeklet::~TTarifeSurumleriBeklet() {
+    dm_.QTarife.afterOpen = std::move(acilinca_);
+    dm_.QTarife.afterScroll = std::move(kayinca_);
+}
+
 bool TarifeOku(TD_Genel& dm, long double TarifeKodu, TTarife& Tarife) {
     db::DataSet& q = dm.QTarife;
     bool bulundu = false;
     {
         // Opening and moving the list would read the versions of every row
         // passed on the way; they are read once below, for the row found.
-        db::DataSetBase::Handler acilinca = std::exchange(q.afterOpen, nullptr);
-        db::DataSetBase::Handler kayinca = std::exchange(q.afterScroll, nullptr);
-        const auto geriKoy = qScopeGuard([&] {
-            q.afterOpen = std::move(acilinca);
-            q.afterScroll = std::move(kayinca);
-        });
+        TTarifeSurumleriBeklet bekle(dm);
         // Reopened: a tariff added or changed at another workstation since
         // the list was last read must not price the stay at 0 or by the old
         // kind.

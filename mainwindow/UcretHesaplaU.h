@@ -46,6 +46,21 @@ long double SureHesapla(int Birim, const QDate& GirisTarihi, const QDate& CikisT
 // of Surumler, walked from the first; none when Surumler is null).
 TTarife TarifeSatiri(db::DataSetBase& Tarife, db::DataSetBase* Surumler);
 
+// While it lives, opening and moving QTarife no longer reopen QTarifeDT
+// with the versions of every row passed: for walking or reopening the
+// tariff list when only one tariff's versions are wanted afterwards.
+class TTarifeSurumleriBeklet {
+public:
+    explicit TTarifeSurumleriBeklet(TD_Genel& VeriModulu);
+    ~TTarifeSurumleriBeklet();
+    TTarifeSurumleriBeklet(const TTarifeSurumleriBeklet&) = delete;
+    TTarifeSurumleriBeklet& operator=(const TTarifeSurumleriBeklet&) = delete;
+
+private:
+    TD_Genel& dm_;
+    std::function<void(db::DataSetBase&)> acilinca_, kayinca_;
+};
+
 // Reads the tariff whose BLUCRKODU is TarifeKodu: QTarife is reopened and
 // left on the tariff row, QTarifeDT holds its versions (each read once).
 // False, with Tarife untouched, when there is no such tariff.
