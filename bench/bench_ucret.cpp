@@ -1,5 +1,6 @@
 // Time of one fee calculation, standard and dated, against a tariff table
-// of realistic size.
+// of realistic size: with the tariff read from the database each time, and
+// with the tariff already read (the rules alone, and through the adapter).
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "mainwindow/UcretHesaplaU.h"
@@ -57,19 +58,56 @@ Ortam& ortam() {
     return o;
 }
 
+// The whole calculation as the main window runs it: the tariff read from
+// the database, then priced.
 void BM_StandartUcret(benchmark::State& state) {
     Ortam& o = ortam();
     for (auto _ : state)
         benchmark::DoNotOptimize(TUcretHesapla(*o.dm).UcretHesapla(&o.giris, 10));
 }
-BENCHMARK(BM_StandartUcret)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StandartUcret)->Unit(benchmark::kMicrosecond);
 
 void BM_TarihliUcret(benchmark::State& state) {
     Ortam& o = ortam();
     for (auto _ : state)
         benchmark::DoNotOptimize(TUcretHesapla(*o.dm).UcretHesapla(&o.giris, 3));
 }
-BENCHMARK(BM_TarihliUcret)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TarihliUcret)->Unit(benchmark::kMicrosecond);
+
+// The rules alone, on a tariff already read into plain values.
+void degerlerle(benchmark::State& state, double kod) {
+    Ortam& o = ortam();
+    TTarife t;
+    if (!TarifeOku(*o.dm, kod, t)) {
+        state.SkipWithError("tariff not found");
+        return;
+    }
+    const TKalis k = UcretKalisi(*o.dm, &o.giris);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(UcretHesaplaDegerlerle(t, k, ProgramSaati).Ucret);
+}
+void BM_StandartUcretDegerlerle(benchmark::State& state) { degerlerle(state, 10); }
+void BM_TarihliUcretDegerlerle(benchmark::State& state) { degerlerle(state, 3); }
+BENCHMARK(BM_StandartUcretDegerlerle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TarihliUcretDegerlerle)->Unit(benchmark::kMicrosecond);
+
+// The adapter on a tariff already read: the stay's moments from the
+// dataset, the rules, and for a dated tariff the periods into MTarifeDT.
+void okunmus(benchmark::State& state, double kod) {
+    Ortam& o = ortam();
+    TTarifeOnbellegi tarifeler(*o.dm);
+    const TTarife* t = tarifeler.Tarife(kod);
+    if (!t) {
+        state.SkipWithError("tariff not found");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TarifeUcreti(*o.dm, *t, &o.giris));
+}
+void BM_StandartUcretOkunmus(benchmark::State& state) { okunmus(state, 10); }
+void BM_TarihliUcretOkunmus(benchmark::State& state) { okunmus(state, 3); }
+BENCHMARK(BM_StandartUcretOkunmus)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TarihliUcretOkunmus)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -12,8 +12,12 @@
 #include "data/GenelForm.h"
 #include "data/MvGenelU.h"
 #include "data/MvStorage.h"
+#include "mainwindow/AnaFormHataU.h"
 #include "mainwindow/AnaFormU.h"
 #include "mainwindow/F_MusteriBilgiU.h"
+#include "mainwindow/OdemeToplamU.h"
+#include "mainwindow/UcretHesaplaU.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/FormatFloat.h"
@@ -37,7 +41,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <QDebug>
+
 #include <cmath>
+#include <ibase.h>
 #include <stdexcept>
 
 TK_OdemeF* K_OdemeF = nullptr;
@@ -167,7 +174,8 @@ QRadioButton* TOdemeSecimGrubu::Dugme(int Indeks) const {
 
 TK_OdemeF::TK_OdemeF(QWidget* parent)
     : QDialog(parent),
-      HareketIslemDS(veriModulu().Vandrel_DB, veriModulu().Vandrel_Tr, QStringLiteral("HareketIslemDS")) {
+      HareketIslemDS(veriModulu().Vandrel_DB, veriModulu().Vandrel_Tr, QStringLiteral("HareketIslemDS")),
+      tarifeler_(std::make_unique<TTarifeOnbellegi>(veriModulu())) {
     setObjectName(QStringLiteral("K_OdemeF"));
     FormCreate();
     K_OdemeF = this;
@@ -187,6 +195,9 @@ void TK_OdemeF::FormCreate() {
     // The movement row and its calculated fields.
     HareketIslemDS.setSelectSql(
         QStringLiteral("select * from HAREKET\nWHERE ARACDURUM='I'\nORDER BY GIRISTARIHI,GIRISSAATI"));
+    // The row is written back by its key; known here, it is not looked up
+    // in the database's metadata at every exit.
+    HareketIslemDS.setKeyFields(QStringLiteral("BLHRKKODU"));
     using FT = db::FieldType;
     // "Abone Çıkışı" has 12 characters.
     HareketIslemDS.addField(QStringLiteral("ODEMESEKLI"), FT::String, 12, true);
@@ -488,7 +499,30 @@ bool TK_OdemeF::YediEminAraci() {
 double TK_OdemeF::YikamaFiyati(int Indeks) const {
     if (Indeks <= 0)
         return 0;
-    return veriModulu().YikamaUcreti(anaForm().AboneBilgi.TarifeKodu, Indeks);
+    // The wash prices of the main window's current tariff.
+    const TTarife* t = tarifeler_->Tarife(anaForm().AboneBilgi.TarifeKodu);
+    return t ? t->YikamaUcreti(Indeks) : 0.0;
+}
+
+double TK_OdemeF::ParkUcreti(db::DataSetBase* DataSet, long double Kod) {
+    const TTarife* t = tarifeler_->Tarife(Kod);
+    return t ? static_cast<double>(TarifeUcreti(veriModulu(), *t, DataSet)) : 0.0;
+}
+
+TOdemeGirdisi TK_OdemeF::OdemeGirdisi() {
+    TOdemeGirdisi g;
+    g.ParkUcreti = ParkUcreti(nullptr, TarifeKodu);
+    g.YikamaIndeksi = RadioGroupGiris->ItemIndex();
+    g.YikamaUcreti = YikamaFiyati(g.YikamaIndeksi);
+    g.EskiBorc = RxCalcEskiBorc->Value();
+    g.BorcuEkle = chkDahilEt->isChecked();
+    g.Diger = RxCalcEditDiger->Value();
+    g.YediEmin = YediEminAraci();
+    g.YediEminToplami = g.YediEmin ? sayi(HareketIslemDS, "TOPLAMUCRET") : 0.0;
+    g.ParkKutusuGorunur = CheckBoxParkUcreti->isVisibleTo(this);
+    g.ParkUcretiDahil = CheckBoxParkUcreti->isChecked();
+    g.Abone = anaForm().AboneBilgi.AboneKodu > 0;
+    return g;
 }
 
 void TK_OdemeF::SureMetinleriniSec() {
@@ -558,8 +592,14 @@ void TK_OdemeF::FormShow() {
     const QTime girisSaati = h.fieldByName(QStringLiteral("GIRISSAATI")).asTime();
     LabelTarih->setText(text::formatDate(girisTarihi) + QStringLiteral(" ") + text::formatTime(girisSaati));
 
-    // 5. Tariffs.
-    TarifeListesiDoldur(ComboUCRET, nullptr, &UcretKodlari);
+    // 5. Tariffs, read afresh for this screen. Walking the list does not
+    // read every tariff's versions on the way: the fee reads those of the
+    // tariff it prices.
+    tarifeler_->Temizle();
+    {
+        TTarifeSurumleriBeklet bekle(v);
+        TarifeListesiDoldur(ComboUCRET, nullptr, &UcretKodlari);
+    }
     int secili = ComboUCRET->count() > 0 ? 0 : -1;
     for (int i = 0; i < UcretKodlari.size() && i < ComboUCRET->count(); ++i)
         if (sifirMi(anahtarSayi(UcretKodlari.at(i)) - baslangic)) {
@@ -584,7 +624,7 @@ void TK_OdemeF::FormShow() {
         hesaplananToplam_ = sayi(*liste, "TOPLAMUCRET");
         LCDUcret->MetinYaz(para(hesaplananToplam_));
     } else {
-        hesaplananToplam_ = static_cast<double>(a.UcretHesapla(&h, sayi(h, "UCR_TURU")));
+        hesaplananToplam_ = ParkUcreti(&h, sayi(h, "UCR_TURU"));
     }
 
     // 9. Impound vehicle.
@@ -662,7 +702,7 @@ void TK_OdemeF::ComboUCRETChange() {
     // The main window's later wash-fee and fee look-ups use this tariff.
     a.AboneBilgi.TarifeKodu = static_cast<int>(TarifeKodu);
 
-    LCDUcret->MetinYaz(para(static_cast<double>(a.UcretHesapla(nullptr, TarifeKodu))));
+    LCDUcret->MetinYaz(para(ParkUcreti(nullptr, TarifeKodu)));
 
     db::DataSet& q = v.QTarifeBul;
     if (!q.active() || q.isEmpty() ||
@@ -679,31 +719,13 @@ void TK_OdemeF::CheckBox2Click() {
         return;
     hesaplaniyor_ = true;
     auto bitti = qScopeGuard([this] { hesaplaniyor_ = false; });
-    TAnaF& a = anaForm();
-    db::DataSet& h = HareketIslemDS;
-
-    const int yikama = RadioGroupGiris->ItemIndex();
-    double tutar = YikamaFiyati(yikama);
-    const double borc = PlakaBakiye(LabelPlaka->text());
-    RxCalcEskiBorc->SetValue(borc);
-    if (chkDahilEt->isChecked())
-        tutar += borc;
-    const double diger = RxCalcEditDiger->Value();
-    if (diger > 0)
-        tutar += diger;
-    if (YediEminAraci())
-        tutar += sayi(h, "TOPLAMUCRET");
-    if (yikama > 0 || (diger > 0 && yikama == 0))
+    // The old debt as it is now.
+    RxCalcEskiBorc->SetValue(PlakaBakiye(LabelPlaka->text()));
+    const TOdemeToplami t = OdemeToplamiHesapla(OdemeGirdisi());
+    if (t.ParkKutusuGorunur)
         CheckBoxParkUcreti->show();
-
-    const bool parkGorunur = CheckBoxParkUcreti->isVisibleTo(this);
-    const bool parkDahil = CheckBoxParkUcreti->isChecked();
-    const bool abone = a.AboneBilgi.AboneKodu > 0;
-    double gosterilen = tutar;
-    if (!((parkGorunur && !parkDahil) || (!parkDahil && abone)))
-        gosterilen += static_cast<double>(a.UcretHesapla(nullptr, TarifeKodu));
-    LCDUcret->MetinYaz(para(gosterilen));
-    RxCalcEdit1->SetValue(gosterilen);
+    LCDUcret->MetinYaz(para(t.Gosterilen));
+    RxCalcEdit1->SetValue(t.Gosterilen);
     bitti.dismiss();
     hesaplaniyor_ = false;
     MusteriEkrani();
@@ -713,6 +735,9 @@ void TK_OdemeF::CheckBox2Click() {
 // Completing the exit
 
 void TK_OdemeF::MvWinButton1Click() {
+    // Stored already (the screen is closing): nothing is written twice.
+    if (cikisKaydedildi_)
+        return;
     TAnaF& a = anaForm();
     TD_Genel& v = veriModulu();
     db::DataSet& h = HareketIslemDS;
@@ -721,23 +746,29 @@ void TK_OdemeF::MvWinButton1Click() {
     RxCalcEditDiger->interpretText();
     RxCalcEdit1->interpretText();
 
+    // An amount below zero would be written as a refund nobody gave.
+    if (RxCalcEditDiger->Value() < 0) {
+        MesajGoster(QStringLiteral("Diğer tutar sıfırdan küçük olamaz."), 1, RxCalcEditDiger);
+        return;
+    }
+    if (CheckBox1->isChecked() && RxCalcEdit1->Value() < 0) {
+        MesajGoster(QStringLiteral("Ödenecek tutar sıfırdan küçük olamaz."), 1, RxCalcEdit1);
+        return;
+    }
+
     // 1.-2. The total: the written total never holds the old debt, the paid
     // amount may (the debt is then settled as an overpayment on this row).
     const int yikama = RadioGroupGiris->ItemIndex();
-    const double borc = RxCalcEskiBorc->Value();
-    double tutar = YikamaFiyati(yikama);
-    if (chkDahilEt->isChecked())
-        tutar += borc;
     const double diger = RxCalcEditDiger->Value();
-    if (diger > 0)
-        tutar += diger;
-    if (yediEmin)
-        tutar = sayi(h, "TOPLAMUCRET");
-    double toplam = tutar;
-    if (CheckBoxParkUcreti->isChecked() || a.AboneBilgi.AboneKodu <= 0)
-        toplam += static_cast<double>(a.UcretHesapla(nullptr, TarifeKodu));
-    if (chkDahilEt->isChecked())
-        toplam -= borc;
+    const double toplam = OdemeToplamiHesapla(OdemeGirdisi()).Yazilan;
+
+    // Another workstation may have completed this exit meanwhile: the row
+    // is written only while the vehicle is still inside, and held until it
+    // is.
+    if (!HareketIcerideKilitle(v.Vandrel_DB, h.transaction(), sayi(h, "BLHRKKODU"))) {
+        MesajGoster(QString::fromUtf8(ZatenCikmisMesaji), 1);
+        return;
+    }
     hesaplananToplam_ = toplam;
 
     // 3. The row.
@@ -772,20 +803,33 @@ void TK_OdemeF::MvWinButton1Click() {
     yaz(h, "OZEL_TANIM2", tanim2.trimmed().isEmpty() ? QStringLiteral("Çıkış işlemi") : tanim2);
 
     // 4. An impound row stays in edit: the hand-over posts it.
-    if (!yediEmin)
+    if (!yediEmin) {
         h.post();
+        cikisKaydedildi_ = true;
+    }
+
+    // From here on the exit is stored: the remaining steps run and the
+    // screen closes, also when one of them fails.
+    auto kapat = qScopeGuard([this] { Bitir(QDialog::Accepted); });
 
     // 5. Exit relay.
     a.BariyerSinyali(2);
 
-    // 6. Receipt.
+    // 6. Receipt. A receipt that cannot be made does not undo the exit.
     const bool makbuz = (SonAboneDurumu == -1 && a.AyarAcik(QStringLiteral("MAKBUZYAZ"))) ||
                         (SonAboneDurumu != -1 && a.AyarAcik(QStringLiteral("MAKBUZYAZABONE")));
     if (makbuz) {
-        if (a.AyarSayi(QStringLiteral("MAKBUZYAZTIP")) != 0)
-            a.FisYazdir(h, QStringLiteral("O"));
-        else if (!a.TasarimYazdir(QStringLiteral("makbuzayar.ini"), QStringLiteral("makbuz.mlf"), h))
-            return;
+        try {
+            if (a.AyarSayi(QStringLiteral("MAKBUZYAZTIP")) != 0)
+                a.FisYazdir(h, QStringLiteral("O"));
+            else if (!a.TasarimYazdir(QStringLiteral("makbuzayar.ini"), QStringLiteral("makbuz.mlf"), h))
+                MakbuzHatasi(QStringLiteral("Makbuz tasarımı seçilmedi."));
+        } catch (const ui::SilentAbort&) {
+            // Stopped by the operator: nothing to tell.
+            qWarning().noquote() << "Receipt of the exit of" << LabelPlaka->text() << "was stopped";
+        } catch (const std::exception& e) {
+            MakbuzHatasi(HataMesaji(e));
+        }
     }
 
     // 7. Impound hand-over.
@@ -797,19 +841,23 @@ void TK_OdemeF::MvWinButton1Click() {
         TabloAc(v.YediEmin_Ds, QStringLiteral("YEDIEMIN"),
                 QStringLiteral("BLYEKODU =") + QString::number(yeKodu, 'f', 0));
         if (v.YediEmin_Ds.isEmpty() || bos(v.YediEmin_Ds, "CIKISTARIHI")) {
-            // Not handed over: the vehicle stays inside.
+            // Not handed over: the vehicle stays inside, and the row is let
+            // go for the other workstations.
             teslimEdildi = false;
             if (h.editing())
                 h.cancel();
+            if (v.Vandrel_Tr.active())
+                v.Vandrel_Tr.commitRetaining();
         } else if (h.editing()) {
             // Handed over while the impound rules left the row pending:
             // the exit is saved here so that it is not lost.
             h.post();
         }
+        cikisKaydedildi_ = teslimEdildi;
     }
 
     // 8. Every movement of the plate settled.
-    if (chkSifirla->isChecked()) {
+    if (teslimEdildi && chkSifirla->isChecked()) {
         db::Statement st(v.Vandrel_DB, &v.Vandrel_Tr);
         st.prepare(QStringLiteral("UPDATE HAREKET SET ODENEN=TOPLAMUCRET WHERE PLAKA=:PLAKA"));
         st.setParam(QStringLiteral("PLAKA"), metin(h, "PLAKA"));
@@ -828,7 +876,34 @@ void TK_OdemeF::MvWinButton1Click() {
         a.EditPlakaPtsCikis->text() == LabelPlaka->text())
         a.PtsCikisTemizle();
     a.CikisBariyeriAc();
-    Bitir(QDialog::Accepted);
+}
+
+void TK_OdemeF::MakbuzHatasi(const QString& Neden) {
+    const QString plaka = LabelPlaka->text();
+    qWarning().noquote() << "Receipt of the exit of" << plaka << "was not printed:" << Neden;
+    MesajGoster(QStringLiteral("Çıkış kaydedildi, makbuz yazdırılamadı.") + QStringLiteral("\n") + Neden, 1);
+}
+
+bool HareketIcerideKilitle(db::Database& Db, db::Transaction& Tr, double BLHRKKODU) {
+    if (!Tr.active())
+        Tr.start();
+    db::Statement st(Db, &Tr);
+    try {
+        // A no-op update takes the row's lock; it touches the row only while
+        // the vehicle is inside.
+        st.prepare(QStringLiteral(
+            "UPDATE HAREKET SET ARACDURUM=ARACDURUM WHERE BLHRKKODU=:K AND ARACDURUM='I'"));
+        st.setParam(QStringLiteral("K"), BLHRKKODU);
+        st.execute();
+        const int n = st.rowsAffected();
+        st.close();
+        return n > 0;
+    } catch (const db::DbError& e) {
+        // Another workstation is writing the same exit right now.
+        if (e.hasCode(isc_lock_conflict) || e.hasCode(isc_deadlock) || e.hasCode(isc_update_conflict))
+            return false;
+        throw;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -843,6 +918,10 @@ void TK_OdemeF::MvWinButton3Click() {
     }
     if (EvetHayirSor(QStringLiteral("Bu giriş çıkış işlemini iptal etmek istiyor musunuz")) != IDYES)
         return;
+    if (!HareketIcerideKilitle(veriModulu().Vandrel_DB, h.transaction(), sayi(h, "BLHRKKODU"))) {
+        MesajGoster(QString::fromUtf8(ZatenCikmisMesaji), 1);
+        return;
+    }
     h.edit();
     yaz(h, "UCR_TURU", static_cast<double>(TarifeKodu));
     yaz(h, "CIKISTARIHI", ProgramTarihi);

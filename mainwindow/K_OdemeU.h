@@ -22,8 +22,14 @@ class QWidget;
 class TLcdGosterge;
 class TMvStorage;
 class TMvWinButton;
+class TTarifeOnbellegi;
+struct TOdemeGirdisi;
 namespace ui {
 class DataSetModel;
+}
+namespace db {
+class Database;
+class Transaction;
 }
 
 // An amount edit in the program's money format (decimal comma, thousands
@@ -161,6 +167,14 @@ protected:
 
 private:
     void FormCreate();
+    // The park fee of DataSet's stay (the main window's movement when null)
+    // for the tariff TarifeKodu, from the tariffs read on opening.
+    double ParkUcreti(db::DataSetBase* DataSet, long double TarifeKodu);
+    // The figures of the total calculation as the controls hold them.
+    TOdemeGirdisi OdemeGirdisi();
+    // Tells the operator and the log that the receipt of a stored exit
+    // could not be made; the exit goes on.
+    void MakbuzHatasi(const QString& Neden);
     // The source row's key: the movement list's row while that list exists,
     // else the main window's current movement.
     double KaynakAnahtar() const;
@@ -178,7 +192,21 @@ private:
     bool aciliyor_ = false;
     bool hesaplaniyor_ = false;
     bool kapandi_ = false;
+    // The exit is in the database: a second press must not write it again.
+    bool cikisKaydedildi_ = false;
+    // Tariffs read once while the screen is open.
+    std::unique_ptr<TTarifeOnbellegi> tarifeler_;
 };
+
+// The text shown when the vehicle of a movement has already left.
+inline const char* const ZatenCikmisMesaji = "Bu araç zaten çıkış yapmış.";
+
+// Locks the movement row BLHRKKODU in Tr while the vehicle is still inside
+// (ARACDURUM 'I') and answers true; false when it has left, or when another
+// workstation holds the row while completing the same exit. The lock lasts
+// until Tr commits or rolls back, so only one workstation can write the
+// exit.
+bool HareketIcerideKilitle(db::Database& Db, db::Transaction& Tr, double BLHRKKODU);
 
 // The payment screen while it exists.
 extern TK_OdemeF* K_OdemeF;

@@ -19,46 +19,9 @@ std::function<bool()> YediEminKartiAcik;
 
 namespace {
 
-constexpr qint64 kGunSaniye = 86400;
-
-// Whole seconds of the day; milliseconds are dropped, an empty time is
-// midnight.
-qint64 gunSaniyesi(const QTime& t) {
-    return t.isValid() ? qint64(t.hour()) * 3600 + t.minute() * 60 + t.second() : 0;
-}
-
-// Seconds from entry to exit. Same date with the exit not earlier: the
-// difference of the times; any other entry on or after the exit date: 0.
-qint64 sureSaniye(const QDate& girisTarihi, const QDate& cikisTarihi, const QTime& girisSaati,
-                  const QTime& cikisSaati) {
-    if (!girisTarihi.isValid() || !cikisTarihi.isValid())
-        return 0;
-    const qint64 g = gunSaniyesi(girisSaati), c = gunSaniyesi(cikisSaati);
-    if (girisTarihi == cikisTarihi && g <= c)
-        return c - g;
-    if (girisTarihi >= cikisTarihi)
-        return 0;
-    return girisTarihi.daysTo(cikisTarihi) * kGunSaniye + c - g;
-}
-
-// Whole days between two dates, whichever comes first.
-int tamGun(const QDate& a, const QDate& b) {
-    if (!a.isValid() || !b.isValid())
-        return 0;
-    return static_cast<int>(std::llabs(a.daysTo(b)));
-}
-
-// Money rounded to 2 decimals, halves to the even neighbour; 0 or less
-// gives 0.
-long double kurusaYuvarla(long double deger) {
-    if (!(deger > 0))
-        return 0;
-    const double f = static_cast<double>(deger * 100.0L);
-    return static_cast<long double>(std::nearbyint(f)) / 100.0L;
-}
-
 long double ondalik(db::DataSetBase& ds, const char* alan) { return ds.fieldByName(QLatin1String(alan)).asFloat(); }
 int tamsayi(db::DataSetBase& ds, const char* alan) { return ds.fieldByName(QLatin1String(alan)).asInteger(); }
+double cift(db::DataSetBase& ds, const QString& alan) { return ds.fieldByName(alan).asFloat(); }
 
 // A text read as an integer; unreadable gives 0.
 int metinSayi(const QString& s) {
@@ -67,28 +30,20 @@ int metinSayi(const QString& s) {
     return ok ? v : 0;
 }
 
-// Lengths of the four day tiers, from the day numbers that bound them.
-struct Kademeler {
-    int Uzunluk[4];
-    long double Fiyat[4];
-};
+bool satirDolu(db::DataSetBase& ds) { return ds.active() && !ds.isEmpty(); }
 
-Kademeler kademeleriOku(db::DataSetBase& ds) {
-    auto ust = [](int gun) { return gun > 0 ? gun : 99999; };
-    const int gun1 = tamsayi(ds, "GUN1"), gun11 = tamsayi(ds, "GUN1_1"), gun21 = tamsayi(ds, "GUN2_1"),
-              gun31 = tamsayi(ds, "GUN3_1");
-    return Kademeler{{ust(gun11) - gun1, ust(gun21) - gun11, ust(gun31) - gun21, 999999 - gun31},
-                     {ondalik(ds, "GUN_YUZDE1"), ondalik(ds, "GUN_YUZDE2"), ondalik(ds, "GUN_YUZDE3"),
-                      ondalik(ds, "GUN_YUZDE4")}};
-}
-
-// Whole days of a period row of MTarifeDT.
-int donemGunu(db::DataSetBase& m) {
-    const qint64 s = sureSaniye(m.fieldByName(QStringLiteral("BASLANGIC_TARIHI")).asDate(),
-                                m.fieldByName(QStringLiteral("BITIS_TARIHI")).asDate(),
-                                m.fieldByName(QStringLiteral("BASLANGIC_SAAT")).asTime(),
-                                m.fieldByName(QStringLiteral("BITIS_SAAT")).asTime());
-    return static_cast<int>(s / kGunSaniye);
+TTarifeSurumu surumSatiri(db::DataSetBase& ds) {
+    TTarifeSurumu v;
+    v.BLUCRKODU = cift(ds, QStringLiteral("BLUCRKODU"));
+    v.TARIFE_TARIHI = ds.fieldByName(QStringLiteral("TARIFE_TARIHI")).asDate();
+    v.GUNLUK = cift(ds, QStringLiteral("GUNLUK"));
+    v.GUN1 = tamsayi(ds, "GUN1");
+    v.GUN1_1 = tamsayi(ds, "GUN1_1");
+    v.GUN2_1 = tamsayi(ds, "GUN2_1");
+    v.GUN3_1 = tamsayi(ds, "GUN3_1");
+    for (int i = 0; i < 4; ++i)
+        v.GUN_YUZDE[i] = cift(ds, QStringLiteral("GUN_YUZDE%1").arg(i + 1));
+    return v;
 }
 
 } // namespace
@@ -97,31 +52,98 @@ long double SureHesapla(int Birim, const QDate& GirisTarihi, const QDate& CikisT
                         const QTime& CikisSaati) {
     if (Birim <= 0)
         return 0;
-    return static_cast<long double>(sureSaniye(GirisTarihi, CikisTarihi, GirisSaati, CikisSaati)) / Birim;
+    return static_cast<long double>(KalisSaniyesi(GirisTarihi, CikisTarihi, GirisSaati, CikisSaati)) / Birim;
 }
 
-TUcretHesapla::TUcretHesapla(TD_Genel& VeriModulu) : dm_(VeriModulu) {}
+TTarife TarifeSatiri(db::DataSetBase& q, db::DataSetBase* Surumler) {
+    TTarife t;
+    if (satirDolu(q)) {
+        t.BLUCRKODU = cift(q, QStringLiteral("BLUCRKODU"));
+        t.Dakika = metinSayi(q.fieldByName(QStringLiteral("SAATDAKIKA")).asString()) == 1;
+        for (int n = 0; n < 24; ++n) {
+            t.BITIS[n] = cift(q, QStringLiteral("BITIS%1").arg(n + 1));
+            t.UCRET[n] = cift(q, QStringLiteral("UCRET%1").arg(n + 1));
+        }
+        t.GUNLUK = cift(q, QStringLiteral("GUNLUK"));
+        t.HESAPLAMA_TURU = tamsayi(q, "HESAPLAMA_TURU");
+        t.DETAY_KULLAN = tamsayi(q, "DETAY_KULLAN");
+        t.GUN1 = tamsayi(q, "GUN1");
+        t.GUN1_1 = tamsayi(q, "GUN1_1");
+        t.GUN2_1 = tamsayi(q, "GUN2_1");
+        t.GUN3_1 = tamsayi(q, "GUN3_1");
+        for (int i = 0; i < 4; ++i)
+            t.GUN_YUZDE[i] = cift(q, QStringLiteral("GUN_YUZDE%1").arg(i + 1));
+        t.SABIT_PARK_UCRETI = cift(q, QStringLiteral("SABIT_PARK_UCRETI"));
+        t.SaatsizSure = tamsayi(q, "SURE_HESABINI_SAATSIZYAP") == 1;
+        t.IndirimUygula = tamsayi(q, "IND_UYGULA") == 1;
+        t.IND_BASLAMA_SURESI = tamsayi(q, "IND_BASLAMA_SURESI");
+        t.IND_ORANI = cift(q, QStringLiteral("IND_ORANI"));
+        t.ICYIKAMA = cift(q, QStringLiteral("ICYIKAMA"));
+        t.DISYIKAMA = cift(q, QStringLiteral("DISYIKAMA"));
+        t.ICDISYIKAMA = cift(q, QStringLiteral("ICDISYIKAMA"));
+    }
+    if (Surumler) {
+        db::DataSetBase& dt = *Surumler;
+        if (!dt.active())
+            dt.open();
+        dt.fetchAll();
+        for (dt.first(); !dt.eof(); dt.next())
+            t.Surumler.push_back(surumSatiri(dt));
+        dt.first();
+    }
+    return t;
+}
 
-TUcretHesapla::Anlar TUcretHesapla::AnlariAl(db::DataSetBase* DataSet) const {
+TTarifeSurumleriBeklet::TTarifeSurumleriBeklet(TD_Genel& dm)
+    : dm_(dm), acilinca_(std::exchange(dm.QTarife.afterOpen, nullptr)),
+      kayinca_(std::exchange(dm.QTarife.afterScroll, nullptr)) {}
+
+TTarifeSurumleriBeklet::~TTarifeSurumleriBeklet() {
+    dm_.QTarife.afterOpen = std::move(acilinca_);
+    dm_.QTarife.afterScroll = std::move(kayinca_);
+}
+
+bool TarifeOku(TD_Genel& dm, long double TarifeKodu, TTarife& Tarife) {
+    db::DataSet& q = dm.QTarife;
+    bool bulundu = false;
+    {
+        // Opening and moving the list would read the versions of every row
+        // passed on the way; they are read once below, for the row found.
+        TTarifeSurumleriBeklet bekle(dm);
+        // Reopened: a tariff added or changed at another workstation since
+        // the list was last read must not price the stay at 0 or by the old
+        // kind.
+        YenidenAc(q);
+        bulundu = q.locate(QStringLiteral("BLUCRKODU"), static_cast<double>(TarifeKodu));
+    }
+    // QTarifeDT follows QTarife's row, as the data module keeps it.
+    dm.QTarifeAfterOpen(q);
+    if (!bulundu)
+        return false;
+    Tarife = TarifeSatiri(q, &dm.QTarifeDT);
+    return true;
+}
+
+TKalis UcretKalisi(TD_Genel& dm, db::DataSetBase* DataSet) {
     auto deger = [](db::DataSetBase& ds, const char* alan) -> QVariant {
         if (!ds.active() || ds.isEmpty())
             return {};
         return ds.fieldByName(QLatin1String(alan)).value();
     };
-    Anlar a;
+    TKalis a;
     if (DataSet) {
         a.GirisTarihi = deger(*DataSet, "GIRISTARIHI").toDate();
         a.GirisSaati = deger(*DataSet, "GIRISSAATI").toTime();
         a.CikisTarihi = ProgramTarihi;
         a.CikisSaati = ProgramSaati;
     } else if (YediEminKartiAcik && YediEminKartiAcik()) {
-        db::DataSet& y = dm_.YediEmin_Ds;
+        db::DataSet& y = dm.YediEmin_Ds;
         a.GirisTarihi = deger(y, "ARACGELISTARIHI").toDate();
         a.GirisSaati = deger(y, "ARACGELISZAMANI").toTime();
         a.CikisTarihi = deger(y, "CIKISTARIHI").toDate();
         a.CikisSaati = deger(y, "CIKISZAMANI").toTime();
     } else {
-        db::DataSet& h = dm_.Hareket_Ds;
+        db::DataSet& h = dm.Hareket_Ds;
         a.GirisTarihi = deger(h, "GIRISTARIHI").toDate();
         a.GirisSaati = deger(h, "GIRISSAATI").toTime();
         a.CikisTarihi = ProgramTarihi;
@@ -145,149 +167,9 @@ TUcretHesapla::Anlar TUcretHesapla::AnlariAl(db::DataSetBase* DataSet) const {
     return a;
 }
 
-bool TUcretHesapla::TarifeBul(long double TarifeKodu) {
-    db::DataSet& q = dm_.QTarife;
-    YenidenAc(q);
-    if (!q.locate(QStringLiteral("BLUCRKODU"), static_cast<double>(TarifeKodu)))
-        return false;
-    // The versions of this tariff, oldest first.
-    db::DataSet& dt = dm_.QTarifeDT;
-    dt.setSelectSql(
-        QStringLiteral("SELECT * FROM AYARUCRET\nWHERE BLMASKODU > 0 AND BLMASKODU = :P1\nORDER BY TARIFE_TARIHI"));
-    dt.setParam(QStringLiteral("P1"), q.fieldByName(QStringLiteral("BLUCRKODU")).value());
-    YenidenAc(dt);
-    return true;
-}
-
-int TUcretHesapla::Birim() const {
-    return metinSayi(dm_.QTarife.fieldByName(QStringLiteral("SAATDAKIKA")).asString()) == 1 ? 60 : 3600;
-}
-
-TUcretHesapla::GunVeKalan TUcretHesapla::GunHesapla(const Anlar& a, int birim) {
-    const qint64 saniye = sureSaniye(a.GirisTarihi, a.CikisTarihi, a.GirisSaati, a.CikisSaati);
-    Sure = static_cast<long double>(saniye) / birim;
-    GunVeKalan g;
-    g.Gun = static_cast<int>(saniye / kGunSaniye);
-    // From whole seconds, so that a left-over on a band's bound lands on it.
-    g.Kalan = static_cast<long double>(saniye - qint64(g.Gun) * kGunSaniye) / birim;
-    g.UcretliGun = g.Gun + (g.Kalan > 0 ? 1 : 0);
-    Kalan = g.Kalan;
-    return g;
-}
-
-bool TUcretHesapla::SaatBandiBul(long double KalanSure) {
-    db::DataSet& t = dm_.QTarife;
-    BulunanUcret = 0;
-    for (int n = 1; n <= 24; ++n) {
-        const long double bitis = t.fieldByName(QStringLiteral("BITIS%1").arg(n)).asFloat();
-        if (KalanSure > 0 && KalanSure <= bitis) {
-            BulunanUcret = t.fieldByName(QStringLiteral("UCRET%1").arg(n)).asFloat();
-            return !(BulunanUcret > 0);
-        }
-    }
-    return true;
-}
-
-long double TUcretHesapla::UcretHesapla(db::DataSetBase* DataSet, long double TarifeKodu) {
-    Ucret = BulunanUcret = Sure = Kalan = 0;
-    // Reopened first: a tariff added or changed at another workstation since
-    // the list was last read must not price the stay at 0 or by the old kind.
-    if (!TarifeBul(TarifeKodu))
-        return 0;
-    switch (tamsayi(dm_.QTarife, "DETAY_KULLAN")) {
-    case 1:
-        return StandartUcretHesapla(DataSet, TarifeKodu);
-    case 2:
-        if (dm_.QTarifeDT.isEmpty())
-            return StandartUcretHesapla(DataSet, TarifeKodu);
-        return DetayliUcretHesapla(DataSet, TarifeKodu);
-    default:
-        return 0;
-    }
-}
-
-long double TUcretHesapla::StandartUcretHesapla(db::DataSetBase* DataSet, long double TarifeKodu) {
-    const Anlar a = AnlariAl(DataSet);
-    Ucret = BulunanUcret = Sure = Kalan = 0;
-    if (!TarifeBul(TarifeKodu))
-        return 0;
-    db::DataSet& t = dm_.QTarife;
-
-    GunVeKalan g;
-    if (tamsayi(t, "SURE_HESABINI_SAATSIZYAP") == 1) {
-        // Calendar days only: the times of day do not count.
-        g.Gun = tamGun(a.GirisTarihi, a.CikisTarihi);
-        g.UcretliGun = g.Gun;
-    } else {
-        g = GunHesapla(a, Birim());
-    }
-
-    switch (tamsayi(t, "HESAPLAMA_TURU")) {
-    case 1: {
-        const long double gunluk = ondalik(t, "GUNLUK");
-        if (tamsayi(t, "IND_UYGULA") != 1) {
-            Ucret = 0;
-            if (g.Gun > 0) {
-                Ucret += gunluk * g.Gun;
-                Ucret += ondalik(t, "SABIT_PARK_UCRETI");
-            }
-            if (g.Kalan > 0)
-                Ucret += SaatBandiBul(g.Kalan) ? gunluk : BulunanUcret;
-            break;
-        }
-        // Long-stay discount: from S on, a day costs IND_ORANI percent of
-        // the daily price. The left-over is never charged here.
-        const QDate s = a.GirisTarihi.addMonths(std::max(tamsayi(t, "IND_BASLAMA_SURESI"), 0));
-        if (!(s < a.CikisTarihi)) {
-            Ucret += gunluk * g.Gun;
-            Ucret += ondalik(t, "SABIT_PARK_UCRETI");
-        } else {
-            Ucret = 0;
-            Ucret += gunluk * tamGun(a.GirisTarihi, s);
-            Ucret = kurusaYuvarla(Ucret + gunluk * (ondalik(t, "IND_ORANI") / 100) * tamGun(s, a.CikisTarihi));
-            Ucret += ondalik(t, "SABIT_PARK_UCRETI");
-        }
-        break;
-    }
-    case 2: {
-        // Day tiers; P is the price of a day beyond the tiers used.
-        Kademeler k = kademeleriOku(t);
-        long double p = 0;
-        int d = g.Gun;
-        for (int i = 0; i < 4; ++i) {
-            if (d > 0 && k.Uzunluk[i] > 0) {
-                const int n = std::min(d, k.Uzunluk[i]);
-                d -= n;
-                Ucret += k.Fiyat[i] * n;
-                p = k.Fiyat[std::min(i + 1, 3)];
-                // A free first tier that covers the whole stay keeps the
-                // left-over free as well.
-                if (i == 0 && k.Uzunluk[0] >= g.UcretliGun && k.Fiyat[0] == 0)
-                    p = 0;
-            }
-        }
-        Ucret += d * p;
-        if (g.Kalan > 0)
-            Ucret += SaatBandiBul(g.Kalan) ? p : BulunanUcret;
-        break;
-    }
-    default:
-        Ucret = 0;
-    }
-    return Ucret;
-}
-
-long double TUcretHesapla::DetayliUcretHesapla(db::DataSetBase* DataSet, long double TarifeKodu) {
-    const Anlar a = AnlariAl(DataSet);
-    Ucret = BulunanUcret = Sure = Kalan = 0;
-    if (!TarifeBul(TarifeKodu))
-        return 0;
-    db::DataSet& t = dm_.QTarife;
-    db::DataSet& dt = dm_.QTarifeDT;
-    db::MemTable& m = dm_.MTarifeDT;
+void DonemleriYaz(db::MemTable& m, const std::vector<TTarifeDonemi>& Donemler) {
     if (!m.active())
         m.open();
-
     m.disableControls();
     const auto sonra = qScopeGuard([&m] {
         if (m.active()) {
@@ -297,130 +179,90 @@ long double TUcretHesapla::DetayliUcretHesapla(db::DataSetBase* DataSet, long do
         }
         m.enableControls();
     });
-
-    TarifeDonemleriOlustur(a.GirisTarihi, a.CikisTarihi, a.GirisSaati, a.CikisSaati);
-    const GunVeKalan g = GunHesapla(a, Birim());
-    int r = g.Gun;   // whole days still to price
-
-    auto surumBul = [&] { dt.locate(QStringLiteral("BLUCRKODU"), m.fieldByName(QStringLiteral("BLUCRKODU")).value()); };
-    auto baslangic = [&m] { return m.fieldByName(QStringLiteral("BASLANGIC_TARIHI")).asDate(); };
-
-    switch (tamsayi(t, "HESAPLAMA_TURU")) {
-    case 1: {
-        for (m.first(); !m.eof(); m.next()) {
-            surumBul();
-            if (r > 0 && baslangic() < a.CikisTarihi) {
-                const int n = std::min(r, donemGunu(m));
-                Ucret += ondalik(dt, "GUNLUK") * n;
-                r -= n;
-            }
-        }
-        // Days between or after the periods, at the last version's price.
-        Ucret += r * ondalik(dt, "GUNLUK");
-        if (g.Kalan > 0)
-            Ucret += SaatBandiBul(g.Kalan) ? ondalik(dt, "GUNLUK") : BulunanUcret;
-        break;
+    m.emptyTable();
+    auto yaz = [&m](const char* alan, const QVariant& v) { m.fieldByName(QLatin1String(alan)).setValue(v); };
+    for (const TTarifeDonemi& d : Donemler) {
+        m.append();
+        yaz("BLUCRKODU", d.BLUCRKODU);
+        yaz("BASLANGIC_TARIHI", d.BaslangicTarihi);
+        yaz("BASLANGIC_SAAT", d.BaslangicSaati);
+        yaz("BITIS_TARIHI", d.BitisTarihi);
+        yaz("BITIS_SAAT", d.BitisSaati);
+        m.post();
     }
-    case 2: {
-        // Tier lengths come from the first version and are used up across
-        // the periods.
-        dt.first();
-        Kademeler k = kademeleriOku(dt);
-        long double p = ondalik(dt, "GUNLUK");
-        for (m.first(); !m.eof(); m.next()) {
-            surumBul();
-            if (r > 0)
-                p = ondalik(dt, "GUNLUK");
-            if (r == 0 && baslangic() <= a.GirisTarihi)
-                p = ondalik(dt, "GUN_YUZDE1");
-            if (r > 0 && baslangic() < a.CikisTarihi) {
-                int pd = donemGunu(m);
-                const Kademeler fiyat = kademeleriOku(dt);
-                for (int i = 0; i < 4; ++i) {
-                    if (pd > 0 && r > 0 && k.Uzunluk[i] > 0) {
-                        // A period longer than the days left overshoots r; the
-                        // days after the rows then take the overshoot back at
-                        // the same tier price.
-                        const int n = std::min(pd, k.Uzunluk[i]);
-                        r -= n;
-                        Ucret += fiyat.Fiyat[i] * n;
-                        pd -= n;
-                        k.Uzunluk[i] -= n;
-                        p = fiyat.Fiyat[i];
-                    }
-                }
-            }
-        }
-        Ucret += r * p;
-        if (g.Kalan > 0)
-            Ucret += SaatBandiBul(g.Kalan) ? p : BulunanUcret;
-        break;
+}
+
+long double TarifeUcreti(TD_Genel& dm, const TTarife& Tarife, db::DataSetBase* DataSet, TUcretSonucu* Sonuc) {
+    TUcretSonucu s = UcretHesaplaDegerlerle(Tarife, UcretKalisi(dm, DataSet), ProgramSaati);
+    if (s.Detayli)
+        DonemleriYaz(dm.MTarifeDT, s.Donemler);
+    const long double ucret = s.Ucret;
+    if (Sonuc)
+        *Sonuc = std::move(s);
+    return ucret;
+}
+
+const TTarife* TTarifeOnbellegi::Tarife(long double TarifeKodu) {
+    const double kod = static_cast<double>(TarifeKodu);
+    auto it = tarifeler_.find(kod);
+    if (it == tarifeler_.end()) {
+        TTarife t;
+        std::optional<TTarife> okunan;
+        if (TarifeOku(dm_, TarifeKodu, t))
+            okunan = std::move(t);
+        it = tarifeler_.emplace(kod, std::move(okunan)).first;
     }
-    default:
-        Ucret = 0;
-    }
+    return it->second ? &*it->second : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+
+TUcretHesapla::TUcretHesapla(TD_Genel& VeriModulu) : dm_(VeriModulu) {}
+
+long double TUcretHesapla::Al(const TUcretSonucu& s) {
+    Ucret = s.Ucret;
+    BulunanUcret = s.BulunanUcret;
+    Sure = s.Sure;
+    Kalan = s.Kalan;
     return Ucret;
+}
+
+long double TUcretHesapla::UcretHesapla(db::DataSetBase* DataSet, long double TarifeKodu) {
+    Sifirla();
+    TTarife t;
+    if (!TarifeOku(dm_, TarifeKodu, t))
+        return 0;
+    TUcretSonucu s;
+    TarifeUcreti(dm_, t, DataSet, &s);
+    return Al(s);
+}
+
+long double TUcretHesapla::StandartUcretHesapla(db::DataSetBase* DataSet, long double TarifeKodu) {
+    Sifirla();
+    TTarife t;
+    if (!TarifeOku(dm_, TarifeKodu, t))
+        return 0;
+    return Al(StandartUcret(t, UcretKalisi(dm_, DataSet)));
+}
+
+long double TUcretHesapla::DetayliUcretHesapla(db::DataSetBase* DataSet, long double TarifeKodu) {
+    Sifirla();
+    TTarife t;
+    if (!TarifeOku(dm_, TarifeKodu, t))
+        return 0;
+    const TUcretSonucu s = DetayliUcret(t, UcretKalisi(dm_, DataSet), ProgramSaati);
+    DonemleriYaz(dm_.MTarifeDT, s.Donemler);
+    return Al(s);
+}
+
+bool TUcretHesapla::SaatBandiBul(long double KalanSure) {
+    return SaatBandi(TarifeSatiri(dm_.QTarife, nullptr), KalanSure, BulunanUcret);
 }
 
 void TUcretHesapla::TarifeDonemleriOlustur(const QDate& GirisTarihi, const QDate& CikisTarihi,
                                            const QTime& GirisSaati, const QTime& CikisSaati) {
-    db::MemTable& m = dm_.MTarifeDT;
-    db::DataSet& dt = dm_.QTarifeDT;
-    if (!m.active())
-        m.open();
-    m.emptyTable();
-    if (!dt.active())
-        dt.open();
-    dt.fetchAll();
-    dt.first();
-
-    auto yaz = [&m](const char* alan, const QVariant& v) { m.fieldByName(QLatin1String(alan)).setValue(v); };
-
-    if (dt.recordCount() <= 1) {
-        // One period over the whole stay. It carries the master's key, which
-        // is never a version's: the pricing stays on the single version.
-        m.append();
-        yaz("BLUCRKODU", dm_.QTarife.fieldByName(QStringLiteral("BLUCRKODU")).value());
-        yaz("BASLANGIC_TARIHI", GirisTarihi);
-        yaz("BASLANGIC_SAAT", GirisSaati);
-        yaz("BITIS_TARIHI", CikisTarihi);
-        yaz("BITIS_SAAT", CikisSaati.addMSecs(1));
-        m.post();
-        return;
-    }
-
-    const QTime saat = ProgramSaati;
-    for (dt.first(); !dt.eof(); dt.next()) {
-        const QDate tarih = dt.fieldByName(QStringLiteral("TARIFE_TARIHI")).asDate();
-        if (!m.isEmpty()) {
-            m.last();
-            if (tarih < GirisTarihi) {
-                // The earlier version no longer applies at the entry.
-                m.remove();
-            } else {
-                m.edit();
-                yaz("BITIS_TARIHI", tarih);
-                yaz("BITIS_SAAT", saat.addMSecs(1));
-                m.post();
-            }
-        }
-        const bool ilk = m.isEmpty();
-        m.append();
-        yaz("BLUCRKODU", dt.fieldByName(QStringLiteral("BLUCRKODU")).value());
-        if (ilk) {
-            yaz("BASLANGIC_TARIHI", GirisTarihi);
-            yaz("BASLANGIC_SAAT", GirisSaati);
-        } else {
-            yaz("BASLANGIC_TARIHI", tarih.addDays(1));
-            yaz("BASLANGIC_SAAT", saat);
-        }
-        m.post();
-    }
-    m.last();
-    m.edit();
-    yaz("BITIS_TARIHI", CikisTarihi);
-    yaz("BITIS_SAAT", CikisSaati.addMSecs(1));
-    m.post();
+    const TTarife t = TarifeSatiri(dm_.QTarife, &dm_.QTarifeDT);
+    DonemleriYaz(dm_.MTarifeDT, TarifeDonemleri(t, {GirisTarihi, CikisTarihi, GirisSaati, CikisSaati}, ProgramSaati));
 }
 
 // ------------------------------------------------------------ migration

@@ -11,13 +11,24 @@
 // QTarife reopened and on the tariff row, QTarifeDT holding that tariff's
 // versions, and for dated tariffs MTarifeDT holding the periods. It writes
 // nothing to the database.
+//
+// The rules themselves are functions of plain values (UcretKurallariU.h);
+// this unit reads a tariff into a TTarife once and writes the periods of a
+// dated tariff into MTarifeDT. A screen that prices the same stay several
+// times keeps its tariffs in a TTarifeOnbellegi and prices with
+// TarifeUcreti, so the tariff table is read once while the screen is open.
+#include "mainwindow/UcretKurallariU.h"
+
 #include <QDate>
 #include <QTime>
 #include <functional>
+#include <map>
+#include <optional>
 
 class TD_Genel;
 namespace db {
 class DataSetBase;
+class MemTable;
 }
 
 // Whether the impound record card is open: a fee asked for without a
@@ -30,6 +41,61 @@ extern std::function<bool()> YediEminKartiAcik;
 // (milliseconds dropped); an exit not later than the entry gives 0.
 long double SureHesapla(int Birim, const QDate& GirisTarihi, const QDate& CikisTarihi, const QTime& GirisSaati,
                         const QTime& CikisSaati);
+
+// Plain values of a master tariff row (Tarife) and of its versions (the rows
+// of Surumler, walked from the first; none when Surumler is null).
+TTarife TarifeSatiri(db::DataSetBase& Tarife, db::DataSetBase* Surumler);
+
+// While it lives, opening and moving QTarife no longer reopen QTarifeDT
+// with the versions of every row passed: for walking or reopening the
+// tariff list when only one tariff's versions are wanted afterwards.
+class TTarifeSurumleriBeklet {
+public:
+    explicit TTarifeSurumleriBeklet(TD_Genel& VeriModulu);
+    ~TTarifeSurumleriBeklet();
+    TTarifeSurumleriBeklet(const TTarifeSurumleriBeklet&) = delete;
+    TTarifeSurumleriBeklet& operator=(const TTarifeSurumleriBeklet&) = delete;
+
+private:
+    TD_Genel& dm_;
+    std::function<void(db::DataSetBase&)> acilinca_, kayinca_;
+};
+
+// Reads the tariff whose BLUCRKODU is TarifeKodu: QTarife is reopened and
+// left on the tariff row, QTarifeDT holds its versions (each read once).
+// False, with Tarife untouched, when there is no such tariff.
+bool TarifeOku(TD_Genel& VeriModulu, long double TarifeKodu, TTarife& Tarife);
+
+// The moments of the stay a fee is asked for: DataSet's GIRISTARIHI and
+// GIRISSAATI to the program clock; without one, the open impound card's
+// record or the current row of Hareket_Ds.
+TKalis UcretKalisi(TD_Genel& VeriModulu, db::DataSetBase* DataSet);
+
+// MTarifeDT emptied and refilled with the periods, left on its first row
+// with its controls enabled (also when writing fails).
+void DonemleriYaz(db::MemTable& MTarifeDT, const std::vector<TTarifeDonemi>& Donemler);
+
+// Fee of a stay for a tariff already read; a dated tariff's periods go into
+// the data module's MTarifeDT. Sonuc, when given, receives the working
+// values.
+long double TarifeUcreti(TD_Genel& VeriModulu, const TTarife& Tarife, db::DataSetBase* DataSet,
+                         TUcretSonucu* Sonuc = nullptr);
+
+// Tariffs read at their first use and kept while the owner lives (one
+// screen opening): a tariff changed meanwhile is seen at the next opening.
+class TTarifeOnbellegi {
+public:
+    explicit TTarifeOnbellegi(TD_Genel& VeriModulu) : dm_(VeriModulu) {}
+
+    // The tariff with key TarifeKodu; nullptr when there is none.
+    const TTarife* Tarife(long double TarifeKodu);
+    // Forgets every tariff read.
+    void Temizle() { tarifeler_.clear(); }
+
+private:
+    TD_Genel& dm_;
+    std::map<double, std::optional<TTarife>> tarifeler_;
+};
 
 // One fee calculation. Its working values start afresh with every object;
 // the main window makes one per call.
@@ -63,22 +129,8 @@ public:
     long double Kalan = 0;          // left-over under a day, in the tariff's unit
 
 private:
-    struct Anlar {
-        QDate GirisTarihi, CikisTarihi;
-        QTime GirisSaati, CikisSaati;
-    };
-    struct GunVeKalan {
-        int Gun = 0;                // whole days
-        long double Kalan = 0;      // left-over in the tariff's unit
-        int UcretliGun = 0;         // whole days plus one for a left-over
-    };
-
-    Anlar AnlariAl(db::DataSetBase* DataSet) const;
-    // Reopens QTarife, locates the tariff and reopens QTarifeDT with its
-    // versions; false when the tariff is unknown.
-    bool TarifeBul(long double TarifeKodu);
-    int Birim() const;   // 60 for a minute tariff, 3600 otherwise
-    GunVeKalan GunHesapla(const Anlar& a, int birim);
+    void Sifirla() { Ucret = BulunanUcret = Sure = Kalan = 0; }
+    long double Al(const TUcretSonucu& s);
 
     TD_Genel& dm_;
 };

@@ -399,7 +399,8 @@ TEST_F(OdemeEkraniTest, DurationLabelAndLedLineFollowTheTariffsCalendarDayMode) 
     e.ComboUCRETChange();
     EXPECT_EQ(e.LabelSure->text(), QStringLiteral("0 Gün"));
     EXPECT_EQ(e.LedSureMetni(), QString());
-    EXPECT_EQ(e.LCDUcret->Metin(), text::formatFloat(ParaFormati, static_cast<double>(f->UcretHesapla(nullptr, 7))));
+    // Calendar days, entry and exit on the same date: no day to charge.
+    EXPECT_EQ(e.LCDUcret->Metin(), QStringLiteral("0,00"));
 
     // Closing puts the LED back to its default lines.
     istasyon(QStringLiteral("MUSTERILEDDISPLAY1"), QStringLiteral("HOS"));
@@ -452,16 +453,15 @@ TEST_F(OdemeEkraniTest, TextReceiptPrintsByTheSubscriberStateAndItsSetting) {
     }
 }
 
-TEST_F(OdemeEkraniTest, DesignedReceiptPrintsThisRowAndWithoutALayoutTheHandlerEnds) {
+TEST_F(OdemeEkraniTest, DesignedReceiptPrintsThisRow) {
     istasyon(QStringLiteral("MAKBUZYAZ"), QStringLiteral("True"));
     istasyon(QStringLiteral("MAKBUZYAZTIP"), QStringLiteral("0"));
     QString istenenAyar, yazilan;
     db::DataSetBase* veri = nullptr;
     QString ayarDosyasi;
-    QString dizayn;
     f->RaporDosyasiAl = [&](const QString& ayar, const QString&) {
         istenenAyar = ayar;
-        return dizayn;
+        return QStringLiteral("makbuz.mlf");
     };
     f->RaporYazdir = [&](const QString& d) {
         yazilan = d;
@@ -469,27 +469,155 @@ TEST_F(OdemeEkraniTest, DesignedReceiptPrintsThisRowAndWithoutALayoutTheHandlerE
         ayarDosyasi = RaporAyarDosyasi;
     };
 
-    // No layout: the row is written, the rest does not happen and the
-    // screen stays open.
-    const double kod1 = arac(QStringLiteral("34 DZ 10"));
-    TK_OdemeF& e1 = ac(QStringLiteral("34 DZ 10"));
-    e1.MvWinButton1Click();
-    EXPECT_EQ(istenenAyar, IniDizini() + QStringLiteral("makbuzayar.ini"));
-    EXPECT_EQ(satir(kod1).at("ARACDURUM").toString(), "O");
-    EXPECT_EQ(cikisBariyeri, 0);
-    EXPECT_EQ(e1.result(), 0);
-    EXPECT_EQ(K_OdemeF, &e1);
-
-    dizayn = QStringLiteral("makbuz.mlf");
     arac(QStringLiteral("34 DZ 11"));
-    TK_OdemeF& e2 = ac(QStringLiteral("34 DZ 11"));
-    e2.MvWinButton1Click();
-    EXPECT_EQ(yazilan, dizayn);
-    EXPECT_EQ(veri, &e2.HareketIslemDS);
+    TK_OdemeF& e = ac(QStringLiteral("34 DZ 11"));
+    e.MvWinButton1Click();
+    EXPECT_EQ(istenenAyar, IniDizini() + QStringLiteral("makbuzayar.ini"));
+    EXPECT_EQ(yazilan, QStringLiteral("makbuz.mlf"));
+    EXPECT_EQ(veri, &e.HareketIslemDS);
     EXPECT_EQ(ayarDosyasi, IniDizini() + QStringLiteral("makbuzayar.ini"));
     EXPECT_TRUE(RaporAyarDosyasi.isEmpty());
     EXPECT_EQ(cikisBariyeri, 1);
-    EXPECT_EQ(e2.result(), QDialog::Accepted);
+    EXPECT_EQ(e.result(), QDialog::Accepted);
+}
+
+// A receipt that cannot be made once the exit is stored: the operator is
+// told, the exit completes and the screen closes; pressing again writes and
+// pulses nothing more.
+TEST_F(OdemeEkraniTest, AReceiptThatCannotBeMadeDoesNotStopTheStoredExit) {
+    istasyon(QStringLiteral("MAKBUZYAZ"), QStringLiteral("True"));
+    f->RaporDosyasiAl = [](const QString&, const QString&) { return QString(); };   // no layout to be had
+    const QString sablon = dm.home.file(QStringLiteral("makbuz.txt"));
+    {
+        QFile s(sablon);
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        s.write("[PLAKA]\r\n");
+    }
+    istasyon(QStringLiteral("MAKBUZTASARIM"), sablon);
+
+    struct Durum {
+        const char* ad;
+        const char* tip;              // MAKBUZYAZTIP
+        bool yazmaHatasi;             // the print file cannot be written
+    };
+    const Durum durumlar[] = {
+        {"designed receipt without a layout", "0", false},
+        {"text receipt whose print file cannot be written", "1", true},
+    };
+    int n = 0;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        istasyon(QStringLiteral("MAKBUZYAZTIP"), QString::fromLatin1(d.tip));
+        // A folder where the print file goes: writing it fails.
+        const QString engel = QDir(TempDizini()).filePath(QStringLiteral("print.prn"));
+        if (d.yazmaHatasi) {
+            ASSERT_TRUE(QDir().mkpath(engel));
+        }
+        const QString plaka = QStringLiteral("34 MH %1").arg(10 + n++);
+        const double kod = arac(plaka);
+        const int bariyerOnce = cikisBariyeri;
+        const auto darbeler = [this] {
+            int k = 0;
+            for (int v : paralelDegerleri())
+                k += v == 2;
+            return k;
+        };
+        const int darbeOnce = darbeler();
+        const int kutuOnce = cevaplar.count();
+
+        TK_OdemeF& e = ac(plaka);
+        e.MvWinButton1Click();
+        EXPECT_EQ(e.result(), QDialog::Accepted);
+        EXPECT_EQ(cikisBariyeri, bariyerOnce + 1);
+        EXPECT_EQ(darbeler(), darbeOnce + 1);
+        ASSERT_EQ(cevaplar.count(), kutuOnce + 1);
+        EXPECT_TRUE(cevaplar.last().text.startsWith(QStringLiteral("Çıkış kaydedildi, makbuz yazdırılamadı.")))
+            << cevaplar.last().text.toStdString();
+        const Satir s = satir(kod);
+        EXPECT_EQ(s.at("ARACDURUM").toString(), "O");
+        const QTime cikis = s.at("CIKISSAATI").toTime();
+
+        // A second press changes nothing.
+        saatiKur(an(2024, 5, 17, 10, 5));
+        e.MvWinButton1Click();
+        EXPECT_EQ(cikisBariyeri, bariyerOnce + 1);
+        EXPECT_EQ(darbeler(), darbeOnce + 1);
+        EXPECT_EQ(satir(kod).at("CIKISSAATI").toTime(), cikis);
+        saatiKur(an(2024, 5, 17, 10, 0));
+        if (d.yazmaHatasi)
+            QDir(engel).removeRecursively();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Refused input and an exit completed elsewhere
+
+TEST_F(OdemeEkraniTest, NegativeAmountsAreRefusedAndNothingIsStored) {
+    struct Durum {
+        const char* ad;
+        std::function<void(TK_OdemeF&)> islem;
+        QString mesaj;
+    };
+    const Durum durumlar[] = {
+        {"other amount", [](TK_OdemeF& e) { e.RxCalcEditDiger->SetValue(-5); },
+         QStringLiteral("Diğer tutar sıfırdan küçük olamaz.")},
+        {"amount paid", [](TK_OdemeF& e) { e.RxCalcEdit1->SetValue(-1); },
+         QStringLiteral("Ödenecek tutar sıfırdan küçük olamaz.")},
+        {"amount paid typed", [](TK_OdemeF& e) {
+             e.RxCalcEdit1->selectAll();
+             QTest::keyClicks(e.RxCalcEdit1, QStringLiteral("-2,5"));
+         },
+         QStringLiteral("Ödenecek tutar sıfırdan küçük olamaz.")},
+    };
+    int n = 0;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const QString plaka = QStringLiteral("34 NG %1").arg(10 + n++);
+        const double kod = arac(plaka);
+        const Satir once = satir(kod);
+        TK_OdemeF& e = ac(plaka);
+        d.islem(e);
+        e.MvWinButton1Click();
+        ASSERT_FALSE(cevaplar.records().empty());
+        EXPECT_EQ(cevaplar.last().text, d.mesaj);
+        EXPECT_EQ(satir(kod), once);
+        EXPECT_EQ(e.result(), 0);
+    }
+    EXPECT_EQ(cikisBariyeri, 0);
+    EXPECT_TRUE(paralelDegerleri().empty());
+
+    // Unpaid, the amount to pay is not written and not checked.
+    const double kod = arac(QStringLiteral("34 NG 99"), {{"ODENEN", 1.0}});
+    TK_OdemeF& e = ac(QStringLiteral("34 NG 99"));
+    e.RxCalcEdit1->SetValue(-1);
+    e.CheckBox1->setChecked(false);
+    e.MvWinButton1Click();
+    karsilastir(satir(kod), {{"ARACDURUM", "O"}, {"ODENEN", 1.0}});
+}
+
+TEST_F(OdemeEkraniTest, AnExitCompletedAtAnotherWorkstationIsNotStoredAgain) {
+    for (const bool ucretsiz : {false, true}) {
+        SCOPED_TRACE(ucretsiz ? "free exit" : "paid exit");
+        const QString plaka = ucretsiz ? QStringLiteral("34 ZC 2") : QStringLiteral("34 ZC 1");
+        const double kod = arac(plaka);
+        TK_OdemeF& e = ac(plaka);
+        // The other workstation's exit, committed while this screen is open.
+        calistir(QStringLiteral("UPDATE HAREKET SET ARACDURUM='O', CIKAN='KASA2', TOPLAMUCRET=9 WHERE BLHRKKODU=:K"),
+                 {{QStringLiteral("K"), kod}});
+        const Satir once = satir(kod);
+        if (ucretsiz) {
+            cevaplar.enqueue(A::Yes);
+            e.MvWinButton3Click();
+        } else {
+            e.MvWinButton1Click();
+        }
+        ASSERT_FALSE(cevaplar.records().empty());
+        EXPECT_EQ(cevaplar.last().text, QStringLiteral("Bu araç zaten çıkış yapmış."));
+        EXPECT_EQ(satir(kod), once);
+        EXPECT_EQ(e.result(), 0);
+    }
+    EXPECT_EQ(cikisBariyeri, 0);
+    EXPECT_TRUE(paralelDegerleri().empty());
 }
 
 // ---------------------------------------------------------------------------

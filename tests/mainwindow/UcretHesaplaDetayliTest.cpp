@@ -107,6 +107,8 @@ TEST_F(UcretHesaplaDetayli, HandWorkedFees) {
     for (const UcretDurumu& d : durumlar) {
         SCOPED_TRACE(d.ad);
         EXPECT_NEAR(static_cast<double>(ucret(d.tarife, d.giris, d.cikis)), d.beklenen, 1e-9);
+        EXPECT_NEAR(static_cast<double>(ucretDegerlerle(d.tarife, d.giris, d.cikis)), d.beklenen, 1e-9)
+            << "from plain values";
     }
 }
 
@@ -138,8 +140,9 @@ TEST_F(UcretHesaplaDetayli, PeriodTableIsRefilledAndLeftOnItsFirstRow) {
 TEST_F(UcretHesaplaDetayli, PeriodTableControlsAreEnabledAgainWhenPricingFails) {
     tarifeler();
     int yazilan = 0;
+    // Writing the second of the two periods fails.
     dm->MTarifeDT.beforePost = [&yazilan](db::DataSetBase&) {
-        if (++yazilan == 3)
+        if (++yazilan == 2)
             throw db::DbError("disk full");
     };
     giris.append();

@@ -105,6 +105,17 @@ protected:
         return TUcretHesapla(*dm).UcretHesapla(&giris, tarife);
     }
 
+    // The same stay priced by the rules alone: the tariff read once into
+    // plain values, then the fee worked out with no dataset involved.
+    long double ucretDegerlerle(double tarife, const QDateTime& girisAni, const QDateTime& cikisAni) {
+        TTarife t;
+        if (!TarifeOku(*dm, tarife, t))
+            return 0;
+        return UcretHesaplaDegerlerle(t, TKalis{girisAni.date(), cikisAni.date(), girisAni.time(), cikisAni.time()},
+                                      cikisAni.time())
+            .Ucret;
+    }
+
     testsupport::TempProgramFolder home;
     QString dbPath;
     std::unique_ptr<TD_Genel> dm;

@@ -154,6 +154,8 @@ TEST_F(UcretHesaplaStandart, HandWorkedFees) {
     for (const UcretDurumu& d : durumlar) {
         SCOPED_TRACE(d.ad);
         EXPECT_NEAR(static_cast<double>(ucret(d.tarife, d.giris, d.cikis)), d.beklenen, 1e-9);
+        EXPECT_NEAR(static_cast<double>(ucretDegerlerle(d.tarife, d.giris, d.cikis)), d.beklenen, 1e-9)
+            << "from plain values";
     }
 }
 
