@@ -98,10 +98,10 @@ class DataSetObserver {
 public:
     virtual ~DataSetObserver() = default;
     virtual void dataSetReset() {}                          // opened, closed, refreshed, controls enabled
-    virtual void rowsInserted(int first, int count) {}
-    virtual void rowRemoved(int row) {}
-    virtual void rowChanged(int row) {}
-    virtual void currentChanged(int row) {}
+    virtual void rowsInserted(int /*first*/, int /*count*/) {}
+    virtual void rowRemoved(int /*row*/) {}
+    virtual void rowChanged(int /*row*/) {}
+    virtual void currentChanged(int /*row*/) {}
     virtual void stateChanged(DataSetState) {}
     // The dataset is going away: forget it.
     virtual void dataSetDestroyed() {}
@@ -216,7 +216,7 @@ protected:
     virtual void doUpdateRow(const Row& oldRow, const Row& newRow) = 0;
     virtual void doDeleteRow(const Row& row) = 0;
     // After the BeforePost handler, before the required-field check.
-    virtual void beforeWrite(bool inserting) {}
+    virtual void beforeWrite(bool /*inserting*/) {}
     // On a new row, before the OnNewRecord handler.
     virtual void beforeNewRecord() {}
     // Reads the blob a fetched row refers to.
