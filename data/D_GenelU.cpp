@@ -166,7 +166,7 @@ QDateTime TD_Genel::SunucuZamani() {
 int TD_Genel::NewKodu(int Artis, const QString& GeneratorAdi) {
     if (!gecerliAd(GeneratorAdi))
         return -1;
-    return KisaSorgu(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(GeneratorAdi).arg(Artis));
+    return KisaSorgu(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(GeneratorAdi).arg(Artis), true);
 }
 
 int TD_Genel::KayitSayisi(const QString& Tablo, const QString& Alan, const QString& Kosul) {
@@ -215,28 +215,38 @@ bool TD_Genel::IcerdekiCikisiYaz(double Anahtar, const QDate& Tarih, const QTime
     return yazildi;
 }
 
-int TD_Genel::KisaSorgu(const QString& Sql) {
-    // Its own short transaction: committed at once when this call started
-    // it, left open when the caller had it running.
-    bool baslattim = false;
+int TD_Genel::KisaSorgu(const QString& Sql, bool Sakla) {
+    db::Transaction& tr = NewKodu_Tr.active() ? NewKodu_Tr : KisaSorgu_Tr;
     qint64 sonuc = -1;
     try {
-        baslattim = NewKodu_Tr.ensureStarted();
-        db::Statement st(Vandrel_DB, &NewKodu_Tr);
-        st.setParamCheck(false);
-        st.execute(Sql);
-        if (st.fetch())
-            sonuc = st.value(0).toLongLong();
+        tr.ensureStarted();
+        std::unique_ptr<db::Statement> gecici;
+        db::Statement* st = nullptr;
+        if (Sakla) {
+            auto& yer = kisaSorgular_[Sql];
+            if (!yer || !yer->prepared()) {
+                yer = std::make_unique<db::Statement>(Vandrel_DB, &tr);
+                yer->setParamCheck(false);
+                yer->prepare(Sql);
+            } else if (yer->transaction() != &tr) {
+                yer->setTransaction(&tr);
+            }
+            st = yer.get();
+        } else {
+            gecici = std::make_unique<db::Statement>(Vandrel_DB, &tr);
+            gecici->setParamCheck(false);
+            gecici->prepare(Sql);
+            st = gecici.get();
+        }
+        st->execute();
+        if (st->fetch())
+            sonuc = st->value(0).toLongLong();
+        st->close();
     } catch (const db::DbError& e) {
         qWarning().noquote() << "Sorgu yapılamadı:" << Sql << "-" << e.message();
+        if (Sakla)
+            kisaSorgular_.erase(Sql);
         sonuc = -1;
-    }
-    if (baslattim) {
-        try {
-            NewKodu_Tr.commit();
-        } catch (const db::DbError&) {
-            NewKodu_Tr.endQuietly();
-        }
     }
     return static_cast<int>(sonuc);
 }

@@ -318,8 +318,16 @@ public:
 
 private:
     void VeriKumeleriniKur();
-    // One value of a query run in NewKodu_Tr; -1 on any failure (logged).
-    int KisaSorgu(const QString& Sql);
+    // One value of a query; -1 on any failure (logged). It runs in
+    // NewKodu_Tr when the caller has started that one (left open), otherwise
+    // in KisaSorgu_Tr. `Sakla` keeps the statement prepared for the next
+    // call with the same text (key draws).
+    int KisaSorgu(const QString& Sql, bool Sakla = false);
+    // Read-only and read committed: it sees what others committed, draws
+    // generator values (they are outside transactions) and holds no record
+    // version back, so it stays open between calls and needs no commit.
+    db::Transaction KisaSorgu_Tr{Vandrel_DB, db::TransactionParams{true, true, false, true}};
+    std::map<QString, std::unique_ptr<db::Statement>> kisaSorgular_;
     void KurallariBagla();
     // The value of a settings column: from Ayar_Ds when it holds the row,
     // otherwise read from AYAR.

@@ -11,8 +11,10 @@
 // - Statements that give new columns their first values touch only rows
 //   where the column is still NULL: on a fresh column that is every row, and
 //   an item run again never overwrites values entered in between.
-// - MemoUpdate10912 changes AYAR.PROG_SURUM through its probe; the body is
-//   its marker only.
+// - MemoUpdate10912 reads the width of AYAR.PROG_SURUM from the system
+//   tables, so that a current database gets no metadata change at connect
+//   (and a connect never waits on another workstation's upgrade); the body
+//   widens the column and needs no marker, as the probe reads the width.
 // - Update10919 turns YEDIEMIN.VANDRELTARIFESI from text into a number. The
 //   column is dropped only while it is not yet DOUBLE PRECISION, so running
 //   the item again never throws away converted values.
@@ -110,8 +112,10 @@ const std::vector<GuncellemeMaddesi>& GuncellemeMaddeleri() {
           "CREATE GENERATOR UPDATEGEN10908"}},
         // 9
         {"MemoUpdate10912",
-         {"ALTER TABLE AYAR ALTER COLUMN PROG_SURUM TYPE VARCHAR(15)",
-          "CREATE GENERATOR UPDATEGEN10912"}},
+         {"SELECT R.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+          "WHERE R.RDB$RELATION_NAME = 'AYAR' AND R.RDB$FIELD_NAME = 'PROG_SURUM' "
+          "AND COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) >= 15",
+          "ALTER TABLE AYAR ALTER COLUMN PROG_SURUM TYPE VARCHAR(15)"}},
         // 10
         {"MemoUpdate10913",
          {"SELECT UCRET12 FROM AYARUCRET;",

@@ -319,7 +319,12 @@ int KayitSayisiSql(db::DataSet& Sorgu, db::Transaction& Islem, const QString& Ta
             Islem.commit();
         } catch (const std::exception& e) {
             qWarning().noquote() << "KayitSayisiSql commit:" << e.what();
-            Islem.endQuietly();
+            // a failed commit leaves the transaction open on the server
+            try {
+                Islem.rollback();
+            } catch (const std::exception& r) {
+                qWarning().noquote() << "KayitSayisiSql rollback:" << r.what();
+            }
         }
     }
     return sonuc;

@@ -7,6 +7,7 @@
 #include "platform/text/Cp1254.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 
@@ -77,14 +78,34 @@ void mesajlariIsle() {
 
 enum class Yoklama { Uygulanmis, Eksik };
 
+// Every column of the result comes from a system table.
+bool sistemTablosuSorgusu(const db::Statement& st) {
+    if (st.columnCount() == 0)
+        return false;
+    for (int i = 0; i < st.columnCount(); ++i) {
+        const QString& tablo = st.column(i).relation;
+        if (!tablo.startsWith(QLatin1String("RDB$")) && !tablo.startsWith(QLatin1String("MON$")))
+            return false;
+    }
+    return true;
+}
+
+GuncellemeIlerlemesi& ilerlemeBildirimi() {
+    static GuncellemeIlerlemesi f;
+    return f;
+}
+
 // Runs an item's probe. A failure other than a missing object is logged and
 // thrown: the state of the database is then unknown, and no body may run.
+// A probe over the system tables finds the item applied when it returns a row.
 Yoklama yokla(db::Statement& st, const QString& sql, QStringList& log) {
     try {
         st.close();
         st.execute(sql);
+        const bool satirGerekir = sistemTablosuSorgusu(st);
+        const bool satirVar = satirGerekir && st.fetch();
         st.close();
-        return Yoklama::Uygulanmis;
+        return !satirGerekir || satirVar ? Yoklama::Uygulanmis : Yoklama::Eksik;
     } catch (const db::DbError& e) {
         if (nesneYok(e))
             return Yoklama::Eksik;
@@ -130,6 +151,12 @@ void logKaydet(const QString& klasor, const QStringList& satirlar) {
 
 } // namespace
 
+GuncellemeIlerlemesi GuncellemeIlerlemesiAyarla(GuncellemeIlerlemesi ilerleme) {
+    GuncellemeIlerlemesi onceki = std::move(ilerlemeBildirimi());
+    ilerlemeBildirimi() = std::move(ilerleme);
+    return onceki;
+}
+
 bool VeritabaniGuncelle(db::Database& database, const QString& klasor, const QString& collation,
                         const std::vector<GuncellemeMaddesi>& items,
                         const std::vector<QStringList>& procItems,
@@ -159,13 +186,20 @@ bool VeritabaniGuncelle(db::Database& database, const QString& klasor, const QSt
     };
 
     try {
-        for (const GuncellemeMaddesi& madde : items) {
+        const int adet = static_cast<int>(items.size());
+        for (int sira = 0; sira < adet; ++sira) {
+            const GuncellemeMaddesi& madde = items[sira];
+            if (const GuncellemeIlerlemesi& bildir = ilerlemeBildirimi())
+                bildir(sira, adet, madde.ad);
             mesajlariIsle();
             if (madde.satirlar.isEmpty())
                 continue;
+            QElapsedTimer sure;
+            sure.start();
             const QString& yoklama = madde.satirlar.front();
             if (yokla(st, yoklama, log) == Yoklama::Uygulanmis)
                 continue;
+            const qsizetype satirlarOnce = log.size();
 
             for (qsizetype i = 1; i < madde.satirlar.size(); ++i) {
                 mesajlariIsle();
@@ -205,6 +239,11 @@ bool VeritabaniGuncelle(db::Database& database, const QString& klasor, const QSt
                         break;
                 }
             }
+            // Items that rewrite or index HAREKET take long on a large
+            // database: the log tells which one took the time.
+            if (log.size() > satirlarOnce)
+                log << QStringLiteral("   Süre... : ") + madde.ad + ' ' + QString::number(sure.elapsed()) +
+                           QStringLiteral(" ms");
         }
 
         if (govdeCalisti) {

@@ -16,7 +16,10 @@ class Database;
 // Brings `database` up to date with `items` (the StrUpdateSql list), using
 // the database's default transaction (which must be set). For each item the
 // probe (line 0) runs first:
-// - it succeeds: the item is applied, nothing is done;
+// - it succeeds: the item is applied, nothing is done (a probe that reads
+//   only system tables, every column of its result from an RDB$ or MON$
+//   table, must also return a row: it asks about a column's type or the
+//   like without changing anything);
 // - it fails because the probed table, column, generator or function does
 //   not exist: the body runs, statement by statement, each one committed
 //   with CommitRetaining; "PXW_TURK" in body lines becomes `collation`;
@@ -30,8 +33,9 @@ class Database;
 //
 // When a body ran, `procItems` (StrUpdateProc) run once each, errors ignored.
 // The log "SqlQuery.Log.txt" in `klasor` (code page 1254, CR LF) gets the
-// line "Update Database (dd.mm.yyyy hh:mm:ss)" and one line per body
-// statement; it is written only when a body statement ran or a probe failed
+// line "Update Database (dd.mm.yyyy hh:mm:ss)", one line per body
+// statement and, after an item whose body ran, a line with the time the
+// item took ("   Süre... : <name> <n> ms"); it is written only when a body statement ran or a probe failed
 // the run, and only when `klasor` exists. `simdi` gives the time of the
 // first line (the local time when empty).
 //
@@ -41,6 +45,13 @@ bool VeritabaniGuncelle(db::Database& database, const QString& klasor, const QSt
                         const std::vector<GuncellemeMaddesi>& items = GuncellemeMaddeleri(),
                         const std::vector<QStringList>& procItems = {},
                         const std::function<QDateTime()>& simdi = {});
+
+// Told before each item (probe included) of every run, with the item's
+// index (from 0), the number of items and the item's name; a busy window
+// shows it, as the first start of a new version may take a while on a large
+// HAREKET. Empty: nobody is told. Returns the previous one.
+using GuncellemeIlerlemesi = std::function<void(int sira, int adet, const QString& ad)>;
+GuncellemeIlerlemesi GuncellemeIlerlemesiAyarla(GuncellemeIlerlemesi ilerleme);
 
 // The name of the log file in the folder given to VeritabaniGuncelle.
 inline constexpr const char* kGuncellemeLogDosyasi = "SqlQuery.Log.txt";

@@ -48,17 +48,21 @@ QVariant Field::value() const {
     const auto* row = ds_->currentRow();
     if (!row || index_ >= static_cast<int>(row->values.size()))
         return QVariant();
-    return row->values[index_];
+    return ds_->cell(*row, index_);
 }
 
 QVariant Field::oldValue() const {
     if (ds_->editing() && index_ < static_cast<int>(ds_->oldBuffer_.values.size()))
-        return ds_->oldBuffer_.values[index_];
+        return ds_->cell(ds_->oldBuffer_, index_);
     return value();
 }
 
 bool Field::isNull() const {
-    const QVariant v = value();
+    // an unread blob is not NULL: no need to read it to know
+    const auto* row = ds_->currentRow();
+    if (!row || index_ >= static_cast<int>(row->values.size()))
+        return true;
+    const QVariant& v = row->values[index_];
     return !v.isValid() || v.isNull();
 }
 
@@ -188,9 +192,7 @@ std::vector<Field*> DataSetBase::definedDataFields() const {
 Field& DataSetBase::bindColumn(const ColumnInfo& c, bool writable) {
     QString key = c.name.toUpper();
     // A second column of the same name (a join) gets a suffix.
-    auto taken = [&](const QString& k) {
-        return std::any_of(fields_.begin(), fields_.end(), [&](Field* f) { return f->name_ == k; });
-    };
+    auto taken = [&](const QString& k) { return fieldByKey_.contains(k); };
     if (taken(key)) {
         int n = 1;
         while (taken(key + '_' + QString::number(n))) ++n;
@@ -211,25 +213,39 @@ Field& DataSetBase::bindColumn(const ColumnInfo& c, bool writable) {
     f.writable_ = writable;
     f.columnRequired_ = !c.nullable;
     fields_.push_back(&f);
+    fieldByKey_.insert(key, &f);
     return f;
 }
 
 void DataSetBase::bindFields() {
     fields_.clear();
+    fieldByKey_.clear();
     doOpen();
     for (Field* f : defined_)
-        if (f->calculated_)
+        if (f->calculated_ && !fieldByKey_.contains(f->name_)) {
             fields_.push_back(f);
+            fieldByKey_.insert(f->name_, f);
+        }
     for (size_t i = 0; i < fields_.size(); ++i)
         fields_[i]->index_ = static_cast<int>(i);
 }
 
 Field* DataSetBase::findField(const QString& name) {
-    const QString key = name.toUpper();
-    for (Field* f : fields_)
-        if (f->name_ == key)
-            return f;
-    return nullptr;
+    return fieldByKey_.value(name.toUpper(), nullptr);
+}
+
+const QVariant& DataSetBase::cell(const Row& r, int i) {
+    QVariant& v = r.values[i];
+    if (v.metaType() != QMetaType::fromType<BlobRef>())
+        return v;
+    const QVariant ref = v;
+    v = loadBlob(ref.value<BlobRef>());
+    // the same blob before the edit: read once, and compared equal on post
+    if (&r == &editBuffer_ && i < static_cast<int>(oldBuffer_.values.size()) && oldBuffer_.values[i] == ref)
+        oldBuffer_.values[i] = v;
+    else if (&r == &oldBuffer_ && i < static_cast<int>(editBuffer_.values.size()) && editBuffer_.values[i] == ref)
+        editBuffer_.values[i] = v;
+    return v;
 }
 
 Field& DataSetBase::fieldByName(const QString& name) {
@@ -246,7 +262,7 @@ QVariant DataSetBase::fieldValue(int row, int field) {
         r = &rows_[row];
     if (!r || field < 0 || field >= static_cast<int>(r->values.size()))
         return QVariant();
-    return r->values[field];
+    return cell(*r, field);
 }
 
 const DataSetBase::Row* DataSetBase::currentRow() const {
@@ -304,6 +320,7 @@ void DataSetBase::close() {
     doClose();
     clearRows();
     fields_.clear();
+    fieldByKey_.clear();
     modified_ = false;
     state_ = DataSetState::Inactive;
     fire(onStateChange);
@@ -606,7 +623,7 @@ bool DataSetBase::locate(const QStringList& fieldNames, const QVariantList& valu
 
     auto matches = [&](const Row& r) {
         for (size_t i = 0; i < fs.size(); ++i) {
-            const QVariant& have = r.values[fs[i]->index_];
+            const QVariant& have = cell(r, fs[i]->index_);
             const QVariant& w = want[i];
             const bool hn = !have.isValid() || have.isNull(), wn = !w.isValid() || w.isNull();
             if (hn || wn) {
@@ -801,6 +818,7 @@ void DataSet::setSelectSql(const QString& sql) {
     if (sql == selectSql_)
         return;
     close();
+    select_.reset();
     selectSql_ = sql;
 }
 
@@ -828,8 +846,12 @@ QVariant DataSet::param(const QString& name) const {
 }
 
 void DataSet::doOpen() {
-    select_ = std::make_unique<Statement>(*db_, tr_);
-    select_->prepare(selectSql_);
+    // Prepared once; opening again (a refresh, a close and open) only runs it.
+    if (!select_ || !select_->prepared() || select_->sql() != selectSql_) {
+        select_ = std::make_unique<Statement>(*db_, tr_);
+        select_->prepare(selectSql_);
+    }
+    select_->clearParams();
     for (const auto& [name, value] : params_)
         if (select_->hasParam(name))
             select_->setParam(name, value);
@@ -855,14 +877,33 @@ int DataSet::doFetch(int n) {
         }
         std::vector<QVariant> values(cols);
         for (int i = 0; i < cols; ++i)
-            values[i] = select_->value(i);
+            values[i] = select_->rawValue(i);
         addFetchedRow(std::move(values));
         ++got;
     }
     return got;
 }
 
-void DataSet::doClose() { select_.reset(); }
+void DataSet::doClose() {
+    if (select_)
+        select_->close();
+}
+
+QVariant DataSet::loadBlob(const BlobRef& ref) { return readBlob(*db_, *tr_, ref); }
+
+Statement& DataSet::generated(const QString& sql) {
+    auto& slot = generated_[sql];
+    if (!slot || !slot->prepared()) {
+        // an update names the columns it changes: a handful of texts per dataset
+        if (generated_.size() > 64) {
+            generated_.clear();
+            return generated(sql);
+        }
+        slot = std::make_unique<Statement>(*db_, tr_);
+        slot->prepare(sql);
+    }
+    return *slot;
+}
 
 QStringList DataSet::keyList() {
     if (!keyFields_.isEmpty())
@@ -904,8 +945,7 @@ void DataSet::doInsertRow(const Row& row) {
         marks << QStringLiteral("?");
         vals.push_back(row.values[i]);
     }
-    Statement st(*db_, tr_);
-    st.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName(), cols.join(", "), marks.join(", ")));
+    Statement& st = generated(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName(), cols.join(", "), marks.join(", ")));
     for (size_t i = 0; i < vals.size(); ++i)
         st.setParam(static_cast<int>(i), vals[i]);
     st.execute();
@@ -929,8 +969,7 @@ void DataSet::doUpdateRow(const Row& oldRow, const Row& newRow) {
         where << k + QStringLiteral(" = ?");
         vals.push_back(oldRow.values[f.index()]);
     }
-    Statement st(*db_, tr_);
-    st.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tableName(), sets.join(", "), where.join(" AND ")));
+    Statement& st = generated(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tableName(), sets.join(", "), where.join(" AND ")));
     for (size_t i = 0; i < vals.size(); ++i)
         st.setParam(static_cast<int>(i), vals[i]);
     st.execute();
@@ -947,8 +986,7 @@ void DataSet::doDeleteRow(const Row& row) {
         where << k + QStringLiteral(" = ?");
         vals.push_back(row.values[f.index()]);
     }
-    Statement st(*db_, tr_);
-    st.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableName(), where.join(" AND ")));
+    Statement& st = generated(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableName(), where.join(" AND ")));
     for (size_t i = 0; i < vals.size(); ++i)
         st.setParam(static_cast<int>(i), vals[i]);
     st.execute();
@@ -959,11 +997,13 @@ qint64 DataSet::drawGenerator() {
     if (!ident.match(genName_).hasMatch())
         throw DbError(QStringLiteral("Geçersiz sayaç adı: %1").arg(genName_));
     try {
-        Statement st(*db_, tr_);
-        st.execute(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(genName_).arg(genStep_));
+        Statement& st = generated(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(genName_).arg(genStep_));
+        st.execute();
         if (!st.fetch())
             throw DbError(QStringLiteral("no value"));
-        return st.value(0).toLongLong();
+        const qint64 value = st.value(0).toLongLong();
+        st.close();
+        return value;
     } catch (const DbError& e) {
         throw DbError(QStringLiteral("Kayıt numarası alınamadı (%1): %2").arg(genName_, e.message()), e.gdsCodes(),
                       e.sqlCode(), e.statement());

@@ -15,6 +15,7 @@
 // leaves the dataset as it was.
 #include "platform/db/Statement.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -97,10 +98,10 @@ class DataSetObserver {
 public:
     virtual ~DataSetObserver() = default;
     virtual void dataSetReset() {}                          // opened, closed, refreshed, controls enabled
-    virtual void rowsInserted(int first, int count) {}
-    virtual void rowRemoved(int row) {}
-    virtual void rowChanged(int row) {}
-    virtual void currentChanged(int row) {}
+    virtual void rowsInserted(int /*first*/, int /*count*/) {}
+    virtual void rowRemoved(int /*row*/) {}
+    virtual void rowChanged(int /*row*/) {}
+    virtual void currentChanged(int /*row*/) {}
     virtual void stateChanged(DataSetState) {}
     // The dataset is going away: forget it.
     virtual void dataSetDestroyed() {}
@@ -200,7 +201,10 @@ public:
 
 protected:
     struct Row {
-        std::vector<QVariant> values;
+        // A blob column holds a BlobRef until its value is first asked for
+        // (then its contents): lists over pictures and files read only the
+        // blobs they show.
+        mutable std::vector<QVariant> values;
         Bookmark id = 0;
     };
 
@@ -212,9 +216,11 @@ protected:
     virtual void doUpdateRow(const Row& oldRow, const Row& newRow) = 0;
     virtual void doDeleteRow(const Row& row) = 0;
     // After the BeforePost handler, before the required-field check.
-    virtual void beforeWrite(bool inserting) {}
+    virtual void beforeWrite(bool /*inserting*/) {}
     // On a new row, before the OnNewRecord handler.
     virtual void beforeNewRecord() {}
+    // Reads the blob a fetched row refers to.
+    virtual QVariant loadBlob(const BlobRef& ref) { return QVariant::fromValue(ref); }
 
     Field& bindColumn(const ColumnInfo& c, bool writable);
     void addFetchedRow(std::vector<QVariant> dataValues);
@@ -237,10 +243,13 @@ private:
     void reopenKeepingPosition();
     void bindFields();
     static QVariant convert(const QVariant& v, FieldType t, int size, const QString& fieldName);
+    // The value of column i of `r`, its blob read first when still unread.
+    const QVariant& cell(const Row& r, int i);
 
     QString name_;
     DataSetState state_ = DataSetState::Inactive;
     std::vector<Field*> fields_;                           // fields of the open dataset
+    QHash<QString, Field*> fieldByKey_;                    // the same, by upper-case name
     std::map<QString, std::unique_ptr<Field>> owned_;      // every field ever made, by name
     std::vector<Field*> defined_;                          // fields from addField, in order
     std::map<QString, std::unique_ptr<FieldProps>> props_;
@@ -301,9 +310,12 @@ protected:
     void doDeleteRow(const Row& row) override;
     void beforeWrite(bool inserting) override;
     void beforeNewRecord() override;
+    QVariant loadBlob(const BlobRef& ref) override;
 
 private:
     QStringList keyList();
+    // The generated statement of this text, prepared once and kept.
+    Statement& generated(const QString& sql);
     qint64 drawGenerator();
     void applyGenerator();
 
@@ -317,7 +329,8 @@ private:
     GeneratorApply genWhen_ = GeneratorApply::OnPost;
     int genStep_ = 1;
     std::map<QString, QVariant> params_;
-    std::unique_ptr<Statement> select_;
+    std::unique_ptr<Statement> select_;   // stays prepared while closed
+    std::map<QString, std::unique_ptr<Statement>> generated_;
     QStringList pkCache_;
     QString pkCacheTable_;
 };

@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/Counters.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Pb.h"
 #include "platform/db/Statement.h"
@@ -9,6 +10,7 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace db {
 
@@ -29,6 +31,8 @@ QByteArray dpbFor(const ConnectParams& p) {
 
 long* sv(ISC_STATUS* s) { return reinterpret_cast<long*>(s); }
 
+std::atomic<quint64> lastSerial{0};
+
 } // namespace
 
 Database::Database() = default;
@@ -47,6 +51,7 @@ void Database::connect() {
         handle_ = 0;
         check(sv(status), QStringLiteral("attach ") + params_.database);
     }
+    serial_ = ++lastSerial;
     if (afterConnect)
         afterConnect();
 }
@@ -96,7 +101,9 @@ void Database::create(const ConnectParams& p, const QString& defaultCharset, int
     isc_db_handle h = 0;
     isc_tr_handle tr = 0;
     const QByteArray bytes = text::toCp1254(sql);
-    isc_dsql_execute_immediate(status, &h, &tr, 0, bytes.constData(), 3, nullptr);
+    isc_dsql_execute_immediate(status, &h, &tr, static_cast<unsigned short>(bytes.size()), bytes.constData(), 3,
+                               nullptr);
+    ++counters::executes;
     check(sv(status), sql);
     isc_detach_database(status, &h);
     check(sv(status), QStringLiteral("detach"));
@@ -107,9 +114,11 @@ void Database::drop(const ConnectParams& p) {
     d.setParams(p);
     d.connect();
     ISC_STATUS status[20];
+    // On failure the attachment stays open (the handle is kept) and is
+    // detached when `d` goes out of scope.
     isc_drop_database(status, &d.handle_);
-    d.handle_ = 0;
     check(sv(status), QStringLiteral("drop database"));
+    d.handle_ = 0;
 }
 
 QString Database::clientVersion() {

@@ -45,6 +45,9 @@ public:
     std::function<void()> afterConnect;
 
     unsigned int* handle() { return &handle_; }
+    // A number of its own for every attachment this process makes (0 while
+    // detached): statements prepared on an earlier attachment see it change.
+    quint64 attachmentSerial() const { return handle_ ? serial_ : 0; }
 
     // Creates a new database file (dialect 3) with the given default
     // character set and leaves it detached. Throws DbError.
@@ -67,6 +70,7 @@ public:
 private:
     ConnectParams params_;
     unsigned int handle_ = 0;
+    quint64 serial_ = 0;
     Transaction* defaultTransaction_ = nullptr;
     std::vector<Transaction*> transactions_;
 };

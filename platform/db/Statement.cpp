@@ -1,5 +1,6 @@
 #include "platform/db/Statement.h"
 
+#include "platform/db/Counters.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -129,6 +130,10 @@ QString parseNamedParams(const QString& sql, QStringList& names) {
 
 struct Statement::Impl {
     isc_stmt_handle handle = 0;
+    quint64 attachment = 0;              // Database::attachmentSerial() at prepare
+    QHash<QString, int> columnByName;    // upper-case alias -> first column of that name
+    std::vector<ISC_QUAD> blobIds;       // of the current row, per column
+    std::vector<char> blobRead;          // 1 once row[i] holds the blob's contents
     Sqlda in, out;
     std::vector<ColumnInfo> columns;
     // output buffers
@@ -150,7 +155,7 @@ Statement::Statement(Database& db, Transaction* tr)
 Statement::~Statement() {
     if (d_->handle) {
         ISC_STATUS status[20];
-        if (db_->connected())
+        if (db_->connected() && db_->attachmentSerial() == d_->attachment)
             isc_dsql_free_statement(status, &d_->handle, DSQL_drop);
         d_->handle = 0;
     }
@@ -161,7 +166,7 @@ void Statement::setTransaction(Transaction* tr) {
     tr_ = tr;
 }
 
-bool Statement::prepared() const { return d_->handle != 0; }
+bool Statement::prepared() const { return d_->handle != 0 && d_->attachment == db_->attachmentSerial(); }
 
 void Statement::prepare(const QString& sql) {
     close();
@@ -175,13 +180,23 @@ void Statement::prepare(const QString& sql) {
     QString text = paramCheck_ ? parseNamedParams(sql, d_->paramNames) : sql;
 
     ISC_STATUS status[20];
+    if (d_->handle && d_->attachment != db_->attachmentSerial())
+        d_->handle = 0;   // its attachment is gone, and the handle with it
     if (!d_->handle) {
         isc_dsql_allocate_statement(status, db_->handle(), &d_->handle);
         check(sv(status), sql);
+        d_->attachment = db_->attachmentSerial();
     }
     d_->out.resize(1);
+    d_->columnByName.clear();
     const QByteArray bytes = text::toCp1254(text);
-    isc_dsql_prepare(status, tr_->handle(), &d_->handle, 0, bytes.constData(), 3, d_->out.da());
+    // The length is passed, so that a NUL inside the text reaches the
+    // parser instead of silently ending the statement.
+    if (bytes.size() > 0xFFFF)
+        throw DbError(QStringLiteral("Statement text too long"), {}, 0, sql);
+    isc_dsql_prepare(status, tr_->handle(), &d_->handle, static_cast<unsigned short>(bytes.size()),
+                     bytes.constData(), 3, d_->out.da());
+    ++counters::prepares;
     check(sv(status), sql);
 
     // statement type
@@ -226,6 +241,11 @@ void Statement::prepare(const QString& sql) {
         v.sqlind = &d_->outInd[i];
         v.sqltype |= 1;  // always ask for the null indicator
     }
+    // by name: the first of several columns of one name wins
+    for (int i = nOut - 1; i >= 0; --i)
+        d_->columnByName.insert(d_->columns[i].name.toUpper(), i);
+    d_->blobIds.assign(nOut, ISC_QUAD{});
+    d_->blobRead.assign(nOut, 0);
 
     // input parameters
     d_->in.resize(1);
@@ -314,6 +334,7 @@ QByteArray readBlob(Database& db, Transaction& tr, ISC_QUAD id, const QString& s
     ISC_STATUS status[20];
     isc_blob_handle bh = 0;
     isc_open_blob2(status, db.handle(), tr.handle(), &bh, &id, 0, nullptr);
+    ++counters::blobReads;
     check(sv(status), sql);
     QByteArray out;
     char buf[32 * 1024];
@@ -441,12 +462,14 @@ void Statement::execute() {
     const bool select = kind_ == StatementKind::Select || kind_ == StatementKind::SelectForUpdate;
     if (kind_ == StatementKind::ExecProcedure && columnCount() > 0) {
         isc_dsql_execute2(status, tr_->handle(), &d_->handle, 3, paramCount() ? in : nullptr, d_->out.da());
+        ++counters::executes;
         check(sv(status), sql_);
         d_->singletonPending = true;
         cursorOpen_ = true;
         return;
     }
     isc_dsql_execute(status, tr_->handle(), &d_->handle, 3, paramCount() ? in : nullptr);
+    ++counters::executes;
     check(sv(status), sql_);
     cursorOpen_ = select;
 }
@@ -517,9 +540,10 @@ bool Statement::fetch() {
             break;
         }
         case SQL_BLOB: {
-            ISC_QUAD id; std::memcpy(&id, p, sizeof id);
-            QByteArray data = readBlob(*db_, *tr_, id, sql_);
-            out = c.subType == 1 ? QVariant(text::fromCp1254(data)) : QVariant(data);
+            // read when value() asks for it
+            std::memcpy(&d_->blobIds[i], p, sizeof(ISC_QUAD));
+            d_->blobRead[i] = 0;
+            out = QVariant();
             break;
         }
         case SQL_BOOLEAN: out = (*p != 0); break;
@@ -536,7 +560,7 @@ void Statement::close() noexcept {
     cursorOpen_ = false;
     if (kind_ == StatementKind::ExecProcedure)
         return;
-    if (d_->handle && db_->connected() && tr_ && tr_->active()) {
+    if (d_->handle && db_->connected() && d_->attachment == db_->attachmentSerial() && tr_ && tr_->active()) {
         ISC_STATUS status[20];
         isc_dsql_free_statement(status, &d_->handle, DSQL_close);
     }
@@ -575,28 +599,62 @@ int Statement::columnCount() const { return static_cast<int>(d_->columns.size())
 const ColumnInfo& Statement::column(int i) const { return d_->columns.at(i); }
 
 int Statement::columnIndex(const QString& name) const {
-    for (int i = 0; i < columnCount(); ++i)
-        if (d_->columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return d_->columnByName.value(name.toUpper(), -1);
 }
 
-QVariant Statement::value(int i) const { return d_->row.at(i); }
+QVariant Statement::value(int i) const {
+    const ColumnInfo& c = d_->columns.at(i);
+    if (c.sqlType == SQL_BLOB && d_->outInd[i] >= 0 && !d_->blobRead[i]) {
+        const QByteArray data = readBlob(*db_, *tr_, d_->blobIds[i], sql_);
+        d_->row[i] = c.subType == 1 ? QVariant(text::fromCp1254(data)) : QVariant(data);
+        d_->blobRead[i] = 1;
+    }
+    return d_->row[i];
+}
+
+QVariant Statement::rawValue(int i) const {
+    const ColumnInfo& c = d_->columns.at(i);
+    if (c.sqlType == SQL_BLOB && d_->outInd[i] >= 0 && !d_->blobRead[i]) {
+        BlobRef ref;
+        ref.high = static_cast<quint32>(d_->blobIds[i].gds_quad_high);
+        ref.low = d_->blobIds[i].gds_quad_low;
+        ref.text = c.subType == 1;
+        return QVariant::fromValue(ref);
+    }
+    return d_->row.at(i);
+}
+
+QVariant readBlob(Database& db, Transaction& tr, const BlobRef& ref) {
+    ISC_QUAD id;
+    id.gds_quad_high = static_cast<ISC_LONG>(ref.high);
+    id.gds_quad_low = ref.low;
+    tr.ensureStarted();
+    const QByteArray data = readBlob(db, tr, id, QStringLiteral("read blob"));
+    return ref.text ? QVariant(text::fromCp1254(data)) : QVariant(data);
+}
 
 QVariant Statement::value(const QString& name) const {
     const int i = columnIndex(name);
     if (i < 0)
         throw DbError(QStringLiteral("Column %1 not found").arg(name), {}, 0, sql_);
-    return d_->row[i];
+    return value(i);
 }
 
-bool Statement::isNull(int i) const { return !d_->row.at(i).isValid(); }
+bool Statement::isNull(int i) const {
+    if (d_->columns.at(i).sqlType == SQL_BLOB)
+        return d_->outInd[i] < 0;
+    return !d_->row.at(i).isValid();
+}
 
 void Statement::executeImmediate(Database& db, Transaction& tr, const QString& sql) {
     tr.ensureStarted();
     ISC_STATUS status[20];
     const QByteArray bytes = text::toCp1254(sql);
-    isc_dsql_execute_immediate(status, db.handle(), tr.handle(), 0, bytes.constData(), 3, nullptr);
+    if (bytes.size() > 0xFFFF)
+        throw DbError(QStringLiteral("Statement text too long"), {}, 0, sql);
+    isc_dsql_execute_immediate(status, db.handle(), tr.handle(), static_cast<unsigned short>(bytes.size()),
+                               bytes.constData(), 3, nullptr);
+    ++counters::executes;
     check(sv(status), sql);
 }
 

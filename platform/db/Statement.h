@@ -8,7 +8,10 @@
 // Column values: SMALLINT/INTEGER -> int, BIGINT -> qlonglong, FLOAT/DOUBLE
 // and scaled NUMERIC -> double, CHAR/VARCHAR -> QString, DATE -> QDate,
 // TIME -> QTime, TIMESTAMP -> QDateTime, BLOB sub_type 1 -> QString, other
-// BLOB -> QByteArray, NULL -> QVariant().
+// BLOB -> QByteArray, NULL -> QVariant(). A blob is read from the engine
+// only when its value is asked for, not when the row is fetched.
+#include <QHash>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -34,6 +37,20 @@ struct ColumnInfo {
     int size = 0;        // characters for text columns, bytes otherwise
     bool nullable = true;
 };
+
+// The id of a blob of a fetched row, to read later (readBlob) in a
+// transaction of the same attachment.
+struct BlobRef {
+    quint32 high = 0;
+    quint32 low = 0;
+    bool text = false;   // sub_type 1: read as QString
+    friend bool operator==(const BlobRef& a, const BlobRef& b) {
+        return a.high == b.high && a.low == b.low && a.text == b.text;
+    }
+};
+
+// Reads the blob `ref` points at (QString or QByteArray). Throws DbError.
+QVariant readBlob(Database& db, Transaction& tr, const BlobRef& ref);
 
 enum class StatementKind { Select, Insert, Update, Delete, Ddl, ExecProcedure, SelectForUpdate, SetGenerator, Other };
 
@@ -79,6 +96,8 @@ public:
     int columnIndex(const QString& name) const;   // -1 when absent; case-insensitive
     QVariant value(int i) const;
     QVariant value(const QString& name) const;
+    // As value(), but a non-NULL blob column gives its BlobRef unread.
+    QVariant rawValue(int i) const;
     bool isNull(int i) const;
 
     // Executes a statement that needs no parameters and no result.
@@ -99,3 +118,5 @@ private:
 QString quoted(const QString& s);
 
 } // namespace db
+
+Q_DECLARE_METATYPE(db::BlobRef)

@@ -1,5 +1,6 @@
 #include "platform/db/Transaction.h"
 
+#include "platform/db/Counters.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Pb.h"
@@ -61,6 +62,9 @@ void Transaction::commit() {
         return;
     ISC_STATUS status[20];
     isc_commit_transaction(status, &handle_);
+    ++counters::commits;
+    // A failed commit leaves the transaction active on the server and the
+    // handle kept: the caller rolls it back.
     check(sv(status), QStringLiteral("commit"));
     handle_ = 0;
 }
@@ -79,6 +83,7 @@ void Transaction::commitRetaining() {
         return;
     ISC_STATUS status[20];
     isc_commit_retaining(status, &handle_);
+    ++counters::commits;
     check(sv(status), QStringLiteral("commit retaining"));
 }
 

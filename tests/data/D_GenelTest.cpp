@@ -1,5 +1,6 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
+#include "platform/db/Counters.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
@@ -62,6 +63,33 @@ TEST_F(DataModule, NewKoduDrawsReadsAndAdvancesGenerators) {
     EXPECT_TRUE(dm->NewKodu_Tr.active());
     dm->NewKodu_Tr.commit();
     EXPECT_EQ(boxes.count(), 0);
+}
+
+TEST_F(DataModule, KeyDrawsNeedNoCommitAndNoNewPrepare) {
+    EXPECT_EQ(dm->NewKodu(1, "HAREKET_GEN"), 1);
+    const db::CallCounts before = db::callCounts();
+    EXPECT_EQ(dm->NewKodu(1, "HAREKET_GEN"), 2);
+    EXPECT_EQ(dm->NewKodu(1, "HAREKET_GEN"), 3);
+    const db::CallCounts used = db::callCounts() - before;
+    EXPECT_EQ(used.commits, 0u);
+    EXPECT_EQ(used.prepares, 0u);
+    EXPECT_EQ(used.executes, 2u);
+    // The drawn values are taken at once for every other attachment.
+    EXPECT_EQ(scalar("SELECT GEN_ID(HAREKET_GEN, 1) FROM RDB$DATABASE").toInt(), 4);
+    EXPECT_EQ(dm->NewKodu(1, "HAREKET_GEN"), 5);
+    // A count sees what another transaction committed in between.
+    EXPECT_EQ(dm->KayitSayisi("AYAR", "*", ""), 0);
+    {
+        db::Transaction tr(dm->Vandrel_DB);
+        db::Statement st(dm->Vandrel_DB, &tr);
+        st.execute("INSERT INTO AYAR (BLAYARKODU) VALUES (1)");
+        tr.commit();
+    }
+    EXPECT_EQ(dm->KayitSayisi("AYAR", "*", ""), 1);
+    // After a new attachment the draw is prepared again.
+    dm->Vandrel_DB.disconnect();
+    dm->Vandrel_DB.connect();
+    EXPECT_EQ(dm->NewKodu(1, "HAREKET_GEN"), 6);
 }
 
 TEST_F(DataModule, KayitSayisiCountsNonNullValuesUnderTheCondition) {

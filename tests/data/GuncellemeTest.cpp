@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <string>
 #include <vector>
@@ -48,12 +49,22 @@ protected:
     }
     bool generatorVar(const QString& ad) { return t.db().generatorNames().contains(ad); }
     QString logDosyasi() const { return t.dir().file(kGuncellemeLogDosyasi); }
-    QByteArray logBaytlari() const {
+    // The log file's bytes; the lines with an item's time are left out (see
+    // ItemTimesAreLoggedAndProgressIsToldBeforeEachItem), unless asked for.
+    QByteArray logBaytlari(bool sureler = false) const {
         QFile f(logDosyasi());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        const QByteArray b = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return sureler ? b : sureSiz(b);
+    }
+    static QByteArray sureSiz(const QByteArray& b) {
+        // byte for byte through Latin-1, where 0xFC is the same "ü" as in code page 1254
+        QString l1 = QString::fromLatin1(b);
+        l1.remove(QRegularExpression(QStringLiteral("   S\u00FCre\\.\\.\\. : [^\r]*\r\n")));
+        return l1.toLatin1();
     }
     // The log's lines (code page 1254, CR LF); the empty piece after the
     // last CR LF is dropped.
+    // The lines with an item's time are left out (see ItemTimesAreLogged...).
     QStringList log() const {
         QStringList l = text::fromCp1254(logBaytlari()).split(QStringLiteral("\r\n"));
         if (!l.isEmpty() && l.back().isEmpty())
@@ -158,20 +169,20 @@ INSTANTIATE_TEST_SUITE_P(
                       BozukYoklama{"YetkiYok", "SELECT A FROM GIZLI", "MISAFIR", isc_no_priv}),
     [](const auto& i) { return std::string(i.param.ad); });
 
-// MemoUpdate10912 widens AYAR.PROG_SURUM through its probe; its body is the
-// marker only.
+// MemoUpdate10912 reads the width of AYAR.PROG_SURUM from the system tables
+// and widens a narrow column in its body; it makes no marker.
 struct ProgSurum {
     const char* ad;
     const char* kolon;     // column declaration, empty: none
     int sonUzunluk;        // length afterwards, 0: no column
-    bool isaretci;         // whether the marker is created
+    bool sonuc;            // what the run returns: a body statement succeeded
 };
 
 void PrintTo(const ProgSurum& d, std::ostream* os) { *os << d.ad; }
 
 class GuncellemeProgSurum : public Guncelleme, public ::testing::WithParamInterface<ProgSurum> {};
 
-TEST_P(GuncellemeProgSurum, ProbeMakesTheChange) {
+TEST_P(GuncellemeProgSurum, ProbeReadsTheWidthAndTheBodyWidens) {
     const ProgSurum& d = GetParam();
     t.exec(QString("CREATE TABLE AYAR (BLAYARKODU DOUBLE PRECISION NOT NULL PRIMARY KEY%1)")
                .arg(*d.kolon ? QString(", ") + d.kolon : QString()));
@@ -182,19 +193,21 @@ TEST_P(GuncellemeProgSurum, ProbeMakesTheChange) {
             items.push_back(m);
     ASSERT_EQ(items.size(), 1u);
 
-    EXPECT_EQ(guncelle(items), d.isaretci);
-    EXPECT_EQ(generatorVar("UPDATEGEN10912"), d.isaretci);
+    EXPECT_EQ(guncelle(items), d.sonuc);
+    EXPECT_FALSE(generatorVar("UPDATEGEN10912"));
     const QVariant uzunluk = t.scalar(
         "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME ="
         " R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = 'AYAR' AND R.RDB$FIELD_NAME = 'PROG_SURUM'");
     EXPECT_EQ(uzunluk.isValid() ? uzunluk.toInt() : 0, d.sonUzunluk);
+    // Run again on the widened column: nothing to do.
+    EXPECT_FALSE(guncelle(items));
 }
 
 INSTANTIATE_TEST_SUITE_P(Durumlar, GuncellemeProgSurum,
-                         ::testing::Values(ProgSurum{"Dar", "PROG_SURUM VARCHAR(11)", 15, false},
+                         ::testing::Values(ProgSurum{"Dar", "PROG_SURUM VARCHAR(11)", 15, true},
                                            ProgSurum{"Genisletilmis", "PROG_SURUM VARCHAR(15)", 15, false},
                                            ProgSurum{"DahaGenis", "PROG_SURUM VARCHAR(20)", 20, false},
-                                           ProgSurum{"Yok", "", 0, true}),
+                                           ProgSurum{"Yok", "", 0, false}),
                          [](const auto& i) { return std::string(i.param.ad); });
 
 // ---------------------------------------------------------------------------
@@ -304,6 +317,38 @@ TEST_F(Guncelleme, CollationReplacesThePlaceholderInBodiesOnly) {
                     " COLLATE WIN1254");
 }
 
+// A probe that reads only system tables counts the item as applied when it
+// returns a row.
+TEST_F(Guncelleme, SystemTableProbeRunsTheBodyWhenItFindsNoRow) {
+    const QString yoklama = QStringLiteral(
+        "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'G_ISARET'");
+    EXPECT_TRUE(guncelle({{"M", {yoklama, "CREATE GENERATOR G_ISARET"}}}));
+    EXPECT_TRUE(generatorVar("G_ISARET"));
+    EXPECT_FALSE(guncelle({{"M", {yoklama, "CREATE GENERATOR G_YENI"}}}));
+    EXPECT_FALSE(generatorVar("G_YENI"));
+}
+
+TEST_F(Guncelleme, ItemTimesAreLoggedAndProgressIsToldBeforeEachItem) {
+    QStringList bildirilen;
+    const GuncellemeIlerlemesi onceki = GuncellemeIlerlemesiAyarla([&](int sira, int adet, const QString& ad) {
+        bildirilen << QStringLiteral("%1/%2 %3").arg(sira).arg(adet).arg(ad);
+    });
+    EXPECT_TRUE(guncelle({{"Uygulanmis", {"SELECT A FROM T", "CREATE GENERATOR G_OLMAZ"}},
+                          {"Eksik", {"SELECT B FROM T", "ALTER TABLE T ADD B INTEGER", "CREATE GENERATOR G_B"}},
+                          {"Bos", {}}}));
+    GuncellemeIlerlemesiAyarla(onceki);
+    EXPECT_EQ(bildirilen, (QStringList{"0/3 Uygulanmis", "1/3 Eksik", "2/3 Bos"}));
+
+    const QStringList l = text::fromCp1254(logBaytlari(true)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(l.size(), 5) << l.join('\n').toStdString();
+    EXPECT_EQ(l[0], kBaslik);
+    EXPECT_EQ(l[1], "   Ok...   : ALTER TABLE T ADD B INTEGER");
+    EXPECT_EQ(l[2], "   Ok...   : CREATE GENERATOR G_B");
+    EXPECT_TRUE(QRegularExpression(QString::fromUtf8("^   Süre... : Eksik \\d+ ms$")).match(l[3]).hasMatch())
+        << l[3].toStdString();
+    EXPECT_EQ(l[4], "");
+}
+
 // ---------------------------------------------------------------------------
 // The log file
 
@@ -340,7 +385,7 @@ TEST_F(Guncelleme, LogIsAppendedToTheExistingFileWhateverTheCaseOfItsName) {
     EXPECT_FALSE(QFile::exists(logDosyasi()));  // no second file beside it
     QFile f(eski);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("Update Database (01.01.2020 10:00:00)\r\n   Ok...   : \xDE\xDD\xDE\r\n"
+    EXPECT_EQ(sureSiz(f.readAll()), QByteArray("Update Database (01.01.2020 10:00:00)\r\n   Ok...   : \xDE\xDD\xDE\r\n"
                                       "Update Database (05.03.2024 04:07:09)\r\n"
                                       "   Ok...   : ALTER TABLE T ADD Y INTEGER\r\n"));
 }

@@ -325,8 +325,8 @@ const Liste kGuncelKisitlar = {
     "TELEFON_ADRES PRIMARY KEY(BLKODU)", "BARIYERLOG PRIMARY KEY(BLKODU)",
 };
 
-// UPDATEGEN10912 is not among them: on a database that has PROG_SURUM the
-// probe of MemoUpdate10912 succeeds and its body never runs.
+// UPDATEGEN10912 is not among them: MemoUpdate10912 reads the width of
+// PROG_SURUM from the system tables and makes no marker.
 const Liste kGuncelGeneratorler = {
     "HAREKET_GEN", "FIS_GEN", "PERSONEL_GEN", "ABONE_GEN", "AYARUCRET_GEN", "ARAC_GEN", "CEKICI_FIRMA_GEN",
     "CEKICI_GEN", "TRAFIKEKIP_GEN", "POLIS_GEN", "YEDIEMI_GEN", "HESAP_GEN", "DOSYA_GEN", "TELEFON_ADRES_GEN",
@@ -678,11 +678,11 @@ TEST_F(SemaBosVeritabani, FirstRunLogsEveryBodyStatementAsOk) {
     const QDateTime an(QDate(2024, 3, 5), QTime(4, 7, 9));
     ASSERT_TRUE(VeritabaniGuncelle(vt, dir.path(), "PXW_TURK", GuncellemeMaddeleri(), {}, [&] { return an; }));
 
-    // Every body runs, except MemoUpdate10912, which its probe applies, and
-    // Update_UpperTr, as the empty database has UPPERTR.
+    // Every body runs, except Update_UpperTr, as the empty database has
+    // UPPERTR. (The lines with an item's time are left out here.)
     QStringList beklenen{"Update Database (05.03.2024 04:07:09)"};
     for (const GuncellemeMaddesi& m : GuncellemeMaddeleri()) {
-        if (m.ad == "MemoUpdate10912" || m.ad == "Update_UpperTr")
+        if (m.ad == "Update_UpperTr")
             continue;
         for (qsizetype i = 1; i < m.satirlar.size(); ++i)
             if (m.satirlar[i].trimmed() != "***")
@@ -694,8 +694,21 @@ TEST_F(SemaBosVeritabani, FirstRunLogsEveryBodyStatementAsOk) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
-    const QStringList satirlar = logSatirlari(bytes);
+    QStringList satirlar = logSatirlari(bytes);
     EXPECT_EQ(satirlar.filter("Hata").join('\n').toStdString(), "");
+    // One time line after every item whose body ran.
+    const QString sure = QString::fromUtf8("   Süre... : ");
+    qsizetype sureSatiri = 0;
+    for (qsizetype i = 0; i < satirlar.size(); ++i) {
+        if (!satirlar[i].startsWith(sure))
+            continue;
+        ++sureSatiri;
+        EXPECT_TRUE(satirlar[i - 1].startsWith("   Ok...   : ")) << satirlar[i].toStdString();
+        static const QRegularExpression bicim(QStringLiteral("^   S\\S+re\\.\\.\\. : \\w+ \\d+ ms$"));
+        EXPECT_TRUE(bicim.match(satirlar[i]).hasMatch()) << satirlar[i].toStdString();
+    }
+    EXPECT_EQ(sureSatiri, static_cast<qsizetype>(GuncellemeMaddeleri().size()) - 1);
+    satirlar.removeIf([&](const QString& l) { return l.startsWith(sure); });
     EXPECT_EQ(satirlar.join('\n').toStdString(), beklenen.join('\n').toStdString());
 }
 
@@ -714,6 +727,44 @@ TEST_F(SemaBosVeritabani, SecondRunDoesNothingAndLeavesTheLogAlone) {
     EXPECT_EQ(f.readAll(), once);
     EXPECT_EQ(generatorler(vt), generatorlerOnce);  // no marker made twice, none missing
     guncelSemaAyni(vt);
+}
+
+// A connect while another workstation is in the middle of its own: the run
+// on the current database reads the system tables only, so it neither
+// waits for nor fails on the other's uncommitted work, and changes nothing.
+TEST_F(SemaBosVeritabani, RunOnACurrentDatabaseChangesNoMetadataBesideAnotherAttachmentsOpenWork) {
+    ASSERT_TRUE(guncelle());
+    tr.commit();
+    auto metaveri = [&] {
+        db::Transaction okuma(vt);
+        db::Statement q(vt, &okuma);
+        q.execute("SELECT (SELECT COUNT(*) FROM RDB$FORMATS) || '/' || (SELECT COUNT(*) FROM RDB$RELATION_FIELDS)"
+                  " || '/' || (SELECT COUNT(*) FROM RDB$FIELDS) || '/' || (SELECT COUNT(*) FROM RDB$INDICES)"
+                  " || '/' || (SELECT COUNT(*) FROM RDB$GENERATORS) || '/' || (SELECT RDB$FORMAT FROM RDB$RELATIONS"
+                  " WHERE RDB$RELATION_NAME = 'AYAR') FROM RDB$DATABASE");
+        return q.fetch() ? q.value(0).toString() : QString();
+    };
+    const QString once = metaveri();
+
+    // The other attachment: an uncommitted change of the settings row and of
+    // the probed column's own system row (as an older program's probe made).
+    db::Database diger;
+    diger.setParams(params);
+    diger.connect();
+    db::Transaction digerTr(diger);
+    db::Statement digerSt(diger, &digerTr);
+    digerSt.execute("INSERT INTO AYAR (BLAYARKODU, PROG_SURUM) VALUES (1, '1.0')");
+    digerTr.commitRetaining();
+    digerSt.execute("UPDATE AYAR SET PROG_SURUM = '2.0'");
+    digerSt.execute("ALTER TABLE AYAR ALTER COLUMN PROG_SURUM TYPE VARCHAR(15)");
+
+    vt.disconnect();
+    vt.connect();
+    EXPECT_NO_THROW(EXPECT_FALSE(guncelle()));
+    tr.commit();
+    digerTr.rollback();
+    diger.disconnect();
+    EXPECT_EQ(metaveri(), once);
 }
 
 // ---------------------------------------------------------------------------
