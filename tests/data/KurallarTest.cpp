@@ -864,8 +864,6 @@ TEST_F(Kurallar, PlateExitOfASubscriberPaysForAWashBeyondTheAllowance) {
 
     exec("INSERT INTO HAREKET (BLHRKKODU, PLAKA, ABONE, ICYIKAMA, DISYIKAMA, ICDISYIKAMA, EKUCRET, TOPLAMUCRET, "
          "ARACDURUM) VALUES (301, '34 AB 1', '1', '1', '0', '0', 0, 0, 'I')");
-    exec("INSERT INTO HAREKET (BLHRKKODU, PLAKA, ABONE, ICYIKAMA, DISYIKAMA, ICDISYIKAMA, EKUCRET, TOPLAMUCRET, "
-         "ARACDURUM) VALUES (302, '34 AB 1', '1', '1', '0', '0', 0, 0, 'I')");
     TAboneInfoRec abone;
     abone.AboneKodu = 101;
     abone.TarifeKodu = 10;
@@ -885,6 +883,9 @@ TEST_F(Kurallar, PlateExitOfASubscriberPaysForAWashBeyondTheAllowance) {
     EXPECT_EQ(scalar("SELECT EKUCRET FROM HAREKET WHERE BLHRKKODU = 301").toDouble(), 15);
     EXPECT_EQ(scalar("SELECT TOPLAMUCRET FROM HAREKET WHERE BLHRKKODU = 301").toDouble(), 15);
     EXPECT_EQ(scalar("SELECT CIKAN FROM HAREKET WHERE BLHRKKODU = 301"), QVariant("OPERATOR"));
+    // The same vehicle comes in again (one movement inside per plate).
+    exec("INSERT INTO HAREKET (BLHRKKODU, PLAKA, ABONE, ICYIKAMA, DISYIKAMA, ICDISYIKAMA, EKUCRET, TOPLAMUCRET, "
+         "ARACDURUM) VALUES (302, '34 AB 1', '1', '1', '0', '0', 0, 0, 'I')");
     abone.IcKalan = 1;
     cikis(302);   // a wash left: nothing to pay
     EXPECT_EQ(scalar("SELECT EKUCRET FROM HAREKET WHERE BLHRKKODU = 302").toDouble(), 0);

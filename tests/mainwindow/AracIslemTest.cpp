@@ -9,6 +9,7 @@
 #include "data/MvStorage.h"
 #include "mainwindow/AnaFormU.h"
 #include "mainwindow/AracIslemU.h"
+#include "mainwindow/BariyerRoleU.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -18,12 +19,14 @@
 #include "tests/support/DataModuleFixture.h"
 #include "tests/support/SqlSatir.h"
 #include "tests/support/TempDatabase.h"
+#include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QScopeGuard>
+#include <QTest>
 #include <QFile>
 #include <functional>
 #include <map>
@@ -644,4 +647,48 @@ TEST_F(AracIslemTest, UpgradeOfAFileWithAPlateInsideTwice) {
     // A vehicle that has left may come in again.
     calistir(QStringLiteral("UPDATE HAREKET SET ARACDURUM='O' WHERE PLAKA='35 YENI 1'"));
     EXPECT_NO_THROW(iceridekiArac(QStringLiteral("35 YENI 1")));
+}
+
+// The relay controller: a port that cannot be opened is an error state with
+// its message, and the next pulse tries again; a pulse holds the relay until
+// its time runs out.
+TEST(BariyerRoleleri, PortErrorIsAStateAndAPulseReleasesItself) {
+    testsupport::TempProgramFolder klasor;
+    TMvStorage ayar;
+    ayar.WriteValue(QStringLiteral("GIRISBARIYER"), QStringLiteral("True"));
+    ayar.WriteValue(QStringLiteral("GIRISBIT"), QStringLiteral("2"));
+    ayar.WriteValue(QStringLiteral("GIRISSURE"), QStringLiteral("0"));
+    TBariyerRoleleri r(ayar);
+    std::vector<TBariyerRoleleri::TDurum> durumlar;
+    QObject::connect(&r, &TBariyerRoleleri::DurumDegisti, [&](TBariyerRoleleri::TDurum d) { durumlar.push_back(d); });
+
+    const QString yok = klasor.file(QStringLiteral("yok/klasor/paralel.txt"));
+    qputenv("VANDREL_PARALEL_PORT", QFile::encodeName(QStringLiteral("kayit:") + yok));
+    r.Sinyal(1);
+    EXPECT_EQ(r.Durum(), TBariyerRoleleri::TDurum::Hata);
+    EXPECT_TRUE(r.Hata().contains(yok)) << r.Hata().toStdString();
+    EXPECT_FALSE(r.Zamanlayici().isActive());
+
+    const QString kayit = klasor.file(QStringLiteral("paralel.txt"));
+    qputenv("VANDREL_PARALEL_PORT", QFile::encodeName(QStringLiteral("kayit:") + kayit));
+    r.Sinyal(1);
+    EXPECT_EQ(r.Durum(), TBariyerRoleleri::TDurum::Acik);
+    EXPECT_TRUE(r.Hata().isEmpty());
+    EXPECT_TRUE(r.Zamanlayici().isActive());
+    r.Sinyal(2);  // the exit relay is not in use
+    QCoreApplication::processEvents();
+    QTest::qWait(50);
+    EXPECT_EQ(r.Durum(), TBariyerRoleleri::TDurum::Bosta);
+    qunsetenv("VANDREL_PARALEL_PORT");
+
+    QFile f(kayit);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QList<QByteArray> degerler;
+    for (const QByteArray& s : f.readAll().split('\n'))
+        if (!s.trimmed().isEmpty())
+            degerler << s.trimmed().split(' ').last();
+    EXPECT_EQ(degerler, (QList<QByteArray>{"4", "0"}));
+    EXPECT_EQ(durumlar, (std::vector<TBariyerRoleleri::TDurum>{TBariyerRoleleri::TDurum::Hata,
+                                                                 TBariyerRoleleri::TDurum::Acik,
+                                                                 TBariyerRoleleri::TDurum::Bosta}));
 }
