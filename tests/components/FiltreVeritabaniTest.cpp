@@ -8,6 +8,7 @@
 #include "data/D_GenelU.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
+#include "tests/support/DataModuleFixture.h"
 #include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,6 @@ namespace {
 class FiltreVeritabani : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString yol = home.file("Data/VANDREL.FDB");
-        makeCurrentDatabase(yol);
-        dm = std::make_unique<TD_Genel>();
-        dm->Vandrel_DB.setParams(embeddedParams(yol));
-        dm->Vandrel_DB.connect();
         db::Transaction tr(dm->Vandrel_DB);
         tr.start();
         const char* satirlar[] = {
@@ -52,8 +48,7 @@ protected:
         return l;
     }
 
-    TempProgramFolder home;
-    std::unique_ptr<TD_Genel> dm;
+    ConnectedDataModule dm;
 };
 
 struct DbOrnegi {

@@ -20,6 +20,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/MessageService.h"
 #include "tests/components/BilesenTestYardimci.h"
+#include "tests/support/DataModuleFixture.h"
 #include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
@@ -126,12 +127,7 @@ struct AboneKart {
 class ListeFormOrnek : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString yol = home.file("Data/VANDREL.FDB");
-        makeCurrentDatabase(yol);
         QDir().mkpath(IniDizini());
-        dm = std::make_unique<TD_Genel>();
-        dm->Vandrel_DB.setParams(embeddedParams(yol));
-        dm->Vandrel_DB.connect();
         db::Transaction tr(dm->Vandrel_DB);
         tr.start();
         const char* satirlar[] = {
@@ -144,10 +140,7 @@ protected:
             db::Statement::executeImmediate(dm->Vandrel_DB, tr, QString::fromUtf8(s));
         tr.commit();
     }
-    void TearDown() override { dm.reset(); }
-
-    TempProgramFolder home;
-    std::unique_ptr<TD_Genel> dm;
+    ConnectedDataModule dm;
     ui::ScriptedResponder kutular;
 };
 
@@ -229,7 +222,7 @@ TEST_F(ListeFormOrnek, ListsFiltersSortsEditsPostsAndExports) {
     EXPECT_TRUE(liste.Sutun("ADI").contains("Veli"));
 
     // export: the rows reach the HTML file in code page 1254
-    const QString dosya = liste.Grid->HTMLyeAktar(home.file("TEMP/abone"));
+    const QString dosya = liste.Grid->HTMLyeAktar(dm.file("TEMP/abone"));
     QFile f(dosya);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray html = f.readAll();

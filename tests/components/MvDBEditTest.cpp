@@ -10,6 +10,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/MessageService.h"
 #include "tests/components/BilesenTestYardimci.h"
+#include "tests/support/DataModuleFixture.h"
 #include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
@@ -305,27 +306,10 @@ TEST_F(DataAwareTimeEdit, LettersNeitherStartTheEditNorShow) {
 
 class DataAwareEditDatabase : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const QString dbPath = home.file("Data/VANDREL.FDB");
-        makeCurrentDatabase(dbPath);
-        YetkiliGiris = true;
-        dm = std::make_unique<TD_Genel>();
-        dm->Vandrel_DB.setParams(embeddedParams(dbPath));
-        dm->Vandrel_DB.connect();
-    }
-    void TearDown() override {
-        dm.reset();
-        YetkiliGiris = false;
-    }
-    QVariant scalar(const QString& sql) {
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement q(dm->Vandrel_DB, &tr);
-        q.execute(sql);
-        return q.fetch() ? q.value(0) : QVariant();
-    }
+    void SetUp() override { YetkiliGiris = true; }
+    QVariant scalar(const QString& sql) { return dm.scalar(sql); }
 
-    TempProgramFolder home;
-    std::unique_ptr<TD_Genel> dm;
+    ConnectedDataModule dm;
     ui::ScriptedResponder kutular;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
+#include "tests/support/DataModuleFixture.h"
 #include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
@@ -17,33 +18,14 @@ namespace {
 class DataModule : public ::testing::Test {
 protected:
     void SetUp() override {
-        dbPath = home.file("Data/VANDREL.FDB");
-        makeCurrentDatabase(dbPath);
         ProgramTarihi = QDate(2025, 6, 15);
-        YetkiliGiris = false;
-        YetkiListesi.clear();
         PersonelAdi = QString::fromUtf8("Ayşe");
         PersonelSoyadi = QString::fromUtf8("Yılmaz");
-        dm = std::make_unique<TD_Genel>();
-        dm->Vandrel_DB.setParams(embeddedParams(dbPath));
-        dm->Vandrel_DB.connect();
-    }
-    void TearDown() override {
-        dm.reset();
-        YetkiliGiris = false;
-        YetkiListesi.clear();
     }
 
-    QVariant scalar(const QString& sql) {
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement q(dm->Vandrel_DB, &tr);
-        q.execute(sql);
-        return q.fetch() ? q.value(0) : QVariant();
-    }
+    QVariant scalar(const QString& sql) { return dm.scalar(sql); }
 
-    TempProgramFolder home;
-    QString dbPath;
-    std::unique_ptr<TD_Genel> dm;
+    ConnectedDataModule dm;
     ui::ScriptedResponder boxes;
 };
 

@@ -231,8 +231,9 @@ TEST_F(Kurallar, RefusedPostsShowTheirMessageFocusTheFieldAndKeepTheInput) {
         ASSERT_EQ(boxes.count(), 1);
         EXPECT_EQ(boxes.last().text, c.mesaj);
         EXPECT_EQ(boxes.last().caption, c.baslik);
-        if (c.odak)
+        if (c.odak) {
             EXPECT_EQ(kartlar.at(c.kart)->form.focusWidget(), kontrol(c.kart, c.odak));
+        }
         ds.cancel();
         dm->Abone_Ds.checkBrowseMode();
         kartlariKapat();

@@ -911,9 +911,10 @@ TEST(GuncellemeMaddeleriSirasi, OtherColumnsAreFilledBeforeTheProbedColumnIsMade
         ++denetlenen;
         for (qsizetype i = muhur + 1; i < m.satirlar.size(); ++i) {
             const QRegularExpressionMatch d = doldur.match(m.satirlar[i]);
-            if (d.hasMatch())
+            if (d.hasMatch()) {
                 EXPECT_TRUE(d.captured(1) == p.captured(2) && d.captured(2) == p.captured(1))
                     << m.ad.toStdString() << ": " << m.satirlar[i].toStdString();
+            }
         }
     }
     EXPECT_GT(denetlenen, 20);

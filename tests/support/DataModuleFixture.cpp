@@ -1,5 +1,6 @@
 #include "tests/support/DataModuleFixture.h"
 
+#include "data/Genel.h"
 #include "platform/db/Statement.h"
 
 namespace testsupport {
@@ -16,6 +17,14 @@ ConnectedDataModule::~ConnectedDataModule() {
     if (D_Genel == dm.get())
         D_Genel = nullptr;
     dm.reset();
+    resetSessionGlobals();
+}
+
+void resetSessionGlobals() {
+    YetkiliGiris = false;
+    YetkiListesi.clear();
+    PersonelAdi.clear();
+    PersonelSoyadi.clear();
 }
 
 void ConnectedDataModule::exec(const QString& sql) {
