@@ -11,3 +11,9 @@
 // file "<queue>-<number>.prn" (queue "varsayilan" for the default printer,
 // the number six digits, one above the highest already there).
 int DosyaYazdir(const QString& Dosya, const QString& Yazici);
+
+// Removes the temporary files that a job being written into the folder of
+// VANDREL_YAZICI_KLASORU leaves when the program ends in the middle of it
+// (".<queue>-<process>-<n>.tmp"), those of processes that no longer run.
+// Called at start-up. Returns how many were removed.
+int HamYaziciArtiklariniSil();
