@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QSocketNotifier>
 
+#include <ibase.h>
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -35,15 +37,20 @@ sem_t bekciSemaforu;
 volatile sig_atomic_t gelenSinyal = 0;
 std::atomic<bool> sinyalAlindi{false};
 
+// Wakes the main thread and the watchdog (async-signal-safe).
+void sinyalBildir() {
+    const int eskiErrno = errno;
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(sinyalBorusu[1], &c, 1);
+    ::sem_post(&bekciSemaforu);
+    errno = eskiErrno;
+}
+
 extern "C" void sinyalYakala(int Sinyal) {
     if (gelenSinyal != 0)
         ::_exit(128 + Sinyal);
     gelenSinyal = Sinyal;
-    const int eskiErrno = errno;
-    const char c = static_cast<char>(Sinyal);
-    [[maybe_unused]] const ssize_t n = ::write(sinyalBorusu[1], &c, 1);
-    ::sem_post(&bekciSemaforu);
-    errno = eskiErrno;
+    sinyalBildir();
 }
 
 void bekci() {
@@ -75,6 +82,19 @@ bool sinyalleriYakala(QObject* Sahip) {
         // now on returns at once.
         QCoreApplication::exit(0);
     });
+    // The Firebird client library puts its own handler on these signals at
+    // its first attach; that handler shuts the connections down from a
+    // thread of its own while this thread still uses them. A first attach
+    // (to no database) lets it do so now, and the handler below replaces
+    // it for the whole run.
+    {
+        ISC_STATUS durum[20] = {};
+        isc_db_handle vt = 0;
+        const char dpb[] = {isc_dpb_version1};
+        isc_attach_database(durum, 0, "", &vt, sizeof dpb, dpb);
+        if (vt)
+            isc_detach_database(durum, &vt);
+    }
     struct sigaction sa {};
     sa.sa_handler = sinyalYakala;
     sigemptyset(&sa.sa_mask);

@@ -77,13 +77,13 @@ TEST_P(KapanisSinyali, TheProgramEndsWithinSecondsWhileABoxIsOpenInTheLogin) {
     program.start(QStringLiteral(VANDREL2), {QStringLiteral("-sp")});
     ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
 
-    // The database is made by the login; the relay's box follows at once.
-    ASSERT_TRUE(bekle([&] { return QFile::exists(klasor.file("Data/VANDREL.FDB")) ||
-                                   program.state() == QProcess::NotRunning; },
-                      120000))
-        << "the login did not make the database";
+    // The login makes the database, then the relay makes its certificate
+    // and fails to listen: the box opens right after the certificate.
+    const QString sertifika = klasor.file("Data/Ini/GirisRelaySertifika.pem");
+    ASSERT_TRUE(bekle([&] { return QFile::exists(sertifika) || program.state() == QProcess::NotRunning; }, 120000))
+        << "the login did not reach the relay";
     ASSERT_EQ(program.state(), QProcess::Running) << "the program ended before the signal";
-    bekle([] { return false; }, 2000);
+    bekle([] { return false; }, 1000);
     ASSERT_EQ(program.state(), QProcess::Running);
 
     ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), GetParam()), 0);
