@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QDebug>
 #include <QFile>
 #include <QToolTip>
 #include <QItemSelectionModel>
@@ -165,7 +166,20 @@ QByteArray sortDosyasiOku(const QString& yol) {
     }
     if (!f.open(QIODevice::ReadOnly))
         throw sys::IoError(QStringLiteral("File access denied: ") + yol);
-    return f.readAll();
+    QByteArray dosya = f.readAll();
+    f.close();
+    // A part record at the end (a write cut short by a crash or a full
+    // disk) is dropped: the file is read up to its last whole record and
+    // written back whole, so that the next sorts find it sound.
+    if (const qsizetype fazla = dosya.size() % SortKayitBoyu) {
+        dosya.chop(fazla);
+        qWarning().noquote() << "Sort store" << yol << "ended in a part record of" << fazla
+                             << "bytes; it is kept up to its last whole record";
+        QString hata;
+        if (!sys::writeWholeFile(yol, dosya, &hata))
+            qWarning().noquote() << "Sort store" << yol << "could not be rewritten:" << hata;
+    }
+    return dosya;
 }
 
 // The byte offset of the form's record, or -1. A part record at the end

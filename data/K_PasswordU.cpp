@@ -42,13 +42,15 @@ TK_PasswordF::TK_PasswordF(TMvKPassword& Sahip, QWidget* parent) : QDialog(paren
     EditPass->setObjectName("EditPass");
     EditPass->setMaxLength(16);
     EditPass->setEchoMode(QLineEdit::Password);
+    // Every typed character shows as "*", whatever the style draws.
+    EditPass->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     CheckBoxSHatirla = new QCheckBox(QStringLiteral("Şifremi Hatırla"));
     CheckBoxSHatirla->setObjectName("CheckBoxSHatirla");
     MvSpeedButton1 = new QPushButton(QStringLiteral("Sunucu Ayarları"));
     MvSpeedButton1->setObjectName("MvSpeedButton1");
     MvSpeedButton1->setAutoDefault(false);
     auto* ipucu = new QLabel(QStringLiteral("Varsayılan;\nKullanıcı Adı : SYSDBA\nParola : ") +
-                             TMvKPassword::VarsayilanYoneticiSifresi());
+                             TMvKPassword::SunucuVarsayilanSifresi());
     ipucu->setObjectName("LabelVarsayilan");
     g1->addWidget(BaslikLabel, 0, 0, 1, 2);
     g1->addWidget(new QLabel(QStringLiteral("Kullanıcı Adı")), 1, 0);

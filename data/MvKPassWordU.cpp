@@ -9,7 +9,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDebug>
+#include <QFile>
 #include <QLineEdit>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +38,27 @@ bool metinMantik(const QString& s, bool varsayilan) {
     if (t.compare("true", Qt::CaseInsensitive) == 0) return true;
     if (t.compare("false", Qt::CaseInsensitive) == 0) return false;
     return varsayilan;
+}
+
+// The settings file holds the database password: it is readable and
+// writable by its owner only. A missing file is created so; an existing one
+// is closed to others. Its rewrites go through a temporary file that takes
+// over the mode of the file it replaces.
+void sahibineOzel(const QString& Yol) {
+    const QByteArray yol = QFile::encodeName(Yol);
+    const int fd = ::open(yol.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    if (!QFile::exists(Yol))
+        return;   // the write that follows reports the folder's fault
+    const auto baskalari = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if ((QFile::permissions(Yol) & baskalari) &&
+        !QFile::setPermissions(Yol, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        qWarning().noquote() << "The settings file" << Yol
+                             << "stays readable by other users: its mode cannot be changed";
 }
 
 } // namespace
@@ -79,9 +105,16 @@ QString TMvKPassword::VarsayilanYoneticiSifresi() {
     return s.isEmpty() ? QStringLiteral("masterkey") : s;
 }
 
+QString TMvKPassword::SunucuVarsayilanSifresi() {
+    const QString s = qEnvironmentVariable("VANDREL_DB_VARSAYILAN_SIFRE");
+    return s.isEmpty() ? QStringLiteral("masterkey") : s;
+}
+
 void TMvKPassword::AyarYukle() {
     if (IniFileName.isEmpty())
         return;
+    if (QFile::exists(IniFileName))
+        sahibineOzel(IniFileName);
     ini::IniFile ini(IniFileName);
     auto& a = VarsayilanAyarlar;
     a.KullaniciAdi = ini.readString(kBolum, "FKullaniciAdi", QString());
@@ -108,9 +141,12 @@ void TMvKPassword::SunucuAyariniYukle() {
     DatabaseKullaniciAdi = ini.readString(kSrvBolum, "DatabaseKullaniciAdi", QString());
 }
 
-void TMvKPassword::AyarKaydet(const TKPasswordVarsayilan& Ayarlar) {
+void TMvKPassword::AyarKaydet(const TKPasswordVarsayilan& Ayarlar) { ayarlariYaz(Ayarlar, true); }
+
+void TMvKPassword::ayarlariYaz(const TKPasswordVarsayilan& Ayarlar, bool SunucuAyari) {
     if (IniFileName.isEmpty())
         return;
+    sahibineOzel(IniFileName);
     ini::IniFile ini(IniFileName);
     ini.writeString(kBolum, "FKullaniciAdi", Ayarlar.KullaniciAdi);
     // The password is kept only when the user asked for it.
@@ -124,7 +160,7 @@ void TMvKPassword::AyarKaydet(const TKPasswordVarsayilan& Ayarlar) {
     for (const QString& h : Ayarlar.ServerIpListesi)
         liste += h + '|';
     ini.writeString(kBolum, "ServerIpList", liste);
-    if (DatabaseKullaniciAdi == QLatin1String("SYSDBA")) {
+    if (SunucuAyari && DatabaseKullaniciAdi == QLatin1String("SYSDBA")) {
         ini.writeString(kSrvBolum, "DatabaseSifresi", SifreKodla(DatabaseSifresi));
         ini.writeString(kSrvBolum, "DatabaseKullaniciAdi", DatabaseKullaniciAdi);
     }
@@ -170,24 +206,37 @@ void TMvKPassword::TamamBasildi() {
     KullaniciIstemci = !Sysdba && !yeni.ServerCalisma;
     ServerCalisiyor = yeni.ServerCalisma;
     ServerAdresi = yeni.ServerCalisma ? QString() : yeni.ServerIp;
+    // The database password and user held before this attempt: a login
+    // that does not succeed leaves them as they were, in memory and in the
+    // file.
+    const QString oncekiSifre = DatabaseSifresi;
+    const QString oncekiKullanici = DatabaseKullaniciAdi;
     if (Sysdba) {
         DatabaseSifresi = yeni.KullaniciSifresi;
         DatabaseKullaniciAdi = yeni.KullaniciAdi;
     }
     GirisAyarlari = &yeni;
-    // The typed settings are kept also when the login fails.
+    // The typed settings are kept also when the login fails. The database
+    // password is stored only by the workstation that holds the database,
+    // after a login that succeeded; a client keeps the one the server
+    // workstation handed over in memory for the session.
     struct Kaydet {
         TMvKPassword* k;
         TKPasswordVarsayilan* a;
+        QString sifre, kullanici;
         ~Kaydet() {
+            if (!k->GirisOnaylandi) {
+                k->DatabaseSifresi = sifre;
+                k->DatabaseKullaniciAdi = kullanici;
+            }
             try {
-                k->AyarKaydet(*a);
+                k->ayarlariYaz(*a, k->GirisOnaylandi && k->ServerCalisiyor);
             } catch (const std::exception&) {
                 // a settings file that cannot be written does not stop the login
             }
             k->GirisAyarlari = nullptr;
         }
-    } kaydet{this, &yeni};
+    } kaydet{this, &yeni, oncekiSifre, oncekiKullanici};
     ui::runGuarded([&] { OnOk(*this, yeni); });
 }
 

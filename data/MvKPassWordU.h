@@ -75,6 +75,8 @@ public:
     // Replaces the database user and password held by the ones remembered
     // in the settings file (none when it holds none).
     void SunucuAyariniYukle();
+    // Writes the settings; the database password and user too while the
+    // database user is "SYSDBA". The file is readable by its owner only.
     void AyarKaydet(const TKPasswordVarsayilan& Ayarlar);
     // Disconnects the database, gives it the name and the login's
     // parameters and connects it when Bagla is true.
@@ -90,9 +92,14 @@ public:
     // (VANDREL_SIFRE_ANAHTARI) with the program's built-in value as default.
     static QString SifreKodla(const QString& Metin);
     static QString SifreCoz(const QString& Metin);
-    // The database server's default administrator password shown as a hint
-    // in the dialog: the setting VANDREL_DB_PASSWORD, "masterkey" by default.
+    // The administrator password of this site's database: the setting
+    // VANDREL_DB_PASSWORD, "masterkey" by default. The embedded engine's
+    // login checks it; a fresh database is made with it.
     static QString VarsayilanYoneticiSifresi();
+    // The database server's factory password shown as a hint in the
+    // dialog: the setting VANDREL_DB_VARSAYILAN_SIFRE, "masterkey" by
+    // default. Never the site's configured password.
+    static QString SunucuVarsayilanSifresi();
 
     // Called by the dialog.
     void TamamBasildi();
@@ -100,5 +107,6 @@ public:
 
 private:
     friend class TK_PasswordF;
+    void ayarlariYaz(const TKPasswordVarsayilan& Ayarlar, bool SunucuAyari);
     TK_PasswordF* form_ = nullptr;
 };

@@ -378,6 +378,8 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
     }
 
     MenuDurumAyarla();
+    // A session is open again: the "Oturum Kapalı" of the log-out goes.
+    StatusBar1Paneller[2]->clear();
     k.GirisTamam();
 
     if (!YetkiVarMi(QStringLiteral("VANDREL"))) {

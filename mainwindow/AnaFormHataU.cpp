@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 
+#include <QDebug>
 #include <QRegularExpression>
 #include <ibase.h>
 #include <initializer_list>
@@ -51,12 +52,18 @@ THataTepkisi baglantiKoptu() {
     return t;
 }
 
-THataTepkisi dosyaAcilamadi() {
+// The engine's text names the file and why it could not be opened (no
+// such file, no permission for the server's user): both are shown under the
+// advice and go to the log.
+THataTepkisi dosyaAcilamadi(const QString& motorMesaji) {
     THataTepkisi t;
     t.Satir = 7;
     t.Kutu = THataKutusu::Duz;
     t.Mesaj = QStringLiteral(
         "Veri tabanı dosyası açılamadı... Lütfen yolun doğruluğunu denetleyiniz.");
+    if (!motorMesaji.trimmed().isEmpty())
+        t.Mesaj += QStringLiteral("\n\n") + motorMesaji.trimmed();
+    qWarning().noquote() << "Database file could not be opened:" << motorMesaji.trimmed();
     t.VeritabaniniKapat = true;
     t.GirisEkraniniGoster = true;
     return t;
@@ -116,7 +123,7 @@ THataTepkisi veritabaniHatasi(const db::DbError& e, const THataBaglami& b) {
                         isc_net_write_err}))
         return baglantiKoptu();
     if (e.hasCode(isc_io_error))
-        return dosyaAcilamadi();
+        return dosyaAcilamadi(m);
     const bool tekillik = herhangiKod(e, {isc_unique_key_violation, isc_no_dup});
     if (tekillik && m.contains(QStringLiteral("\"USER_NAME_INDEX\"")))
         return kullaniciAdiKayitli(b);
@@ -151,7 +158,7 @@ THataTepkisi metinHatasi(const std::exception& e, const THataBaglami& b) {
     if (icerir("connection lost to database"))
         return baglantiKoptu();
     if (icerir("I/O error for file"))
-        return dosyaAcilamadi();
+        return dosyaAcilamadi(m);
     if (icerir("USER_NAME_INDEX"))
         return kullaniciAdiKayitli(b);
     if (icerir("Cannot insert into dataset"))

@@ -38,6 +38,9 @@
 const QString TGirisRelay::HataKullaniciSifre = QStringLiteral(" Kullanıcı adı veya parolası yanlış.");
 const QString TGirisRelay::HataCokDeneme =
     QStringLiteral(" Bu bilgisayardan çok sayıda hatalı şifre denendi. Lütfen birkaç dakika sonra tekrar deneyiniz.");
+const QString TGirisRelay::HataGenelCokDeneme =
+    QStringLiteral(" Server bilgisayara kısa sürede çok sayıda hatalı şifre denendi. Lütfen birkaç dakika sonra tekrar "
+                   "deneyiniz.");
 
 namespace {
 
@@ -306,6 +309,12 @@ void TGirisRelay::setDenemeSiniri(int Adet, int PencereMs, int CezaMs) {
     denemeCezasi_ = CezaMs;
 }
 
+void TGirisRelay::setGenelDenemeSiniri(int Adet, int PencereMs, int CezaMs) {
+    genelDenemeAdedi_ = qMax(1, Adet);
+    genelDenemePenceresi_ = PencereMs;
+    genelDenemeCezasi_ = CezaMs;
+}
+
 QString TGirisRelay::SunucuHostu(const QString& SunucuAdresi) {
     if (SunucuAdresi.isEmpty())
         return QStringLiteral("127.0.0.1");
@@ -382,7 +391,20 @@ void TGirisRelay::Durdur() {
 }
 
 void TGirisRelay::yeniBaglanti(qintptr Tanitici) {
+    if (acikBaglanti_ >= baglantiSiniri_) {
+        // Full: the connection is closed unanswered; the client sees the
+        // server as not answering and may try again.
+        if (!dolulukBildirildi_)
+            qWarning().noquote() << "Login relay:" << baglantiSiniri_
+                                 << "connections are open; new ones are closed until one ends";
+        dolulukBildirildi_ = true;
+        ::close(static_cast<int>(Tanitici));
+        return;
+    }
+    dolulukBildirildi_ = false;
     auto* client = new TTcpSrvClient(this);
+    ++acikBaglanti_;
+    connect(client, &QObject::destroyed, this, [this] { --acikBaglanti_; });
     if (!client->Socket.setSocketDescriptor(Tanitici)) {
         ::close(static_cast<int>(Tanitici));
         delete client;
@@ -470,6 +492,21 @@ void TGirisRelay::WSocketServer1BgException(const QString& Hata) {
     qWarning().noquote() << "Login relay: accept failed:" << Hata;
 }
 
+bool TGirisRelay::genelEngelli() { return genelDenemeler_.engelBitisi > saat_.elapsed(); }
+
+// Notes a wrong password at `Simdi`; true when it completes `Adet` within
+// `Pencere`, which refuses for `Ceza` from now on.
+bool TGirisRelay::hataEkle(Denemeler& D, qint64 Simdi, int Adet, int Pencere, int Ceza) {
+    while (!D.hatalar.isEmpty() && D.hatalar.first() <= Simdi - Pencere)
+        D.hatalar.removeFirst();
+    D.hatalar.append(Simdi);
+    if (D.hatalar.size() < Adet)
+        return false;
+    D.hatalar.clear();
+    D.engelBitisi = Simdi + Ceza;
+    return true;
+}
+
 bool TGirisRelay::engelli(const QHostAddress& Adres) {
     const auto it = denemeler_.constFind(adresMetni(Adres));
     return it != denemeler_.cend() && it->engelBitisi > saat_.elapsed();
@@ -489,16 +526,13 @@ void TGirisRelay::denemeSonucu(const QHostAddress& Adres, bool Basarili) {
             it = eski ? denemeler_.erase(it) : std::next(it);
         }
     }
-    Denemeler& d = denemeler_[anahtar];
-    while (!d.hatalar.isEmpty() && d.hatalar.first() <= simdi - denemePenceresi_)
-        d.hatalar.removeFirst();
-    d.hatalar.append(simdi);
-    if (d.hatalar.size() >= denemeAdedi_) {
-        d.hatalar.clear();
-        d.engelBitisi = simdi + denemeCezasi_;
+    if (hataEkle(denemeler_[anahtar], simdi, denemeAdedi_, denemePenceresi_, denemeCezasi_))
         qWarning().noquote() << "Login relay:" << anahtar << "gave" << denemeAdedi_
                              << "wrong passwords; its requests are refused for" << denemeCezasi_ / 1000 << "s";
-    }
+    if (hataEkle(genelDenemeler_, simdi, genelDenemeAdedi_, genelDenemePenceresi_, genelDenemeCezasi_))
+        qWarning().noquote() << "Login relay:" << genelDenemeAdedi_
+                             << "wrong passwords from all addresses; every request is refused for"
+                             << genelDenemeCezasi_ / 1000 << "s";
 }
 
 void TGirisRelay::ProcessData(TTcpSrvClient& Client) {
@@ -511,6 +545,8 @@ void TGirisRelay::ProcessData(TTcpSrvClient& Client) {
     QString adi, soyadi, personelKodu, dahili, email, hata;
     if (engelli(Client.Adres)) {
         hata = HataCokDeneme;
+    } else if (genelEngelli()) {
+        hata = HataGenelCokDeneme;
     } else {
         if (sifre.isEmpty()) {
             // Never accepted, not even when the database password is empty.

@@ -12,9 +12,11 @@
 // host and port and refuses a server that shows another one.
 //
 // The server limits what a connection may cost it: a line may not grow past
-// SatirSiniri bytes, a connection lives at most BaglantiSuresi ms, and an
-// address that gave too many wrong passwords in a short time is refused for
-// a while.
+// SatirSiniri bytes, a connection lives at most BaglantiSuresi ms, at most
+// BaglantiSiniri connections are served at once (more are closed as they
+// come), an address that gave too many wrong passwords in a short time is
+// refused for a while, and so is every address once too many wrong
+// passwords came from all addresses together.
 //
 // Everything runs on the main thread through the event loop.
 #include <QByteArray>
@@ -105,6 +107,12 @@ public:
     // After `Adet` wrong passwords from one address within `PencereMs`,
     // that address is refused for `CezaMs`.
     void setDenemeSiniri(int Adet, int PencereMs, int CezaMs);
+    // After `Adet` wrong passwords from all addresses together within
+    // `PencereMs`, every request is refused for `CezaMs`.
+    void setGenelDenemeSiniri(int Adet, int PencereMs, int CezaMs);
+    // Connections served at once; one more is closed as soon as it comes.
+    void setBaglantiSiniri(int Adet) { baglantiSiniri_ = qMax(1, Adet); }
+    int AcikBaglantiSayisi() const { return acikBaglanti_; }
 
     // ---- Server side ----
     // Listens on all IPv4 interfaces at `Port` (0: a free port, see Port()).
@@ -155,6 +163,7 @@ public:
 
     static const QString HataKullaniciSifre;   // " Kullanıcı adı veya parolası yanlış."
     static const QString HataCokDeneme;        // too many wrong passwords from this address
+    static const QString HataGenelCokDeneme;   // too many wrong passwords from all addresses
 
 signals:
     // The client's wait has ended (CevapGeldi is true).
@@ -175,11 +184,20 @@ private:
         qint64 engelBitisi = 0;
     };
     QHash<QString, Denemeler> denemeler_;
+    Denemeler genelDenemeler_;
     QElapsedTimer saat_;
     int denemeAdedi_ = 5;
     int denemePenceresi_ = 60000;
     int denemeCezasi_ = 300000;
+    int genelDenemeAdedi_ = 20;
+    int genelDenemePenceresi_ = 60000;
+    int genelDenemeCezasi_ = 120000;
     int baglantiSuresi_ = 10000;
+    int baglantiSiniri_ = 16;
+    int acikBaglanti_ = 0;
+    bool dolulukBildirildi_ = false;
+    bool genelEngelli();
+    static bool hataEkle(Denemeler& D, qint64 Simdi, int Adet, int Pencere, int Ceza);
 
     // Client
     QSslSocket CliSocket;

@@ -1,14 +1,108 @@
 // Vandrel2: the car-park program.
 #include "data/D_GenelU.h"
-#include "platform/db/Database.h"
 #include "mainwindow/AnaFormU.h"
+#include "platform/devices/HamYazici.h"
 #include "platform/sys/IoError.h"
 #include "platform/sys/SingleInstance.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QDebug>
+#include <QScreen>
+#include <QSocketNotifier>
+
+#include <ibase.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <semaphore.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A termination signal (SIGTERM from a log-out or shutdown, SIGINT from a
+// terminal) is handled on the main thread: the handler only writes the
+// signal's number into a pipe that the event loop watches. The program then
+// leaves every event loop, the open boxes and dialogs included, and closes
+// as the user would. Should that not end the process within kBitisSuresi
+// seconds (a database call that does not return), the watchdog ends it; a
+// second signal ends it at once.
+constexpr unsigned kBitisSuresi = 5;
+
+int sinyalBorusu[2] = {-1, -1};
+sem_t bekciSemaforu;
+volatile sig_atomic_t gelenSinyal = 0;
+std::atomic<bool> sinyalAlindi{false};
+
+// Wakes the main thread and the watchdog (async-signal-safe).
+void sinyalBildir() {
+    const int eskiErrno = errno;
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(sinyalBorusu[1], &c, 1);
+    ::sem_post(&bekciSemaforu);
+    errno = eskiErrno;
+}
+
+extern "C" void sinyalYakala(int Sinyal) {
+    if (gelenSinyal != 0)
+        ::_exit(128 + Sinyal);
+    gelenSinyal = Sinyal;
+    sinyalBildir();
+}
+
+void bekci() {
+    while (::sem_wait(&bekciSemaforu) != 0 && errno == EINTR) {
+    }
+    for (unsigned kalan = kBitisSuresi; kalan > 0;)
+        kalan = ::sleep(kalan);
+    static const char mesaj[] = "Vandrel2: the program did not end in time after the termination signal\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, mesaj, sizeof mesaj - 1);
+    ::_exit(128 + gelenSinyal);
+}
+
+// Installs the handler; false when the pipe or the handler cannot be set
+// up (the signals keep their default action then: the process ends).
+bool sinyalleriYakala(QObject* Sahip) {
+    if (::pipe2(sinyalBorusu, O_CLOEXEC | O_NONBLOCK) != 0 || ::sem_init(&bekciSemaforu, 0, 0) != 0)
+        return false;
+    std::thread(bekci).detach();
+    auto* bildirici = new QSocketNotifier(sinyalBorusu[0], QSocketNotifier::Read, Sahip);
+    QObject::connect(bildirici, &QSocketNotifier::activated, Sahip, [bildirici] {
+        char c = 0;
+        while (::read(sinyalBorusu[0], &c, 1) > 0) {
+        }
+        bildirici->setEnabled(false);
+        if (sinyalAlindi.exchange(true))
+            return;
+        qWarning().noquote() << "Vandrel2: termination signal" << int(gelenSinyal) << "received, closing";
+        // Every running event loop returns, and a box or dialog opened from
+        // now on returns at once.
+        QCoreApplication::exit(0);
+    });
+    // The Firebird client library puts its own handler on these signals at
+    // its first attach; that handler shuts the connections down from a
+    // thread of its own while this thread still uses them. A first attach
+    // (to no database) lets it do so now, and the handler below replaces
+    // it for the whole run.
+    {
+        ISC_STATUS durum[20] = {};
+        isc_db_handle vt = 0;
+        const char dpb[] = {isc_dpb_version1};
+        isc_attach_database(durum, 0, "", &vt, sizeof dpb, dpb);
+        if (vt)
+            isc_detach_database(durum, &vt);
+    }
+    struct sigaction sa {};
+    sa.sa_handler = sinyalYakala;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    return ::sigaction(SIGTERM, &sa, nullptr) == 0 && ::sigaction(SIGINT, &sa, nullptr) == 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // One instance per workstation; a second start ends without a word.
@@ -24,15 +118,16 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(UygulamaBasligi));
 
+    if (!sinyalleriYakala(&app))
+        qWarning().noquote() << "Vandrel2: termination signals cannot be caught:" << strerror(errno);
+
+    // Raw print jobs a crash left behind are removed; this is the only
+    // instance, so none of them is in use.
+    HamYaziciArtiklariniSil();
+
     // "-sp": no splash window.
     [[maybe_unused]] const bool splashGoster =
         app.arguments().value(1).toLower() != QLatin1String("-sp");
-
-    // A termination signal (log-out, shutdown) closes the program as the
-    // user would, so the activity log and the database are closed properly.
-    db::onTerminationSignal([] {
-        QMetaObject::invokeMethod(qApp, [] { QApplication::closeAllWindows(); }, Qt::QueuedConnection);
-    });
 
     auto dGenel = std::make_unique<TD_Genel>();
     D_Genel = dGenel.get();
@@ -49,7 +144,11 @@ int main(int argc, char** argv) {
         if (const QScreen* ekran = QGuiApplication::primaryScreen())
             anaF.setGeometry(ekran->availableGeometry());
         anaF.showMaximized();
-        sonuc = app.exec();
+        if (!sinyalAlindi)
+            sonuc = app.exec();
+        // Closed as the user closes it: the activity log notes the end and
+        // the database is closed once (nothing when already closed).
+        anaF.close();
     }
     D_Genel = nullptr;
     return sonuc;

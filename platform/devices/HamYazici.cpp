@@ -10,8 +10,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -182,6 +184,33 @@ int CupsIleYazdir(const QString& Dosya, const QString& Yazici) {
 }
 
 } // namespace
+
+int HamYaziciArtiklariniSil() {
+    const QString klasorYolu = qEnvironmentVariable(KlasorDegiskeni);
+    if (klasorYolu.isEmpty())
+        return 0;
+    const QDir klasor(klasorYolu);
+    // The name GeciciKopyala gives: the queue name, the writer's process id
+    // and a counter.
+    static const QRegularExpression desen(QStringLiteral("^\\.[^/]+-(\\d+)-\\d+\\.tmp$"));
+    int silinen = 0;
+    const QStringList adlar = klasor.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& ad : adlar) {
+        const QRegularExpressionMatch m = desen.match(ad);
+        if (!m.hasMatch())
+            continue;
+        bool sayi = false;
+        const qint64 pid = m.captured(1).toLongLong(&sayi);
+        if (!sayi || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+            continue;
+        // A writer that still runs is left alone.
+        if (pid_t(pid) == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        if (::unlink(QFile::encodeName(klasor.filePath(ad)).constData()) == 0)
+            ++silinen;
+    }
+    return silinen;
+}
 
 int DosyaYazdir(const QString& Dosya, const QString& Yazici) {
     try {

@@ -16,3 +16,9 @@ int DosyaYazdir(const QString& Dosya, const QString& Yazici);
 // the log: a system error (errno) or a refusal of the print server (IPP
 // status).
 QString YazdirmaHatasi(int Kod);
+
+// Removes the temporary files that a job being written into the folder of
+// VANDREL_YAZICI_KLASORU leaves when the program ends in the middle of it
+// (".<queue>-<process>-<n>.tmp"), those of processes that no longer run.
+// Called at start-up. Returns how many were removed.
+int HamYaziciArtiklariniSil();

@@ -137,11 +137,26 @@ TEST_F(ListeFormSiralama, LongNamesAndMissingEntriesAndBrokenFiles) {
     EXPECT_EQ(dosya().size(), 3 * SortKayitBoyu);
     EXPECT_EQ(dosya().mid(SortKayitBoyu + 1, 30), QByteArray("TCokUzunAdliBirListeFormuOlanF"));
 
-    // not whole records: an input/output error
+    // not whole records: read up to the last whole record, and the file is
+    // written back whole so that later stores and loads work
     QByteArray bozuk = dosya();
     bozuk.chop(10);
     yaz(bozuk);
-    EXPECT_THROW(SiralamaYukle(&form, combolar, kutular), sys::IoError);
+    form.setObjectName("TBariyerListeF");
+    EXPECT_NO_THROW(SiralamaYukle(&form, combolar, kutular));
+    EXPECT_EQ(secimler(), (std::vector<int>{-1, 1, 0, 0, 0}));
+    EXPECT_EQ(dosya(), bozuk.left(2 * SortKayitBoyu));
+    combolar[0]->setCurrentIndex(2);
+    SiralamaKaydet(&form, combolar, kutular);
+    SiralamaYukle(&form, combolar, kutular);
+    EXPECT_EQ(combolar[0]->currentIndex(), 2);
+    EXPECT_EQ(dosya().size(), 2 * SortKayitBoyu);
+
+    // less than one record: read as empty
+    yaz(QByteArray(10, 'x'));
+    EXPECT_NO_THROW(SiralamaYukle(&form, combolar, kutular));
+    EXPECT_EQ(secimler(), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(dosya().size(), 0);
 }
 
 // A store that cannot be written completely leaves the previous file as it

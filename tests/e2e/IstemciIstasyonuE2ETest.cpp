@@ -7,6 +7,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
+#include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
 #include "tests/e2e/GirisSurucu.h"
 #include "tests/support/TempProgram.h"
@@ -19,6 +20,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTimer>
 #include <QTcpSocket>
 #include <QToolButton>
 
@@ -30,6 +34,17 @@ using e2e::GirisSurucu;
 using e2e::Personel;
 
 namespace {
+
+QByteArray icerik(const QString& yol) {
+    QFile f(yol);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A relay port that is free now.
+quint16 bosPort() {
+    QTcpServer s;
+    return s.listen(QHostAddress::AnyIPv4, 0) ? s.serverPort() : 0;
+}
 
 const Personel kKemal{QStringLiteral("KEMAL"), QStringLiteral("şifre.1"), QStringLiteral("Kemal"),
                       QStringLiteral("Öztürk"), QStringLiteral("G"),
@@ -160,6 +175,8 @@ TEST_F(IstemciIstasyonu, StaffOnAClientWorkstationShareTheServerWorkstationsData
                    {"Kayt1", "Ykamacreti1", "SMS1", "GenelAyarlar1", "PersonelKayt1", "Yedek2", "Vandrel1Upgrade1"});
     EXPECT_EQ(f->StatusBar1Paneller[1]->text(), QStringLiteral("Giriş"));
     EXPECT_EQ(kutu.count(), 0) << kutular(kutu).toStdString();
+    // The client keeps the database password in memory only.
+    EXPECT_FALSE(icerik(istemciKlasoru.file("Data/Ini/KPassword.ini")).contains("DatabaseSifresi"));
 
     // A staff member added on the client: the server workstation's relay
     // checks the next login against that row.
@@ -192,6 +209,65 @@ TEST_F(IstemciIstasyonu, StaffOnAClientWorkstationShareTheServerWorkstationsData
     EXPECT_EQ(kutu.last().text, QStringLiteral(" Kullanıcı adı veya parolası yanlış."));
     EXPECT_FALSE(dm->Vandrel_DB.connected());
     EXPECT_EQ(f->MvKPassword1.DatabaseSifresi, QString());
+    EXPECT_FALSE(icerik(istemciKlasoru.file("Data/Ini/KPassword.ini")).contains("DatabaseSifresi"));
+}
+
+TEST_F(IstemciIstasyonu, OnTheFirebirdServerALoginThatDidNotSucceedKeepsTheStoredPassword) {
+    // This process is a server workstation on the Firebird server: the
+    // server checks the administrator's password itself.
+    const QByteArray eskiMotor = qgetenv("VANDREL_ENGINE");
+    qputenv("VANDREL_ENGINE", "server");
+    const auto geriKoy = qScopeGuard([&] {
+        if (eskiMotor.isNull())
+            qunsetenv("VANDREL_ENGINE");
+        else
+            qputenv("VANDREL_ENGINE", eskiMotor);
+    });
+    ASSERT_TRUE(QFile::setPermissions(istemciKlasoru.path(),
+                                      QFile::permissions(istemciKlasoru.path()) | QFile::ExeOther));
+    const QString veriKlasoru = istemciKlasoru.file(QStringLiteral("Data"));
+    ASSERT_TRUE(QDir().mkpath(veriKlasoru));
+    ASSERT_TRUE(QFile::setPermissions(veriKlasoru, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                       QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                       QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+    const QString ini = istemciKlasoru.file("Data/Ini/KPassword.ini");
+    const QString sifre = TMvKPassword::VarsayilanYoneticiSifresi();
+    const QString relayPortu = QString::number(bosPort());
+    auto kayitli = [&] {
+        ini::IniFile f(ini);
+        return TMvKPassword::SifreCoz(f.readRawString("FSrvAyar", "DatabaseSifresi", QString()));
+    };
+
+    {
+        GirisSurucu giris(f->MvKPassword1, {QStringLiteral("SYSDBA"), sifre, true, QString(), relayPortu});
+        f->MvKPassword1.Execute();
+        ASSERT_TRUE(giris.kabul()) << kutular(kutu).toStdString();
+    }
+    ASSERT_TRUE(dm->Vandrel_DB.connected());
+    EXPECT_EQ(dm->Vandrel_DB.params().database.left(10), QStringLiteral("127.0.0.1:"));
+    ASSERT_EQ(kayitli(), sifre);
+
+    // A blank password and one the server refuses, each followed by
+    // "Vazgeç", and a dialog cancelled at once.
+    for (const QString& yanlis : {QString(), QStringLiteral("yanlis-sifre")}) {
+        SCOPED_TRACE(yanlis.toStdString());
+        kutu.clear();
+        GirisSurucu giris(f->MvKPassword1, {QStringLiteral("SYSDBA"), yanlis, true, QString(), relayPortu});
+        f->MvKPassword1.Execute();
+        ASSERT_TRUE(giris.cevaplandi());
+        EXPECT_FALSE(giris.kabul());
+        EXPECT_EQ(kutu.count(), 1) << kutular(kutu).toStdString();
+        EXPECT_EQ(kayitli(), sifre);
+        EXPECT_EQ(f->MvKPassword1.DatabaseSifresi, sifre);
+    }
+    QTimer::singleShot(0, [this] {
+        testsupport::bekle([this] { return f->MvKPassword1.GirisFormu() && f->MvKPassword1.GirisFormu()->isVisible(); });
+        f->MvKPassword1.GirisFormu()->reject();
+    });
+    f->MvKPassword1.Execute();
+    EXPECT_EQ(kayitli(), sifre);
+    EXPECT_EQ(QFile::permissions(ini) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
 }
 
 } // namespace

@@ -87,7 +87,7 @@ const HataCase kCases[] = {
     {"VtYazmaHatasi", vt({isc_net_write_err}, "x"), false, 6, K::Bilgi, BAGLANTI_YOK,
      ZorlaKapat | FormKapat},
     {"VtDosyaAcilamadi", vt({isc_io_error, isc_random}, "I/O error during \"open\" operation for file \"/x.fdb\""),
-     false, 7, K::Duz, DOSYA_YOK, Kapat | GirisGoster},
+     false, 7, K::Duz, DOSYA_YOK "\n\nI/O error during \"open\" operation for file \"/x.fdb\"", Kapat | GirisGoster},
     {"VtKullaniciAdiKisiti",
      vt({isc_unique_key_violation},
         "violation of PRIMARY or UNIQUE KEY constraint \"USER_NAME_INDEX\" on table \"KULLANICI\""),
@@ -139,7 +139,8 @@ const HataCase kCases[] = {
      HATALI_GIRIS, Hic},
     {"MetinBaglantiKoptu", metin("connection lost to database"), false, 6, K::Bilgi, BAGLANTI_YOK,
      ZorlaKapat | FormKapat},
-    {"MetinDosya", metin("I/O error for file \"x.gdb\""), false, 7, K::Duz, DOSYA_YOK,
+    {"MetinDosya", metin("I/O error for file \"x.gdb\""), false, 7, K::Duz,
+     DOSYA_YOK "\n\nI/O error for file \"x.gdb\"",
      Kapat | GirisGoster},
     {"MetinKullaniciAdi", metin("USER_NAME_INDEX"), false, 8, K::Bilgi,
      KULLANICI "Bu kullanıcı adı daha önce kaydedilmiş. Lütfen değiştiriniz.", Hic},
@@ -274,8 +275,19 @@ TEST_F(AnaFHataFirebird, ARecordLockedByAnotherTransaction) {
 
 TEST_F(AnaFHataFirebird, AMissingDatabaseFile) {
     db::Database yok;
-    yok.setParams(testsupport::embeddedParams(t.dir().file("yok/YOK.FDB")));
+    const QString dosya = t.dir().file("yok/YOK.FDB");
+    yok.setParams(testsupport::embeddedParams(dosya));
     EXPECT_EQ(satir([&] { yok.connect(); }), 7);
+    // The box names the file and the engine's reason, not only the advice.
+    try {
+        yok.connect();
+        ADD_FAILURE() << "no database error";
+    } catch (const db::DbError& e) {
+        const QString m = tepki(e).Mesaj;
+        EXPECT_TRUE(m.startsWith(QString::fromUtf8(DOSYA_YOK "\n\n"))) << m.toStdString();
+        EXPECT_TRUE(m.contains(dosya)) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("No such file or directory"))) << m.toStdString();
+    }
 }
 
 TEST_F(AnaFHataFirebird, AServerThatCannotBeReached) {

@@ -57,13 +57,29 @@ struct HamTlsIstemci {
     QByteArray alinan;
     bool kapandi = false;
 
-    explicit HamTlsIstemci(quint16 port) {
+    // `kaynak`: the local address the connection comes from (any 127.x.y.z
+    // is this computer), so that one process can be many addresses.
+    explicit HamTlsIstemci(quint16 port, const QString& kaynak = QString()) {
         QObject::connect(&s, &QIODevice::readyRead, [this] { alinan += s.readAll(); });
         QObject::connect(&s, &QAbstractSocket::disconnected, [this] { kapandi = true; });
         QSslConfiguration c = QSslConfiguration::defaultConfiguration();
         c.setPeerVerifyMode(QSslSocket::VerifyNone);
         s.setSslConfiguration(c);
+        if (!kaynak.isEmpty()) {
+            EXPECT_TRUE(s.bind(QHostAddress(kaynak), 0)) << kaynak.toStdString();
+        }
         s.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    }
+    // Sends one request line and gives the reply line (empty when none came).
+    QString sor(const QString& kullanici, const QString& sifre) {
+        if (!sifreli())
+            return QString();
+        s.write(text::toCp1254(QStringLiteral("USERNAME=%1^MPASSWORD=%2^MEXENAME=a^MEXEDIRNAME=a\r\n")
+                                   .arg(kullanici, sifre)));
+        if (!bekle([this] { return alinan.count("\r\n") >= 2 || kapandi; }))
+            return QString();
+        const QList<QByteArray> satirlar = alinan.split('\n');
+        return satirlar.size() >= 2 ? text::fromCp1254(satirlar[1]).trimmed() : QString();
     }
     bool sifreli() { return bekle([this] { return s.isEncrypted() || kapandi; }) && s.isEncrypted(); }
 };
@@ -483,6 +499,78 @@ TEST_F(GirisRelay, RepeatedWrongPasswordsLockTheAddressForAWhile) {
     ASSERT_TRUE(sor("KEMAL", kKemalSifre));
     EXPECT_EQ(istemciMv.ServerHata, QString());
     EXPECT_EQ(istemciMv.DatabaseSifresi, kVtSifresi);
+}
+
+TEST_F(GirisRelay, WrongPasswordsSpreadOverManyAddressesLockEveryAddress) {
+    // 50 addresses guess 4 times each: no address reaches its own limit,
+    // but only the first 20 guesses of them all are checked.
+    sunucu->setDenemeSiniri(5, 60000, 60000);
+    sunucu->setGenelDenemeSiniri(20, 60000, 10 * 60 * 1000);
+    const QString yanlis = QStringLiteral("SERVER_ERROR=") + TGirisRelay::HataKullaniciSifre;
+    const QString kilitli = QStringLiteral("SERVER_ERROR=") + TGirisRelay::HataGenelCokDeneme;
+    int denenen = 0, reddedilen = 0;
+    for (int a = 0; a < 50; ++a) {
+        for (int i = 0; i < 4; ++i) {
+            HamTlsIstemci c(port, QStringLiteral("127.0.0.%1").arg(10 + a));
+            const QString cevap = c.sor(QStringLiteral("SYSDBA"), QStringLiteral("tahmin%1").arg(a * 4 + i));
+            ASSERT_TRUE(cevap.startsWith(QStringLiteral("SERVER_PASSWORD=^M"))) << cevap.toStdString();
+            denenen += cevap.contains(yanlis);
+            reddedilen += cevap.contains(kilitli);
+        }
+    }
+    EXPECT_EQ(denenen, 20);
+    EXPECT_EQ(reddedilen, 180);
+
+    // Meanwhile the right password from an address that guessed nothing
+    // is refused too, without the database password.
+    {
+        HamTlsIstemci c(port, QStringLiteral("127.0.0.200"));
+        const QString cevap = c.sor(QStringLiteral("SYSDBA"), kVtSifresi);
+        EXPECT_TRUE(cevap.contains(kilitli)) << cevap.toStdString();
+        EXPECT_FALSE(cevap.contains(kVtSifresi));
+    }
+}
+
+TEST_F(GirisRelay, TheLockOfEveryAddressEndsAfterItsPause) {
+    sunucu->setDenemeSiniri(5, 60000, 60000);
+    sunucu->setGenelDenemeSiniri(3, 60000, 1500);
+    for (int a = 0; a < 3; ++a) {
+        HamTlsIstemci c(port, QStringLiteral("127.0.0.%1").arg(20 + a));
+        EXPECT_TRUE(c.sor(QStringLiteral("KEMAL"), QStringLiteral("yanlis")).contains(TGirisRelay::HataKullaniciSifre));
+    }
+    ASSERT_TRUE(sor("KEMAL", kKemalSifre));
+    EXPECT_EQ(istemciMv.ServerHata, TGirisRelay::HataGenelCokDeneme);
+    EXPECT_EQ(istemciMv.DatabaseSifresi, QString());
+    olaylariIsle(1700);
+    iyiIstemciCevapAlir();
+}
+
+TEST_F(GirisRelay, ConnectionsBeyondTheCapAreClosedAndTheServerGoesOn) {
+    sunucu->setBaglantiSiniri(4);
+    sunucu->setBaglantiSuresi(10 * 60 * 1000);
+    // Four silent connections hold every place.
+    std::vector<std::unique_ptr<QTcpSocket>> sessizler;
+    for (int i = 0; i < 4; ++i) {
+        auto c = std::make_unique<QTcpSocket>();
+        c->connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(bekle([&c] { return c->state() == QAbstractSocket::ConnectedState; }));
+        sessizler.push_back(std::move(c));
+    }
+    ASSERT_TRUE(bekle([this] { return sunucu->AcikBaglantiSayisi() == 4; }));
+
+    // One more is closed at once, unanswered, and takes no place.
+    {
+        HamTlsIstemci c(port);
+        ASSERT_TRUE(bekle([&c] { return c.kapandi; }));
+        EXPECT_FALSE(c.s.isEncrypted());
+        EXPECT_EQ(c.alinan, QByteArray());
+    }
+    EXPECT_EQ(sunucu->AcikBaglantiSayisi(), 4);
+
+    // A place that becomes free serves the next client.
+    sessizler.front()->abort();
+    ASSERT_TRUE(bekle([this] { return sunucu->AcikBaglantiSayisi() == 3; }));
+    iyiIstemciCevapAlir();
 }
 
 // ------------------------------------------------------------ stray clients

@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTcpServer>
 #include <QTimer>
@@ -76,7 +77,7 @@ TEST(GirisSifre, ScramblingRoundTripsEveryByteAndKeepsOneLine) {
     EXPECT_EQ(TMvKPassword::SifreKodla(QString()), QString());
 }
 
-TEST(GirisAyarDosyasi, KeepsTheOriginalLayoutAndStoresThePasswordOnlyWhenAskedTo) {
+TEST(GirisAyarDosyasi, KeepsItsLayoutAndStoresThePasswordOnlyWhenAskedTo) {
     TempDir dir;
     TMvKPassword k;
     k.IniFileName = dir.file("KPassword.ini");
@@ -120,7 +121,7 @@ TEST(GirisAyarDosyasi, KeepsTheOriginalLayoutAndStoresThePasswordOnlyWhenAskedTo
     EXPECT_EQ(k.DatabaseSifresi, "masterkey");
 }
 
-TEST(GirisAyarDosyasi, ReadsTheOriginalsTrueAndFalseWords) {
+TEST(GirisAyarDosyasi, ReadsTrueAndFalseWordsAsWellAsNumbers) {
     TempDir dir;
     QFile f(dir.file("KPassword.ini"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -131,6 +132,71 @@ TEST(GirisAyarDosyasi, ReadsTheOriginalsTrueAndFalseWords) {
     k.AyarYukle();
     EXPECT_TRUE(k.VarsayilanAyarlar.SifremiHatirla);
     EXPECT_FALSE(k.VarsayilanAyarlar.ServerCalisma);
+}
+
+TEST(GirisAyarDosyasi, IsReadableByItsOwnerOnlyAlsoAfterARewrite) {
+    TempDir dir;
+    TMvKPassword k;
+    k.IniFileName = dir.file("KPassword.ini");
+    TKPasswordVarsayilan a;
+    a.KullaniciAdi = "SYSDBA";
+    a.KullaniciSifresi = "gizli";
+    a.SifremiHatirla = true;
+    k.DatabaseKullaniciAdi = "SYSDBA";
+    k.DatabaseSifresi = "vt-gizli";
+    const auto yalnizSahibi = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto mod = [&] {
+        return QFile::permissions(k.IniFileName) &
+               ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    k.AyarKaydet(a);
+    EXPECT_EQ(mod(), yalnizSahibi);
+    a.KullaniciSifresi = "baska";
+    k.AyarKaydet(a);   // every value rewrites the file through a temporary one
+    EXPECT_EQ(mod(), yalnizSahibi);
+    EXPECT_TRUE(dosya(k.IniFileName).contains("[FSrvAyar]"));
+
+    // A file an older version left readable by all is closed when read.
+    ASSERT_TRUE(QFile::setPermissions(k.IniFileName, yalnizSahibi | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    k.AyarYukle();
+    EXPECT_EQ(mod(), yalnizSahibi);
+    EXPECT_EQ(k.VarsayilanAyarlar.KullaniciSifresi, "baska");
+}
+
+TEST(GirisDialog, TheHintShowsTheServersFactoryPasswordAndThePasswordIsMasked) {
+    // The hint never shows the site's own administrator password.
+    const QByteArray eskiVt = qgetenv("VANDREL_DB_PASSWORD");
+    const QByteArray eskiVarsayilan = qgetenv("VANDREL_DB_VARSAYILAN_SIFRE");
+    const auto ayarla = [](const char* ad, const QByteArray& deger) {
+        if (deger.isNull())
+            qunsetenv(ad);
+        else
+            qputenv(ad, deger);
+    };
+    const auto geriKoy = qScopeGuard([&] {
+        ayarla("VANDREL_DB_PASSWORD", eskiVt);
+        ayarla("VANDREL_DB_VARSAYILAN_SIFRE", eskiVarsayilan);
+    });
+    struct Durum {
+        const char* vt;
+        const char* varsayilan;
+        const char* gosterilen;
+    } const durumlar[] = {{"sitenin-sifresi", nullptr, "masterkey"}, {"sitenin-sifresi", "fabrika", "fabrika"}};
+    for (const Durum& c : durumlar) {
+        ayarla("VANDREL_DB_PASSWORD", QByteArray(c.vt));
+        ayarla("VANDREL_DB_VARSAYILAN_SIFRE", c.varsayilan ? QByteArray(c.varsayilan) : QByteArray());
+        TMvKPassword k;
+        TK_PasswordF d(k);
+        const QString ipucu = d.findChild<QLabel*>("LabelVarsayilan")->text();
+        EXPECT_TRUE(ipucu.endsWith(QStringLiteral("Parola : ") + QLatin1String(c.gosterilen))) << ipucu.toStdString();
+        EXPECT_FALSE(ipucu.contains(QLatin1String(c.vt))) << ipucu.toStdString();
+        EXPECT_EQ(TMvKPassword::VarsayilanYoneticiSifresi(), QLatin1String(c.vt));
+    }
+    TMvKPassword k;
+    TK_PasswordF d(k);
+    d.show();
+    d.EditPass->setText(QString::fromUtf8("gizli ş"));
+    EXPECT_EQ(d.EditPass->displayText(), QStringLiteral("*******"));
 }
 
 TEST(GirisDialog, EnterInTheHostBoxAddsNothingToTheList) {
@@ -368,6 +434,42 @@ TEST_F(GirisAkisi, EmbeddedAdministratorLoginNeedsTheAdministratorPassword) {
     EXPECT_EQ(f->MvKPassword1.DatabaseSifresi, "masterkey");
 }
 
+TEST_F(GirisAkisi, ALoginThatDidNotSucceedNeverChangesTheStoredDatabasePassword) {
+    const QString ini = home.file("Data/Ini/KPassword.ini");
+    // A fresh workstation: a blank administrator password, then "Vazgeç".
+    girisYap({gir("SYSDBA", "")});
+    EXPECT_FALSE(dm->Vandrel_DB.connected());
+    EXPECT_FALSE(dosya(ini).contains("[FSrvAyar]"));
+    EXPECT_FALSE(dosya(ini).contains("DatabaseSifresi"));
+
+    // A successful login stores it; a blank one, a wrong one and a
+    // cancelled dialog after it leave it as it was.
+    f = std::make_unique<TAnaF>();
+    girisYap({gir("SYSDBA", "masterkey")});
+    ASSERT_TRUE(dm->Vandrel_DB.connected());
+    ASSERT_EQ(kayitliVtSifresi(), "masterkey");
+    pencereyiGoster();
+    yenidenGir({gir("SYSDBA", ""), gir("SYSDBA", "yanlis"), gir("SYSDBA", " ")});
+    EXPECT_FALSE(dm->Vandrel_DB.connected());
+    EXPECT_EQ(kayitliVtSifresi(), "masterkey");
+    EXPECT_EQ(f->MvKPassword1.DatabaseSifresi, "masterkey");
+    EXPECT_EQ(QFile::permissions(ini) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+}
+
+TEST_F(GirisAkisi, TheStatusBarLosesOturumKapaliOnTheNextLogin) {
+    girisYap({gir("SYSDBA", "masterkey")});
+    ASSERT_TRUE(dm->Vandrel_DB.connected());
+    pencereyiGoster();
+    QString kapaliyken;
+    yenidenGir({[&](TK_PasswordF& d) {
+        kapaliyken = f->StatusBar1Paneller[2]->text();
+        gir("SYSDBA", "masterkey")(d);
+    }});
+    ASSERT_TRUE(dm->Vandrel_DB.connected());
+    EXPECT_EQ(kapaliyken, QString::fromUtf8("Oturum Kapalı"));
+    EXPECT_EQ(f->StatusBar1Paneller[2]->text(), QString());
+}
+
 TEST_F(GirisAkisi, RelayPortMustBeANumberFrom1To65535) {
     girisYap({gir("SYSDBA", "masterkey")});
     ASSERT_TRUE(dm->Vandrel_DB.connected());
@@ -417,7 +519,8 @@ TEST_F(GirisAkisi, ADatabaseFileErrorAfterTheLoginAsksForTheLoginAgain) {
     ASSERT_TRUE(bekle([&] { return cevaplandi == 1 && !f->MvKPassword1.GirisFormu(); }, 15000));
     ASSERT_GE(kutular.count(), 1);
     EXPECT_EQ(kutular.records()[0].text,
-              QString::fromUtf8("Veri tabanı dosyası açılamadı... Lütfen yolun doğruluğunu denetleyiniz."));
+              QString::fromUtf8("Veri tabanı dosyası açılamadı... Lütfen yolun doğruluğunu denetleyiniz.\n\n"
+                                "I/O error during \"open\" operation for file \"/yok/VANDREL.FDB\""));
     EXPECT_TRUE(dm->Vandrel_DB.connected());
     EXPECT_TRUE(f->isVisible());
 }
@@ -602,6 +705,20 @@ TEST_F(IstemciGirisi, ServerOfAnotherVersionShowsBothVersions) {
                                 "Çözüm : \r\nBilgisayarınıza serverda kurulu olan program sürümünü yükleyiniz..."));
     EXPECT_FALSE(dm->Vandrel_DB.connected());
     EXPECT_FALSE(f->MvKPassword1.GirisYapildi);
+}
+
+TEST_F(IstemciGirisi, AClientNeverStoresTheDatabasePasswordItReceived) {
+    // The relay accepts the administrator and hands over the password; the
+    // login is then refused (another version). The client's file holds
+    // the user's settings but no database password.
+    sunucu->Surum = QStringLiteral("s2.01.00.07");
+    girisYap({istemci()});
+    EXPECT_FALSE(dm->Vandrel_DB.connected());
+    EXPECT_EQ(f->MvKPassword1.DatabaseKullaniciAdi, QString());
+    const QByteArray icerik = dosya(home.file("Data/Ini/KPassword.ini"));
+    EXPECT_TRUE(icerik.contains("FKullaniciAdi=SYSDBA"));
+    EXPECT_FALSE(icerik.contains("[FSrvAyar]"));
+    EXPECT_FALSE(icerik.contains("DatabaseSifresi"));
 }
 
 TEST_F(IstemciGirisi, UnreachableDatabaseServerBringsTheDialogBackAndKeepsTheWindow) {

@@ -14,6 +14,8 @@
 #include <QTcpServer>
 
 #include <atomic>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -240,4 +242,35 @@ TEST(HamYazici, CupsSunucusuYokkenHataKoduDonerVeBeklemez) {
     // a missing file is told before any server is asked
     EXPECT_EQ(DosyaYazdir(dir.file("yok.prn"), "Fis"), ENOENT);
     cupsSetServer(nullptr);
+}
+
+TEST_F(HamYaziciKlasor, CokusunBiraktigiGeciciDosyalarAcilistaSilinir) {
+    // A writer that ended in the middle of a job (its process is gone)
+    // leaves its temporary file; the jobs, other files and the temporary
+    // file of a writer that still runs stay.
+    ASSERT_TRUE(QDir().mkpath(klasor));
+    pid_t biten = ::fork();
+    ASSERT_GE(biten, 0);
+    if (biten == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(biten, nullptr, 0), biten);
+    const QString artik = QStringLiteral(".Fis-%1-0.tmp").arg(biten);
+    const QString artik2 = QStringLiteral(".varsayilan-%1-3.tmp").arg(biten);
+    const QString calisan = QStringLiteral(".Fis-%1-1.tmp").arg(::getppid());
+    for (const QString& ad : {artik, artik2, calisan, QStringLiteral("Fis-000001.prn"),
+                              QStringLiteral(".Fis-x-1.tmp"), QStringLiteral("not.tmp")})
+        Yaz(kuyruk(ad), "x");
+
+    EXPECT_EQ(HamYaziciArtiklariniSil(), 2);
+    EXPECT_EQ(TumDosyalar(klasor),
+              (QStringList{calisan, QStringLiteral(".Fis-x-1.tmp"), QStringLiteral("Fis-000001.prn"),
+                           QStringLiteral("not.tmp")}));
+    // The next job still takes the next number.
+    EXPECT_EQ(DosyaYazdir(kaynak, "Fis"), 0);
+    EXPECT_TRUE(QFile::exists(kuyruk("Fis-000002.prn")));
+}
+
+TEST(HamYazici, KlasorYokkenAcilisTemizligiHicbirSeyYapmaz) {
+    YaziciKlasoru ortam{QString()};
+    EXPECT_EQ(HamYaziciArtiklariniSil(), 0);
 }
