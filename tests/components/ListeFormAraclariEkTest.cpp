@@ -33,6 +33,15 @@ using namespace testsupport;
 
 namespace {
 
+// A grid column bound to `alan`, with `baslik` as its title; the rest as a
+// new column has it.
+TColumn kolon(const char* alan, const QString& baslik = QString()) {
+    TColumn c;
+    c.FieldName = QString::fromUtf8(alan);
+    c.Title.Caption = baslik;
+    return c;
+}
+
 void dosyaYaz(const QString& yol, const QByteArray& icerik) {
     QFile f(yol);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -61,8 +70,8 @@ struct AyarKoru {
 
 TEST(ListeFormAraclariEk, KolonBulFindsTheColumnBoundToTheField) {
     TMVRXDBGrid grid;
-    grid.setColumns({TColumn{.FieldName = "PLAKA"}, TColumn{.FieldName = "GIRISTARIHI"},
-                     TColumn{.FieldName = "BLKODU"}, TColumn{.FieldName = "PLAKA"}});
+    grid.setColumns({kolon("PLAKA"), kolon("GIRISTARIHI"),
+                     kolon("BLKODU"), kolon("PLAKA")});
     const struct {
         const char* alan;
         int beklenen;
@@ -327,13 +336,13 @@ TEST_F(ListeFormAraclariEkVt, SortCombosFromIndexesAndGridColumns) {
     db::MemTable baska;
     auto* digerGrid = new TMVRXDBGrid(&form);   // shows another dataset: not used
     digerGrid->setDataSet(&baska);
-    digerGrid->setColumns({TColumn{.FieldName = "AD", .Title = {.Caption = "Yanlış"}}});
+    digerGrid->setColumns({kolon("AD", "Yanlış")});
     auto* grid = new TMVRXDBGrid(&form);
     grid->setDataSet(sorgu.get());
-    grid->setColumns({TColumn{.FieldName = "BLKODU", .Title = {.Caption = "Kod"}},
-                      TColumn{.FieldName = "AD", .Title = {.Caption = QString::fromUtf8("Adı")}},
-                      TColumn{.FieldName = "NOTLAR", .Title = {.Caption = "Not"}},
-                      TColumn{.FieldName = "KAYIT", .Title = {.Caption = QString::fromUtf8("Kayıt")}}});
+    grid->setColumns({kolon("BLKODU", "Kod"),
+                      kolon("AD", QString::fromUtf8("Adı")),
+                      kolon("NOTLAR", "Not"),
+                      kolon("KAYIT", QString::fromUtf8("Kayıt"))});
     std::vector<TMvLangComboBox*> combolar;
     for (int i = 0; i < 5; ++i) {
         combolar.push_back(new TMvLangComboBox(&form));
@@ -485,8 +494,8 @@ TEST(ListeFormAraclariEk, FullScreenGridShowsTheSameDataAndClosesOnEsc) {
     QWidget form;
     auto* grid = new TMVRXDBGrid(&form);
     grid->setDataSet(&tablo);
-    grid->setColumns({TColumn{.FieldName = "UCRET", .Title = {.Caption = QString::fromUtf8("Ücret")}},
-                      TColumn{.FieldName = "PLAKA", .Title = {.Caption = "Plaka"}}});
+    grid->setColumns({kolon("UCRET", QString::fromUtf8("Ücret")),
+                      kolon("PLAKA", "Plaka")});
     grid->setReadOnly(true);
 
     bool goruldu = false;
@@ -500,8 +509,9 @@ TEST(ListeFormAraclariEk, FullScreenGridShowsTheSameDataAndClosesOnEsc) {
     bilesentest::atModal([&](QWidget* w) {
         goruldu = true;
         EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
-        if (QScreen* s = QGuiApplication::primaryScreen())
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
             EXPECT_EQ(w->size(), s->geometry().size());
+        }
         auto* tam = w->findChild<TMVRXDBGrid*>();
         EXPECT_NE(tam, nullptr);
         if (tam) {

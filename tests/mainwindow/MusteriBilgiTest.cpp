@@ -113,8 +113,9 @@ TEST_F(MusteriBilgiTest, HideTimerFollowsTheStationsDisplayTime) {
         f->FsAyar.WriteValue(QStringLiteral("MUSTERIMONGOSTERSURE"), QString::fromLatin1(d.deger));
         m->BilgiGoster(kayit());
         EXPECT_EQ(m->Timer1->isActive(), d.calisir);
-        if (d.calisir)
+        if (d.calisir) {
             EXPECT_EQ(m->Timer1->interval(), d.aralik);
+        }
         // Without a running timer the figures stay.
         EXPECT_EQ(m->LabelPlaka->text(), QStringLiteral("34 ÇĞ 123"));
     }

@@ -447,8 +447,9 @@ TEST_F(OdemeEkraniTest, TextReceiptPrintsByTheSubscriberStateAndItsSetting) {
         e.MvWinButton1Click();
         basilan += d.yazilir;
         ASSERT_EQ(spoolDosyalari().size(), basilan);
-        if (d.yazilir)
+        if (d.yazilir) {
             EXPECT_EQ(spoolBaytlari(spoolDosyalari().last()), (plaka + ";Nakit;Ic ve Dis;Cikis\r\n").toLatin1());
+        }
         EXPECT_EQ(e.result(), QDialog::Accepted);
     }
 }
