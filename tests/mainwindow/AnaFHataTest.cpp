@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/support/DataModuleFixture.h"
 #include "tests/support/TempDatabase.h"
 
 #include <ibase.h>
@@ -314,8 +315,7 @@ protected:
         acilis();
     }
     void TearDown() override {
-        PersonelAdi.clear();
-        PersonelSoyadi.clear();
+        testsupport::resetSessionGlobals();
         AnaFFixture::TearDown();
     }
     bool girisAcik = false;

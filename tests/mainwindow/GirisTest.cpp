@@ -14,6 +14,7 @@
 #include "platform/text/Cp1254.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
+#include "tests/support/DataModuleFixture.h"
 #include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
@@ -269,12 +270,12 @@ TEST(GirisDialog, UserNamesBecomePlainUpperCaseAscii) {
 }
 
 // A main window in a fresh program folder whose login dialog is answered
-// by `cevap` as soon as it shows.
+// by `cevap` as soon as it shows. The data module starts unconnected: the
+// login connects it.
 class GirisAkisi : public ::testing::Test {
 protected:
     void SetUp() override {
-        YetkiliGiris = false;
-        YetkiListesi.clear();
+        resetSessionGlobals();
         KullaniciAdi.clear();
         ProgramZamani = QDateTime(QDate(2025, 3, 1), QTime(9, 0));
         ProgramTarihi = ProgramZamani.date();
@@ -287,8 +288,7 @@ protected:
         f.reset();
         D_Genel = nullptr;
         dm.reset();
-        YetkiliGiris = false;
-        YetkiListesi.clear();
+        resetSessionGlobals();
         AcilisBekliyor = true;
     }
 

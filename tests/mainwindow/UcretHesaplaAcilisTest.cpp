@@ -2,47 +2,21 @@
 // sequence, and the fee service the other windows call.
 #include "tests/mainwindow/AnaFFixture.h"
 
-#include "data/D_GenelU.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Statement.h"
-#include "tests/support/TempProgram.h"
+#include "tests/support/DataModuleFixture.h"
 
 namespace {
 
+// The main window over the connected data module (D_Genel points at it).
 class UcretHesaplaAcilis : public AnaFFixture {
 protected:
-    void SetUp() override {
-        AnaFFixture::SetUp();
-        const QString yol = QDir(home.path()).filePath("Data/VANDREL.FDB");
-        QDir(home.path()).mkpath("Data");
-        testsupport::makeCurrentDatabase(yol);
-        dGenel = std::make_unique<TD_Genel>();
-        D_Genel = dGenel.get();
-        D_Genel->Vandrel_DB.setParams(testsupport::embeddedParams(yol));
-        D_Genel->Vandrel_DB.connect();
-    }
-    void TearDown() override {
-        f.reset();
-        D_Genel = nullptr;
-        dGenel.reset();
-        AnaFFixture::TearDown();
-    }
-    void calistir(const QString& sql) {
-        db::Transaction tr(D_Genel->Vandrel_DB);
-        db::Statement::executeImmediate(D_Genel->Vandrel_DB, tr, sql);
-        tr.commit();
-    }
+    void calistir(const QString& sql) { dm.exec(sql); }
     int sayi(const QString& sql) {
-        db::Transaction tr(D_Genel->Vandrel_DB);
-        db::Statement q(D_Genel->Vandrel_DB, &tr);
-        q.execute(sql);
-        const int n = q.fetch() ? q.value(0).toInt() : -1;
-        q.close();
-        tr.commit();
-        return n;
+        const QVariant v = dm.scalar(sql);
+        return v.isValid() ? v.toInt() : -1;
     }
 
-    std::unique_ptr<TD_Genel> dGenel;
+    testsupport::ConnectedDataModule dm;
 };
 
 TEST_F(UcretHesaplaAcilis, StartUpRunsTheTariffMigrationOnceConnected) {

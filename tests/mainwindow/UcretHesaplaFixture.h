@@ -9,8 +9,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/support/DataModuleFixture.h"
 #include "tests/support/SqlSatir.h"
-#include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -29,34 +29,18 @@ inline QDateTime an(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0) 
 class UcretHesaplaFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        dbPath = home.file("Data/VANDREL.FDB");
-        testsupport::makeCurrentDatabase(dbPath);
-        dm = std::make_unique<TD_Genel>();
-        dm->Vandrel_DB.setParams(testsupport::embeddedParams(dbPath));
-        dm->Vandrel_DB.connect();
         giris.addField("GIRISTARIHI", db::FieldType::Date);
         giris.addField("GIRISSAATI", db::FieldType::Time);
         giris.open();
         YediEminKartiAcik = nullptr;
     }
-    void TearDown() override {
-        YediEminKartiAcik = nullptr;
-        dm.reset();
-    }
+    void TearDown() override { YediEminKartiAcik = nullptr; }
 
     // Runs one statement with named parameters in a transaction of its own.
     void calistir(const QString& sql, const Alanlar& degerler = {}) {
         testsupport::sqlCalistir(dm->Vandrel_DB, sql, degerler);
     }
-    QVariant deger(const QString& sql) {
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement q(dm->Vandrel_DB, &tr);
-        q.execute(sql);
-        const QVariant v = q.fetch() ? q.value(0) : QVariant();
-        q.close();
-        tr.commit();
-        return v;
-    }
+    QVariant deger(const QString& sql) { return dm.scalar(sql); }
     void satirEkle(const QString& tablo, const Alanlar& alanlar) {
         testsupport::sqlSatirEkle(dm->Vandrel_DB, tablo, alanlar);
     }
@@ -116,9 +100,7 @@ protected:
             .Ucret;
     }
 
-    testsupport::TempProgramFolder home;
-    QString dbPath;
-    std::unique_ptr<TD_Genel> dm;
+    testsupport::ConnectedDataModule dm;
     db::MemTable giris{"Giris"};
 };
 
