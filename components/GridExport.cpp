@@ -94,8 +94,8 @@ struct Shown {
     Qt::Alignment alignment;
 };
 
-// The visible columns with their fields (a missing field is an error, as
-// the original's look-up by name).
+// The visible columns with their fields. Fields are looked up by name, so a
+// column whose field the dataset lacks is an error, not a blank column.
 std::vector<Shown> visibleColumns(TMVRXDBGrid& grid) {
     std::vector<Shown> out;
     db::DataSetBase& ds = *grid.dataSet();

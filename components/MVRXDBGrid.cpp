@@ -27,8 +27,8 @@ struct ColorName {
     const char* name;
 };
 
-// The colour names in the order the original's colour table lists them: a
-// number that has two names takes the first.
+// The colour names in the order of the colour table the layout files are
+// written with: a number that has two names takes the first.
 constexpr std::array<ColorName, 52> kColorNames{{
     {clBlack, "clBlack"},
     {clMaroon, "clMaroon"},
@@ -283,10 +283,10 @@ QString trimControl(const QString& s) {
     return s.mid(b, e - b);
 }
 
-// The layout file as the original's in-memory ini keeps and writes it:
-// sections in order, each written as "[Name]", its lines and one empty
-// line; code page 1254, CR LF. Reading drops blank lines, comments and
-// anything before the first section, as the original does.
+// The layout file kept in memory and written whole: sections in order, each
+// written as "[Name]", its lines and one empty line; code page 1254, CR LF.
+// Reading drops blank lines, comments and anything before the first
+// section, so a saved file holds sections only.
 class LayoutIni {
 public:
     explicit LayoutIni(const QString& path) : path_(path) {
@@ -383,8 +383,8 @@ private:
     bool readFailed_ = false;
 };
 
-// Ends the loading of a layout where the original's loading stopped on an
-// error; what was applied stays.
+// Ends the loading of a layout at the first value it cannot use (a negative
+// index, an unknown colour name); what was applied before it stays.
 struct LayoutStop {};
 
 TColor colorOrStop(const QString& text) {
@@ -1102,7 +1102,8 @@ void TMVRXDBGrid::YerlesimYukle(const QString& path) {
         if (ini.sectionExists(kSelfGrid))
             setFixedCols(ini.readInteger(kSelfGrid, QStringLiteral("FIXEDCOLS"), 0));
     } catch (const LayoutStop&) {
-        // the columns applied so far stay, as they did in the original
+        // the columns applied so far stay: a damaged later section does not
+        // undo the good ones before it
     }
     pending_ = true;
     endUpdate();

@@ -36,8 +36,8 @@
 
 namespace ini {
 
-// A write that could not reach the file (the original's "Unable to write
-// to" error).
+// A write that could not reach the file; its message reads "Unable to
+// write to <file>".
 class IniFileError : public std::runtime_error {
 public:
     IniFileError(const QString& fileName, const QString& reason);
@@ -83,8 +83,8 @@ public:
     // Key names of the section in file order (lines without '=' and comment
     // lines starting with ';' are no keys).
     QStringList keys(const QString& section);
-    // As the original library answers it: true when the section holds at
-    // least one key (a bare "[Section]" line counts as missing).
+    // True when the section holds at least one key: a bare "[Section]" line
+    // counts as missing, as the profile functions find no keys to list.
     bool sectionExists(const QString& section);
     bool valueExists(const QString& section, const QString& key);
 

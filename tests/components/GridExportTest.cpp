@@ -107,7 +107,7 @@ TEST_F(GridExport, TextFileKeepsOneRecordPerLineAndItsColumns) {
     EXPECT_EQ(opened[0].arguments, QStringList{file});
 }
 
-TEST_F(GridExport, HtmlFileAsTheOriginalWritesIt) {
+TEST_F(GridExport, HtmlFileByteForByteAndReplacedByTheNextExport) {
     const QString file = grid.HTMLyeAktar(base);
     EXPECT_EQ(file, base + ".html");
     const QByteArray expected = cp(

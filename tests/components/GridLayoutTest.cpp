@@ -1,5 +1,5 @@
-// Saved grid layouts: the ".agr" file byte for byte as the original wrote
-// it, loading it back, the one-time conversion of the older record file,
+// Saved grid layouts: the ".agr" file byte for byte as the grid writes it,
+// loading it back, the one-time conversion of the older record file,
 // and a save that cannot write its file.
 #include "components/MVRXDBGrid.h"
 #include "platform/ini/IniFile.h"
@@ -23,7 +23,8 @@ namespace {
 
 QByteArray cp(const char* utf8) { return text::toCp1254(QString::fromUtf8(utf8)); }
 
-// One column section as the original writes it.
+// One column section of a layout file: its keys in the order the grid
+// writes them, code page 1254, CR LF.
 QByteArray section(const char* field, int index, const char* color, bool visible, int width, const char* font,
                    const char* fontColor, int size, const char* styles = "0000") {
     QByteArray s = cp("[") + cp(field) + "]\r\n";
@@ -79,8 +80,9 @@ protected:
     TMVRXDBGrid grid;
 };
 
-// The layout of the original's own files comes back byte for byte.
-TEST_F(GridLayout, AFileWrittenByTheOriginalComesBackByteForByte) {
+// A layout file loaded and saved again comes back byte for byte, with
+// colour names and numbers, a hidden column, font styles and Turkish letters.
+TEST_F(GridLayout, ALayoutFileLoadedAndSavedComesBackByteForByte) {
     const QByteArray original = section("ACIKLA", 0, "clWindow", true, 120, "Tahoma", "clWindowText", 8) +
                                 section("PLAKA", 1, "$00C0FFFF", true, 90, "MS Sans Serif", "clRed", 10, "1000") +
                                 section("GIRISTARIHI", 2, "clInfoBk", false, 70, "Arial Türkçe", "$00804000", 9, "0100") +

@@ -359,7 +359,7 @@ TEST_F(IniFileTest, SectionsAndKeysInFileOrder) {
     EXPECT_TRUE(f.keys("none").isEmpty());
 
     EXPECT_TRUE(f.sectionExists("ZETA"));
-    EXPECT_FALSE(f.sectionExists("alpha"));  // no keys: as the original library says
+    EXPECT_FALSE(f.sectionExists("alpha"));  // a section without keys counts as missing
     EXPECT_FALSE(f.sectionExists("none"));
     EXPECT_TRUE(f.valueExists("mid", "A"));
     EXPECT_FALSE(f.valueExists("mid", "z"));
