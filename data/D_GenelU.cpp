@@ -13,6 +13,7 @@
 #include <ibase.h>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 TD_Genel* D_Genel = nullptr;
 
@@ -151,6 +152,11 @@ void TD_Genel::DataModuleCreate() {
 }
 
 void TD_Genel::Vandrel_DBAfterConnect() {
+    // The upgrade lets events run between its statements: its transaction
+    // is not ended under it (SessizAndaIslemleriBitir).
+    const bool onceki = baglaniyor_;
+    baglaniyor_ = true;
+    auto geriAl = qScopeGuard([this, onceki] { baglaniyor_ = onceki; });
     VeritabaniGuncelle(Vandrel_DB, DataDizini(), Collation);
     if (YapiKontrolu)
         YapiKontrolu();
@@ -290,11 +296,13 @@ bool TD_Genel::SessizAndaIslemleriBitir() {
     db::Transaction* const islemler[] = {&Vandrel_Tr,    &PtsHareket_Tr,      &PtsCikis_Tr,
                                          &AboneGiris_Tr, &PlakaDosya_Tr,      &PlakaResimGiris_Tr,
                                          &PlakaResimCikis_Tr, &PlakaView_Tr};
-    if (yenileniyor_)
+    if (yenileniyor_ || baglaniyor_)
         return false;
+    // A dataset with its controls disabled is being walked or refreshed by
+    // a routine that lets events run meanwhile.
     for (db::Transaction* tr : islemler)
         for (db::DataSet* ds : tr->dataSets())
-            if (ds->editing())
+            if (ds->editing() || ds->controlsDisabled())
                 return false;
 
     std::exception_ptr ilkHata;

@@ -178,7 +178,8 @@ public:
     // moment they get a hard commit: every open dataset of them is reopened
     // on the record it stood on, with its rows, and no dataset event runs.
     // False, with nothing done, while a dataset of them is being edited or
-    // a refresh is under way. A failure (a commit, a dataset that cannot be
+    // walked with its controls disabled, or a refresh or the upgrade after
+    // a connect is under way. A failure (a commit, a dataset that cannot be
     // reopened: it stays closed) is logged and the first one is thrown once
     // every transaction was dealt with.
     bool SessizAndaIslemleriBitir();
@@ -346,6 +347,7 @@ private:
     int SayacDegeri(const QString& GeneratorAdi);
     std::map<QString, TAcikKart> acikKartlar_;
     bool yenileniyor_ = false;
+    bool baglaniyor_ = false;   // Vandrel_DBAfterConnect is running
 };
 
 extern TD_Genel* D_Genel;

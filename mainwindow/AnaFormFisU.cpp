@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QFile>
 #include <QHash>
 #include <QLabel>
@@ -209,7 +210,9 @@ void TAnaF::dolulukYaz(bool sadeceDegisince) {
 }
 
 bool TAnaF::SessizAn() const {
-    return !AracIslem->Suruyor() && !QApplication::activeModalWidget();
+    // A timer that fires in a nested event loop (a dialog, a wait for the
+    // login relay) interrupts whoever started that loop.
+    return !AracIslem->Suruyor() && !QApplication::activeModalWidget() && QThread::currentThread()->loopLevel() <= 1;
 }
 
 void TAnaF::TimerDolulukYenileTimer() {

@@ -210,7 +210,8 @@ public:
     void TimerOTOGIRISTimer();
     void DolulukGuncelle();
     void DolulukRenkleriAyarla();
-    // Nothing is under way: no entry or exit, no modal window.
+    // Nothing is under way: no entry or exit, no modal window, no nested
+    // event loop.
     bool SessizAn() const;
     // The occupancy count again, shown (and sent to the displays) only when
     // it changed.

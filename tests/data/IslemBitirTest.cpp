@@ -15,6 +15,8 @@
 
 #include <QTime>
 
+#include <optional>
+
 using namespace testsupport;
 
 namespace {
@@ -183,6 +185,28 @@ INSTANTIATE_TEST_SUITE_P(, IslemBitirDuzenlemede,
                                            DuzenlemeDurumu{"OrtakEkleme", false, true},
                                            DuzenlemeDurumu{"PlakaEkleme", true, true}),
                          [](const auto& i) { return std::string(i.param.ad); });
+
+// Routines that let events run while they work: a walk over a dataset with
+// its controls disabled, and the upgrade after a connect.
+TEST_F(IslemBitir, NothingHappensWhileADatasetIsWalkedOrTheUpgradeRuns) {
+    araclar(3);
+    TD_Genel& v = *dm;
+    v.Hareket_Ds.open();
+    const qint64 ortak = islemNo(v.Vandrel_Tr);
+    v.Hareket_Ds.disableControls();
+    EXPECT_FALSE(v.SessizAndaIslemleriBitir());
+    EXPECT_EQ(islemNo(v.Vandrel_Tr), ortak);
+    v.Hareket_Ds.enableControls();
+
+    std::optional<bool> guncellemede;
+    v.YapiKontrolu = [&] { guncellemede = v.SessizAndaIslemleriBitir(); };
+    v.Vandrel_DB.disconnect();
+    v.Vandrel_DB.connect();
+    v.YapiKontrolu = nullptr;
+    ASSERT_TRUE(guncellemede.has_value());
+    EXPECT_FALSE(*guncellemede);
+    EXPECT_TRUE(v.SessizAndaIslemleriBitir());
+}
 
 TEST_F(IslemBitir, ADatasetThatCannotBeReopenedIsClosedAndReported) {
     araclar(2);

@@ -8,6 +8,7 @@
 #include "tests/support/TempDatabase.h"
 
 #include <QDialog>
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -128,16 +129,41 @@ TEST_F(SessizAnTest, HardCommitWaitsForItsIntervalAndForAQuietMoment) {
         EXPECT_EQ(ortakIslemNo(), ilk);
     }
 
+    // From a nested event loop (a dialog's, a wait's): not now; from the
+    // main loop it does.
+    std::optional<qint64> icLoopta;
+    QEventLoop ana;
+    QTimer::singleShot(0, &ana, [&] {
+        QEventLoop ic;
+        QTimer::singleShot(0, &ic, [&] {
+            f->TimerSessizAnTimer();
+            icLoopta = ortakIslemNo();
+            ic.quit();
+        });
+        ic.exec();
+        ana.quit();
+    });
+    ana.exec();
+    ASSERT_TRUE(icLoopta.has_value());
+    EXPECT_EQ(*icLoopta, ilk);
+    QTimer::singleShot(0, &ana, [&] {
+        f->TimerSessizAnTimer();
+        ana.quit();
+    });
+    ana.exec();
+    const qint64 ucuncu = ortakIslemNo();
+    EXPECT_GT(ucuncu, ilk);
+
     // A record being edited: not now, and the next minute tries again.
+    saat->advance(aralik);
     dm->Hareket_Ds.edit();
     f->TimerSessizAnTimer();
-    EXPECT_EQ(ortakIslemNo(), ilk);
+    EXPECT_EQ(ortakIslemNo(), ucuncu);
     EXPECT_TRUE(dm->Hareket_Ds.editing());
     dm->Hareket_Ds.cancel();
     saat->advance(60000);
     f->TimerSessizAnTimer();
-    const qint64 ikinci = ortakIslemNo();
-    EXPECT_GT(ikinci, ilk);
+    EXPECT_GT(ortakIslemNo(), ucuncu);
 
     // An entry waiting on the operator's answer: not while it runs; the
     // first tick after it does.
