@@ -8,9 +8,12 @@
 
 #include <QDebug>
 
+#include <exception>
+
 #include <ibase.h>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 TD_Genel* D_Genel = nullptr;
 
@@ -149,6 +152,11 @@ void TD_Genel::DataModuleCreate() {
 }
 
 void TD_Genel::Vandrel_DBAfterConnect() {
+    // The upgrade lets events run between its statements: its transaction
+    // is not ended under it (SessizAndaIslemleriBitir).
+    const bool onceki = baglaniyor_;
+    baglaniyor_ = true;
+    auto geriAl = qScopeGuard([this, onceki] { baglaniyor_ = onceki; });
     VeritabaniGuncelle(Vandrel_DB, DataDizini(), Collation);
     if (YapiKontrolu)
         YapiKontrolu();
@@ -280,6 +288,56 @@ void TD_Genel::DataSetYenile(db::DataSetBase& DataSet) {
         if (DataSet.afterScroll)
             DataSet.afterScroll(DataSet);
     }
+}
+
+bool TD_Genel::SessizAndaIslemleriBitir() {
+    // NewKodu_Tr belongs to whoever started it; KisaSorgu_Tr is read only
+    // and holds nothing back.
+    db::Transaction* const islemler[] = {&Vandrel_Tr,    &PtsHareket_Tr,      &PtsCikis_Tr,
+                                         &AboneGiris_Tr, &PlakaDosya_Tr,      &PlakaResimGiris_Tr,
+                                         &PlakaResimCikis_Tr, &PlakaView_Tr};
+    if (yenileniyor_ || baglaniyor_)
+        return false;
+    // A dataset with its controls disabled is being walked or refreshed by
+    // a routine that lets events run meanwhile.
+    for (db::Transaction* tr : islemler)
+        for (db::DataSet* ds : tr->dataSets())
+            if (ds->editing() || ds->controlsDisabled())
+                return false;
+
+    std::exception_ptr ilkHata;
+    auto hataTut = [&ilkHata](const QString& ne, const std::exception& e) {
+        const auto* vt = dynamic_cast<const db::DbError*>(&e);
+        qWarning().noquote() << ne << "-" << (vt ? vt->message() : QString::fromLocal8Bit(e.what()));
+        if (!ilkHata)
+            ilkHata = std::current_exception();
+    };
+    for (db::Transaction* tr : islemler) {
+        if (!tr->active() || !tr->database().connected())
+            continue;
+        std::vector<db::DataSet*> acik;
+        for (db::DataSet* ds : tr->dataSets())
+            if (ds->active()) {
+                ds->suspendCursor();
+                acik.push_back(ds);
+            }
+        try {
+            tr->commit();
+        } catch (const db::DbError& e) {
+            // The transaction stays as it was; its datasets go on in it.
+            hataTut(QStringLiteral("İşlem sonlandırılamadı:"), e);
+        }
+        for (db::DataSet* ds : acik) {
+            try {
+                ds->resumeCursor();
+            } catch (const std::exception& e) {
+                hataTut(ds->name() + QStringLiteral(" yeniden açılamadı, kapatıldı:"), e);
+            }
+        }
+    }
+    if (ilkHata)
+        std::rethrow_exception(ilkHata);
+    return true;
 }
 
 bool TD_Genel::DataSetYetkiKontrol(int Tip, const QString& YetkiAdi) {

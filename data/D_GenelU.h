@@ -173,6 +173,16 @@ public:
     // true: scroll handlers that reload details skip their work then.
     void DataSetYenile(db::DataSetBase& DataSet);
     bool Yenileniyor() const { return yenileniyor_; }
+    // The shared transactions only ever get retaining commits, which keep
+    // old record versions alive for as long as the program runs. At a quiet
+    // moment they get a hard commit: every open dataset of them is reopened
+    // on the record it stood on, with its rows, and no dataset event runs.
+    // False, with nothing done, while a dataset of them is being edited or
+    // walked with its controls disabled, or a refresh or the upgrade after
+    // a connect is under way. A failure (a commit, a dataset that cannot be
+    // reopened: it stays closed) is logged and the first one is thrown once
+    // every transaction was dealt with.
+    bool SessizAndaIslemleriBitir();
     // Whether the user may do the operation (1 add, 2 delete, 3 edit,
     // 4 other); shows the refusal when not.
     bool DataSetYetkiKontrol(int Tip, const QString& YetkiAdi);
@@ -337,6 +347,7 @@ private:
     int SayacDegeri(const QString& GeneratorAdi);
     std::map<QString, TAcikKart> acikKartlar_;
     bool yenileniyor_ = false;
+    bool baglaniyor_ = false;   // Vandrel_DBAfterConnect is running
 };
 
 extern TD_Genel* D_Genel;

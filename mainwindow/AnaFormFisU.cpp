@@ -15,16 +15,19 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/IoError.h"
 #include "platform/sys/WholeFile.h"
 #include "platform/text/Cp1254.h"
 #include "platform/text/FormatFloat.h"
 #include "platform/ui/SilentAbort.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QFile>
 #include <QHash>
 #include <QLabel>
@@ -181,27 +184,20 @@ void TAnaF::TimerOTOGIRISTimer() {
 // ---------------------------------------------------------------------------
 // Occupancy
 
-void TAnaF::DolulukGuncelle() {
+void TAnaF::DolulukGuncelle() { dolulukYaz(false); }
+
+void TAnaF::dolulukYaz(bool sadeceDegisince) {
     if (!D_Genel || !D_Genel->Vandrel_DB.connected())
         return;
-    // A read-only count of its own: nothing to commit, no write lock.
-    int icerde = -1;
-    try {
-        db::TransactionParams salt;
-        salt.readOnly = true;
-        db::Transaction tr(D_Genel->Vandrel_DB, salt);
-        tr.start();
-        db::Statement q(D_Genel->Vandrel_DB, &tr);
-        q.prepare(QStringLiteral("SELECT COUNT(*) FROM HAREKET WHERE ARACDURUM='I'"));
-        q.execute();
-        if (q.fetch())
-            icerde = q.value(0).toInt();
-        q.close();
-        tr.commit();
-    } catch (const db::DbError& e) {
-        qWarning().noquote() << "Doluluk sayılamadı:" << e.message();
-    }
+    // A read-only count: nothing to commit, no write lock, and it sees what
+    // every workstation has committed. -1 when it fails (logged).
+    const int icerde = D_Genel->KayitSayisi(QStringLiteral("HAREKET"), QStringLiteral("BLHRKKODU"),
+                                            QStringLiteral("WHERE ARACDURUM='I'"));
     const int kapasite = ayarSayi("KAPASITE");
+    const std::pair<int, int> doluluk{icerde, kapasite};
+    if (sadeceDegisince && gosterilenDoluluk_ == doluluk)
+        return;
+    gosterilenDoluluk_ = doluluk;
     // Without a capacity the bar stays empty (a range of 0..0 would make it
     // an endless busy indicator).
     ProgressBar1->setMaximum(std::max(kapasite, 1));
@@ -211,6 +207,30 @@ void TAnaF::DolulukGuncelle() {
         KapasiteEkraniGuncelle(kapasite, icerde, std::max(kapasite - icerde, 0));
     if (KapasiteLedAcik && KapasiteLedAcik() && KapasiteLedKomutu)
         KapasiteLedKomutu(QByteArray("XD") + text::formatFloat(QStringLiteral("000"), icerde).toLatin1());
+}
+
+bool TAnaF::SessizAn() const {
+    // A timer that fires in a nested event loop (a dialog, a wait for the
+    // login relay) interrupts whoever started that loop.
+    return !AracIslem->Suruyor() && !QApplication::activeModalWidget() && QThread::currentThread()->loopLevel() <= 1;
+}
+
+void TAnaF::TimerDolulukYenileTimer() {
+    if (SessizAn())
+        dolulukYaz(true);
+}
+
+void TAnaF::TimerSessizAnTimer() {
+    if (!D_Genel || !D_Genel->Vandrel_DB.connected() || !SessizAn())
+        return;
+    const std::uint32_t simdi = sys::Clock::tickCount();
+    const std::uint32_t onceki = sonIslemBitisTik_;
+    if (std::uint32_t(simdi - onceki) < kIslemBitirmeAraligiMs)
+        return;
+    // A failure is reported once per interval, not every minute.
+    sonIslemBitisTik_ = simdi;
+    if (!D_Genel->SessizAndaIslemleriBitir())
+        sonIslemBitisTik_ = onceki;   // a dataset is being edited: next minute
 }
 
 void TAnaF::DolulukRenkleriAyarla() {

@@ -143,6 +143,15 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     TimerDoluluk->setSingleShot(true);
     TimerDoluluk->setInterval(300);
     connect(TimerDoluluk, &QTimer::timeout, this, [this] { ui::runGuarded([this] { DolulukGuncelle(); }); });
+    TimerDolulukYenile = new QTimer(this);
+    TimerDolulukYenile->setObjectName(QStringLiteral("TimerDolulukYenile"));
+    TimerDolulukYenile->setInterval(4000);
+    connect(TimerDolulukYenile, &QTimer::timeout, this,
+            [this] { ui::runGuarded([this] { TimerDolulukYenileTimer(); }); });
+    TimerSessizAn = new QTimer(this);
+    TimerSessizAn->setObjectName(QStringLiteral("TimerSessizAn"));
+    TimerSessizAn->setInterval(60000);
+    connect(TimerSessizAn, &QTimer::timeout, this, [this] { ui::runGuarded([this] { TimerSessizAnTimer(); }); });
     Bariyer = new TBariyerRoleleri(FsAyarBariyer, this);
     Bariyer->setObjectName(QStringLiteral("Bariyer"));
     aracArayuzu_ = std::make_unique<TAnaFAracArayuzu>(*this);
@@ -258,6 +267,9 @@ void TAnaF::WMAcilis() {
     if (bagliVt)
         ui::runGuarded([this] { DolulukGuncelle(); });
     AcilisBekliyor = false;
+    sonIslemBitisTik_ = sys::Clock::tickCount();
+    TimerDolulukYenile->start();
+    TimerSessizAn->start();
     if (bagliVt) {
         ui::runGuarded([this] { PesinCalismaAyarla(); });
         ui::runGuarded([this] { EkranlariAc(); });
@@ -471,6 +483,8 @@ void TAnaF::FormClose() {
         return;
     kapanisYazildi_ = true;
     TimerSAAT->stop();
+    TimerDolulukYenile->stop();
+    TimerSessizAn->stop();
     if (saatBasladi_)
         ui::runGuarded([this] {
             ZamanLogYaz(TarihSaatMetni(ProgramZamani) + QStringLiteral(" program kapandi."));

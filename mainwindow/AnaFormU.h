@@ -139,6 +139,12 @@ public:
     QTimer* TimerOTOGIRIS = nullptr;
     // Coalesces the occupancy refreshes of a burst of keys in the plate box.
     QTimer* TimerDoluluk = nullptr;
+    // Every few seconds the occupancy display follows the movements of the
+    // other workstations; every minute the shared transactions get their
+    // hard commit when the last one is old enough. Both wait for a quiet
+    // moment (SessizAn); both start with the deferred start-up.
+    QTimer* TimerDolulukYenile = nullptr;
+    QTimer* TimerSessizAn = nullptr;
     // Occupancy display.
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* sLabelFX1 = nullptr;
@@ -204,6 +210,16 @@ public:
     void TimerOTOGIRISTimer();
     void DolulukGuncelle();
     void DolulukRenkleriAyarla();
+    // Nothing is under way: no entry or exit, no modal window, no nested
+    // event loop.
+    bool SessizAn() const;
+    // The occupancy count again, shown (and sent to the displays) only when
+    // it changed.
+    void TimerDolulukYenileTimer();
+    // Ends the shared transactions (TD_Genel::SessizAndaIslemleriBitir)
+    // when their last hard commit is older than kIslemBitirmeAraligiMs.
+    void TimerSessizAnTimer();
+    static constexpr std::uint32_t kIslemBitirmeAraligiMs = 5 * 60 * 1000;
     // Opens the customer screen on its monitor when the station uses one.
     void EkranlariAc();
     // Prepaid mode from the car-park settings.
@@ -339,4 +355,10 @@ private:
     void AbonePaneliGoster(double KalanGun);
     void UyariGoster(const QString& Metin);
     std::unique_ptr<TAnaFAracArayuzu> aracArayuzu_;
+    // The occupancy display's count; `sadeceDegisince` leaves it (and the
+    // displays) alone when neither the count nor the capacity changed.
+    void dolulukYaz(bool sadeceDegisince);
+    std::optional<std::pair<int, int>> gosterilenDoluluk_;
+    // Tick count of the last hard commit of the shared transactions.
+    std::uint32_t sonIslemBitisTik_ = 0;
 };

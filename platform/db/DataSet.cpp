@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace db {
 
@@ -293,6 +294,7 @@ void DataSetBase::open() {
     fire(beforeOpen);
     clearRows();
     allFetched_ = false;
+    suspended_ = false;
     bindFields();
     state_ = DataSetState::Browse;
     fetchMore(1);
@@ -318,6 +320,7 @@ void DataSetBase::close() {
     }
     fire(beforeClose);
     doClose();
+    suspended_ = false;
     clearRows();
     fields_.clear();
     fieldByKey_.clear();
@@ -329,7 +332,7 @@ void DataSetBase::close() {
 }
 
 int DataSetBase::fetchMore(int n) {
-    if (!active() || allFetched_ || n <= 0)
+    if (!active() || allFetched_ || suspended_ || n <= 0)
         return 0;
     const int before = recordCount();
     doFetch(n);
@@ -602,6 +605,66 @@ void DataSetBase::refresh() {
     fire(afterRefresh);
 }
 
+void DataSetBase::suspendCursor(const QString& keyField) {
+    if (!active() || suspended_)
+        return;
+    if (editing())
+        throw DbError(QStringLiteral("%1: the cursor cannot be closed while a row is being edited").arg(name_));
+    Field* key = keyField.isEmpty() ? (fields_.empty() ? nullptr : fields_.front()) : &fieldByName(keyField);
+    resumeKeyField_ = key ? key->name_ : QString();
+    resumeKey_ = key && cur_ >= 0 && cur_ < recordCount() ? cell(rows_[cur_], key->index_) : QVariant();
+    resumeRow_ = cur_;
+    resumeCount_ = recordCount();
+    doClose();
+    suspended_ = true;
+}
+
+void DataSetBase::resumeCursor() {
+    if (!suspended_)
+        return;
+    suspended_ = false;
+    // Views hear of it once, when the rows are back.
+    ++disableCount_;
+    try {
+        clearRows();
+        allFetched_ = false;
+        bindFields();
+        const int want = std::max(resumeCount_, resumeRow_ + 1);
+        while (recordCount() < want && !allFetched_)
+            if (fetchMore(want - recordCount()) == 0)
+                break;
+        int at = -1;
+        Field* key = resumeKeyField_.isEmpty() ? nullptr : findField(resumeKeyField_);
+        if (key && resumeKey_.isValid() && !resumeKey_.isNull()) {
+            for (int i = 0;; ++i) {
+                if (i >= recordCount() && (allFetched_ || fetchMore(500) == 0))
+                    break;
+                if (sameValue(cell(rows_[i], key->index_), resumeKey_)) {
+                    at = i;
+                    break;
+                }
+            }
+        }
+        if (!rows_.empty()) {
+            cur_ = at >= 0 ? at : std::clamp(resumeRow_, 0, recordCount() - 1);
+            bof_ = eof_ = false;
+        }
+    } catch (...) {
+        --disableCount_;
+        const std::exception_ptr error = std::current_exception();
+        // Rows without a cursor would show a state that is gone: the
+        // dataset is closed, and the error that stopped the select is the
+        // one reported (a failing close handler does not hide it).
+        try {
+            close();
+        } catch (const std::exception&) {
+        }
+        std::rethrow_exception(error);
+    }
+    enableControls();
+    notify([this](DataSetObserver* o) { o->currentChanged(cur_); });
+}
+
 bool DataSetBase::sameValue(const QVariant& a, const QVariant& b) {
     const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
     if (an || bn)
@@ -810,9 +873,11 @@ QVariant DataSetBase::convert(const QVariant& v, FieldType t, int size, const QS
 // ---------------------------------------------------------------- DataSet
 
 DataSet::DataSet(Database& db, Transaction& tr, QString name)
-    : DataSetBase(std::move(name)), db_(&db), tr_(&tr) {}
+    : DataSetBase(std::move(name)), db_(&db), tr_(&tr) {
+    tr_->registerDataSet(this);
+}
 
-DataSet::~DataSet() = default;
+DataSet::~DataSet() { tr_->unregisterDataSet(this); }
 
 void DataSet::setSelectSql(const QString& sql) {
     if (sql == selectSql_)

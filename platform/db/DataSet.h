@@ -170,6 +170,8 @@ public:
 
     void refresh();
 
+    bool cursorSuspended() const { return suspended_; }
+
     // Search among all rows (fetching as needed); moves there on success.
     bool locate(const QStringList& fieldNames, const QVariantList& values, bool caseInsensitive = false,
                 bool partialKey = false);
@@ -200,6 +202,18 @@ public:
     Handler onStateChange;   // the data source's state-change event
 
 protected:
+    // For ending the transaction under an open dataset (a hard commit ends
+    // its cursor); DataSet makes them public. suspendCursor() closes the
+    // select's cursor and keeps the rows, fields and current row as they
+    // are; resumeCursor() runs the select again, fetches at least as many
+    // rows as there were and puts the current row back on the row whose
+    // `keyField` (empty: the first field) holds the value it held, else on
+    // the same row number. No open, close or scroll event runs, and views
+    // are reset once. Neither works while a row is being edited (DbError).
+    // A failed resume leaves the dataset closed and throws.
+    void suspendCursor(const QString& keyField = {});
+    void resumeCursor();
+
     struct Row {
         // A blob column holds a BlobRef until its value is first asked for
         // (then its contents): lists over pictures and files read only the
@@ -264,6 +278,12 @@ private:
     Bookmark nextId_ = 1;
     int disableCount_ = 0;
     std::vector<DataSetObserver*> observers_;
+    // Where a suspended cursor stood.
+    bool suspended_ = false;
+    QString resumeKeyField_;
+    QVariant resumeKey_;
+    int resumeRow_ = -1;
+    int resumeCount_ = 0;
 };
 
 // A dataset over a select statement, with generated insert, modify and
@@ -272,6 +292,9 @@ class DataSet : public DataSetBase {
 public:
     DataSet(Database& db, Transaction& tr, QString name = {});
     ~DataSet() override;
+
+    using DataSetBase::resumeCursor;
+    using DataSetBase::suspendCursor;
 
     Database& database() const { return *db_; }
     Transaction& transaction() const { return *tr_; }

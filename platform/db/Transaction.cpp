@@ -7,6 +7,8 @@
 
 #include <ibase.h>
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -96,5 +98,11 @@ void Transaction::rollbackRetaining() {
 }
 
 void Transaction::endQuietly() noexcept { handle_ = 0; }
+
+void Transaction::registerDataSet(DataSet* d) { dataSets_.push_back(d); }
+
+void Transaction::unregisterDataSet(DataSet* d) {
+    dataSets_.erase(std::remove(dataSets_.begin(), dataSets_.end(), d), dataSets_.end());
+}
 
 } // namespace db

@@ -2,10 +2,12 @@
 // One Firebird transaction with an explicit parameter block. The destructor
 // rolls back what is still open and never throws.
 #include <QString>
+#include <vector>
 
 namespace db {
 
 class Database;
+class DataSet;
 
 struct TransactionParams {
     bool readCommitted = true;   // read_committed (else concurrency)
@@ -36,10 +38,18 @@ public:
 
     unsigned int* handle() { return &handle_; }
 
+    // The datasets that run their select in this transaction (they register
+    // themselves for their lifetime), so that whoever ends it can reopen
+    // the open ones.
+    const std::vector<DataSet*>& dataSets() const { return dataSets_; }
+    void registerDataSet(DataSet* d);
+    void unregisterDataSet(DataSet* d);
+
 private:
     Database* db_;
     TransactionParams params_;
     unsigned int handle_ = 0;
+    std::vector<DataSet*> dataSets_;
 };
 
 } // namespace db
