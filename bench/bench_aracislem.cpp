@@ -53,22 +53,42 @@ public:
     explicit OlcumArayuzu(TAnaF& f) : ic_(f) {}
     int hatalar = 0;
     int odemeEkranlari = 0;
+    double dolulukMs = 0;  // time in the closing steps (the occupancy count) of the current request
 
-    bool Sor(const QString& s) override { return ic_.Sor(s); }
-    void Bilgi(const QString& m) override { ic_.Bilgi(m); }
-    void Onayla(const QString& m) override { ic_.Onayla(m); }
-    void Balon(const QString& m) override { ic_.Balon(m); }
+    bool Sor(const QString& s) override {
+        not_("soru", s);
+        return ic_.Sor(s);
+    }
+    void Bilgi(const QString& m) override {
+        not_("bilgi", m);
+        ic_.Bilgi(m);
+    }
+    void Onayla(const QString& m) override {
+        not_("onay", m);
+        ic_.Onayla(m);
+    }
+    void Balon(const QString& m) override {
+        not_("balon", m);
+        ic_.Balon(m);
+    }
     void BalonGizle() override { ic_.BalonGizle(); }
     void HataGoster(const QString& m) override {
         ++hatalar;
         std::fprintf(stderr, "hata: %s\n", qPrintable(m));
         ic_.HataGoster(m);
     }
-    void Uyari(const QString& m) override { ic_.Uyari(m); }
+    void Uyari(const QString& m) override {
+        not_("uyari", m);
+        ic_.Uyari(m);
+    }
     void PlakaGoster(const QString& p) override { ic_.PlakaGoster(p); }
     bool UcretTuruSec(double k) override { return ic_.UcretTuruSec(k); }
     void GirisPaneliTemizle() override { ic_.GirisPaneliTemizle(); }
-    void KapanisAdimlari() override { ic_.KapanisAdimlari(); }
+    void KapanisAdimlari() override {
+        const auto t0 = std::chrono::steady_clock::now();
+        ic_.KapanisAdimlari();
+        dolulukMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
     void AbonePaneliGoster(double g) override { ic_.AbonePaneliGoster(g); }
     void PesinCikisBilgisiGoster() override { ic_.PesinCikisBilgisiGoster(); }
     QString PtsCikisPlakasi() override { return ic_.PtsCikisPlakasi(); }
@@ -97,6 +117,13 @@ public:
     void MusteriLedYaz(const QString& m) override { ic_.MusteriLedYaz(m); }
 
 private:
+    // A message box in a run of regular customers is unexpected: the first
+    // few are shown on stderr and counted.
+    void not_(const char* tur, const QString& m) {
+        if (++mesajlar <= 5)
+            std::fprintf(stderr, "%s: %s\n", tur, qPrintable(m));
+    }
+    int mesajlar = 0;
     TAnaFAracArayuzu ic_;
 };
 
@@ -119,31 +146,40 @@ QVariant tekDeger(db::Database& vt, const QString& metin) {
     return d;
 }
 
-// Movements Ilk..Son: regular customers that came and left on past days;
-// the last kIcerdeki of the first batch (Icerde > 0) are still inside.
-// Keys follow the movements already written.
+// Movements Ilk..Son in the order they happened: the days run up to
+// yesterday, the 2,000 regular customers come in turn, each in a run of
+// visits so that the plate indexes take their keys page by page (random
+// keys would spend the generation writing index pages back). The last
+// Icerde of them are other vehicles, still inside.
 void hareketEkle(db::Database& vt, int Ilk, int Son, int Icerde) {
+    // Keys follow the movements already written.
     const qint64 taban =
         tekDeger(vt, QStringLiteral("SELECT GEN_ID(HAREKET_GEN, 0) FROM RDB$DATABASE")).toLongLong();
+    const qint64 adet = Son - Ilk + 1;
+    const qint64 seri = std::max<qint64>(1, adet / (kPlakaSayisi * 20));  // visits in one run
     constexpr int parca = 250000;  // one transaction per part: a bounded undo log
     for (int bas = Ilk; bas <= Son; bas += parca) {
         const int son = std::min(Son, bas + parca - 1);
         sql(vt, QStringLiteral(
-                    "EXECUTE BLOCK AS DECLARE I INTEGER = %1; BEGIN WHILE (I <= %2) DO BEGIN "
+                    "EXECUTE BLOCK AS DECLARE I BIGINT = %1; DECLARE G DATE; BEGIN WHILE (I <= %2) DO BEGIN "
+                    "G = DATEADD(-1 - (3000 * (%8 - I)) / %6 DAY TO CURRENT_DATE); "
                     "INSERT INTO HAREKET (BLHRKKODU, HAREKETKODU, PLAKA, GIRISTARIHI, GIRISSAATI, CIKISTARIHI, "
-                    "CIKISSAATI, ARACDURUM, TOPLAMUCRET, ODENEN, UCR_TURU) VALUES (:I + %5, 'FS' || (:I + %5), "
-                    "IIF(:I > %3, '06 IC ' || :I, '34 RG ' || (1000 + MOD(:I, %4))), "
-                    "DATEADD(-1 - MOD(:I, 3000) DAY TO CURRENT_DATE), TIME '08:00', "
-                    "IIF(:I > %3, NULL, DATEADD(-1 - MOD(:I, 3000) DAY TO CURRENT_DATE)), "
-                    "IIF(:I > %3, NULL, TIME '10:00'), IIF(:I > %3, 'I', 'O'), 10, 10, 0); "
+                    "CIKISSAATI, ARACDURUM, TOPLAMUCRET, ODENEN, UCR_TURU) VALUES (:I - %9 + 1 + %5, 'FS' || (:I - %9 + 1 + %5), "
+                    "IIF(:I > %3, '06 IC ' || :I, '34 RG ' || (1000 + MOD((:I - %9) / %7, %4))), "
+                    ":G, TIME '08:00', IIF(:I > %3, NULL, :G), IIF(:I > %3, NULL, TIME '10:00'), "
+                    "IIF(:I > %3, 'I', 'O'), 10, 10, 0); "
                     "I = I + 1; END END")
                     .arg(bas)
                     .arg(son)
                     .arg(Icerde > 0 ? Son - Icerde : Son + 1)
                     .arg(kPlakaSayisi)
-                    .arg(taban));
+                    .arg(taban)
+                    .arg(adet)
+                    .arg(seri)
+                    .arg(Son)
+                    .arg(Ilk));
     }
-    sql(vt, QStringLiteral("SET GENERATOR HAREKET_GEN TO %1").arg(taban + Son - Ilk + 2));
+    sql(vt, QStringLiteral("SET GENERATOR HAREKET_GEN TO %1").arg(taban + adet + 1));
 }
 
 // Subscribers Ilk..Son, each with one vehicle, active and valid for a year.
@@ -222,6 +258,7 @@ struct Oturum {
 struct Olcum {
     double ms = 0;
     db::CallCounts sayi;
+    double dolulukMs = 0;
 };
 
 Olcum islem(Oturum& o, const QString& plaka) {
@@ -229,11 +266,12 @@ Olcum islem(Oturum& o, const QString& plaka) {
     TAracIstegi i;
     i.Plaka = plaka;
     i.UcretKodu = o.ana->SeciliUcretKodu();
+    o.arayuz->dolulukMs = 0;
     const db::CallCounts once = db::callCounts();
     const auto t0 = std::chrono::steady_clock::now();
     ui::runGuarded([&] { o.motor->Islem(i); });
     const auto t1 = std::chrono::steady_clock::now();
-    return {std::chrono::duration<double, std::milli>(t1 - t0).count(), db::callCounts() - once};
+    return {std::chrono::duration<double, std::milli>(t1 - t0).count(), db::callCounts() - once, o.arayuz->dolulukMs};
 }
 
 struct Seri {
@@ -263,17 +301,18 @@ double yuzdelik(std::vector<double> v, double p) {
 }
 
 struct Ozet {
-    double medyan = 0, p99 = 0;
+    double medyan = 0, p99 = 0, doluluk = 0;
     std::uint64_t deyimMin = 0, deyimMax = 0, commitMin = 0, commitMax = 0;
 };
 
 Ozet ozetle(const std::vector<Olcum>& v, std::size_t bas = 0, std::size_t son = SIZE_MAX) {
     son = std::min(son, v.size());
-    std::vector<double> ms;
+    std::vector<double> ms, doluluk;
     Ozet z;
     z.deyimMin = z.commitMin = UINT64_MAX;
     for (std::size_t i = bas; i < son; ++i) {
         ms.push_back(v[i].ms);
+        doluluk.push_back(v[i].dolulukMs);
         const std::uint64_t d = v[i].sayi.prepares + v[i].sayi.executes;
         z.deyimMin = std::min(z.deyimMin, d);
         z.deyimMax = std::max(z.deyimMax, d);
@@ -282,6 +321,7 @@ Ozet ozetle(const std::vector<Olcum>& v, std::size_t bas = 0, std::size_t son = 
     }
     z.medyan = yuzdelik(ms, 0.5);
     z.p99 = yuzdelik(ms, 0.99);
+    z.doluluk = yuzdelik(doluluk, 0.5);
     return z;
 }
 
@@ -290,8 +330,8 @@ QString aralik(std::uint64_t a, std::uint64_t b) {
 }
 
 void satir(const char* durum, const char* tur, const Ozet& z) {
-    std::printf("%-34s %-6s %9.2f %9.2f %11s %8s\n", durum, tur, z.medyan, z.p99,
-                qPrintable(aralik(z.deyimMin, z.deyimMax)), qPrintable(aralik(z.commitMin, z.commitMax)));
+    std::printf("%-26s %-6s %9.2f %9.2f %11s %8s %11.2f\n", durum, tur, z.medyan, z.p99,
+                qPrintable(aralik(z.deyimMin, z.deyimMax)), qPrintable(aralik(z.commitMin, z.commitMax)), z.doluluk);
     std::fflush(stdout);
 }
 
@@ -336,7 +376,8 @@ int main(int argc, char** argv) {
     ui::ScriptedResponder cevaplar;
     constexpr int kucuk = 20000;
 
-    std::printf("%-34s %-6s %9s %9s %11s %8s\n", "durum", "islem", "medyan ms", "p99 ms", "deyim", "commit");
+    std::printf("%-26s %-6s %9s %9s %11s %8s %11s\n", "durum", "islem", "medyan ms", "p99 ms", "deyim", "commit",
+                "doluluk ms");
     QElapsedTimer sure;
     sure.start();
     {
