@@ -259,7 +259,17 @@ struct Olcum {
     double ms = 0;
     db::CallCounts sayi;
     double dolulukMs = 0;
+    qint64 sayfa = 0;  // pages fetched by the connection (the monitoring read's own share included)
 };
+
+// Pages the data module's connection has fetched so far: the work of a
+// request apart from the machine's load.
+qint64 sayfaOkumasi(db::Database& vt) {
+    return tekDeger(vt, QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
+                                       "ON S.MON$STAT_ID = A.MON$STAT_ID "
+                                       "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+        .toLongLong();
+}
 
 Olcum islem(Oturum& o, const QString& plaka) {
     GirisBeklemeSayaci = 0;
@@ -267,11 +277,14 @@ Olcum islem(Oturum& o, const QString& plaka) {
     i.Plaka = plaka;
     i.UcretKodu = o.ana->SeciliUcretKodu();
     o.arayuz->dolulukMs = 0;
+    const qint64 sayfa = sayfaOkumasi(o.dm->Vandrel_DB);
     const db::CallCounts once = db::callCounts();
     const auto t0 = std::chrono::steady_clock::now();
     ui::runGuarded([&] { o.motor->Islem(i); });
     const auto t1 = std::chrono::steady_clock::now();
-    return {std::chrono::duration<double, std::milli>(t1 - t0).count(), db::callCounts() - once, o.arayuz->dolulukMs};
+    const db::CallCounts sayi = db::callCounts() - once;
+    return {std::chrono::duration<double, std::milli>(t1 - t0).count(), sayi, o.arayuz->dolulukMs,
+            sayfaOkumasi(o.dm->Vandrel_DB) - sayfa};
 }
 
 struct Seri {
@@ -301,18 +314,19 @@ double yuzdelik(std::vector<double> v, double p) {
 }
 
 struct Ozet {
-    double medyan = 0, p99 = 0, doluluk = 0;
+    double medyan = 0, p99 = 0, doluluk = 0, sayfa = 0;
     std::uint64_t deyimMin = 0, deyimMax = 0, commitMin = 0, commitMax = 0;
 };
 
 Ozet ozetle(const std::vector<Olcum>& v, std::size_t bas = 0, std::size_t son = SIZE_MAX) {
     son = std::min(son, v.size());
-    std::vector<double> ms, doluluk;
+    std::vector<double> ms, doluluk, sayfa;
     Ozet z;
     z.deyimMin = z.commitMin = UINT64_MAX;
     for (std::size_t i = bas; i < son; ++i) {
         ms.push_back(v[i].ms);
         doluluk.push_back(v[i].dolulukMs);
+        sayfa.push_back(static_cast<double>(v[i].sayfa));
         const std::uint64_t d = v[i].sayi.prepares + v[i].sayi.executes;
         z.deyimMin = std::min(z.deyimMin, d);
         z.deyimMax = std::max(z.deyimMax, d);
@@ -322,6 +336,7 @@ Ozet ozetle(const std::vector<Olcum>& v, std::size_t bas = 0, std::size_t son = 
     z.medyan = yuzdelik(ms, 0.5);
     z.p99 = yuzdelik(ms, 0.99);
     z.doluluk = yuzdelik(doluluk, 0.5);
+    z.sayfa = yuzdelik(sayfa, 0.5);
     return z;
 }
 
@@ -330,8 +345,9 @@ QString aralik(std::uint64_t a, std::uint64_t b) {
 }
 
 void satir(const char* durum, const char* tur, const Ozet& z) {
-    std::printf("%-26s %-6s %9.2f %9.2f %11s %8s %11.2f\n", durum, tur, z.medyan, z.p99,
-                qPrintable(aralik(z.deyimMin, z.deyimMax)), qPrintable(aralik(z.commitMin, z.commitMax)), z.doluluk);
+    std::printf("%-26s %-6s %9.2f %9.2f %11s %8s %11.2f %7.0f\n", durum, tur, z.medyan, z.p99,
+                qPrintable(aralik(z.deyimMin, z.deyimMax)), qPrintable(aralik(z.commitMin, z.commitMax)), z.doluluk,
+                z.sayfa);
     std::fflush(stdout);
 }
 
@@ -376,8 +392,8 @@ int main(int argc, char** argv) {
     ui::ScriptedResponder cevaplar;
     constexpr int kucuk = 20000;
 
-    std::printf("%-26s %-6s %9s %9s %11s %8s %11s\n", "durum", "islem", "medyan ms", "p99 ms", "deyim", "commit",
-                "doluluk ms");
+    std::printf("%-26s %-6s %9s %9s %11s %8s %11s %7s\n", "durum", "islem", "medyan ms", "p99 ms", "deyim", "commit",
+                "doluluk ms", "sayfa");
     QElapsedTimer sure;
     sure.start();
     {
