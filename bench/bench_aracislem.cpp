@@ -9,6 +9,10 @@
 //     first hundred.
 // The engine talks to a real main window (occupancy display, payment
 // screen); the payment screen is completed as soon as it is up.
+// Columns: median and 99th percentile wall time (ms), statements (prepares
+// plus executes) and commits per request, the median time of the closing
+// steps (occupancy count) and the median pages fetched per request: the
+// statement and page counts show the work apart from the machine's load.
 //
 // Usage: bench_aracislem [--buyuk N] [--adet N] [--oturum N]
 //   --buyuk   movements of the large case (2000000)
