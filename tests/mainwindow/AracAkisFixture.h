@@ -29,6 +29,24 @@
 #include <utility>
 #include <vector>
 
+// The administrator's session of the vehicle flow on a connected data
+// module: no lock-out, no whitelist, no subscriber yet, normal (not prepaid)
+// mode, and the movement, settings and tariff datasets open.
+inline void aracAkisiOturumuAc(TD_Genel& v) {
+    KullaniciAdi = QStringLiteral("SYSDBA");
+    YetkiliGiris = true;
+    YetkiListesi.clear();
+    GirisBeklemeSayaci = 0;
+    PlakaListesi.clear();
+    SonAboneDurumu = -1;
+    PesinCalisma = false;
+    BilgiDegistirmeModu = false;
+    v.Hareket_Ds.open();
+    v.Ayar_Ds.open();
+    YenidenAc(v.QTarife);
+    v.AyarKontrol();
+}
+
 class AracAkisFixture : public ::testing::Test {
 protected:
     using Alanlar = testsupport::SqlAlanlar;
@@ -42,19 +60,7 @@ protected:
         qputenv("VANDREL_YAZICI_KLASORU", QFile::encodeName(spoolKlasoru()));
         qputenv("VANDREL_PARALEL_PORT", QFile::encodeName(QStringLiteral("kayit:") + paralelKaydi()));
         saatiKur(an(2024, 5, 17, 10, 0));
-        KullaniciAdi = QStringLiteral("SYSDBA");
-        YetkiliGiris = true;
-        YetkiListesi.clear();
-        GirisBeklemeSayaci = 0;
-        PlakaListesi.clear();
-        SonAboneDurumu = -1;
-        PesinCalisma = false;
-        BilgiDegistirmeModu = false;
-        TD_Genel& v = *dm;
-        v.Hareket_Ds.open();
-        v.Ayar_Ds.open();
-        YenidenAc(v.QTarife);
-        v.AyarKontrol();
+        aracAkisiOturumuAc(*dm);
         f = std::make_unique<TAnaF>();
         f->TimerSAAT->stop();
         f->TimerOTOGIRIS->stop();

@@ -16,6 +16,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
+#include "tests/mainwindow/AracAkisFixture.h"
 #include "tests/support/DataModuleFixture.h"
 #include "tests/support/SqlSatir.h"
 #include "tests/support/TempDatabase.h"
@@ -151,19 +152,7 @@ class AracIslemTest : public ::testing::Test {
 public:
     void SetUp() override {
         saatiKur(QDateTime(QDate(2024, 5, 17), QTime(10, 0)));  // a Friday
-        KullaniciAdi = QStringLiteral("SYSDBA");
-        YetkiliGiris = true;
-        YetkiListesi.clear();
-        GirisBeklemeSayaci = 0;
-        PlakaListesi.clear();
-        SonAboneDurumu = -1;
-        PesinCalisma = false;
-        BilgiDegistirmeModu = false;
-        TD_Genel& v = *dm;
-        v.Hareket_Ds.open();
-        v.Ayar_Ds.open();
-        YenidenAc(v.QTarife);
-        v.AyarKontrol();
+        aracAkisiOturumuAc(*dm);
         ayar(QStringLiteral("GIRISBEKLEMESURESI"), 0);
         motor = std::make_unique<TAracIslem>(arayuz, istasyon, aboneKaydi);
     }
