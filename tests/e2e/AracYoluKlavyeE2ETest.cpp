@@ -98,10 +98,7 @@ std::vector<Hareket> hareketler(const QString& plaka) {
 }
 
 TEST(AracYoluKlavye, ATypedPlateEntersWithTicketAndPulseAndHoursLaterExitsThroughThePaymentScreen) {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
-        << "needs an X display: run through tests/e2e/xvfb-calistir.sh with QT_QPA_PLATFORM=xcb";
-    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        << "xdotool is missing: run scripts/setup.sh";
+    ASSERT_TRUE(e2e::XEkraniHazir());
 
     // The time source runs as a clock does (a standing tick count would
     // send the program to the database server for the time) and can jump.

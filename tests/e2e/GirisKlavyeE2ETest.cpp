@@ -67,10 +67,7 @@ const QStringList kYetkiliMenuler = {
     "Vandrel1Upgrade1", "ifreAyarlar2"};
 
 TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights) {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
-        << "needs an X display: run through tests/e2e/xvfb-calistir.sh with QT_QPA_PLATFORM=xcb";
-    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        << "xdotool is missing: run scripts/setup.sh";
+    ASSERT_TRUE(e2e::XEkraniHazir());
 
     TempProgramFolder klasor;
     const quint16 relayPortu = bosPort();
@@ -251,10 +248,7 @@ QString metin(const QString& yol) {
 class Vandrel2Programi : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
-            << "needs an X display: run through tests/e2e/xvfb-calistir.sh with QT_QPA_PLATFORM=xcb";
-        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            << "xdotool is missing: run scripts/setup.sh";
+        ASSERT_TRUE(e2e::XEkraniHazir());
         // No other window of this display may match the names looked for.
         ASSERT_TRUE(pencereler(QStringLiteral("Kullan")).isEmpty());
         const quint16 port = bosPort();

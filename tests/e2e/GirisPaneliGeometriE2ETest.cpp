@@ -125,10 +125,7 @@ int hareketSayisi() {
 }
 
 TEST(GirisPaneliGeometri, EveryControlOfTheEntryPanelShowsWholeAt1366x768AlsoWithTheLockOutWarning) {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
-        << "needs an X display: run through tests/e2e/xvfb-calistir.sh with QT_QPA_PLATFORM=xcb";
-    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        << "xdotool is missing: run scripts/setup.sh";
+    ASSERT_TRUE(e2e::XEkraniHazir());
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768))
         << "run with XVFB_EKRAN=1366x768x24";
 

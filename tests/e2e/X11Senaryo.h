@@ -11,6 +11,8 @@
 #include "platform/ini/IniFile.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QStandardPaths>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -20,11 +22,24 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace e2e {
+
+// The test runs on an X display (xvfb-calistir.sh) and xdotool is there to
+// type on it.
+inline ::testing::AssertionResult XEkraniHazir() {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        return ::testing::AssertionFailure()
+               << "needs an X display: run through tests/e2e/xvfb-calistir.sh with QT_QPA_PLATFORM=xcb";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        return ::testing::AssertionFailure() << "xdotool is missing: run scripts/setup.sh";
+    return ::testing::AssertionSuccess();
+}
 
 // A relay port that is free now: the workstation is set up with it (the
 // default 3055 may be taken by another program on the test machine).

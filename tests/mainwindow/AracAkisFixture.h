@@ -97,22 +97,7 @@ protected:
     // Every row of a query, column name to value (first column first in
     // map order is not guaranteed: use names).
     std::vector<Satir> satirlar(const QString& sql, const Alanlar& degerler = {}) {
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement q(dm->Vandrel_DB, &tr);
-        q.prepare(sql);
-        for (const auto& [ad, d] : degerler)
-            q.setParam(ad, d);
-        q.execute();
-        std::vector<Satir> sonuc;
-        while (q.fetch()) {
-            Satir s;
-            for (int i = 0; i < q.columnCount(); ++i)
-                s[q.column(i).name] = q.value(i);
-            sonuc.push_back(std::move(s));
-        }
-        q.close();
-        tr.commit();
-        return sonuc;
+        return testsupport::sqlSatirlar(dm->Vandrel_DB, sql, degerler);
     }
     void satirEkle(const QString& tablo, const Alanlar& alanlar) {
         testsupport::sqlSatirEkle(dm->Vandrel_DB, tablo, alanlar);

@@ -179,22 +179,7 @@ public:
         YenidenAc(dm->Ayar_Ds);
     }
     std::vector<std::map<QString, QVariant>> satirlar(const QString& sql, const Alanlar& d = {}) {
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement q(dm->Vandrel_DB, &tr);
-        q.prepare(sql);
-        for (const auto& [ad, deger] : d)
-            q.setParam(ad, deger);
-        q.execute();
-        std::vector<std::map<QString, QVariant>> sonuc;
-        while (q.fetch()) {
-            std::map<QString, QVariant> s;
-            for (int i = 0; i < q.columnCount(); ++i)
-                s[q.column(i).name] = q.value(i);
-            sonuc.push_back(std::move(s));
-        }
-        q.close();
-        tr.commit();
-        return sonuc;
+        return testsupport::sqlSatirlar(dm->Vandrel_DB, sql, d);
     }
     std::vector<std::map<QString, QVariant>> hareketler() {
         return satirlar(QStringLiteral("SELECT * FROM HAREKET ORDER BY BLHRKKODU"));

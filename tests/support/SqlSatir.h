@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,28 @@ inline void sqlCalistir(db::Database& vt, const QString& sql, const SqlAlanlar& 
     st.execute();
     st.close();
     tr.commit();
+}
+
+// Every row of a query, column name to value, read in a transaction of its
+// own.
+inline std::vector<std::map<QString, QVariant>> sqlSatirlar(db::Database& vt, const QString& sql,
+                                                          const SqlAlanlar& degerler = {}) {
+    db::Transaction tr(vt);
+    db::Statement q(vt, &tr);
+    q.prepare(sql);
+    for (const auto& [ad, deger] : degerler)
+        q.setParam(ad, deger);
+    q.execute();
+    std::vector<std::map<QString, QVariant>> sonuc;
+    while (q.fetch()) {
+        std::map<QString, QVariant> s;
+        for (int i = 0; i < q.columnCount(); ++i)
+            s[q.column(i).name] = q.value(i);
+        sonuc.push_back(std::move(s));
+    }
+    q.close();
+    tr.commit();
+    return sonuc;
 }
 
 // INSERT INTO tablo with the given columns and values.
