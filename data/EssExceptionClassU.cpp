@@ -217,12 +217,14 @@ void EssExceptionClass::DosyayaYaz(const QString& Dosya) {
 
 void EssExceptionClass::SetActive(bool Aktif) {
     aktif_ = Aktif;
-    if (!bekleyen_.isEmpty())
-        DosyayaYaz(secenekler_.LogDosyasi);
+    // The handler changes first: a pending block that cannot be written
+    // (the error goes to the caller) does not keep the logger installed.
     if (Aktif)
         kur();
     else
         ui::setExceptionHandler(oncekiIsleyici_);
+    if (!bekleyen_.isEmpty())
+        DosyayaYaz(secenekler_.LogDosyasi);
 }
 
 bool EssExceptionClass::EkranGoruntusu() {

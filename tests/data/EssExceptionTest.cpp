@@ -14,7 +14,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include <bits/functexcept.h>
 #include <dlfcn.h>
@@ -373,4 +376,20 @@ TEST(HataLoguDosyaBoyutu, SumsMatchesOfTheFolderAndItsSubFolders) {
     };
     for (const auto& c : durumlar)
         EXPECT_EQ(EssExceptionClass::DosyaBoyutu(d.file(c.ad)), c.boyut) << c.ad;
+}
+
+// With EkranResmi every error also saves the screen as "resim.jpg" in the
+// picture folder, replacing the one before.
+TEST_F(HataLoguTest, AScreenshotWhenAsked) {
+    TErrRec r = secenekler();
+    r.EkranResmi = true;
+    EssExceptionClass log(r);
+    dosyaYaz(dir_.file("resim.jpg"), "eski");
+    ui::runGuarded([] { throw std::runtime_error("ekran"); });
+    QImage resim(dir_.file("resim.jpg"), "JPG");
+    ASSERT_FALSE(resim.isNull());
+    EXPECT_EQ(resim.size(), QGuiApplication::primaryScreen()->geometry().size() *
+                                QGuiApplication::primaryScreen()->devicePixelRatio());
+    EXPECT_EQ(bloklar(oku(dir_.file("err.txt"))).size(), 1u);
+    log.SetActive(false);
 }
