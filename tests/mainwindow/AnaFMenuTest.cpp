@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -493,6 +494,34 @@ TEST_F(AnaFGridMenu, ItemsAreThoseOfTheGridMenuWithTheFieldCatalogueHidden) {
                            "Orjinal Tablo Yerleşimini Yükle", "-", "Excel' e Aktar", "HTML' ye Aktar", "-",
                            "Özelleştir", "Tam Ekran", "-", "*** Alan Aktar *** (gizli)"}));
     EXPECT_GT(f->PopupMenu1->LeftMargin(), 0);
+}
+
+TEST_F(AnaFGridMenu, TheMarginRunsFromBlueAtTheTopToGreenAtTheBottomUnderWhiteText) {
+    TRxPopupMenu& m = *f->PopupMenu1;
+    m.adjustSize();
+    QImage resim(m.size(), QImage::Format_ARGB32);
+    resim.fill(Qt::black);
+    m.render(&resim);
+    const QRect kenar = m.MarginRect();
+    ASSERT_GT(kenar.height(), 60);
+    // Beside the text (its letters start at the left edge and run upwards
+    // from 20 pixels above the bottom): the gradient's own colours.
+    const QColor ust = resim.pixelColor(kenar.right() - 1, kenar.top() + 1);
+    const QColor alt = resim.pixelColor(kenar.right() - 1, kenar.bottom() - 1);
+    EXPECT_GT(ust.blue(), 200) << ust.name().toStdString();
+    EXPECT_LT(ust.green(), 60) << ust.name().toStdString();
+    EXPECT_EQ(ust.red(), 0) << ust.name().toStdString();
+    EXPECT_GT(alt.green(), 150) << alt.name().toStdString();
+    EXPECT_LT(alt.blue(), 100) << alt.name().toStdString();
+    EXPECT_EQ(alt.red(), 0) << alt.name().toStdString();
+    // White letters within the margin, none in its bottom 20 pixels.
+    int beyazUstte = 0, beyazAltta = 0;
+    for (int y = kenar.top(); y <= kenar.bottom(); ++y)
+        for (int x = kenar.left(); x <= kenar.right(); ++x)
+            if (resim.pixelColor(x, y) == QColor(Qt::white))
+                ++(y > kenar.bottom() - 20 ? beyazAltta : beyazUstte);
+    EXPECT_GT(beyazUstte, 20);
+    EXPECT_EQ(beyazAltta, 0);
 }
 
 TEST_F(AnaFGridMenu, LayoutsGoToTheFilesOfTheGridsFormAndComeBack) {
