@@ -32,9 +32,18 @@ QString ipucu(int Tur) {
 
 bool FirebirdSurumuUygun(const QString& Surum) {
     // Platform (two letters), "-", the kind of build (one letter: V
-    // release, T test, ...), then major.minor.release.build.
-    static const QRegularExpression kalip(QStringLiteral("^[A-Z]{2}-[A-Z]3\\.0\\.\\d+\\.\\d+(\\s|$)"));
-    return kalip.match(Surum).hasMatch();
+    // release, T test, ...), four numbers, and usually the product's name
+    // and line: "LI-V6.3.11.33637 Firebird 3.0". The 3.0 line numbers its
+    // builds either 3.0.x or, in the old engine's numbering, 6.3.x; the
+    // product's line decides when it is there, the numbers otherwise.
+    static const QRegularExpression kalip(QStringLiteral(
+        "^[A-Z]{2}-[A-Z](\\d+)\\.(\\d+)\\.\\d+\\.\\d+(?: Firebird (\\d+)\\.(\\d+)(?: .*)?)?$"));
+    const QRegularExpressionMatch m = kalip.match(Surum);
+    if (!m.hasMatch())
+        return false;
+    if (m.hasCaptured(3))
+        return m.captured(3) == QLatin1String("3") && m.captured(4) == QLatin1String("0");
+    return m.captured(1) == QLatin1String("3") && m.captured(2) == QLatin1String("0");
 }
 
 bool FirebirdSurumKontrol(const QString& Surum) {

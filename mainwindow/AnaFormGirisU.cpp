@@ -2,6 +2,7 @@
 // main menu and which of its items the logged-in user sees.
 #include "mainwindow/AnaFormU.h"
 
+#include "components/IslemU.h"
 #include "data/BosVeritabani.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
@@ -420,6 +421,7 @@ void TAnaF::MvKPassword1Cancel() {
 
 void TAnaF::OturumuKapatClick() {
     repaint();
+    IslemGoster();
     if (GirisRelayDurdur)
         GirisRelayDurdur();
     if (D_Genel) {
@@ -428,6 +430,7 @@ void TAnaF::OturumuKapatClick() {
         D_Genel->PlakaView_DB.forceClose();
     }
     StatusBar1Paneller[2]->setText(QStringLiteral("Oturum Kapalı"));
+    IslemGizle();
     MvKPassword1.Execute();
     if (!D_Genel || !D_Genel->Vandrel_DB.connected()) {
         close();

@@ -37,6 +37,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QToolButton;
 class TGirisRelay;
+class EssExceptionClass;
 class TAracIslem;
 class TAnaFAracArayuzu;
 class TBariyerRoleleri;
@@ -422,6 +423,11 @@ public:
     void KapatExecute();
     void DebugExecute();
     void AppEventsException(const std::exception& e);
+    // --- Error log ---
+    // "err.txt" of the program folder: installed in front of
+    // AppEventsException when the window is created, switched off when it
+    // closes.
+    std::unique_ptr<EssExceptionClass> EssException;
     void FormClose();
     // True when the key was taken for the plate box.
     bool FormKeyPress(QObject* alici, QKeyEvent* tus);

@@ -41,16 +41,20 @@ TEST_P(FirebirdSurumu, OnlyThe30LineIsAccepted) {
 INSTANTIATE_TEST_SUITE_P(
     Tablo, FirebirdSurumu,
     ::testing::Values(
-        // 3.0.x builds of every platform and kind of build
+        // 3.0 builds of every platform and kind of build, in both numberings
+        SurumDurumu{"LI-V6.3.11.33637 Firebird 3.0", true}, SurumDurumu{"WI-V6.3.10.33601 Firebird 3.0", true},
         SurumDurumu{"LI-V3.0.11.33703 Firebird 3.0", true}, SurumDurumu{"LI-V3.0.11.33703", true},
         SurumDurumu{"WI-V3.0.7.33374 Firebird 3.0", true}, SurumDurumu{"LU-V3.0.0.32483 Firebird 3.0", true},
         SurumDurumu{"UI-V3.0.5.33220 Firebird 3.0", true}, SurumDurumu{"DA-V3.0.10.33601 Firebird 3.0", true},
-        SurumDurumu{"LI-T3.0.12.33787 Firebird 3.0 Beta", true},
+        SurumDurumu{"LI-T6.3.0.31369 Firebird 3.0 Release Candidate 2", true},
         // other lines
         SurumDurumu{"WI-V2.5.9.27139 Firebird 2.5", false}, SurumDurumu{"LI-V2.5.9.27139 Firebird 2.5", false},
         SurumDurumu{"WI-V2.1.3.18185 Firebird 2.1", false}, SurumDurumu{"LI-V4.0.4.3010 Firebird 4.0", false},
-        SurumDurumu{"LI-V5.0.1.1469 Firebird 5.0", false}, SurumDurumu{"LI-V3.1.0.1 Firebird 3.1", false},
-        SurumDurumu{"LI-V13.0.1.1 Firebird 13.0", false}, SurumDurumu{"LI-V30.0.1.1", false},
+        SurumDurumu{"LI-V6.3.4.3010 Firebird 4.0", false}, SurumDurumu{"LI-V5.0.1.1469 Firebird 5.0", false},
+        SurumDurumu{"LI-V6.3.1.1469 Firebird 5.0", false}, SurumDurumu{"LI-V3.0.11.33703 Firebird 2.5", false},
+        SurumDurumu{"LI-V3.1.0.1 Firebird 3.1", false}, SurumDurumu{"LI-V6.3.11.33637", false},
+        SurumDurumu{"LI-V2.5.9.27139", false}, SurumDurumu{"LI-V30.0.1.1", false},
+        SurumDurumu{"LI-V6.3.11.33637 Firebird 3.01", false}, SurumDurumu{"LI-V6.3.11.33637 Firebird 13.0", false},
         // broken texts
         SurumDurumu{"", false}, SurumDurumu{"3.0.11.33703", false}, SurumDurumu{"Firebird 3.0", false},
         SurumDurumu{"LI-V3.0", false}, SurumDurumu{"LI-V3.0.x.xxxx", false}, SurumDurumu{"xx-v3.0.1.1", false},

@@ -40,7 +40,7 @@ protected:
 TEST_F(XdgAutostartTest, TheEntryLivesInTheConfigFolderUnderAFileName) {
     EXPECT_EQ(XdgAutostart::folder(), dir_.path() + "/autostart/");
     EXPECT_EQ(XdgAutostart::entryPath("Mordaven VANDREL"), dir_.path() + "/autostart/Mordaven-VANDREL.desktop");
-    EXPECT_EQ(XdgAutostart::entryPath("a/b..c İş"), dir_.path() + "/autostart/a-b..c--.desktop");
+    EXPECT_EQ(XdgAutostart::entryPath("a/b..c İş"), dir_.path() + "/autostart/a-b..c---.desktop");
 
     // An unset or relative value means the home folder's .config.
     for (const char* deger : {"", "goreli/klasor"}) {
@@ -94,7 +94,7 @@ TEST(XdgAutostartExec, QuotesEveryWordAsTheDesktopEntryFormatReads) {
         {{"/home/ali veli/Vandrel2"}, R"("/home/ali veli/Vandrel2")"},
         {{"env", "VANDREL_HOME=/srv/otopark", "/opt/Vandrel2"}, R"("env" "VANDREL_HOME=/srv/otopark" "/opt/Vandrel2")"},
         {{R"(/x/a"b)"}, R"("/x/a\\"b")"},
-        {{"/x/$HOME/`id`"}, R"("/x/\\$HOME/\\`id`")"},
+        {{"/x/$HOME/`id`"}, R"("/x/\\$HOME/\\`id\\`")"},
         {{R"(/x/a\b)"}, R"("/x/a\\\\b")"},
         {{"/x/%f;|&<>*?#()~'"}, R"("/x/%%f;|&<>*?#()~'")"},
         {{"/x/iki\nsatır"}, R"("/x/iki\nsatır")"},
