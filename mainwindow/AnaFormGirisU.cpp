@@ -2,6 +2,7 @@
 // main menu and which of its items the logged-in user sees.
 #include "mainwindow/AnaFormU.h"
 
+#include "components/IslemU.h"
 #include "data/BosVeritabani.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
@@ -32,78 +33,102 @@ bool CevapGeldi = false;
 
 namespace {
 
+// An item of the main menu: component name, caption, Tag (-1 keeps it off
+// the tool bar), hint (the caption of its tool-bar button) and its own
+// items when it is a submenu.
 struct Oge {
     const char* ad;
     const char* baslik;
+    int tag;
+    const char* ipucu;
+    std::vector<Oge> alt;
 };
 
-struct Menu {
-    const char* ad;
-    const char* baslik;
-    std::vector<Oge> ogeler;
-};
+Oge o(const char* ad, const char* baslik, const char* ipucu, int tag = 0) { return {ad, baslik, tag, ipucu, {}}; }
+Oge altMenu(const char* ad, const char* baslik, std::vector<Oge> alt) { return {ad, baslik, 0, baslik, std::move(alt)}; }
 
-// The main menu: top-level menus and their items (submenus flattened).
-const std::vector<Menu>& menuTanimi() {
-    static const std::vector<Menu> m = {
-        {"Kayt1", "Genel",
-         {{"YeniKursiyer1", "Abone Kayıtları"},
-          {"AboneListesi1", "Abone Listesi"},
-          {"Bariyerayarlari1", "Bariyer Ayarlari"},
-          {"kBariyeriniA1", "Çıkış Bariyerini Aç"},
-          {"GiriBariyeriniA1", "Giriş Bariyerini Aç"}}},
-        {"Ykamacreti1", "Yıkama Ücreti",
-         {{"Ykama1", "İç Temizlik"}, {"DYkama1", "Dış Yıkama"}, {"Herkisi1", "İç ve Dış Yıkama"}}},
-        {"Kasa1", "Kasa",
-         {{"YeniKasaHareketi1", "Yeni Kasa Hareketi"},
-          {"GnlkKasaRaporu1", "Günlük Kasa Raporu"},
-          {"GenelKasaRaporu1", "Genel Kasa Raporu"},
-          {"HaslatRaporlar1", "Hasılat Raporları"},
-          {"AraKayd1", "Genel Giriş Çıkış Raporu"}}},
-        {"ekii1", "Yedi Emin",
-         {{"ekiiKayt1", "Çekici Kayıt"},
-          {"ekiiHareketirii1", "Ekip Kayıt"},
-          {"Raporlar1", "Yedi Emin Kayıt"},
-          {"Rapor1", "Yedi Emin Kayıt Arama"},
-          {"deme1", "Çekici Hareket Kayıt"},
-          {"ekiciHesaplar1", "Çekici Hareket Raporu"}}},
-        {"Kullanc1", "Kullanıcı",
-         {{"OturumuKapat", "Oturumu Kapat"},
-          {"ifreAyarlar2", "Şifre Değiştirme"},
-          {"AraubuunuDzenle1", "Araç Çubuğunu Düzenle"},
-          {"AraubuunuOrjinalHalineGetir1", "Araç Çubuğunu Sıfırla"}}},
-        {"ifreAyarlar1", "Yetkili K&işi",
-         {{"PersonelKayt1", "&Personel Kayıt"},
-          {"PersonelYetkilendirme1", "Personel Yetkilendirme"},
-          {"GenelAyarlar1", "Genel Ayarlar"},
-          {"TarifeAyarlari1", "Tarife Ayarları"},
-          {"BilgisayaraOzelAyarlar1", "Bilgisayara Özel Ayarlar"},
-          {"LYTLevrimi1", "TL->YTL Çevrimi"},
-          {"VeritabanTemizlii1", "Veritabanı Temizliği"},
-          {"ExceldenVeriTransferi1", "Excel Veri Transferi"},
-          {"BariyerLoglari", "Bariyer Logları"},
-          {"Yedek2", "Yedekleme"},
-          {"kYapanTmAraKaytlarnSil1", "Çıkış Yapan Tüm Araç Kayıtlarını Sil"}}},
-        {"SMS1", "SMS",
-         {{"ekSMSGnder1", "Tek SMS Gönder"},
-          {"opluSMSletimRaporu1", "Toplu SMS İletim Raporu"},
-          {"KalanKontrBilgisiniAl1", "Kalan Kontör Bilgisini Al"},
-          {"SMSHesab1", "SMS Hesabı"},
-          {"opluSMSGnder1", "Toplu SMS Gönder"}}},
-        {"MenuAraclar", "&Araçlar", {{"elefonDefteri1", "Telefon Defteri"}, {"AralarMensnDzenle1", "Araçlar Menüsünü &Düzenle"}}},
-        {"Notlar1", "Notlar",
-         {{"YeniNotEkle1", "Yeni Not Ekle"}, {"NotlarGster1", "Notları Göster"}, {"NotlarGizle1", "Notları Gizle"}}},
-        {"Yardm1", "&Yardım",
-         {{"Yardim1", "Yardım"},
-          {"Hakkinda1", "&Hakkında"},
-          {"WebSitesi1", "Web Sitesi"},
-          {"ProgramSrmnKontrolEt1", "Program Sürümünü Kontrol Et"},
-          {"Vandrel1Upgrade1", "Vandrel 1 Upgrade"},
-          {"rtibat1", "İrtibat"},
-          {"MordaventanHaberler1", "Mordaven'den Haberler"},
-          {"Kapat1", "Kapat"}}},
+// The main menu: its top-level menus and their items.
+const std::vector<Oge>& menuTanimi() {
+    static const std::vector<Oge> m = {
+        altMenu("Kayt1", "Genel",
+                {o("YeniKursiyer1", "Abone Kayıtları", "Abone Kayıt"),
+                 o("AboneListesi1", "Abone Listesi", "Abone Listesi"),
+                 o("Bariyerayarlari1", "Bariyer Ayarlari", "Bariyer Ayarları"),
+                 o("kBariyeriniA1", "Çıkış Bariyerini Aç", "Çıkış Bariyeri"),
+                 o("GiriBariyeriniA1", "Giriş Bariyerini Aç", "Giriş Bariyeri")}),
+        altMenu("Ykamacreti1", "Yıkama Ücreti",
+                {o("Ykama1", "İç Temizlik", "İç Temizlik"), o("DYkama1", "Dış Yıkama", "Dış Yıkama"),
+                 o("Herkisi1", "İç ve Dış Yıkama", "İç ve Dış")}),
+        altMenu("Kasa1", "Kasa",
+                {o("YeniKasaHareketi1", "Yeni Kasa Hareketi", "Kasa Hareketi"),
+                 o("GnlkKasaRaporu1", "Günlük Kasa Raporu", "Günlük Kasa"),
+                 o("GenelKasaRaporu1", "Genel Kasa Raporu", "Genel Kasa"),
+                 altMenu("HaslatRaporlar1", "Hasılat Raporları",
+                         {o("Tmkursiyerler3", "Günlük Giriş Çıkış Raporu", "Günlük Rapor")}),
+                 o("AraKayd1", "Genel Giriş Çıkış Raporu", "Genel Rapor")}),
+        altMenu("ekii1", "Yedi Emin",
+                {o("ekiiKayt1", "Çekici Kayıt", "Çekici"), o("ekiiHareketirii1", "Ekip Kayıt", "Ekip"),
+                 o("Raporlar1", "Yedi Emin Kayıt", "Yedi Emin"), o("Rapor1", "Yedi Emin Kayıt Arama", "Yedi Emin Arama"),
+                 o("deme1", "Çekici Hareket Kayıt", "Çekici Hareket"),
+                 o("ekiciHesaplar1", "Çekici Hareket Raporu", "Çekici Raporu")}),
+        altMenu("Kullanc1", "Kullanıcı",
+                {o("OturumuKapat", "Oturumu Kapat", "Oturumu Kapat", -1),
+                 o("ifreAyarlar2", "Şifre Değiştirme", "Şifre"),
+                 o("AraubuunuDzenle1", "Araç Çubuğunu Düzenle", "Araç Çubuğu", -1),
+                 o("AraubuunuOrjinalHalineGetir1", "Araç Çubuğunu Sıfırla", "Sıfırla", -1)}),
+        altMenu("ifreAyarlar1", "Yetkili K&işi",
+                {o("PersonelKayt1", "&Personel Kayıt", "Personel"),
+                 o("PersonelYetkilendirme1", "Personel Yetkilendirme", "Yetkiler"),
+                 o("GenelAyarlar1", "Genel Ayarlar", "Genel Ayarlar"),
+                 o("TarifeAyarlari1", "Tarife Ayarları", "Tarife"),
+                 o("BilgisayaraOzelAyarlar1", "Bilgisayara Özel Ayarlar", "Özel Ayarlar"),
+                 o("LYTLevrimi1", "TL->YTL Çevrimi", "YTL Çevrimi", -1),
+                 o("VeritabanTemizlii1", "Veritabanı Temizliği", "Veri Temizliği", -1),
+                 o("ExceldenVeriTransferi1", "Excel Veri Transferi", "Excel Aktar"),
+                 o("BariyerLoglari", "Bariyer Logları", "Bariyer Logları"),
+                 altMenu("Yedek2", "Yedekleme",
+                         {o("Yedekleme1", "Yedekleme", "Yedekle"), o("GeriYukle", "Geri Yükleme", "Geri Yükle")}),
+                 o("kYapanTmAraKaytlarnSil1", "Çıkış Yapan Tüm Araç Kayıtlarını Sil", "Çıkanları Sil")}),
+        altMenu("SMS1", "SMS",
+                {o("ekSMSGnder1", "Tek SMS Gönder", "Tek SMS"),
+                 o("opluSMSletimRaporu1", "Toplu SMS İletim Raporu", "İletim Raporu"),
+                 o("KalanKontrBilgisiniAl1", "Kalan Kontör Bilgisini Al", "Kalan Kontör"),
+                 o("SMSHesab1", "SMS Hesabı", "SMS Hesabı"), o("opluSMSGnder1", "Toplu SMS Gönder", "Toplu SMS")}),
+        altMenu("MenuAraclar", "&Araçlar",
+                {altMenu("elefonDefteri1", "Telefon Defteri",
+                         {o("elefonDefteri2", "Telefon Defteri Kayıt", "Telefon Kayıt"),
+                          o("elefonKaytArama1", "Telefon Kayıt Arama", "Telefon Arama")}),
+                 o("AralarMensnDzenle1", "Araçlar Menüsünü &Düzenle", "Araçlar Menüsü")}),
+        altMenu("Notlar1", "Notlar",
+                {o("YeniNotEkle1", "Yeni Not Ekle", "Yeni Not"), o("NotlarGster1", "Notları Göster", "Notları Göster"),
+                 o("NotlarGizle1", "Notları Gizle", "Notları Gizle")}),
+        altMenu("Yardm1", "&Yardım",
+                {o("Yardim1", "Yardım", "Yardım"), o("Hakkinda1", "&Hakkında", "Hakkında"),
+                 o("WebSitesi1", "Web Sitesi", "Web Sitesi"),
+                 o("ProgramSrmnKontrolEt1", "Program Sürümünü Kontrol Et", "Sürüm Kontrolü"),
+                 o("Vandrel1Upgrade1", "Vandrel 1 Upgrade", "Upgrade"), o("rtibat1", "İrtibat", "İrtibat"),
+                 o("MordaventanHaberler1", "Mordaven'den Haberler", "Haberler"), o("Kapat1", "Kapat", "Kapat")}),
     };
     return m;
+}
+
+// The items of a menu, submenus with theirs. The submenu's own action
+// carries the submenu's name, Tag and hint as an item does.
+void ogeleriEkle(QMenu* menu, const std::vector<Oge>& ogeler) {
+    for (const Oge& og : ogeler) {
+        QAction* a = nullptr;
+        if (og.alt.empty()) {
+            a = menu->addAction(QString::fromUtf8(og.baslik));
+        } else {
+            QMenu* alt = menu->addMenu(QString::fromUtf8(og.baslik));
+            alt->setObjectName(QString::fromLatin1(og.ad));
+            ogeleriEkle(alt, og.alt);
+            a = alt->menuAction();
+        }
+        a->setObjectName(QString::fromLatin1(og.ad));
+        a->setProperty("Tag", og.tag);
+        a->setProperty("Hint", QString::fromUtf8(og.ipucu));
+    }
 }
 
 // The workstation that holds the database opens it with the embedded engine
@@ -132,19 +157,18 @@ QString surumMesaji(const QString& Sablon, const QString& ServerSurum, const QSt
 void TAnaF::MenuleriOlustur() {
     QMenuBar* cubuk = menuBar();
     cubuk->setObjectName(QStringLiteral("MainMenu1"));
-    for (const Menu& m : menuTanimi()) {
+    for (const Oge& m : menuTanimi()) {
         QMenu* menu = cubuk->addMenu(QString::fromUtf8(m.baslik));
         menu->setObjectName(QString::fromLatin1(m.ad));
         menu->menuAction()->setObjectName(QString::fromLatin1(m.ad));
-        for (const Oge& o : m.ogeler) {
-            QAction* a = menu->addAction(QString::fromUtf8(o.baslik));
-            a->setObjectName(QString::fromLatin1(o.ad));
-        }
+        menu->menuAction()->setProperty("Tag", m.tag);
+        ogeleriEkle(menu, m.alt);
     }
     MenuOgesi("Bariyerayarlari1")->setVisible(false);
     connect(MenuOgesi("OturumuKapat"), &QAction::triggered, this,
             [this] { ui::runGuarded([this] { OturumuKapatClick(); }); });
     connect(MenuOgesi("Kapat1"), &QAction::triggered, this, [this] { close(); });
+    MenuKomutlariniBagla();
 
     JvCaptionButton1 = new QToolButton(cubuk);
     JvCaptionButton1->setObjectName(QStringLiteral("JvCaptionButton1"));
@@ -397,6 +421,7 @@ void TAnaF::MvKPassword1Cancel() {
 
 void TAnaF::OturumuKapatClick() {
     repaint();
+    IslemGoster();
     if (GirisRelayDurdur)
         GirisRelayDurdur();
     if (D_Genel) {
@@ -405,6 +430,7 @@ void TAnaF::OturumuKapatClick() {
         D_Genel->PlakaView_DB.forceClose();
     }
     StatusBar1Paneller[2]->setText(QStringLiteral("Oturum Kapalı"));
+    IslemGizle();
     MvKPassword1.Execute();
     if (!D_Genel || !D_Genel->Vandrel_DB.connected()) {
         close();
@@ -451,6 +477,8 @@ void TAnaF::MenuDurumAyarla() {
     if (QWidget* g = findChild<QWidget*>(QStringLiteral("RadioGroupGiris")))
         g->setVisible(PersonelModu != QLatin1String("C"));
     goster("kYapanTmAraKaytlarnSil1", YetkiliGiris);
+    // The tool bar shows buttons only for the items left visible above.
+    ui::runGuarded([this] { SpeedBarAktar(); });
 
     const bool giris = YetkiVarMi("ARACGIRIS"), cikis = YetkiVarMi("ARACCIKIS");
     if (giris && cikis)

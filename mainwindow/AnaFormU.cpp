@@ -2,7 +2,9 @@
 #include "mainwindow/AnaFormArayuzU.h"
 #include "mainwindow/BariyerRoleU.h"
 
+#include "components/IslemU.h"
 #include "data/D_GenelU.h"
+#include "data/EssExceptionClassU.h"
 #include "mainwindow/AnaFormHataU.h"
 #include "mainwindow/F_MusteriBilgiU.h"
 #include "mainwindow/Mesajlar.h"
@@ -183,6 +185,21 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
 
     oncekiHataIsleyici_ =
         ui::setExceptionHandler([this](const std::exception& e) { AppEventsException(e); });
+    // The error log stands in front of the handler above: each error is
+    // written to "err.txt" first, then shown.
+    {
+        TErrRec r;
+        r.LogDosyasi = sys::ProgramFolders::programDir() + QStringLiteral("err.txt");
+        r.ResimKlasoru = sys::ProgramFolders::tempDir();
+        r.HemenYaz = true;
+        r.AzamiBoyut = 2000000;
+        r.EkranResmi = false;
+        r.Surum = QString::fromUtf8(UreticiAdi) + ' ' + QString::fromUtf8(ProgramAdi) + ' ' +
+                  QString::fromUtf8(SurumMetni);
+        r.Ayrinti = false;
+        r.Yedek = false;
+        EssException = std::make_unique<EssExceptionClass>(r);
+    }
     qApp->installEventFilter(this);
 }
 
@@ -198,6 +215,7 @@ TAnaF::~TAnaF() {
         D_Genel->TarifeComboMetni = nullptr;
     }
     ui::setExceptionHandler(std::move(oncekiHataIsleyici_));
+    EssException.reset();
     if (AnaF == this)
         AnaF = nullptr;
 }
@@ -246,6 +264,10 @@ void TAnaF::WMAcilis() {
         [this] { ZamanLogYaz(TarihSaatMetni(ProgramZamani) + QStringLiteral(" program calisti. ")); });
     TimerSAAT->start();
     EditPlaka->setFocus();
+
+    // The busy window, hidden until a long operation shows it.
+    if (!IslemF)
+        IslemF = new TIslemF(this);
 
     bool bagli = false;
     try {
@@ -448,6 +470,7 @@ void TAnaF::VeritabaniniKapat(bool zorla) {
 void TAnaF::AppEventsException(const std::exception& e) {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
+    IslemGizle();
 
     THataBaglami b;
     b.GirisEkraniAcik = GirisEkraniAcik && GirisEkraniAcik();
@@ -490,6 +513,8 @@ void TAnaF::FormClose() {
             ZamanLogYaz(TarihSaatMetni(ProgramZamani) + QStringLiteral(" program kapandi."));
         });
     ui::runGuarded([this] { VeritabaniniKapat(false); });
+    if (EssException)
+        ui::runGuarded([this] { EssException->SetActive(false); });
 }
 
 void TAnaF::closeEvent(QCloseEvent* e) {

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <cstdint>
@@ -16,9 +18,17 @@
 #include <memory>
 #include <exception>
 #include <functional>
+#include <map>
 #include <optional>
 
 class QAction;
+class QAbstractButton;
+class QPainter;
+class QToolBar;
+class TImageList;
+class TMVRXDBGrid;
+class TRxPopupMenu;
+class TSpeedBar;
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
@@ -27,6 +37,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QToolButton;
 class TGirisRelay;
+class EssExceptionClass;
 class TAracIslem;
 class TAnaFAracArayuzu;
 class TBariyerRoleleri;
@@ -67,6 +78,11 @@ extern bool PesinCalisma;               // prepaid mode
 extern bool BilgiDegistirmeModu;        // payment screen in information-change mode
 extern db::DataSetBase* FisVeriSeti;    // dataset of a designed ticket or receipt while it prints
 extern QString RaporAyarDosyasi;        // settings file of the document being printed
+// Modes handed to the windows of the menu commands.
+extern QString RaporModu;               // "GUNLUK" for the daily movement report
+extern QString YikamaTuruMetni;         // wash kind of the wash window
+extern bool GunlukKasaRaporu;           // daily (true) or general cash report
+extern bool SifreDegistirildi;          // set by the password dialog after a change
 // Texts of the last valid subscriber, for the subscriber panel.
 extern QString AboneAdi;
 extern QString AboneSoyadi;
@@ -262,6 +278,119 @@ public:
     QMenu* AnaMenu(const QString& ad) const;
     QAction* MenuOgesi(const QString& ad) const;
 
+    // --- Menus, tool bar, grid menu and print drop-down ---
+    // Windows of the menu commands, by class name ("TK_AboneF"): each opens
+    // its window. A command whose window is not registered does nothing.
+    std::map<QString, std::function<void()>> FormAcicilar;
+    void FormAc(const QString& FormAdi);
+    // A menu item's Tag (-1 keeps it and its menu off the tool bar), its
+    // hint (the caption of its tool-bar button) and its picture in
+    // ImageListMenu (-1 none).
+    static int MenuTag(const QAction* Oge);
+    static QString MenuIpucu(const QAction* Oge);
+    static int MenuResim(const QAction* Oge);
+    TImageList* ImageListMenu = nullptr;
+    // Pictures that FormAyar hands to the windows' headers.
+    QPixmap ImageBaslik1, ImageBaslik2, ImagePRG;
+    // A window's decoration when it shows: the main window's caption, the
+    // header pictures, and in "ImageTOP" the program picture (ImajNo -1) or
+    // picture ImajNo of ImajListesi (of ImageListMenu when none).
+    void FormAyar(QWidget* Form, TImageList* ImajListesi, int ImajNo);
+
+    // Tool bar of large buttons made from the visible menu items, with its
+    // layout in "Speedbar.ini" of the settings folder.
+    TSpeedBar* SpeedBar1 = nullptr;
+    QToolBar* SpeedBar1Alani = nullptr;   // holds SpeedBar1 on its side of the window
+    QMenu* SpeedBarPopup = nullptr;       // "Düzenle"
+    static QString SpeedBarDosyasi();
+    void SpeedBarAktar();
+    void SpeedBar1DblClick();
+    void AraubuunuDzenle1Click();
+    void SpeedBar1Customize();
+    void AraubuunuOrjinalHalineGetir1Click();
+
+    // Menu commands.
+    void ifreAyarlar2Click();
+    void kYapanTmAraKaytlarnSil1Click();
+    void ekSMSGnder1Click();
+    void opluSMSletimRaporu1Click();
+    void KalanKontrBilgisiniAl1Click();
+    void SMSHesab1Click();
+    void opluSMSGnder1Click();
+    void SmsProgramYokMesaji();
+    void rtibat1Click();
+    void Yardim1Click();
+    void WebSitesi1Click();
+    // The maker's web site: VANDREL_WEB_SITESI, else the built-in address.
+    static QString WebSitesiAdresi();
+
+    // Grid menu: the context menu of the data grids (TMVRXDBGrid). A grid's
+    // owner calls GridMenusuBagla once; the handlers work on the grid the
+    // menu was last opened on, and do nothing for any other control.
+    TRxPopupMenu* PopupMenu1 = nullptr;
+    QPointer<QWidget> GridMenusuGridi;
+    void GridMenusuBagla(QWidget* Grid);
+    void GridMenusuAc(QWidget* Grid, const QPoint& GlobalNokta);
+    void PopupMenu1DrawMargin(QPainter& Canvas, const QRect& Rect);
+    // IniDizini() + the grid's form name + ".ini" (the user's layout) or
+    // "_o.ini" (the designed layout).
+    static QString GridYerlesimDosyasi(const QWidget* Grid, bool Orjinal);
+    void abloyerleiminikaydet1Click();
+    void Kaytltabloyerleiminiykle1Click();
+    void Orjinaltabloyerleiniykle1Click();
+    void ExceleAktar2Click();
+    void HTMLyeAktar2Click();
+    void zelletir1Click();
+    void amEkran1Click();
+    void AlanAktar1Click();
+    // Called by the list windows when they show: keeps the designed layout,
+    // then loads the user's.
+    void RaporGridSakla(QWidget* Grid);
+    // After a grid's customise dialog: keeps the user's layout.
+    void RaporGridKaydet(QWidget* Grid);
+    // The lines of the field catalogue of the grid's dataset.
+    static QStringList AlanListesi(const QWidget* Grid, const QString& Grup, const QString& GrupGorunen,
+                                   const QString& VeriSeti, const QString& VeriSetiGorunen);
+    // An input box (title, prompt) -> the text; QInputDialog by default.
+    std::function<QString(const QString& Baslik, const QString& Soru)> GirdiAl;
+
+    // Print drop-down: hangs under a print button of a window's tool bar.
+    // OzelRaporAc shows it for the bar at a point (the button's bottom left
+    // corner); OzelRaporBagla makes a button open it that way.
+    QMenu* PopupOzelRapor = nullptr;
+    QPointer<QWidget> OzelRaporCubugu;
+    QPoint OzelRaporNoktasi;
+    void OzelRaporAc(QWidget* AracCubugu, const QPoint& GlobalNokta);
+    void OzelRaporBagla(QAbstractButton* Buton);
+    // The document under the drop-down: the bar's form name + "_" + the
+    // button's name; empty without a bar.
+    QString BelgeAnahtari() const;
+    // The default layout's file name of a document key (letter case
+    // ignored); empty for a key not listed.
+    static QString RaporAyari(const QString& Anahtar);
+    void Yazdir1Click(QAction* Sender);
+    void asarla1Click();
+    void MenuItem1Click();
+    // The report component's calls (RaporDosyasiAl resolves a layout asking
+    // the user when needed, RaporYazdir prints). Unset, a command does
+    // nothing.
+    std::function<QString(const QString& AyarDosyasi, const QString& VarsayilanDizayn)> RaporDosyasiSormadanAl;
+    std::function<void(const QString& Dizayn)> RaporOnIzle;
+    std::function<void(const QString& Dizayn)> RaporEpostaGonder;
+    std::function<void(const QString& Dizayn)> RaporPdfKaydet;
+    std::function<void(const QString& Dizayn)> RaporTasarla;
+    std::function<void(const QString& AyarDosyasi, const QString& VarsayilanDizayn)> RaporAyarlariniGoster;
+    std::function<int(const QString& AyarDosyasi)> RaporKopyaSayisiOku;
+    std::function<int(const QString& AyarDosyasi)> RaporYaziciOku;
+    // The movement list's "Alt Toplam Hesapla", while the list is open.
+    std::function<void()> HareketAltToplamHesapla;
+    // A dataset of an open window's own, by window and dataset name.
+    std::function<db::DataSetBase*(const QString& FormAdi, const QString& VeriSetiAdi)> FormVeriSeti;
+    // The dataset behind a data name of a layout; none when unresolved.
+    db::DataSetBase* MvRaporGetDataSet(const QString& DataStr);
+    void MvRaporGetPrinterCopies(int& Copies);
+    void MvRaporGetPrinterIndex(int& PrnIndex);
+
     // Command-line arguments after the program name.
     QStringList Argumanlar;
 
@@ -294,6 +423,11 @@ public:
     void KapatExecute();
     void DebugExecute();
     void AppEventsException(const std::exception& e);
+    // --- Error log ---
+    // "err.txt" of the program folder: installed in front of
+    // AppEventsException when the window is created, switched off when it
+    // closes.
+    std::unique_ptr<EssExceptionClass> EssException;
     void FormClose();
     // True when the key was taken for the plate box.
     bool FormKeyPress(QObject* alici, QKeyEvent* tus);
@@ -332,6 +466,9 @@ protected:
 
 private:
     void MenuleriOlustur();
+    void MenuKomutlariniBagla();
+    void SmsProgramiCalistir(const QString& Parametre);
+    TMVRXDBGrid* gridMenusuHedefi() const;
     void BasligiAyarla();
     void SaatiBaslat();
     void ZamanDegisikligiKontrol();

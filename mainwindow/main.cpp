@@ -1,5 +1,7 @@
 // Vandrel2: the car-park program.
+#include "components/SplashU.h"
 #include "data/D_GenelU.h"
+#include "data/DisProgramlarU.h"
 #include "mainwindow/AnaFormU.h"
 #include "platform/devices/HamYazici.h"
 #include "platform/sys/IoError.h"
@@ -7,6 +9,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QEventLoop>
 #include <QScreen>
 #include <QSocketNotifier>
 
@@ -118,6 +121,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(UygulamaBasligi));
 
+    // The program works with the Firebird 3.0 client library only; with
+    // another one it says so, opens the install notes and ends.
+    if (!FirebirdSurumKontrol())
+        return 1;
+
     if (!sinyalleriYakala(&app))
         qWarning().noquote() << "Vandrel2: termination signals cannot be caught:" << strerror(errno);
 
@@ -125,9 +133,14 @@ int main(int argc, char** argv) {
     // instance, so none of them is in use.
     HamYaziciArtiklariniSil();
 
-    // "-sp": no splash window.
-    [[maybe_unused]] const bool splashGoster =
-        app.arguments().value(1).toLower() != QLatin1String("-sp");
+    // The splash window while the data module and the main window are
+    // made, unless the first argument is "-sp".
+    auto splash = std::make_unique<TSplashF>(QString::fromUtf8(ProgramAdi), QString::fromUtf8(SurumMetni));
+    if (SplashGosterilsin(app.arguments().mid(1))) {
+        splash->show();
+        splash->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 
     auto dGenel = std::make_unique<TD_Genel>();
     D_Genel = dGenel.get();
@@ -135,6 +148,7 @@ int main(int argc, char** argv) {
     int sonuc = 0;
     {
         TAnaF anaF;
+        splash.reset();
         // The start-up logs in through the login dialog.
         anaF.VeritabaniBaglan = [&anaF] {
             anaF.MvKPassword1.Execute();

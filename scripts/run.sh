@@ -7,5 +7,7 @@ home=${1:-$HOME/Vandrel}
 bash "$top/scripts/setup.sh"
 bash "$top/scripts/build.sh" "$top/build"
 mkdir -p "$home"
+# the Firebird install notes live in the program folder
+cp "$top/build/bin/FIREBIRD2_1KURULUM.TXT" "$home/"
 export VANDREL_HOME=$home
 exec "$top/build/bin/Vandrel2" "${@:2}"

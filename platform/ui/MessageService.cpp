@@ -50,6 +50,7 @@ QMessageBox::Icon boxIcon(Messages::Icon i) {
     case Messages::Icon::Question: return QMessageBox::Question;
     case Messages::Icon::Warning: return QMessageBox::Warning;
     case Messages::Icon::Error: return QMessageBox::Critical;
+    case Messages::Icon::None: return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }

@@ -15,7 +15,7 @@ struct MessageRecord;
 class Messages {
 public:
     enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
-    enum class Icon { Information, Question, Warning, Error };
+    enum class Icon { Information, Question, Warning, Error, None };
     enum class Answer { Ok, Cancel, Yes, No };
 
     using Responder = std::function<Answer(const MessageRecord&)>;

@@ -1,0 +1,33 @@
+#pragma once
+// Outside programs: every program the car-park program starts goes through
+// here. A program gets its arguments as a list, each one handed over as it
+// is (never a command line built from data and read by a shell), and runs
+// detached: it outlives the program and nobody waits for it.
+#include <QString>
+#include <QStringList>
+
+namespace dev {
+
+// Starts `program` (a path, or a name looked up on PATH) with `arguments`,
+// in `workingDir` (empty: the current folder). False when the program
+// cannot be started (missing, not executable).
+bool programBaslat(const QString& program, const QStringList& arguments = {},
+                   const QString& workingDir = {});
+
+// The executable that `program` names: an existing executable file (its
+// absolute path), or a bare name found on PATH (the path found there).
+// Empty when there is none.
+QString calistirilabilirYol(const QString& program);
+
+// Opens a file (its associated program) or a web address (the browser)
+// through the desktop's opener, xdg-open. An existing file is handed over
+// by its absolute path. False when the opener cannot be started.
+bool masaustuAc(const QString& hedef);
+
+// Opens a new mail to `adres` in the desktop's mail program (xdg-email).
+// The address is one recipient: characters that would start the query part
+// of a mail address ("?", "&", "#") are escaped, so data never adds copies,
+// subjects or attachments. False when the mail opener cannot be started.
+bool epostaAc(const QString& adres);
+
+} // namespace dev

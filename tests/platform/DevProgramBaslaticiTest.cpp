@@ -1,0 +1,153 @@
+#include "platform/devices/ProgramBaslatici.h"
+
+#include "tests/support/KayitProgrami.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using testsupport::KayitProgramlari;
+
+namespace {
+
+struct ArgumanDurumu {
+    const char* ad;
+    QStringList argumanlar;
+};
+
+class ProgramBaslaticiArgumanlari : public ::testing::TestWithParam<ArgumanDurumu> {};
+
+} // namespace
+
+// Every argument reaches the program as one argument, exactly as given:
+// nothing is split at blanks, unquoted, expanded or run by a shell.
+TEST_P(ProgramBaslaticiArgumanlari, ArriveOneByOneUnchanged) {
+    KayitProgramlari p;
+    const QString program = p.ekle("kayit");
+    const QString enjekte = p.klasor() + QStringLiteral("/enjekte");
+    QStringList argumanlar = GetParam().argumanlar;
+    argumanlar.replaceInStrings(QStringLiteral("@ENJEKTE@"), enjekte);
+
+    ASSERT_TRUE(dev::programBaslat(program, argumanlar));
+    const auto gelen = p.argumanlar("kayit");
+    ASSERT_TRUE(gelen.has_value());
+    EXPECT_EQ(*gelen, argumanlar);
+    EXPECT_FALSE(QFile::exists(enjekte)) << "an argument was run as a command";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tablo, ProgramBaslaticiArgumanlari,
+    ::testing::Values(
+        ArgumanDurumu{"Hicbiri", {}},
+        ArgumanDurumu{"TekKelime", {"TEKSMS"}},
+        ArgumanDurumu{"Bosluklu", {"iki kelime", "  kenarlarda  bosluk  "}},
+        ArgumanDurumu{"Tirnakli", {"tırnak \"çift\" ve 'tek'", "\"", "'"}},
+        ArgumanDurumu{"NoktaliVirgul", {"a; touch @ENJEKTE@", "&& touch @ENJEKTE@", "| touch @ENJEKTE@"}},
+        ArgumanDurumu{"KabukIfadeleri", {"$HOME", "`touch @ENJEKTE@`", "$(touch @ENJEKTE@)", "*", "~"}},
+        ArgumanDurumu{"BosVeSatirli", {"", "iki\nsatır", "--help"}}),
+    [](const auto& info) { return std::string(info.param.ad); });
+
+TEST(ProgramBaslatici, AMissingOrNonExecutableProgramIsNotStarted) {
+    testsupport::TempDir d;
+    QFile duz(d.file("duz.txt"));
+    ASSERT_TRUE(duz.open(QIODevice::WriteOnly));
+    duz.write("metin");
+    duz.close();
+
+    EXPECT_FALSE(dev::programBaslat(QString()));
+    EXPECT_FALSE(dev::programBaslat(d.file("yok")));
+    EXPECT_FALSE(dev::programBaslat(d.file("duz.txt")));
+    EXPECT_FALSE(dev::programBaslat(QStringLiteral("vandrel-boyle-bir-program-yok")));
+}
+
+TEST(ProgramBaslatici, FindsTheExecutableANameStandsFor) {
+    KayitProgramlari p;
+    const QString program = p.ekle("kayit");
+    QFile duz(p.klasor() + "/duz.txt");
+    ASSERT_TRUE(duz.open(QIODevice::WriteOnly));
+    duz.close();
+
+    struct Durum {
+        QString ad;
+        bool bulunur;
+    };
+    const Durum durumlar[] = {
+        {program, true},                                      // an executable file
+        {p.klasor() + "/duz.txt", false},                    // a file that is not a program
+        {p.klasor(), false},                                 // a folder
+        {QStringLiteral("sh"), true},                        // a bare name on PATH
+        {QStringLiteral("vandrel-boyle-bir-program-yok"), false},
+        {QString(), false},
+    };
+    for (const Durum& d : durumlar) {
+        const QString yol = dev::calistirilabilirYol(d.ad);
+        EXPECT_EQ(!yol.isEmpty(), d.bulunur) << d.ad.toStdString();
+        if (d.bulunur) {
+            EXPECT_TRUE(QDir::isAbsolutePath(yol)) << yol.toStdString();
+        }
+    }
+    EXPECT_EQ(dev::calistirilabilirYol(program), program);
+}
+
+// The desktop's opener gets the target as its one argument; a file of the
+// current folder is given by its absolute path.
+TEST(ProgramBaslatici, TheDesktopOpenerGetsOneTarget) {
+    KayitProgramlari p;
+    p.ekle("xdg-open");
+    p.pathBasinaKoy();
+
+    testsupport::TempDir d;
+    QFile f(d.file("not defteri.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString eskiKlasor = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(d.path()));
+    const bool basladi = dev::masaustuAc(QStringLiteral("not defteri.txt"));
+    QDir::setCurrent(eskiKlasor);
+    ASSERT_TRUE(basladi);
+    auto gelen = p.argumanlar("xdg-open");
+    ASSERT_TRUE(gelen.has_value());
+    EXPECT_EQ(*gelen, QStringList{QDir(d.path()).absoluteFilePath("not defteri.txt")});
+
+    const struct {
+        QString hedef;
+    } adresler[] = {{"https://www.ornek.com.tr/a b?x=1;y=2&z"}, {"/olmayan/klasor/dosya;rm -rf x.txt"}};
+    for (const auto& a : adresler) {
+        p.sifirla("xdg-open");
+        ASSERT_TRUE(dev::masaustuAc(a.hedef));
+        gelen = p.argumanlar("xdg-open");
+        ASSERT_TRUE(gelen.has_value());
+        EXPECT_EQ(*gelen, QStringList{a.hedef});
+    }
+
+    p.sifirla("xdg-open");
+    EXPECT_FALSE(dev::masaustuAc(QString()));
+    EXPECT_FALSE(p.calisti("xdg-open"));
+}
+
+// The mail opener gets one "mailto:" address; what would start the query
+// part of the address (copies, subject, attachments) stays in the address.
+TEST(ProgramBaslatici, TheMailOpenerGetsOneRecipient) {
+    KayitProgramlari p;
+    p.ekle("xdg-email");
+    p.pathBasinaKoy();
+
+    const struct {
+        QString adres;
+        QString beklenen;
+    } durumlar[] = {
+        {"ali@ornek.com", "mailto:ali@ornek.com"},
+        {"  ali@ornek.com ", "mailto:ali@ornek.com"},
+        {"ali@ornek.com?attach=/etc/passwd&cc=x@y.z", "mailto:ali@ornek.com%3Fattach=/etc/passwd&cc=x@y.z"},
+        {"ali@ornek.com#x", "mailto:ali@ornek.com%23x"},
+        {"çağrı@örnek.com", "mailto:%C3%A7a%C4%9Fr%C4%B1@%C3%B6rnek.com"},
+    };
+    for (const auto& d : durumlar) {
+        p.sifirla("xdg-email");
+        ASSERT_TRUE(dev::epostaAc(d.adres));
+        const auto gelen = p.argumanlar("xdg-email");
+        ASSERT_TRUE(gelen.has_value());
+        EXPECT_EQ(*gelen, QStringList{d.beklenen}) << d.adres.toStdString();
+    }
+}
