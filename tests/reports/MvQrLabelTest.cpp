@@ -219,6 +219,8 @@ TEST_P(RotatedInk, LandsWhereTheAngleAndAlignmentPutIt) {
         break;
     case Shape::Square:
         EXPECT_LT(std::abs(ink.width() - ink.height()), ink.width() / 3) << c.escapment;
+        // the whole caption is there: its run is the box's diagonal
+        EXPECT_GT(ink.width(), fm.horizontalAdvance(l.Caption) / 2) << c.escapment;
         break;
     }
     auto check = [&](bool expected, int gap, const char* side) {
