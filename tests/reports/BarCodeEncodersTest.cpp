@@ -47,6 +47,10 @@ struct AcceptCase {
     const char* text;   // human-readable text of the symbol
 };
 
+void PrintTo(const AcceptCase& c, std::ostream* os) {
+    *os << typeLabel(c.type) << " \"" << c.code << "\"";
+}
+
 class AcceptedCode : public ::testing::TestWithParam<AcceptCase> {};
 
 TEST_P(AcceptedCode, EncodesWithTheExpectedText) {
@@ -87,6 +91,10 @@ struct RefuseCase {
     TBarCodeType type;
     const char* code;   // UTF-8
 };
+
+void PrintTo(const RefuseCase& c, std::ostream* os) {
+    *os << typeLabel(c.type) << " \"" << c.code << "\"";
+}
 
 class RefusedCode : public ::testing::TestWithParam<RefuseCase> {};
 
@@ -216,6 +224,10 @@ struct SameSymbolCase {
     const char* b;
 };
 
+void PrintTo(const SameSymbolCase& c, std::ostream* os) {
+    *os << typeLabel(c.type) << " \"" << c.a << "\" / \"" << c.b << "\"";
+}
+
 class SameSymbol : public ::testing::TestWithParam<SameSymbolCase> {};
 
 TEST_P(SameSymbol, BothFormsGiveTheSameBars) {
@@ -266,6 +278,10 @@ struct ModulesCase {
     const char* code;
     double modules;
 };
+
+void PrintTo(const ModulesCase& c, std::ostream* os) {
+    *os << typeLabel(c.type) << " \"" << c.code << "\"";
+}
 
 class SymbolWidth : public ::testing::TestWithParam<ModulesCase> {};
 
