@@ -331,3 +331,36 @@ TEST(BarCodeTypeName, ListCaptionsAndStoredIdentifiersBothNameTheType) {
 }
 
 } // namespace
+
+// ----- any text -------------------------------------------------------------
+
+TEST(AnyCode, EncodesOrThrowsBarCodeErrorNeverAnythingElse) {
+    // Random texts over digits, the symbologies' own characters, start and
+    // stop characters, control characters and letters no symbology has.
+    const QString pool = QStringLiteral("0123456789ABCDabcdXYZ*-$:/.+% \t\x01\x7f" "ÇŞİıçş€");
+    quint32 seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int t = int(TBarCodeType::bcUPC_A); t <= int(TBarCodeType::bcCode128); ++t) {
+        for (int n = 0; n < 1500; ++n) {
+            QString code;
+            const int length = int(next() % 16);
+            for (int i = 0; i < length; ++i)
+                code += pool.at(int(next() % pool.size()));
+            try {
+                const BarCodeSymbol s = encodeBarCode(TBarCodeType(t), code);
+                ASSERT_GT(s.totalModules(), 0);
+                for (const BarTextGroup& g : s.textGroups) {
+                    ASSERT_GE(g.fromElement, 0);
+                    ASSERT_LE(g.fromElement, g.toElement);
+                    ASSERT_LE(g.toElement, int(s.elements.size()));
+                }
+            } catch (const BarCodeError&) {
+            } catch (const std::exception& e) {
+                FAIL() << typeLabel(TBarCodeType(t)) << " \"" << code.toStdString() << "\": " << e.what();
+            }
+        }
+    }
+}
