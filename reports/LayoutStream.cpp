@@ -443,7 +443,12 @@ private:
         while (peek() != 0) {
             StreamProperty p;
             p.name = shortString();
-            p.value = value(depth);
+            // a property's value may be Null (a null variant); inside a
+            // list the same byte ends the list
+            if (peek() == quint8(ValueTag::Null))
+                byte();
+            else
+                p.value = value(depth);
             props.push_back(std::move(p));
         }
         byte();
@@ -466,7 +471,7 @@ private:
             throw BadStream{};
         v.tag = static_cast<ValueTag>(t);
         switch (v.tag) {
-        case ValueTag::Null: // only a list's end; never a value of its own
+        case ValueTag::Null: // a list's end, never one of its values
             throw BadStream{};
         case ValueTag::List:
             while (peek() != 0)
@@ -601,7 +606,10 @@ public:
     void properties(const std::vector<StreamProperty>& props) {
         for (const StreamProperty& p : props) {
             shortString(p.name);
-            value(p.value);
+            if (p.value.tag == ValueTag::Null)
+                byte(0);
+            else
+                value(p.value);
         }
         byte(0);
     }
@@ -653,7 +661,7 @@ public:
             fixed(static_cast<qint32>(v.bytes.size() / 2));
             out.append(v.bytes.left(v.bytes.size() / 2 * 2));
             return;
-        case ValueTag::Null: // an unset value: nothing sensible to store but nil
+        case ValueTag::Null: // inside a list Null would end it: stored as nil
         case ValueTag::Nil:
             byte(quint8(ValueTag::Nil));
             return;

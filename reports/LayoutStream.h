@@ -34,7 +34,7 @@ private:
 
 // The value tags of the component stream, with their byte values.
 enum class ValueTag : quint8 {
-    Null = 0,       // closes a list; no payload
+    Null = 0,       // closes a list; as a property's value: a null variant
     List = 1,       // values up to a Null
     Int8 = 2,
     Int16 = 3,
