@@ -531,6 +531,18 @@ void LayoutNode::setEventName(QByteArrayView eventProperty, const QString& handl
         setIdent(eventProperty, handler.toLatin1());
 }
 
+qint64 LayoutNode::color() const {
+    const StreamValue* v = o_->find("Color");
+    return v ? vclColor(*v).value_or(0xFFFFFF) : 0xFFFFFF;
+}
+
+void LayoutNode::setColor(qint64 color) {
+    const StreamValue* old = o_->find("Color");
+    if (old && vclColor(*old) == color)
+        return;
+    o_->set("Color", vclColorValue(color));
+}
+
 QRect LayoutNode::bounds() const {
     return QRect(int(integer("Left")), int(integer("Top")), int(integer("Width")), int(integer("Height")));
 }

@@ -261,6 +261,11 @@ public:
     QString eventName(QByteArrayView eventProperty) const;
     void setEventName(QByteArrayView eventProperty, const QString& handler);
 
+    // Color: a VCL colour number; white when absent (the colour pages,
+    // bands and printables start with) or not a colour.
+    qint64 color() const;
+    void setColor(qint64 color);
+
     // Pixel bounds (graphic) or character cells (text): Left, Top, Width,
     // Height.
     QRect bounds() const;

@@ -438,6 +438,7 @@ Layout graphicLayout() {
     f.color = 0x0000FF;
     label.setFont(f);
     label.setAlignment(TextAlignment::Center);
+    label.setColor(0xC0DCC0);
     label.setAutoSize(false);
     label.setWordWrap(false);
     label.setFrame(LayoutFrame{true, false, true, false, 2});
@@ -511,6 +512,9 @@ TEST(LayoutRoundTrip, AGraphicLayoutComesBackAsBuilt) {
     EXPECT_TRUE(f.bold && f.underline && !f.italic && !f.strikeOut);
     EXPECT_EQ(f.color, 0x0000FF);
     EXPECT_EQ(label.alignment(), TextAlignment::Center);
+    EXPECT_EQ(label.color(), 0xC0DCC0);
+    EXPECT_EQ(label.object().find("Color")->ident(), "clMoneyGreen");
+    EXPECT_EQ(p1.elements()[1].color(), 0xFFFFFF); // absent: white
     EXPECT_FALSE(label.autoSize());
     EXPECT_FALSE(label.wordWrap());
     EXPECT_EQ(label.frame(), (LayoutFrame{true, false, true, false, 2}));
