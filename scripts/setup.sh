@@ -11,4 +11,4 @@ apt-get install -y -qq --no-install-recommends \
   zlib1g-dev libjpeg62-turbo-dev libssl-dev \
   libgtest-dev libbenchmark-dev \
   libcups2-dev \
-  xvfb xauth xdotool eatmydata >/dev/null
+  xvfb xauth xdotool eatmydata zbar-tools >/dev/null
