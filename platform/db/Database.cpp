@@ -127,6 +127,36 @@ QString Database::clientVersion() {
     return QString::fromLatin1(buf);
 }
 
+std::pair<int, int> Database::odsVersion() {
+    if (!connected())
+        throw DbError(QStringLiteral("database not connected"), {}, 0, QStringLiteral("database info"));
+    const char items[] = {isc_info_ods_version, isc_info_ods_minor_version, isc_info_end};
+    char buf[64];
+    ISC_STATUS status[20];
+    isc_database_info(status, &handle_, sizeof items, items, sizeof buf, buf);
+    check(sv(status), QStringLiteral("database info"));
+    int major = -1, minor = -1;
+    const char* p = buf;
+    const char* const end = buf + sizeof buf;
+    while (p + 3 <= end && *p != isc_info_end && *p != isc_info_truncated) {
+        const char item = *p++;
+        const short len = static_cast<short>(isc_vax_integer(p, 2));
+        p += 2;
+        if (len < 0 || p + len > end)
+            break;
+        const int value = static_cast<int>(isc_vax_integer(p, len));
+        p += len;
+        if (item == isc_info_ods_version)
+            major = value;
+        else if (item == isc_info_ods_minor_version)
+            minor = value;
+    }
+    if (major < 0 || minor < 0)
+        throw DbError(QStringLiteral("the database did not report its on-disk structure"), {}, 0,
+                      QStringLiteral("database info"));
+    return {major, minor};
+}
+
 QStringList Database::tableNames() {
     Transaction tr(*this, TransactionParams{true, true, false, true});
     Statement q(*this, &tr);

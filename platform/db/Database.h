@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -58,6 +59,10 @@ public:
 
     // Firebird client library version text, e.g. "LI-V3.0.11.33703 Firebird 3.0".
     static QString clientVersion();
+
+    // On-disk structure of the attached database: {major, minor}, e.g.
+    // {12, 0} for Firebird 3. Throws DbError.
+    std::pair<int, int> odsVersion();
 
     // Names of user tables, of a table's columns, of generators (upper case).
     QStringList tableNames();

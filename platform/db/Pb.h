@@ -1,5 +1,5 @@
 #pragma once
-// Builders of the parameter blocks (DPB, TPB) handed to the client library.
+// Builders of the parameter blocks (DPB, TPB, SPB) handed to the client library.
 #include <QByteArray>
 #include <QString>
 
@@ -26,6 +26,53 @@ public:
     const QByteArray& bytes() const { return data_; }
 
 private:
+    QByteArray data_;
+};
+
+// Attach block of the services manager (isc_spb_version, isc_spb_current_version).
+class SpbAttach {
+public:
+    SpbAttach() {
+        data_.append(char(2));
+        data_.append(char(2));
+    }
+    void add(char tag, const QByteArray& value) {
+        data_.append(tag);
+        data_.append(char(value.size()));
+        data_.append(value);
+    }
+    const QByteArray& bytes() const { return data_; }
+
+private:
+    QByteArray data_;
+};
+
+// Request block of a service action: the action, then its arguments with
+// two-byte string lengths and four-byte integers, least significant first.
+class SpbStart {
+public:
+    explicit SpbStart(char action) { data_.append(action); }
+    void addString(char tag, const QByteArray& value) {
+        data_.append(tag);
+        appendInt(value.size(), 2);
+        data_.append(value);
+    }
+    void addInt(char tag, quint32 value) {
+        data_.append(tag);
+        appendInt(value, 4);
+    }
+    void addByte(char tag, char value) {
+        data_.append(tag);
+        data_.append(value);
+    }
+    void addFlag(char tag) { data_.append(tag); }
+    const QByteArray& bytes() const { return data_; }
+
+private:
+    void appendInt(quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            data_.append(char((v >> (8 * i)) & 0xff));
+    }
     QByteArray data_;
 };
 

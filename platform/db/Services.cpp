@@ -1,0 +1,285 @@
+#include "platform/db/Services.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Pb.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/text/Cp1254.h"
+
+#include <ibase.h>
+
+#include <QFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace db {
+
+namespace {
+
+long* sv(ISC_STATUS* s) { return reinterpret_cast<long*>(s); }
+
+QByteArray fileName(const QString& path) { return path.toLocal8Bit(); }
+
+unsigned readLength(const char* p) {
+    return static_cast<unsigned>(isc_vax_integer(p, 2)) & 0xffffu;
+}
+
+std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(QFile::encodeName(p).toStdString()); }
+
+bool exists(const QString& p) {
+    std::error_code ec;
+    return std::filesystem::exists(fsPath(p), ec);
+}
+
+void removeFile(const QString& p) noexcept {
+    std::error_code ec;
+    std::filesystem::remove(fsPath(p), ec);
+}
+
+// Renames on the same file system (no copy); throws DbError with the
+// system's text.
+void renameFile(const QString& from, const QString& to) {
+    std::error_code ec;
+    std::filesystem::rename(fsPath(from), fsPath(to), ec);
+    if (ec)
+        throw DbError(QStringLiteral("%1 -> %2: %3").arg(from, to, QString::fromLocal8Bit(ec.message().c_str())),
+                      {}, 0, QStringLiteral("rename"));
+}
+
+// A name beside `path` that no file has yet: path + suffix, then with a number.
+QString freeName(const QString& path, const QString& suffix) {
+    QString n = path + suffix;
+    for (int i = 1; exists(n); ++i)
+        n = path + suffix + QString::number(i);
+    return n;
+}
+
+// Throws the DbError of one Firebird error code, with the engine's text.
+[[noreturn]] void failWith(ISC_STATUS code, const QString& statement) {
+    ISC_STATUS status[3] = {isc_arg_gds, code, isc_arg_end};
+    check(sv(status), statement);
+    throw DbError(QString(), {static_cast<long>(code)}, 0, statement);  // not reached
+}
+
+} // namespace
+
+Services::Services(ServiceParams p) : params_(std::move(p)) {}
+
+Services::~Services() { detach(); }
+
+QString Services::serviceName() const {
+    return params_.host.isEmpty() ? QStringLiteral("service_mgr") : params_.host + QStringLiteral(":service_mgr");
+}
+
+QString Services::attachName(const QString& database) const {
+    return params_.host.isEmpty() ? database : params_.host + ':' + database;
+}
+
+void Services::attach() {
+    if (attached())
+        return;
+    pb::SpbAttach spb;
+    if (!params_.user.isEmpty())
+        spb.add(isc_spb_user_name, text::toCp1254(params_.user));
+    if (!params_.password.isEmpty())
+        spb.add(isc_spb_password, text::toCp1254(params_.password));
+    const QByteArray name = serviceName().toLatin1();
+    ISC_STATUS status[20];
+    isc_service_attach(status, static_cast<unsigned short>(name.size()), name.constData(), &handle_,
+                       static_cast<unsigned short>(spb.bytes().size()), spb.bytes().constData());
+    if (status[0] == 1 && status[1]) {
+        handle_ = 0;
+        check(sv(status), QStringLiteral("attach ") + serviceName());
+    }
+}
+
+void Services::detach() noexcept {
+    if (!attached())
+        return;
+    ISC_STATUS status[20];
+    isc_service_detach(status, &handle_);
+    handle_ = 0;
+}
+
+void Services::start(const QByteArray& request) {
+    attach();
+    ISC_STATUS status[20];
+    isc_service_start(status, &handle_, nullptr, static_cast<unsigned short>(request.size()), request.constData());
+    check(sv(status), QStringLiteral("service start"));
+}
+
+void Services::drain(const LineSink& onLine) {
+    // One line per call; an empty line means that the service has ended.
+    // When it failed, the query that sees the end carries its error.
+    const char items[] = {isc_info_svc_line};
+    std::vector<char> buf(32 * 1024);  // the length is passed as 16 bits
+    for (;;) {
+        ISC_STATUS status[20];
+        isc_service_query(status, &handle_, nullptr, 0, nullptr, sizeof items, items,
+                          static_cast<unsigned short>(buf.size()), buf.data());
+        check(sv(status), QStringLiteral("service query"));
+        const char* p = buf.data();
+        if (*p != isc_info_svc_line)
+            throw DbError(QStringLiteral("unexpected answer of the services manager"), {}, 0,
+                          QStringLiteral("service query"));
+        ++p;
+        const unsigned len = readLength(p);
+        p += 2;
+        if (len == 0)
+            return;
+        if (onLine)
+            onLine(QString::fromLocal8Bit(p, static_cast<qsizetype>(len)));
+    }
+}
+
+void Services::backup(const QString& database, const QString& backupFile, const LineSink& onLine) {
+    pb::SpbStart req(isc_action_svc_backup);
+    req.addString(isc_spb_dbname, fileName(database));
+    req.addString(isc_spb_bkp_file, fileName(backupFile));
+    if (onLine)
+        req.addFlag(isc_spb_verbose);
+    start(req.bytes());
+    drain(onLine);
+}
+
+void Services::restore(const QString& backupFile, const QString& database, bool replace, const LineSink& onLine) {
+    pb::SpbStart req(isc_action_svc_restore);
+    req.addString(isc_spb_bkp_file, fileName(backupFile));
+    req.addString(isc_spb_dbname, fileName(database));
+    req.addInt(isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+    if (onLine)
+        req.addFlag(isc_spb_verbose);
+    start(req.bytes());
+    drain(onLine);
+    try {
+        checkDatabase(database);
+    } catch (const DbError& e) {
+        if (e.hasCode(isc_gbak_unexp_eof)) {
+            // Not a database anyone may work on: it goes.
+            ConnectParams p;
+            p.database = attachName(database);
+            p.user = params_.user;
+            p.password = params_.password;
+            try {
+                Database::drop(p);
+            } catch (const DbError&) {
+            }
+        }
+        throw;
+    }
+}
+
+void Services::shutdownDatabase(const QString& database, ShutdownMode mode) {
+    pb::SpbStart req(isc_action_svc_properties);
+    req.addString(isc_spb_dbname, fileName(database));
+    req.addByte(isc_spb_prp_shutdown_mode,
+                char(mode == ShutdownMode::Full ? isc_spb_prp_sm_full : isc_spb_prp_sm_single));
+    // Wait no second for the other attachments to go: with any open the
+    // shutdown fails and the database stays as it was.
+    req.addInt(isc_spb_prp_attachments_shutdown, 0);
+    start(req.bytes());
+    drain({});
+}
+
+void Services::bringOnline(const QString& database) {
+    pb::SpbStart req(isc_action_svc_properties);
+    req.addString(isc_spb_dbname, fileName(database));
+    req.addByte(isc_spb_prp_online_mode, char(isc_spb_prp_sm_normal));
+    start(req.bytes());
+    drain({});
+}
+
+QString Services::serverVersion() {
+    attach();
+    const char items[] = {isc_info_svc_server_version};
+    char buf[512];
+    ISC_STATUS status[20];
+    isc_service_query(status, &handle_, nullptr, 0, nullptr, sizeof items, items, sizeof buf, buf);
+    check(sv(status), QStringLiteral("service query"));
+    if (buf[0] != isc_info_svc_server_version)
+        throw DbError(QStringLiteral("unexpected answer of the services manager"), {}, 0,
+                      QStringLiteral("service query"));
+    const unsigned len = readLength(buf + 1);
+    if (len > sizeof buf - 3)
+        throw DbError(QStringLiteral("unexpected answer of the services manager"), {}, 0,
+                      QStringLiteral("service query"));
+    return QString::fromLatin1(buf + 3, static_cast<qsizetype>(len));
+}
+
+void Services::checkDatabase(const QString& database) const {
+    ConnectParams p;
+    p.database = attachName(database);
+    p.user = params_.user;
+    p.password = params_.password;
+    Database d;
+    d.setParams(p);
+    d.connect();
+    int shutdownMode = -1;
+    {
+        Transaction tr(d, TransactionParams{true, true, false, true});
+        Statement q(d, &tr);
+        q.execute(QStringLiteral("SELECT (SELECT COUNT(*) FROM RDB$RELATIONS), M.MON$SHUTDOWN_MODE"
+                                 " FROM RDB$DATABASE CROSS JOIN MON$DATABASE M"));
+        if (q.fetch() && q.value(0).toLongLong() > 0)
+            shutdownMode = q.value(1).toInt();
+        q.close();
+        tr.commit();
+    }
+    d.disconnect();
+    // A restore that ran out of backup leaves its database in maintenance
+    // (shut down) with part of the rows: the service itself reports no
+    // error for it.
+    if (shutdownMode != 0)
+        failWith(isc_gbak_unexp_eof, QStringLiteral("check ") + database);
+}
+
+void Services::replaceWith(const QString& fresh, const QString& database) {
+    if (!exists(database)) {
+        renameFile(fresh, database);
+        return;
+    }
+    const QString aside = freeName(database, QStringLiteral(".eski"));
+    renameFile(database, aside);
+    try {
+        renameFile(fresh, database);
+    } catch (...) {
+        renameFile(aside, database);
+        throw;
+    }
+    removeFile(aside);
+}
+
+void Services::restoreInPlace(const QString& backupFile, const QString& database, const LineSink& onLine) {
+    const QString fresh = database + '2';
+    bool shutDown = false;
+    try {
+        restore(backupFile, fresh, true, onLine);  // checks what it restored
+        if (exists(database)) {
+            try {
+                shutdownDatabase(database, ShutdownMode::Full);
+                shutDown = true;
+            } catch (const DbError& e) {
+                // A file this engine cannot open (an earlier on-disk
+                // structure, or no database at all) has no attachment to
+                // wait for: it is replaced all the same. Every other
+                // refusal stands.
+                if (!(e.hasCode(isc_wrong_ods) || e.hasCode(isc_badodsver) || e.hasCode(isc_bad_db_format)))
+                    throw;
+            }
+        }
+        replaceWith(fresh, database);
+    } catch (...) {
+        removeFile(fresh);
+        if (shutDown) {
+            try {
+                bringOnline(database);
+            } catch (const DbError&) {
+            }
+        }
+        throw;
+    }
+}
+
+} // namespace db
