@@ -120,7 +120,10 @@ TEST(MvFindFile, ContentIsSearchedLineByLineIgnoringCase) {
     } cases[] = {
         {QStringLiteral("ışık"), {"a.txt"}},
         {QStringLiteral("YEDEK DOSYASI"), {"c.txt"}},
-        {QStringLiteral("yandi"), {"a.txt", "b.txt"}},
+        // Turkish letter case: I is the capital of ı, İ that of i.
+        {QStringLiteral("yandı"), {"a.txt"}},
+        {QStringLiteral("YANDİ"), {"b.txt"}},
+        {QStringLiteral("satir"), {}},
         // Two lines never make one match.
         {QStringLiteral("isik yandi"), {}},
         {QString(), {"a.txt", "b.txt", "c.txt"}},
