@@ -148,7 +148,7 @@ void formHazirla(QDialog* Form, TMVIBYedek& y) {
         FormAsciiCevir(Form);
         y.FormOlayi(Form);
     }
-    Form->repaint();
+    Form->update();
 }
 
 } // namespace
@@ -653,7 +653,7 @@ void TMVIBOtoRestoreF::showEvent(QShowEvent* e) {
     QTimer::singleShot(0, this, [this] { FormActivate(); });
 }
 
-void TMVIBOtoRestoreF::FormShow() { repaint(); }
+void TMVIBOtoRestoreF::FormShow() { update(); }
 
 void TMVIBOtoRestoreF::FormActivate() {
     if (!calisacak_)

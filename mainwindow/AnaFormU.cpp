@@ -180,6 +180,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     }
 
     MenuleriOlustur();
+    YedekleriHazirla();
 
     oncekiHataIsleyici_ =
         ui::setExceptionHandler([this](const std::exception& e) { AppEventsException(e); });
@@ -261,6 +262,8 @@ void TAnaF::WMAcilis() {
         close();
         return;
     }
+    if (MvKPassword1.GirisYapildi && MvKPassword1.SysdbaSunucu)
+        ui::runGuarded([this] { YedekKontrol(); });
 
     // Each step reports its own failure; the start goes on.
     const bool bagliVt = D_Genel && D_Genel->Vandrel_DB.connected();
@@ -470,6 +473,8 @@ void TAnaF::AppEventsException(const std::exception& e) {
     case THataKutusu::Yok:
         break;
     }
+    if (t.GeriYuklemeOner)
+        EskiVeritabaniGeriYuklemeOner();
     if (t.BaglantiyiZorlaKapat)
         VeritabaniniKapat(true);
     if (t.GirisEkraniniGoster && GirisEkraniniGoster)
