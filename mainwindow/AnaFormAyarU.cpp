@@ -3,6 +3,7 @@
 #include "mainwindow/AnaFormU.h"
 
 #include "data/D_GenelU.h"
+#include "data/Genel.h"
 
 #include <utility>
 
@@ -12,7 +13,7 @@ using Oge = std::pair<const char*, const char*>;
 
 const Oge kIstasyonAyarlari[] = {
     {"OTOYEDEK", "True"},
-    {"YEDEKDIZIN", "C:\\VandrelYedek\\"},
+    {"YEDEKDIZIN", ""},  // the program folder + "Yedek/", filled in below
     {"APWD", ""},
     {"YEDEKTURU", "0"},
     {"PTSKULLAN", "False"},
@@ -83,7 +84,8 @@ const Oge kBariyerAyarlari[] = {
 
 void TAnaF::AyarDepolariniTanimla() {
     for (const auto& [ad, deger] : kIstasyonAyarlari)
-        FsAyar.AddItem(QString::fromUtf8(ad), QString::fromUtf8(deger));
+        FsAyar.AddItem(QString::fromUtf8(ad), qstrcmp(ad, "YEDEKDIZIN") == 0 ? ProgramKlasoru() + QStringLiteral("Yedek/")
+                                                                               : QString::fromUtf8(deger));
     FsAyar.Loaded();
     for (const auto& [ad, deger] : kBariyerAyarlari)
         FsAyarBariyer.AddItem(QString::fromUtf8(ad), QString::fromUtf8(deger));

@@ -367,6 +367,8 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
     v.Personel_Ds.close();
     v.Personel_Ds.setSelectSql(QStringLiteral("SELECT * FROM PERSONEL"));
     v.Personel_Ds.open();
+    if (GeriYuklemeModu && k.SysdbaSunucu)
+        GeriYukleClick();
     // Rows read before a log-out or from another database are not kept:
     // these read the database of this login again.
     YenidenAc(v.Hareket_Ds);

@@ -69,6 +69,23 @@ THataTepkisi dosyaAcilamadi(const QString& motorMesaji) {
     return t;
 }
 
+// A database file of the earlier on-disk structure: this engine cannot
+// open it at all; its backup can be restored into a current file.
+THataTepkisi eskiVeritabani(const QString& motorMesaji) {
+    THataTepkisi t;
+    t.Satir = 17;
+    t.Kutu = THataKutusu::Bilgi;
+    t.Mesaj = QStringLiteral(
+        "Veritabanı dosyası programın eski bir sürümü ile oluşturulmuş; bu sürüm bu dosyayı açamaz.\n"
+        "Veritabanını yedeğinden geri yüklemeniz gerekiyor (Yetkili Kişi > Yedekleme > Geri Yükleme).");
+    if (!motorMesaji.trimmed().isEmpty())
+        t.Mesaj += QStringLiteral("\n\n") + motorMesaji.trimmed();
+    t.VeritabaniniKapat = true;
+    t.GirisEkraniniGoster = true;
+    t.GeriYuklemeOner = true;
+    return t;
+}
+
 THataTepkisi kullaniciMesaji(int satir, const THataBaglami& b, const QString& bilgiMesaji) {
     return bilgi(satir, QStringLiteral("Kullanıcı Adı   : ") + b.KullaniciAdi + '\n' +
                             QStringLiteral("Bilgi Mesajı    : ") + bilgiMesaji);
@@ -115,6 +132,8 @@ THataTepkisi veritabaniHatasi(const db::DbError& e, const THataBaglami& b) {
     const QString& m = e.message();
     if (herhangiKod(e, {isc_network_error, isc_net_connect_err}))
         return agHatasi(b);
+    if (herhangiKod(e, {isc_wrong_ods, isc_badodsver}))
+        return eskiVeritabani(m);
     if (herhangiKod(e, {isc_lock_conflict, isc_deadlock, isc_update_conflict}))
         return kilitCakismasi();
     if (e.hasCode(isc_login))

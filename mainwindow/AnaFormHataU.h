@@ -20,13 +20,14 @@ enum class THataKutusu {
 };
 
 struct THataTepkisi {
-    int Satir = 16;  // the rule that matched (1..16)
+    int Satir = 16;  // the rule that matched (1..17)
     THataKutusu Kutu = THataKutusu::Bilgi;
     QString Mesaj;
     bool VeritabaniniKapat = false;     // disconnect the main database
     bool BaglantiyiZorlaKapat = false;  // force the connection closed
     bool AnaFormuKapat = false;
     bool GirisEkraniniGoster = false;   // show the login dialog again
+    bool GeriYuklemeOner = false;       // offer to restore the database from its backup
 };
 
 THataTepkisi HataTepkisiBul(const std::exception& e, const THataBaglami& b);

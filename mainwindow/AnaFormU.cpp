@@ -182,6 +182,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     }
 
     MenuleriOlustur();
+    YedekleriHazirla();
 
     oncekiHataIsleyici_ =
         ui::setExceptionHandler([this](const std::exception& e) { AppEventsException(e); });
@@ -283,6 +284,8 @@ void TAnaF::WMAcilis() {
         close();
         return;
     }
+    if (MvKPassword1.GirisYapildi && MvKPassword1.SysdbaSunucu)
+        ui::runGuarded([this] { YedekKontrol(); });
 
     // Each step reports its own failure; the start goes on.
     const bool bagliVt = D_Genel && D_Genel->Vandrel_DB.connected();
@@ -493,6 +496,8 @@ void TAnaF::AppEventsException(const std::exception& e) {
     case THataKutusu::Yok:
         break;
     }
+    if (t.GeriYuklemeOner)
+        EskiVeritabaniGeriYuklemeOner();
     if (t.BaglantiyiZorlaKapat)
         VeritabaniniKapat(true);
     if (t.GirisEkraniniGoster && GirisEkraniniGoster)

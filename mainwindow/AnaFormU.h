@@ -2,6 +2,7 @@
 // The main window of Vandrel2: start-up sequence, program clock, activity
 // log, application exception handler and the window-level handlers.
 #include "data/D_GenelU.h"
+#include "data/MVIBYedek.h"
 #include "data/Genel.h"
 #include "data/MvKPassWordU.h"
 #include "data/MvStorage.h"
@@ -449,6 +450,35 @@ public:
     void MenuDurumAyarla();
     // The connection name of the main database for the login in progress.
     QString AnaVeritabaniAdi() const;
+
+    // --- Backups ---
+    // The backup component (database files "*.FDB").
+    TMVIBYedek* MVIBYedek1 = nullptr;
+    // The backup settings: source = the data folder, target = YEDEKDIZIN,
+    // information folder = the data folder + "BACKUPINF", the services'
+    // user and password, the window caption.
+    void YedekAyarla();
+    // The automatic backup at start-up, when it is due (OTOYEDEK,
+    // YEDEKTURU and the marker "Yedek.VKD"); the marker is rewritten only
+    // after a backup that succeeded.
+    void YedekKontrol();
+    // Whether the automatic backup is due on `Bugun` with the marker file
+    // and the interval setting; creates a missing marker.
+    bool YedekZamaniGeldi(const QDate& Bugun);
+    static QString YedekIsaretDosyasi();
+    void YedeklemeClick();
+    // The restore window between disconnecting and reconnecting the
+    // databases; on the workstation that holds the database only.
+    void GeriYukleClick();
+    // A database file of the earlier on-disk structure: the administrator
+    // on the server workstation is offered the restore window (no
+    // connection needed).
+    void EskiVeritabaniGeriYuklemeOner();
+    void MVFBUtil1ODSClient();
+    void MVFBUtil1ODSServer();
+    // Makes the backup component and ties the backup items of the main menu
+    // ("Yedekleme1", "GeriYukle") to their handlers.
+    void YedekleriHazirla();
 
     // The login relay between workstations: the server side starts and
     // stops with the login, the client side asks the server workstation
