@@ -474,8 +474,6 @@ public:
     // on the server workstation is offered the restore window (no
     // connection needed).
     void EskiVeritabaniGeriYuklemeOner();
-    void MVFBUtil1ODSClient();
-    void MVFBUtil1ODSServer();
     // Makes the backup component and ties the backup items of the main menu
     // ("Yedekleme1", "GeriYukle") to their handlers.
     void YedekleriHazirla();
