@@ -214,6 +214,7 @@ TAnaF::~TAnaF() {
         D_Genel->TarifeListesiDoldur = nullptr;
         D_Genel->MesajBilgiVandrel = nullptr;
         D_Genel->TarifeComboMetni = nullptr;
+        D_Genel->YapiKontrolu = nullptr;
     }
     ui::setExceptionHandler(std::move(oncekiHataIsleyici_));
     EssException.reset();

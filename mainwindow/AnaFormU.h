@@ -28,6 +28,7 @@ class QPainter;
 class QToolBar;
 class TImageList;
 class TMVRXDBGrid;
+class TMVFBUtil;
 class TRxPopupMenu;
 class TSpeedBar;
 class QButtonGroup;
@@ -475,8 +476,18 @@ public:
     // connection needed).
     void EskiVeritabaniGeriYuklemeOner();
     // Makes the backup component and ties the backup items of the main menu
-    // ("Yedekleme1", "GeriYukle") to their handlers.
+    // ("Yedekleme1", "GeriYukle") to their handlers; makes the maintenance
+    // component and hands the data module its check after every connect.
     void YedekleriHazirla();
+    // The maintenance component: the on-disk structure check after every
+    // connect of the main database, and the maintenance cycle.
+    TMVFBUtil* MVFBUtil1 = nullptr;
+    // The database needs maintenance: on a client workstation the user is
+    // told to log in as the administrator; on the server workstation the
+    // maintenance cycle runs over the data folder. Either way the login in
+    // progress ends silently, or the session is logged out.
+    void MVFBUtil1ODSClient();
+    void MVFBUtil1ODSServer();
 
     // The login relay between workstations: the server side starts and
     // stops with the login, the client side asks the server workstation

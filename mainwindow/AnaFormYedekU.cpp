@@ -6,7 +6,9 @@
 
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
+#include "data/MVFBUtil.h"
 #include "data/MVIBYedek.h"
+#include "data/MvGenelU.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/IoError.h"
 #include "platform/sys/ProgramFolders.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/SilentAbort.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -71,6 +74,55 @@ void TAnaF::YedekleriHazirla() {
         connect(a, &QAction::triggered, this, [this] { ui::runGuarded([this] { YedeklemeClick(); }); });
     if (QAction* a = MenuOgesi(QStringLiteral("GeriYukle")))
         connect(a, &QAction::triggered, this, [this] { ui::runGuarded([this] { GeriYukleClick(); }); });
+
+    MVFBUtil1 = new TMVFBUtil(this);
+    MVFBUtil1->setObjectName(QStringLiteral("MVFBUtil1"));
+    MVFBUtil1->OnODSServer = [this](TMVFBUtil*) { MVFBUtil1ODSServer(); };
+    MVFBUtil1->OnODSClient = [this](TMVFBUtil*) { MVFBUtil1ODSClient(); };
+    if (D_Genel) {
+        MVFBUtil1->Database = &D_Genel->Vandrel_DB;
+        D_Genel->YapiKontrolu = [this] { MVFBUtil1->OdsKontrol(MvKPassword1.SysdbaSunucu); };
+    }
+}
+
+namespace {
+
+const QString kBakimGerekli = QStringLiteral("Dikkat : Kullanmakta olduğunuz veritabanına bakım yapılması gerekiyor.");
+
+void varsayilanImlec() {
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+// Both end the connect that found the old structure: while the login dialog
+// is open the login does not complete; otherwise the session is logged out
+// once the connect has returned (the caller of the connect stops quietly).
+void TAnaF::MVFBUtil1ODSClient() {
+    BilgiMesaji(kBakimGerekli + QStringLiteral("\r\nPrograma \"Yetkili\" olarak oturum açınız.\r\n") +
+                QStringLiteral("Otomatik olarak veritabanı bakım sistemi devreye girecektir."));
+    if (MVFBUtil1->Database && MVFBUtil1->Database->connected())
+        MVFBUtil1->Database->forceClose();
+    varsayilanImlec();
+    if (!MvKPassword1.GirisFormu())
+        QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { OturumuKapatClick(); }); });
+    throw ui::SilentAbort();
+}
+
+void TAnaF::MVFBUtil1ODSServer() {
+    BilgiMesaji(kBakimGerekli + QStringLiteral("\r\nŞimdi veritabanı bakım sistemi çalışacaktır.\r\n") +
+                QStringLiteral("Lütfen diğer kullanıcıların bağlı olmadıklarından emin olun."));
+    // The cycle needs the services' password from the connection before it
+    // closes.
+    db::Database* vt = MVFBUtil1->Database;
+    if (vt && vt->connected())
+        vt->disconnect();
+    MVFBUtil1->BakimYap(DataDizini(), DataDizini() + QStringLiteral("DBRepair.Log"));
+    varsayilanImlec();
+    if (!MvKPassword1.GirisFormu())
+        QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { OturumuKapatClick(); }); });
+    throw ui::SilentAbort();
 }
 
 QString TAnaF::YedekIsaretDosyasi() { return sys::ProgramFolders::resolve(IniDizini(), QStringLiteral("Yedek.VKD")); }
