@@ -468,7 +468,7 @@ private:
     void bantYaz(const LayoutBand& b, double x, double genislik, const BantStili* stil, std::optional<double> yukseklik,
                  bool sigdir = true);
     BantCiktisi bantHazirla(const LayoutBand& b, double genislik, const BantStili* stil,
-                            std::optional<double> yukseklik);
+                            std::optional<double> yukseklik, bool elemanlar = true);
     void elemanHazirla(const LayoutElement& e, LayoutFont bantFontu, BantCiktisi& c);
     void detayYaz();
     void etiketBandiYaz(const LayoutBand& b, BantCiktisi& c, const BantStili* stil);
@@ -552,8 +552,9 @@ void GrafikMotor::sayfaBitir() {
 
 void GrafikMotor::bantYaz(const LayoutBand& b, double x, double genislik, const BantStili* stil,
                           std::optional<double> yukseklik, bool sigdir) {
-    BantCiktisi c = bantHazirla(b, genislik, stil, yukseklik);
-    if (etiketBandi_ && detay_ && &b.object() == &detay_->object())
+    const bool etiket = etiketBandi_ && detay_ && &b.object() == &detay_->object();
+    BantCiktisi c = bantHazirla(b, genislik, stil, yukseklik, !etiket);
+    if (etiket)
         etiketBandiYaz(b, c, stil);
     if (sigdir && y_ + c.yukseklik > altSinir() + 1e-6 && y_ > kolonUst_ + 1e-6) {
         if (ayar_.columns > 1 && kolon_ + 1 < ayar_.columns && !etiketBandi_) {
@@ -577,7 +578,7 @@ void GrafikMotor::bantYaz(const LayoutBand& b, double x, double genislik, const 
 }
 
 GrafikMotor::BantCiktisi GrafikMotor::bantHazirla(const LayoutBand& b, double genislik, const BantStili* stil,
-                                                  std::optional<double> yukseklik) {
+                                                  std::optional<double> yukseklik, bool elemanlar) {
     BantCiktisi c;
     c.yukseklik = yukseklik.value_or(b.height());
     LayoutFont bantFontu = LayoutElement(&b.object(), false).font();
@@ -605,7 +606,7 @@ GrafikMotor::BantCiktisi GrafikMotor::bantHazirla(const LayoutBand& b, double ge
         c.ogeler.push_back(std::move(z));
     }
     for (const LayoutElement& e : b.elements()) {
-        if (isBandClass(e.className()) || !etkin(e.object()))
+        if (!elemanlar || isBandClass(e.className()) || !etkin(e.object()))
             continue;
         elemanHazirla(e, bantFontu, c);
     }
@@ -919,10 +920,6 @@ void GrafikMotor::etiketBandiYaz(const LayoutBand& b, BantCiktisi& c, const Bant
     for (const LayoutElement& e : b.elements())
         if (e.helpContext() >= 0 && e.helpContext() < kolonlar)
             kolonElemanlari[size_t(e.helpContext())].push_back(&e.object());
-    // column 0 was prepared with the whole band; redo the band column by column
-    c.ogeler.erase(std::remove_if(c.ogeler.begin(), c.ogeler.end(),
-                                  [](const SayfaOgesi& o) { return o.tur != SayfaOgesi::Tur::Dikdortgen; }),
-                   c.ogeler.end());
     const std::set<const StreamObject*> oncekiKapali = kapali_;
     for (int k = 0; k < kolonlar; ++k) {
         kapali_ = oncekiKapali;

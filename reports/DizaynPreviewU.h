@@ -146,7 +146,6 @@ void yerlesimOnbelleginiBosalt();
 // The preview window: one page at a time with page navigation and a print
 // button.
 class TRaporOnizlemeF : public QDialog {
-    Q_OBJECT
 public:
     TRaporOnizlemeF(const GrafikRapor& rapor, std::function<void()> yazdir, QWidget* parent = nullptr);
     int gecerliSayfa() const { return sayfa_; }
