@@ -1661,6 +1661,8 @@ void TDizaynPreviewF::calistir(const RaporIstegi& Istek) {
         grafikYazdir(r, Istek.PrinterIndex, kopya);
     } else if (Istek.Mode == kModPreview) {
         TRaporOnizlemeF f(r, [&] { grafikYazdir(r, Istek.PrinterIndex, kopya); });
+        if (rapor && rapor->OnTranslateForm)
+            rapor->OnTranslateForm(&f);
         f.setWindowState(Qt::WindowMaximized);
         f.exec();
     } else if (Istek.Mode == kModPdf) {

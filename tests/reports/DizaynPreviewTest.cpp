@@ -215,6 +215,45 @@ TEST_F(Rapor, TitleOnTheFirstPageOnlySummaryAfterTheLastLine) {
     EXPECT_TRUE(koyuVar(s2, QRectF(85, 27, 4, 4))) << "the summary follows the last line";
 }
 
+TEST_F(Rapor, GroupBandsAroundEachValueAndSubDetailLinesAfterEachRecord) {
+    tablo("LISTE", 3, {{"GRUP", {"A", "A", "B"}}});
+    tablo("ALT", 2);
+    Layout l = Layout::newGraphic();
+    LayoutPage p = sayfaKur(l, 297);
+    p.setHint(HintList("DATASET=LISTE\r\n"));
+    // bands first: adding one moves the others
+    p.addBand(BandKind::GroupHeader, 6);
+    p.addBand(BandKind::GroupFooter, 6);
+    p.addBand(BandKind::SubDetail, 6);
+    LayoutBand grup = *p.band(BandKind::GroupHeader);
+    LayoutBand grupSonu = *p.band(BandKind::GroupFooter);
+    LayoutBand detay = *p.band(BandKind::Detail);
+    LayoutBand alt = *p.band(BandKind::SubDetail);
+    grup.setText("Expression", "GRUP");
+    isaret(grup, "GrupBasi", 20, 1, 3);
+    grup.setIdent("FooterBand", grupSonu.name().toLatin1());
+    isaret(grupSonu, "GrupSonu", 30, 1, 3);
+    detay.setHeight(6);
+    isaret(detay, "Satir", 10, 1, 3);
+    alt.setHint(HintList("DATASET=ALT\r\n"));
+    isaret(alt, "AltSatir", 40, 1, 3);
+    const GrafikRapor r = hazirla(l);
+    ASSERT_EQ(r.sayfaSayisi(), 1);
+    const QImage img = r.resim(0, kDpi);
+    EXPECT_EQ(koyuSerileri(img, 5 + 21), 2) << "a header for A and one for B";
+    EXPECT_EQ(koyuSerileri(img, 5 + 31), 2) << "a footer after A and one after B";
+    EXPECT_EQ(koyuSerileri(img, 5 + 11), 3);
+    EXPECT_EQ(koyuSerileri(img, 5 + 41), 6) << "both sub-detail lines after every record";
+    // order: header A, line 1 and its two sub lines, line 2 and its two, footer A, header B ...
+    const double satir = 6;
+    EXPECT_TRUE(koyuVar(img, QRectF(5 + 20, 5 + 0 * satir + 1, 3, 3)));
+    EXPECT_TRUE(koyuVar(img, QRectF(5 + 10, 5 + 1 * satir + 1, 3, 3)));
+    EXPECT_TRUE(koyuVar(img, QRectF(5 + 40, 5 + 2 * satir + 1, 3, 3)));
+    EXPECT_TRUE(koyuVar(img, QRectF(5 + 30, 5 + 7 * satir + 1, 3, 3)));
+    EXPECT_TRUE(koyuVar(img, QRectF(5 + 20, 5 + 8 * satir + 1, 3, 3)));
+    EXPECT_TRUE(koyuVar(img, QRectF(5 + 30, 5 + 12 * satir + 1, 3, 3)));
+}
+
 TEST_F(Rapor, ANewPageCommandAndASuppressedLineOfTheRecord) {
     tablo("LISTE", 5,
           {{"QR_KOMUT", {"", "", "NEWPAGE", "", ""}}, {"QR_SATIRIPTAL", {"", "True", "", "", "1"}}});
