@@ -451,7 +451,10 @@ namespace {
 
 class GrafikMotor {
 public:
-    GrafikMotor(RaporCalismasi::Ic& d, StreamObject& sayfa) : d_(d), sayfa_(&sayfa), ayar_(sayfa_.graphicSettings()) {}
+    // `oncekiSayfalar`: pages printed before this one's (earlier pages of
+    // the layout), so page numbers run on.
+    GrafikMotor(RaporCalismasi::Ic& d, StreamObject& sayfa, int oncekiSayfalar = 0)
+        : d_(d), sayfa_(&sayfa), ayar_(sayfa_.graphicSettings()), oncekiSayfalar_(oncekiSayfalar) {}
 
     GrafikRapor hazirla(const std::function<void()>& ilkSayfa);
     double satirYuksekligi() const { return fatura_ ? faturaSatirMm_ : 0; }
@@ -481,6 +484,7 @@ private:
     RaporCalismasi::Ic& d_;
     LayoutPage sayfa_;
     GraphicPageSettings ayar_;
+    int oncekiSayfalar_ = 0;
     GrafikRapor out_;
     db::DataSetBase* ds_ = nullptr;
     std::optional<LayoutBand> baslik_, sayfaBasi_, kolonBasi_, detay_, sayfaSonu_, ozet_;
@@ -709,7 +713,7 @@ QString GrafikMotor::elemanMetni(const LayoutElement& e) {
         else if (veri == "qrsDateTime")
             v = text::formatDateTime(d_.simdi);
         else if (veri == "qrsPageNumber")
-            v = QString::number(out_.sayfaSayisi());
+            v = QString::number(oncekiSayfalar_ + out_.sayfaSayisi());
         else if (veri == "qrsDetailNo")
             v = QString::number(detayNo_);
         else if (veri == "qrsDetailCount")
@@ -1427,8 +1431,24 @@ GrafikRapor RaporCalismasi::grafikHazirla(const std::function<void()>& ilkSayfa)
         ds->last();
         ds->enableControls();
     }
-    GrafikMotor m(*d, *d->ilkGrafik);
-    return m.hazirla(ilkSayfa);
+    // every graphic page of the layout in stage order, one after the other,
+    // on the first page's paper; page numbers run through all of them
+    GrafikRapor hepsi;
+    bool ilk = true;
+    for (StreamObject& o : d->layout.objects) {
+        if (!isGraphicPageClass(o.className) || !isLayoutTag(o.tag()))
+            continue;
+        GrafikMotor m(*d, o, hepsi.sayfaSayisi());
+        GrafikRapor r = m.hazirla(ilk ? ilkSayfa : std::function<void()>());
+        if (ilk) {
+            hepsi = std::move(r);
+            ilk = false;
+        } else {
+            for (HazirSayfa& s : r.sayfalar)
+                hepsi.sayfalar.push_back(std::move(s));
+        }
+    }
+    return hepsi;
 }
 
 MetinRapor RaporCalismasi::metinHazirla() {
@@ -1624,6 +1644,8 @@ void TDizaynPreviewF::calistir(const RaporIstegi& Istek) {
         if (rapor)
             rapor->DoBeforeReportPrint(calisma.ilkMetinSayfa());
         const MetinRapor m = calisma.metinHazirla();
+        if (m.sayfaSayisi == 0)
+            return; // a text layout without a text page prints nothing
         auto yazdir = [&] {
             QByteArray is;
             for (int k = 0; k < kopya; ++k)

@@ -120,8 +120,9 @@ public:
     StreamObject* ilkGrafikSayfa() const;
     StreamObject* ilkMetinSayfa() const;
 
-    // Prepares the first graphic page. `ilkSayfa` is called once the first
-    // page is complete.
+    // Prepares the graphic pages of the layout, one after the other on the
+    // first page's paper. `ilkSayfa` is called once the first page is
+    // complete.
     GrafikRapor grafikHazirla(const std::function<void()>& ilkSayfa = {});
     // Prepares the text pages into the bytes of one job.
     MetinRapor metinHazirla();

@@ -11,6 +11,8 @@
 #include "tests/reports/RaporTestYardimci.h"
 
 #include <QDir>
+#include <QPushButton>
+#include <QTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -323,6 +325,50 @@ TEST_F(Rapor, OnAOnePageReportTheLastPageIsTheFirst) {
     const QImage img = r.resim(0, kDpi);
     EXPECT_TRUE(koyuVar(img, QRectF(5 + 15, 5, 10, 10))) << "option 1 prints on the only page";
     EXPECT_FALSE(koyuVar(img, QRectF(5 + 45, 5, 10, 10))) << "option 3 does not";
+}
+
+TEST_F(Rapor, TwoGraphicPagesPrintOneAfterTheOtherWithPageNumbersRunningOn) {
+    tablo("LISTE", 12);
+    Layout l = Layout::newGraphic();
+    l.addPage();
+    for (LayoutPage p : l.pages()) {
+        GraphicPageSettings s;
+        s.widthMm = 100;
+        s.lengthMm = 100;
+        s.topMarginMm = s.bottomMarginMm = s.leftMarginMm = s.rightMarginMm = 5;
+        p.setGraphicSettings(s);
+    }
+    LayoutPage liste = l.pages()[0];
+    liste.setHint(HintList("DATASET=LISTE\r\n"));
+    LayoutBand d1 = *liste.band(BandKind::Detail);
+    d1.setHeight(10);
+    isaret(d1, "Satir", 10);
+    LayoutBand d2 = *l.pages()[1].band(BandKind::Detail);
+    d2.setHeight(10);
+    isaret(d2, "Son", 30);
+    LayoutElement son = d2.addElement(ElementKind::Label, "SonSayfada");
+    son.setCaption("MM");
+    son.setGeometryMm(QRectF(50, 1, 10, 8));
+    son.setHintKey(kKeyPrintOption, "1");
+    LayoutElement no = d2.addElement(ElementKind::SysData, "SayfaNo");
+    no.setIdent("Data", "qrsPageNumber");
+    no.setGeometryMm(QRectF(70, 1, 10, 8));
+    const GrafikRapor r = hazirla(l);
+    ASSERT_EQ(r.sayfaSayisi(), 3) << "nine and three lines, then the second page";
+    EXPECT_EQ(koyuSerileri(r.resim(0, kDpi), 17), 9);
+    EXPECT_EQ(koyuSerileri(r.resim(1, kDpi), 17), 3);
+    EXPECT_EQ(koyuSerileri(r.resim(1, kDpi), 37), 0);
+    const QImage ucuncu = r.resim(2, kDpi);
+    EXPECT_EQ(koyuSerileri(ucuncu, 37), 1);
+    EXPECT_TRUE(koyuVar(ucuncu, QRectF(55, 5, 10, 10))) << "the last page of all is the last page";
+    // the page number is 3: the same pixels as a label "3"
+    Layout ornek = Layout::newGraphic();
+    LayoutPage op = sayfaKur(ornek, 100);
+    LayoutElement uc = op.band(BandKind::Detail)->addElement(ElementKind::Label, "Uc");
+    uc.setCaption("3");
+    uc.setGeometryMm(QRectF(70, 1, 10, 8));
+    const QRect alan(int(75 / 25.4 * kDpi), 0, int(15 / 25.4 * kDpi), int(15 / 25.4 * kDpi));
+    EXPECT_TRUE(ucuncu.copy(alan) == hazirla(ornek).resim(0, kDpi).copy(alan));
 }
 
 // ---------------------------------------------------------------------------
@@ -713,6 +759,43 @@ TEST_F(Rapor, GraphicPagesPrintAsOneJobWithEveryCopy) {
     ASSERT_TRUE(kutu.hasMatch());
     EXPECT_NEAR(kutu.captured(1).toDouble(), 100 / 25.4 * 72, 1);
     EXPECT_NEAR(kutu.captured(2).toDouble(), 100 / 25.4 * 72, 1);
+}
+
+TEST_F(Rapor, ThePreviewPagesThroughTheReportAndPrintsFromIt) {
+    raportest::SabitYazicilar yazicilar;
+    QTemporaryDir spool;
+    SpoolKlasoru klasor(spool.path());
+    tablo("LISTE", 20);
+    Layout l = Layout::newGraphic();
+    LayoutPage p = sayfaKur(l, 100);
+    p.setHint(HintList("DATASET=LISTE\r\n"));
+    LayoutBand detay = *p.band(BandKind::Detail);
+    isaret(detay, "Satir", 10);
+    rapor_.setCalistirici(std::make_shared<TDizaynPreviewF>());
+    std::vector<int> gorulen;
+    int pencere = 0;
+    QTimer zaman;
+    QObject::connect(&zaman, &QTimer::timeout, [&] {
+        auto* f = dynamic_cast<TRaporOnizlemeF*>(QApplication::activeModalWidget());
+        if (!f)
+            return;
+        ++pencere;
+        zaman.stop();
+        gorulen.push_back(f->gecerliSayfa());
+        for (const char* dugme : {"SonrakiSayfa", "SonSayfa", "SonrakiSayfa", "OncekiSayfa", "IlkSayfa"}) {
+            f->findChild<QPushButton*>(dugme)->click();
+            gorulen.push_back(f->gecerliSayfa());
+        }
+        EXPECT_TRUE(QDir(spool.path()).entryList(QDir::Files).isEmpty()) << "a preview prints nothing by itself";
+        f->findChild<QPushButton*>("Yazdir")->click();
+        f->findChild<QPushButton*>("Kapat")->click();
+    });
+    zaman.start(5);
+    rapor_.Preview(kaydet(l, "onizleme.mlf"));
+    EXPECT_EQ(pencere, 1);
+    // 20 lines of 10 mm on 90 mm pages: three pages
+    EXPECT_EQ(gorulen, (std::vector<int>{0, 1, 2, 2, 1, 0}));
+    EXPECT_EQ(QDir(spool.path()).entryList(QDir::Files).size(), 1) << "printed from the preview";
 }
 
 TEST_F(Rapor, DataTheOpenFormDoesNotOfferPrintsNothingAndSaysSo) {
