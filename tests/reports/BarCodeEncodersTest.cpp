@@ -47,6 +47,10 @@ struct AcceptCase {
     const char* text;   // human-readable text of the symbol
 };
 
+void PrintTo(const AcceptCase& c, std::ostream* os) {
+    *os << typeLabel(c.type) << " \"" << c.code << "\"";
+}
+
 class AcceptedCode : public ::testing::TestWithParam<AcceptCase> {};
 
 TEST_P(AcceptedCode, EncodesWithTheExpectedText) {
@@ -87,6 +91,10 @@ struct RefuseCase {
     TBarCodeType type;
     const char* code;   // UTF-8
 };
+
+void PrintTo(const RefuseCase& c, std::ostream* os) {
+    *os << typeLabel(c.type) << " \"" << c.code << "\"";
+}
 
 class RefusedCode : public ::testing::TestWithParam<RefuseCase> {};
 
@@ -216,6 +224,10 @@ struct SameSymbolCase {
     const char* b;
 };
 
+void PrintTo(const SameSymbolCase& c, std::ostream* os) {
+    *os << typeLabel(c.type) << " \"" << c.a << "\" / \"" << c.b << "\"";
+}
+
 class SameSymbol : public ::testing::TestWithParam<SameSymbolCase> {};
 
 TEST_P(SameSymbol, BothFormsGiveTheSameBars) {
@@ -267,6 +279,10 @@ struct ModulesCase {
     double modules;
 };
 
+void PrintTo(const ModulesCase& c, std::ostream* os) {
+    *os << typeLabel(c.type) << " \"" << c.code << "\"";
+}
+
 class SymbolWidth : public ::testing::TestWithParam<ModulesCase> {};
 
 TEST_P(SymbolWidth, HasTheStandardNumberOfModules) {
@@ -315,3 +331,36 @@ TEST(BarCodeTypeName, ListCaptionsAndStoredIdentifiersBothNameTheType) {
 }
 
 } // namespace
+
+// ----- any text -------------------------------------------------------------
+
+TEST(AnyCode, EncodesOrThrowsBarCodeErrorNeverAnythingElse) {
+    // Random texts over digits, the symbologies' own characters, start and
+    // stop characters, control characters and letters no symbology has.
+    const QString pool = QStringLiteral("0123456789ABCDabcdXYZ*-$:/.+% \t\x01\x7f" "ÇŞİıçş€");
+    quint32 seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int t = int(TBarCodeType::bcUPC_A); t <= int(TBarCodeType::bcCode128); ++t) {
+        for (int n = 0; n < 1500; ++n) {
+            QString code;
+            const int length = int(next() % 16);
+            for (int i = 0; i < length; ++i)
+                code += pool.at(int(next() % pool.size()));
+            try {
+                const BarCodeSymbol s = encodeBarCode(TBarCodeType(t), code);
+                ASSERT_GT(s.totalModules(), 0);
+                for (const BarTextGroup& g : s.textGroups) {
+                    ASSERT_GE(g.fromElement, 0);
+                    ASSERT_LE(g.fromElement, g.toElement);
+                    ASSERT_LE(g.toElement, int(s.elements.size()));
+                }
+            } catch (const BarCodeError&) {
+            } catch (const std::exception& e) {
+                FAIL() << typeLabel(TBarCodeType(t)) << " \"" << code.toStdString() << "\": " << e.what();
+            }
+        }
+    }
+}

@@ -68,6 +68,10 @@ struct PlacementCase {
     QSize box;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << "angle " << c.escapment;
+}
+
 class RotatedPlacement : public ::testing::TestWithParam<PlacementCase> {};
 
 // A caption 100 wide and 20 high.
@@ -95,6 +99,10 @@ struct AlignCase {
     TAlignment alignment;
     QPoint origin;
 };
+
+void PrintTo(const AlignCase& c, std::ostream* os) {
+    *os << "angle " << c.escapment << ", alignment " << int(c.alignment);
+}
 
 class RotatedAlignment : public ::testing::TestWithParam<AlignCase> {};
 
@@ -190,6 +198,10 @@ struct InkCase {
     bool atLeft, atRight, atTop, atBottom;   // sides of the label the ink lies against
     Heavy heavy;                             // where the bars of the Ts are
 };
+
+void PrintTo(const InkCase& c, std::ostream* os) {
+    *os << "angle " << c.escapment << ", alignment " << int(c.alignment);
+}
 
 class RotatedInk : public ::testing::TestWithParam<InkCase> {};
 

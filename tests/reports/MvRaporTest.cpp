@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         CozumDurumu{"EmptySettingsFile", QByteArray(), false, kVarsayilan},
         CozumDurumu{"NoDefRow", "/r/a.mlf|A\r\n[*]PRINTER=\r\n[*]COPY=1\r\n", false, kVarsayilan},
         CozumDurumu{"DefRowWithBar", "/r/a.mlf|A\r\n[def]/r/b.mlf|B|C\r\n[*]COPY=1\r\n", false, "/r/b.mlf"},
-        CozumDurumu{"DefRowWithoutBar", "[def]/r/Yeni Fiş.mlf\r\n", false, QStringLiteral("/r/Yeni Fiş.mlf")},
+        CozumDurumu{"DefRowWithoutBar", "[def]/r/Yeni Fi\xfe.mlf\r\n", false, QStringLiteral("/r/Yeni Fiş.mlf")},
         CozumDurumu{"TwoDefRowsFirstWins", "[def]/r/a.mlf|A\r\n[def]/r/b.mlf|B\r\n", false, "/r/a.mlf"},
         // "[def]" counts only at the start of a line, in that spelling.
         CozumDurumu{"DefOnlyAtLineStart", " [def]/r/a.mlf|A\r\n[DEF]/r/b.mlf|\r\n/r/[def]c.mlf|\r\n", false,

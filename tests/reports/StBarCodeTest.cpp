@@ -112,6 +112,10 @@ struct DecodeCase {
     bool showCode;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << barCodeTypeName(c.type).toStdString() << " \"" << c.code << "\" at " << c.barWidth << " mils";
+}
+
 class DecodedBack : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodedBack, ByZbar) {
@@ -176,6 +180,10 @@ struct WidthCase {
     double barWidth;   // mils; rendered at 1000 dpi, one pixel per mil
     double ratio;
 };
+
+void PrintTo(const WidthCase& c, std::ostream* os) {
+    *os << barCodeTypeName(c.type).toStdString() << " at " << c.barWidth << " mils, ratio " << c.ratio;
+}
 
 class ModuleWidths : public ::testing::TestWithParam<WidthCase> {};
 
@@ -243,8 +251,8 @@ TEST(ModuleWidths, NonPositiveWidthOrRatioIsRefused) {
 // ----- text and guard bars --------------------------------------------------
 
 TEST(BarCodeText, ShowCodeKeepsTheTextRowFreeOfBars) {
-    // Bottom row of the area: bars reach it without the text; with the text
-    // it holds only glyphs (far fewer dark runs than the bars have).
+    // Without the text the bars reach the bottom row of the area; with it
+    // they stop above the text row, which holds the digits.
     TStBarCode bc;
     bc.BarcodeType = TBarCodeType::bcCode128;
     bc.Code = QStringLiteral("1234567890");
@@ -257,13 +265,11 @@ TEST(BarCodeText, ShowCodeKeepsTheTextRowFreeOfBars) {
         const QImage img = renderWithQuietZone(bc, area, 300);
         const size_t barRuns = runsOfRow(img, barRow).size();
         ASSERT_GT(barRuns, 20u);
-        int bottomInk = 0;
-        for (int x = 0; x < img.width(); ++x)
-            bottomInk += qGray(img.pixel(x, bottomRow)) < 128;
         const QFontMetrics fm(bc.Font, &img);
         const int textTop = kQuiet + area.height() - fm.height();
         if (show) {
-            EXPECT_NEAR(darkRunDown(img, inkBox(img).left(), kQuiet), textTop - kQuiet, 1) << "bars stop above the text";
+            EXPECT_NEAR(darkRunDown(img, inkBox(img).left(), kQuiet), textTop - kQuiet, 1)
+                << "bars stop above the text";
             int textInk = 0;
             for (int y = textTop; y < kQuiet + area.height(); ++y)
                 for (int x = 0; x < img.width(); ++x)
