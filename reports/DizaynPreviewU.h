@@ -16,6 +16,26 @@
 //
 // Units of prepared graphic pages: millimetres from the paper's top-left
 // corner. Text sizes of graphic elements are points.
+//
+// What elements print:
+// - system data (TQRSysData): "Data" qrsTime (default), qrsDate,
+//   qrsDateTime, qrsPageNumber, qrsDetailNo, qrsDetailCount or
+//   qrsReportTitle, after the text of "Text"; date and time from the
+//   program clock, taken once when the run starts;
+// - text-page system labels (TZRSystemLabel): "SystemItem" zsiDate
+//   (default), zsiTime, zsiDateTime or zsiPageNumber;
+// - expressions (TQRExpr): 'quoted' texts and field names of the page's
+//   dataset joined by "+", formatted by the mask when the result is a number;
+// - group bands: a group header prints when the value of its "Expression"
+//   changes, the band named by its "FooterBand" after the group's last line.
+// Print-time rules as the runner applies them:
+// - invoice pages: the page break after every HAREKETSAYISI lines waits for
+//   the next line, so a page never ends on a break with nothing after it;
+// - a label sheet is a detail band whose stored BeforePrint is
+//   MQrEtiketDetayBeforePrint; the detail-line rules (QR_EK, QR_KOMUT,
+//   QR_SATIRIPTAL) apply to it as to every detail band;
+// - labels with PRINTOPTION 1 and 3 decide on the last page of the whole
+//   output, graphic and text pages alike.
 #include "reports/DizaynAnaU.h"
 #include "reports/LayoutModel.h"
 
