@@ -1,0 +1,1705 @@
+#include "reports/DizaynPreviewU.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/devices/HamYazici.h"
+#include "platform/sys/Clock.h"
+#include "platform/text/Cp1254.h"
+#include "platform/text/FormatFloat.h"
+#include "platform/text/Turkish.h"
+#include "platform/ui/DataSetModel.h"
+#include "reports/MvQrLabel.h"
+#include "reports/StBarCode.h"
+#include "reports/Yazicilar.h"
+
+#include <QBuffer>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <optional>
+#include <set>
+
+namespace rapor {
+
+namespace {
+
+const QString kVeriYokMesaji = QStringLiteral("Bu raporu yazdirmak icin uygun raporlama formunda degilsiniz");
+const QString kMetinEpostaMesaji = QStringLiteral("Dot Matrix raporlar icin email gonderilemez");
+const QString kParametreYok = QStringLiteral("ERROR");
+
+// Record fields with a fixed meaning.
+const QString kAlanEk = QStringLiteral("QR_EK");
+const QString kAlanKomut = QStringLiteral("QR_KOMUT");
+const QString kAlanSatirIptal = QStringLiteral("QR_SATIRIPTAL");
+const QString kAlanBas = QStringLiteral("BAS");
+
+constexpr double kMmPerInch = 25.4;
+// Painter units of prepared pages: tenths of a millimetre.
+constexpr double kBirimMm = 10.0;
+
+double pikselMm(double px) { return px * kMmPerInch / kScreenDpi; }
+
+QColor vclRenk(qint64 c) {
+    if (c == 0x1FFFFFFF) // clNone
+        return {};
+    if (c < 0) {
+        // system colours: windows and text areas are white, the rest light grey
+        const qint64 n = c & 0xFF;
+        return n == 5 || n == 14 || n == 24 ? QColor(Qt::white) : QColor(0xF0, 0xF0, 0xF0);
+    }
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// The font of a prepared item in painter units (tenths of a millimetre).
+QFont qfont(const LayoutFont& f) {
+    QFont q(f.name);
+    q.setPixelSize(std::max(1, int(std::lround(f.size * kMmPerInch / 72.0 * kBirimMm))));
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    q.setUnderline(f.underline);
+    q.setStrikeOut(f.strikeOut);
+    return q;
+}
+
+int qtHiza(TextAlignment a) {
+    switch (a) {
+    case TextAlignment::Right: return Qt::AlignRight | Qt::AlignTop;
+    case TextAlignment::Center: return Qt::AlignHCenter | Qt::AlignTop;
+    default: return Qt::AlignLeft | Qt::AlignTop;
+    }
+}
+
+bool basilirMi(PrintOption o, int sayfaNo, int sayfaSayisi) {
+    switch (o) {
+    case PrintOption::FirstPageOnly: return sayfaNo == 1;
+    case PrintOption::LastPageOnly: return sayfaNo == sayfaSayisi;
+    case PrintOption::NotFirstPage: return sayfaNo != 1;
+    case PrintOption::NotLastPage: return sayfaNo != sayfaSayisi;
+    default: return true;
+    }
+}
+
+QRectF birim(const QRectF& mm) {
+    return QRectF(mm.x() * kBirimMm, mm.y() * kBirimMm, mm.width() * kBirimMm, mm.height() * kBirimMm);
+}
+
+// The display text of a field on the dataset's current record; empty when
+// there is no dataset, no record or no such field. "DS.FIELD" names the
+// field after the dot.
+db::Field* alanBul(db::DataSetBase* ds, const QString& alan) {
+    if (!ds || !ds->active() || alan.isEmpty())
+        return nullptr;
+    if (db::Field* f = ds->findField(alan))
+        return f;
+    const qsizetype nokta = alan.lastIndexOf(u'.');
+    return nokta >= 0 ? ds->findField(alan.mid(nokta + 1)) : nullptr;
+}
+
+QString alanMetni(db::DataSetBase* ds, const QString& alan) {
+    db::Field* f = alanBul(ds, alan);
+    if (!f || ds->isEmpty())
+        return {};
+    return ui::fieldDisplayText(*f);
+}
+
+// A picture stored in a layout: the class name of the graphic (short
+// string), for bitmaps a 32-bit length, then the image file's bytes.
+std::shared_ptr<const QImage> resimOku(const QByteArray& veri) {
+    if (veri.isEmpty())
+        return {};
+    QImage img;
+    const int n = quint8(veri[0]);
+    if (n > 0 && 1 + n <= veri.size()) {
+        const QByteArray sinif = veri.mid(1, n);
+        QByteArray kalan = veri.mid(1 + n);
+        if (sinif.compare("TBitmap", Qt::CaseInsensitive) == 0 && kalan.size() > 4)
+            kalan = kalan.mid(4);
+        img.loadFromData(kalan);
+    }
+    if (img.isNull())
+        img.loadFromData(veri);
+    if (img.isNull())
+        return {};
+    return std::make_shared<const QImage>(std::move(img));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Painting prepared pages
+
+void GrafikRapor::ciz(QPainter& p, int sayfa, double dpi) const {
+    if (sayfa < 0 || sayfa >= sayfaSayisi())
+        return;
+    p.save();
+    p.scale(dpi / (kMmPerInch * kBirimMm), dpi / (kMmPerInch * kBirimMm));
+    const int sayfaNo = sayfa + 1;
+    for (const SayfaOgesi& o : sayfalar[size_t(sayfa)].ogeler) {
+        const QRectF r = birim(o.alanMm);
+        const bool metinBasilir = basilirMi(o.sayfaSecimi, sayfaNo, sayfaSayisi());
+        switch (o.tur) {
+        case SayfaOgesi::Tur::Metin:
+            if (o.zemin.isValid())
+                p.fillRect(r, o.zemin);
+            if (metinBasilir && !o.metin.isEmpty()) {
+                p.setFont(qfont(o.font));
+                p.setPen(vclRenk(o.font.color));
+                p.drawText(r, o.hiza | (o.kelimeKaydir ? Qt::TextWordWrap : 0), o.metin);
+            }
+            break;
+        case SayfaOgesi::Tur::DonukMetin: {
+            if (!metinBasilir)
+                break;
+            TMvQrLabel l;
+            l.setEscapment(o.aci);
+            l.AutoSize = false;
+            l.Font = qfont(o.font);
+            l.FontColor = vclRenk(o.font.color);
+            l.Transparent = !o.zemin.isValid();
+            if (o.zemin.isValid())
+                l.Color = o.zemin;
+            l.paintCaption(p, r.toRect(), o.metin);
+            break;
+        }
+        case SayfaOgesi::Tur::Cizgi:
+            p.setPen(QPen(o.kalem, o.kalemMm * kBirimMm));
+            p.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        case SayfaOgesi::Tur::Dikdortgen:
+        case SayfaOgesi::Tur::Elips:
+        case SayfaOgesi::Tur::YuvarlakDikdortgen:
+            p.setPen(o.kalemMm > 0 ? QPen(o.kalem, o.kalemMm * kBirimMm) : QPen(Qt::NoPen));
+            p.setBrush(o.zemin.isValid() ? QBrush(o.zemin) : QBrush(Qt::NoBrush));
+            if (o.tur == SayfaOgesi::Tur::Elips)
+                p.drawEllipse(r);
+            else if (o.tur == SayfaOgesi::Tur::YuvarlakDikdortgen)
+                p.drawRoundedRect(r, 25, 25, Qt::RelativeSize);
+            else
+                p.drawRect(r);
+            p.setBrush(Qt::NoBrush);
+            break;
+        case SayfaOgesi::Tur::Resim:
+            if (o.resim) {
+                if (o.resimUzat) {
+                    p.drawImage(r, *o.resim);
+                } else {
+                    // at its own size (screen pixels), cut at the area
+                    const QSizeF boy(pikselMm(o.resim->width()) * kBirimMm, pikselMm(o.resim->height()) * kBirimMm);
+                    p.save();
+                    p.setClipRect(r);
+                    p.drawImage(QRectF(r.topLeft(), boy), *o.resim);
+                    p.restore();
+                }
+            }
+            break;
+        case SayfaOgesi::Tur::Barkod:
+            if (o.barkod) {
+                try {
+                    o.barkod->paint(p, r, kMmPerInch * kBirimMm);
+                } catch (const BarCodeError&) {
+                    // an area too small for the symbol: the rest of the page prints
+                }
+            }
+            break;
+        }
+    }
+    p.restore();
+}
+
+QImage GrafikRapor::resim(int sayfa, double dpi) const {
+    const QSizeF mm = yatay ? kagitMm.transposed() : kagitMm;
+    QImage img(int(std::lround(mm.width() / kMmPerInch * dpi)), int(std::lround(mm.height() / kMmPerInch * dpi)),
+               QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    img.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    ciz(p, sayfa, dpi);
+    return img;
+}
+
+void GrafikRapor::yazdir(QPagedPaintDevice& cihaz, int kopya) const {
+    QPainter p;
+    if (!p.begin(&cihaz))
+        throw std::runtime_error("the printer could not be started");
+    const double dpi = cihaz.logicalDpiX();
+    const QPageLayout pl = cihaz.pageLayout();
+    // the painter starts at the printable area; the pages are laid out from
+    // the paper's corner
+    const QRectF kenar = pl.fullRectPixels(int(dpi)).toRectF();
+    const QRectF baski = pl.paintRectPixels(int(dpi)).toRectF();
+    bool ilk = true;
+    for (int k = 0; k < std::max(1, kopya); ++k) {
+        for (int s = 0; s < sayfaSayisi(); ++s) {
+            if (!ilk)
+                cihaz.newPage();
+            ilk = false;
+            p.save();
+            p.translate(kenar.left() - baski.left(), kenar.top() - baski.top());
+            ciz(p, s, dpi);
+            p.restore();
+        }
+    }
+    p.end();
+}
+
+// ---------------------------------------------------------------------------
+// The run
+
+namespace {
+
+// What an element was bound to.
+struct Baglanti {
+    db::DataSetBase* ds = nullptr;
+    QString alan;
+    bool parametreli = false;
+    QString parametre;   // the text OnGetParam gave
+};
+
+bool dataSetOzelligiVar(const StreamObject& o) {
+    if (isGraphicPageClass(o.className) || isTextPageClass(o.className))
+        return true;
+    if (o.className == "TQRSubDetail" || o.className == "TQRGroup" || o.className == "TZRBand")
+        return true;
+    switch (elementKind(o.className)) {
+    case ElementKind::DBText:
+    case ElementKind::DBImage:
+    case ElementKind::RotatedDBText:
+    case ElementKind::DBBarCode:
+    case ElementKind::TextLabel:
+    case ElementKind::TextTotalLabel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Band styling from the record's QR_EK items; colour, size and font colour
+// stay from record to record, styles start anew with each record.
+struct BantStili {
+    std::optional<QColor> zemin;
+    std::optional<int> boyut;
+    std::optional<qint64> yaziRengi;
+    bool kalin = false, italik = false, alti = false, ustu = false;
+};
+
+void ekUygula(const QString& ek, BantStili& s) {
+    s.kalin = s.italik = s.alti = s.ustu = false;
+    const QStringList parcalar = ek.split(u'|');
+    // the text after the last "|" is no item
+    for (qsizetype i = 0; i + 1 < parcalar.size(); ++i) {
+        const QString& oge = parcalar[i];
+        const qsizetype esit = oge.indexOf(u'=');
+        const QString deger = esit < 0 ? QString() : oge.mid(esit + 1).trimmed();
+        if (oge.startsWith(QLatin1String("COLOR="))) {
+            if (const auto c = vclColorFromText(deger))
+                s.zemin = vclRenk(*c);
+        } else if (oge.contains(QLatin1String("FONT.SIZE="))) {
+            bool ok = false;
+            const int n = deger.toInt(&ok);
+            if (ok && n > 0)
+                s.boyut = n;
+        } else if (oge.contains(QLatin1String("FONT.COLOR="))) {
+            if (const auto c = vclColorFromText(deger))
+                s.yaziRengi = *c;
+        } else if (oge.contains(QLatin1String("FONT.STYLE="))) {
+            if (deger == QLatin1String("BOLD"))
+                s.kalin = true;
+            else if (deger == QLatin1String("ITALIC"))
+                s.italik = true;
+            else if (deger == QLatin1String("UNDERLINE"))
+                s.alti = true;
+            else if (deger == QLatin1String("STRIKEOUT"))
+                s.ustu = true;
+        }
+    }
+}
+
+bool alanDogru(db::DataSetBase* ds, const QString& ad) {
+    db::Field* f = alanBul(ds, ad);
+    if (!f || f->isNull())
+        return false;
+    const QVariant v = f->value();
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1") ||
+               t.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
+    }
+    return v.toBool();
+}
+
+bool yaziElemani(ElementKind k) {
+    switch (k) {
+    case ElementKind::Label:
+    case ElementKind::DBText:
+    case ElementKind::Expr:
+    case ElementKind::SysData:
+    case ElementKind::Memo:
+    case ElementKind::RotatedLabel:
+    case ElementKind::RotatedDBText:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+struct RaporCalismasi::Ic {
+    TMvRapor* rapor = nullptr;
+    Layout layout;
+    std::map<const StreamObject*, Baglanti> bag;
+    bool veriYok = false;
+    StreamObject* ilkGrafik = nullptr;
+    StreamObject* ilkMetin = nullptr;
+    QDateTime simdi;
+
+    const Baglanti* baglanti(const StreamObject& o) const {
+        const auto it = bag.find(&o);
+        return it == bag.end() ? nullptr : &it->second;
+    }
+    db::DataSetBase* veriSeti(const StreamObject& o) const {
+        const Baglanti* b = baglanti(o);
+        return b ? b->ds : nullptr;
+    }
+    QString alanAdi(const StreamObject& o) const {
+        const Baglanti* b = baglanti(o);
+        if (b && !b->alan.isEmpty())
+            return b->alan;
+        return LayoutNode(const_cast<StreamObject*>(&o)).text("DataField");
+    }
+    db::DataSetBase* dataSetAl(const QString& ad) {
+        db::DataSetBase* ds = nullptr;
+        if (rapor)
+            rapor->DoGetDataSet(ad, ds);
+        return ds;
+    }
+
+    void nesneBagla(StreamObject& o);
+};
+
+void RaporCalismasi::Ic::nesneBagla(StreamObject& o) {
+    if (!isLayoutTag(o.tag()))
+        return;
+    LayoutNode n(&o);
+    if (isGraphicPageClass(o.className) && !ilkGrafik)
+        ilkGrafik = &o;
+    if (isTextPageClass(o.className) && !ilkMetin)
+        ilkMetin = &o;
+    if (o.find("Hint")) {
+        const HintList h = n.hint();
+        const QString dsAdi = h.value(kKeyDataSet);
+        const QString alan = h.value(kKeyDataField);
+        const QString param = h.value(kKeyParameter);
+        const ElementKind k = elementKind(o.className);
+        Baglanti b;
+        if (!param.isEmpty() &&
+            (k == ElementKind::Label || k == ElementKind::Image || k == ElementKind::TextLabel)) {
+            QString metin;
+            StreamObject* eleman = &o;
+            if (rapor)
+                rapor->DoGetParam(eleman, param, metin);
+            if (k != ElementKind::Image) {
+                b.parametreli = true;
+                b.parametre = metin.isEmpty() ? kParametreYok : metin;
+            }
+        }
+        if (!dsAdi.isEmpty() && dataSetOzelligiVar(o)) {
+            b.ds = dataSetAl(dsAdi);
+            if (!b.ds)
+                veriYok = true;
+        }
+        if (!alan.isEmpty())
+            b.alan = alan;
+        bag[&o] = b;
+    }
+    // a display mask for elements that have none of their own
+    if (elementKind(o.className) == ElementKind::Expr && rapor && LayoutNode(&o).text("Mask").isEmpty() &&
+        !rapor->Hassasiyet.isEmpty())
+        o.set("Mask", StreamValue::fromString(rapor->Hassasiyet));
+    if (elementKind(o.className) == ElementKind::Memo && o.name != QLatin1String("Dpst_TQRMemo") && rapor) {
+        StreamObject* memo = &o;
+        rapor->DoGetSQLContent(memo);
+    }
+    for (StreamObject& c : o.children)
+        nesneBagla(c);
+}
+
+// ---------------------------------------------------------------------------
+// Graphic engine
+
+namespace {
+
+class GrafikMotor {
+public:
+    // `oncekiSayfalar`: pages printed before this one's (earlier pages of
+    // the layout), so page numbers run on.
+    GrafikMotor(RaporCalismasi::Ic& d, StreamObject& sayfa, int oncekiSayfalar = 0)
+        : d_(d), sayfa_(&sayfa), ayar_(sayfa_.graphicSettings()), oncekiSayfalar_(oncekiSayfalar) {}
+
+    GrafikRapor hazirla(const std::function<void()>& ilkSayfa);
+    double satirYuksekligi() const { return fatura_ ? faturaSatirMm_ : 0; }
+
+private:
+    struct BantCiktisi {
+        std::vector<SayfaOgesi> ogeler;   // band-local coordinates
+        double yukseklik = 0;
+    };
+
+    void sayfaBaslat();
+    void sayfaBitir();
+    double altSinir() const;
+    void bantYaz(const LayoutBand& b, double x, double genislik, const BantStili* stil, std::optional<double> yukseklik,
+                 bool sigdir = true);
+    BantCiktisi bantHazirla(const LayoutBand& b, double genislik, const BantStili* stil,
+                            std::optional<double> yukseklik, bool elemanlar = true);
+    void elemanHazirla(const LayoutElement& e, LayoutFont bantFontu, BantCiktisi& c);
+    void detayYaz();
+    void etiketBandiYaz(const LayoutBand& b, BantCiktisi& c, const BantStili* stil);
+    void satirSay();
+    QString elemanMetni(const LayoutElement& e);
+    QString ifadeDegeri(const QString& ifade);
+    QString kayittakiMetin(db::DataSetBase* ds, const QString& alan, int kayitNo);
+    bool etkin(const StreamObject& o) const;
+
+    RaporCalismasi::Ic& d_;
+    LayoutPage sayfa_;
+    GraphicPageSettings ayar_;
+    int oncekiSayfalar_ = 0;
+    GrafikRapor out_;
+    db::DataSetBase* ds_ = nullptr;
+    std::optional<LayoutBand> baslik_, sayfaBasi_, kolonBasi_, detay_, sayfaSonu_, ozet_;
+    std::vector<LayoutBand> altDetaylar_, gruplar_, cocuklar_;
+    double y_ = 0;
+    double kolonUst_ = 0;
+    int kolon_ = 0;
+    int detayNo_ = 0;
+    bool sayfaAcik_ = false;
+    // per-run print-time state
+    BantStili stil_;
+    bool fatura_ = false;
+    double faturaSatirMm_ = 0;
+    int faturaSatirSayisi_ = 10;
+    int satirSayaci_ = 0;
+    bool bekleyenKirilma_ = false;
+    bool etiketBandi_ = false;
+    int etiketKolonu_ = 1;
+    bool barkodluDetay_ = false;
+    // label-sheet switches: elements switched off for the current column
+    std::set<const StreamObject*> kapali_;
+};
+
+bool GrafikMotor::etkin(const StreamObject& o) const {
+    if (!isLayoutTag(o.tag()) || kapali_.count(&o))
+        return false;
+    const StreamValue* en = o.find("Enabled");
+    return !(en && en->isBool() && !en->toBool());
+}
+
+double GrafikMotor::altSinir() const {
+    const double alt = ayar_.lengthMm - ayar_.bottomMarginMm;
+    return sayfaSonu_ ? alt - sayfaSonu_->height() : alt;
+}
+
+void GrafikMotor::sayfaBaslat() {
+    out_.sayfalar.emplace_back();
+    sayfaAcik_ = true;
+    y_ = ayar_.topMarginMm;
+    kolon_ = 0;
+    // the invoice line counter starts again on every page
+    satirSayaci_ = 0;
+    bekleyenKirilma_ = false;
+    const double x = ayar_.leftMarginMm;
+    const double w = ayar_.widthMm - ayar_.leftMarginMm - ayar_.rightMarginMm;
+    if (sayfaBasi_)
+        bantYaz(*sayfaBasi_, x, w, nullptr, std::nullopt, false);
+    if (baslik_ && out_.sayfalar.size() == 1)
+        bantYaz(*baslik_, x, w, nullptr, std::nullopt, false);
+    if (kolonBasi_)
+        bantYaz(*kolonBasi_, x, w, nullptr, std::nullopt, false);
+    kolonUst_ = y_;
+}
+
+void GrafikMotor::sayfaBitir() {
+    if (!sayfaAcik_)
+        return;
+    if (sayfaSonu_) {
+        const double w = ayar_.widthMm - ayar_.leftMarginMm - ayar_.rightMarginMm;
+        BantCiktisi c = bantHazirla(*sayfaSonu_, w, nullptr, std::nullopt);
+        const double ust = ayar_.lengthMm - ayar_.bottomMarginMm - c.yukseklik;
+        for (SayfaOgesi& o : c.ogeler) {
+            o.alanMm.translate(ayar_.leftMarginMm, ust);
+            out_.sayfalar.back().ogeler.push_back(std::move(o));
+        }
+    }
+    sayfaAcik_ = false;
+}
+
+void GrafikMotor::bantYaz(const LayoutBand& b, double x, double genislik, const BantStili* stil,
+                          std::optional<double> yukseklik, bool sigdir) {
+    const bool etiket = etiketBandi_ && detay_ && &b.object() == &detay_->object();
+    BantCiktisi c = bantHazirla(b, genislik, stil, yukseklik, !etiket);
+    if (etiket)
+        etiketBandiYaz(b, c, stil);
+    if (sigdir && y_ + c.yukseklik > altSinir() + 1e-6 && y_ > kolonUst_ + 1e-6) {
+        if (ayar_.columns > 1 && kolon_ + 1 < ayar_.columns && !etiketBandi_) {
+            ++kolon_;
+            y_ = kolonUst_;
+        } else {
+            sayfaBitir();
+            sayfaBaslat();
+        }
+    }
+    if (sigdir && ayar_.columns > 1 && !etiketBandi_) {
+        const double kolonGen = (ayar_.widthMm - ayar_.leftMarginMm - ayar_.rightMarginMm -
+                                 (ayar_.columns - 1) * ayar_.columnSpaceMm) / ayar_.columns;
+        x += kolon_ * (kolonGen + ayar_.columnSpaceMm);
+    }
+    for (SayfaOgesi& o : c.ogeler) {
+        o.alanMm.translate(x, y_);
+        out_.sayfalar.back().ogeler.push_back(std::move(o));
+    }
+    y_ += c.yukseklik;
+}
+
+GrafikMotor::BantCiktisi GrafikMotor::bantHazirla(const LayoutBand& b, double genislik, const BantStili* stil,
+                                                  std::optional<double> yukseklik, bool elemanlar) {
+    BantCiktisi c;
+    c.yukseklik = yukseklik.value_or(b.height());
+    LayoutFont bantFontu = LayoutElement(&b.object(), false).font();
+    std::optional<QColor> zemin;
+    if (b.object().find("Color"))
+        zemin = vclRenk(b.color());
+    if (stil) {
+        if (stil->zemin)
+            zemin = stil->zemin;
+        if (stil->boyut)
+            bantFontu.size = *stil->boyut;
+        if (stil->yaziRengi)
+            bantFontu.color = *stil->yaziRengi;
+        bantFontu.bold = stil->kalin;
+        bantFontu.italic = stil->italik;
+        bantFontu.underline = stil->alti;
+        bantFontu.strikeOut = stil->ustu;
+    }
+    if (zemin && zemin->isValid() && *zemin != QColor(Qt::white)) {
+        SayfaOgesi z;
+        z.tur = SayfaOgesi::Tur::Dikdortgen;
+        z.alanMm = QRectF(0, 0, genislik, c.yukseklik);
+        z.zemin = *zemin;
+        z.kalemMm = 0;
+        c.ogeler.push_back(std::move(z));
+    }
+    for (const LayoutElement& e : b.elements()) {
+        if (!elemanlar || isBandClass(e.className()) || !etkin(e.object()))
+            continue;
+        elemanHazirla(e, bantFontu, c);
+    }
+    if (c.ogeler.size() && c.ogeler.front().tur == SayfaOgesi::Tur::Dikdortgen && zemin)
+        c.ogeler.front().alanMm.setHeight(c.yukseklik);
+    return c;
+}
+
+QString GrafikMotor::kayittakiMetin(db::DataSetBase* ds, const QString& alan, int kayitNo) {
+    if (!ds || !ds->active())
+        return {};
+    const db::Bookmark yer = ds->bookmark();
+    const int satir = ds->recNo();
+    ds->disableControls();
+    auto geri = qScopeGuard([&] {
+        if (!ds->gotoBookmark(yer) && satir >= 0)
+            ds->setRecNo(satir);
+        ds->enableControls();
+    });
+    ds->first();
+    for (int i = 1; i < kayitNo && !ds->eof(); ++i)
+        ds->next();
+    if (ds->eof() || ds->isEmpty() || ds->recNo() != kayitNo - 1)
+        return {};
+    return alanMetni(ds, alan);
+}
+
+QString GrafikMotor::ifadeDegeri(const QString& ifade) {
+    // 'text' literals and field names of the page's dataset, joined by "+"
+    QString sonuc;
+    QString parca;
+    bool tirnak = false;
+    auto ekle = [&] {
+        const QString t = parca.trimmed();
+        if (!t.isEmpty()) {
+            if (db::Field* f = alanBul(ds_, t))
+                sonuc += ds_->isEmpty() ? QString() : ui::fieldDisplayText(*f);
+            else
+                sonuc += t;
+        }
+        parca.clear();
+    };
+    for (qsizetype i = 0; i < ifade.size(); ++i) {
+        const QChar c = ifade[i];
+        if (c == u'\'') {
+            if (tirnak && i + 1 < ifade.size() && ifade[i + 1] == u'\'') {
+                sonuc += u'\'';
+                ++i;
+            } else {
+                tirnak = !tirnak;
+            }
+        } else if (tirnak) {
+            sonuc += c;
+        } else if (c == u'+') {
+            ekle();
+        } else {
+            parca += c;
+        }
+    }
+    ekle();
+    return sonuc;
+}
+
+QString GrafikMotor::elemanMetni(const LayoutElement& e) {
+    const StreamObject& o = e.object();
+    const Baglanti* b = d_.baglanti(o);
+    switch (e.kind()) {
+    case ElementKind::Label:
+    case ElementKind::RotatedLabel:
+        return b && b->parametreli ? b->parametre : e.caption();
+    case ElementKind::DBText:
+    case ElementKind::RotatedDBText: {
+        db::DataSetBase* ds = d_.veriSeti(o);
+        const QString alan = d_.alanAdi(o);
+        db::Field* f = alanBul(ds, alan);
+        if (!f)
+            return e.kind() == ElementKind::RotatedDBText ? e.caption() : QString();
+        if (ds->isEmpty())
+            return {};
+        const QString maske = e.mask();
+        if (!maske.isEmpty() && !f->isNull() &&
+            (f->type() == db::FieldType::Float || f->type() == db::FieldType::Integer ||
+             f->type() == db::FieldType::BigInt))
+            return text::formatFloat(maske, f->asFloat());
+        return ui::fieldDisplayText(*f);
+    }
+    case ElementKind::Expr: {
+        const QString v = ifadeDegeri(e.expression());
+        const QString maske = e.mask();
+        if (!maske.isEmpty())
+            if (const auto n = hintNumber(v))
+                return text::formatFloat(maske, *n);
+        return v;
+    }
+    case ElementKind::SysData: {
+        const QByteArray veri = e.ident("Data", "qrsTime");
+        QString v;
+        if (veri == "qrsDate")
+            v = text::formatDate(d_.simdi.date());
+        else if (veri == "qrsDateTime")
+            v = text::formatDateTime(d_.simdi);
+        else if (veri == "qrsPageNumber")
+            v = QString::number(oncekiSayfalar_ + out_.sayfaSayisi());
+        else if (veri == "qrsDetailNo")
+            v = QString::number(detayNo_);
+        else if (veri == "qrsDetailCount")
+            v = QString::number(ds_ && ds_->active() ? ds_->recordCount() : 0);
+        else if (veri == "qrsReportTitle")
+            v = sayfa_.text("ReportTitle");
+        else
+            v = text::formatTime(d_.simdi.time());
+        return e.text("Text") + v;
+    }
+    case ElementKind::Memo:
+        return e.lines().join(u'\n');
+    default:
+        return {};
+    }
+}
+
+void GrafikMotor::elemanHazirla(const LayoutElement& e, LayoutFont bantFontu, BantCiktisi& c) {
+    const StreamObject& o = e.object();
+    const ElementKind k = e.kind();
+    QRectF alan = e.geometryMm();
+    // elements without fonts of their own take the band's
+    bool kendiFontu = false;
+    for (const StreamProperty& p : o.properties)
+        if (p.name.startsWith("Font."))
+            kendiFontu = true;
+    const StreamValue* pf = o.find("ParentFont");
+    const bool bantFontunu = pf && pf->isBool() ? pf->toBool() : !kendiFontu;
+    const LayoutFont font = bantFontunu ? bantFontu : e.font();
+    std::optional<QColor> zemin;
+    if (o.find("Color") && !e.transparent())
+        zemin = vclRenk(e.color());
+
+    auto cerceve = [&](const QRectF& r) {
+        const LayoutFrame f = e.frame();
+        const double w = std::max(0.1, pikselMm(f.width));
+        auto cizgi = [&](QPointF a, QPointF b2) {
+            SayfaOgesi l;
+            l.tur = SayfaOgesi::Tur::Cizgi;
+            l.alanMm = QRectF(a, b2);
+            l.kalemMm = w;
+            l.kalem = vclRenk(LayoutNode(const_cast<StreamObject*>(&o)).integer("Frame.Color", 0));
+            c.ogeler.push_back(std::move(l));
+        };
+        if (f.top)
+            cizgi(r.topLeft(), r.topRight());
+        if (f.bottom)
+            cizgi(r.bottomLeft(), r.bottomRight());
+        if (f.left)
+            cizgi(r.topLeft(), r.bottomLeft());
+        if (f.right)
+            cizgi(r.topRight(), r.bottomRight());
+    };
+
+    if (yaziElemani(k)) {
+        QString metin = elemanMetni(e);
+        // the label rules: the component's event, the data-field Tag, the page option
+        StreamObject* eleman = const_cast<StreamObject*>(&o);
+        if (d_.rapor)
+            d_.rapor->DoLabelPrint(eleman, metin);
+        if (k == ElementKind::DBText) {
+            const DataFieldTag t = dataFieldTag(o.tag());
+            if (t.kind == DataFieldTag::Character)
+                metin = t.number <= metin.size() ? metin.mid(t.number - 1, 1) : QString();
+            else if (t.kind == DataFieldTag::Record)
+                metin = kayittakiMetin(d_.veriSeti(o), d_.alanAdi(o), t.number);
+        }
+        SayfaOgesi m;
+        m.tur = (k == ElementKind::RotatedLabel || k == ElementKind::RotatedDBText) && e.escapement() % 3600 != 0
+                    ? SayfaOgesi::Tur::DonukMetin
+                    : SayfaOgesi::Tur::Metin;
+        m.metin = metin;
+        m.font = font;
+        m.hiza = qtHiza(e.alignment());
+        m.aci = e.escapement();
+        m.sayfaSecimi = e.printOption();
+        if (zemin)
+            m.zemin = *zemin;
+        const QFontMetricsF fm(qfont(font));
+        if (m.tur == SayfaOgesi::Tur::Metin) {
+            if (e.autoSize() && k != ElementKind::Memo) {
+                const double w = fm.horizontalAdvance(metin) / kBirimMm;
+                const double eski = alan.width();
+                alan.setWidth(w);
+                if (e.alignment() == TextAlignment::Right)
+                    alan.moveLeft(alan.left() + eski - w);
+                else if (e.alignment() == TextAlignment::Center)
+                    alan.moveLeft(alan.left() + (eski - w) / 2);
+                alan.setHeight(std::max(alan.height(), fm.height() / kBirimMm));
+            } else {
+                m.kelimeKaydir = e.wordWrap();
+                if (e.autoStretch() || k == ElementKind::Memo) {
+                    const QRectF olcu = fm.boundingRect(QRectF(0, 0, alan.width() * kBirimMm, 1e7),
+                                                        m.hiza | (m.kelimeKaydir ? Qt::TextWordWrap : 0), metin);
+                    if (e.autoStretch())
+                        alan.setHeight(std::max(alan.height(), olcu.height() / kBirimMm));
+                }
+            }
+        }
+        m.alanMm = alan;
+        c.ogeler.push_back(std::move(m));
+        cerceve(alan);
+        c.yukseklik = std::max(c.yukseklik, e.autoStretch() ? alan.bottom() : 0.0);
+        return;
+    }
+    switch (k) {
+    case ElementKind::Shape: {
+        SayfaOgesi s;
+        const QByteArray tur = e.ident("Shape", "qrsRectangle");
+        s.alanMm = alan;
+        s.kalem = vclRenk(e.integer("Pen.Color", 0));
+        s.kalemMm = pikselMm(double(e.integer("Pen.Width", 1)));
+        if (const StreamValue* bc = o.find("Brush.Color"))
+            s.zemin = vclRenk(vclColor(*bc).value_or(0xFFFFFF));
+        if (e.ident("Brush.Style") == "bsClear")
+            s.zemin = QColor();
+        if (tur == "qrsCircle") {
+            s.tur = SayfaOgesi::Tur::Elips;
+        } else if (tur == "qrsRoundRect") {
+            s.tur = SayfaOgesi::Tur::YuvarlakDikdortgen;
+        } else if (tur == "qrsHorLine" || tur == "qrsVertLine" || tur == "qrsTopAndBottom" ||
+                   tur == "qrsRightAndLeft") {
+            s.tur = SayfaOgesi::Tur::Cizgi;
+            auto cizgi = [&](QPointF a, QPointF b2) {
+                SayfaOgesi l = s;
+                l.alanMm = QRectF(a, b2);
+                c.ogeler.push_back(l);
+            };
+            const QRectF& r = alan;
+            if (tur == "qrsHorLine")
+                cizgi({r.left(), r.center().y()}, {r.right(), r.center().y()});
+            else if (tur == "qrsVertLine")
+                cizgi({r.center().x(), r.top()}, {r.center().x(), r.bottom()});
+            else if (tur == "qrsTopAndBottom") {
+                cizgi(r.topLeft(), r.topRight());
+                cizgi(r.bottomLeft(), r.bottomRight());
+            } else {
+                cizgi(r.topLeft(), r.bottomLeft());
+                cizgi(r.topRight(), r.bottomRight());
+            }
+            return;
+        } else {
+            s.tur = SayfaOgesi::Tur::Dikdortgen;
+        }
+        c.ogeler.push_back(std::move(s));
+        return;
+    }
+    case ElementKind::Image:
+    case ElementKind::DBImage: {
+        SayfaOgesi r;
+        r.tur = SayfaOgesi::Tur::Resim;
+        r.alanMm = alan;
+        r.resimUzat = e.boolean("Stretch", false);
+        if (k == ElementKind::Image) {
+            if (const StreamValue* v = o.find("Picture.Data"); v && v->tag == ValueTag::Binary)
+                r.resim = resimOku(v->bytes);
+        } else if (db::Field* f = alanBul(d_.veriSeti(o), d_.alanAdi(o)); f && !f->isNull()) {
+            QImage img;
+            if (img.loadFromData(f->value().toByteArray()))
+                r.resim = std::make_shared<const QImage>(std::move(img));
+        }
+        if (r.resim)
+            c.ogeler.push_back(std::move(r));
+        cerceve(alan);
+        return;
+    }
+    case ElementKind::BarCode:
+    case ElementKind::DBBarCode: {
+        auto bc = std::make_shared<TStBarCode>();
+        TBarCodeType tur = TStBarCode::kDefaultType;
+        if (barCodeTypeFromName(QString::fromLatin1(e.ident("BarcodeType", "bcUPC_A")), &tur))
+            bc->BarcodeType = tur;
+        bc->Code = e.text("Code");
+        bc->BarWidth = e.number("BarWidth", TStBarCode::kDefaultBarWidth);
+        bc->BarToSpaceRatio = e.number("BarToSpaceRatio", TStBarCode::kDefaultBarToSpaceRatio);
+        bc->ShowCode = e.boolean("ShowCode", true);
+        bc->Font = qfont(e.font());
+        if (d_.baglanti(o) && d_.veriSeti(o)) {
+            // the barcode's Hint names its data: the field's text in the current record
+            bc->Code = alanMetni(d_.veriSeti(o), d_.alanAdi(o));
+        } else if (k == ElementKind::DBBarCode) {
+            if (db::Field* f = alanBul(ds_, d_.alanAdi(o)))
+                bc->Code = ds_->isEmpty() ? QString() : ui::fieldDisplayText(*f);
+        }
+        try {
+            (void)bc->symbol();
+        } catch (const BarCodeError&) {
+            return; // a value the symbology cannot encode: this barcode is left out
+        }
+        SayfaOgesi r;
+        r.tur = SayfaOgesi::Tur::Barkod;
+        r.alanMm = alan;
+        r.barkod = std::move(bc);
+        c.ogeler.push_back(std::move(r));
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void GrafikMotor::etiketBandiYaz(const LayoutBand& b, BantCiktisi& c, const BantStili* stil) {
+    // One record per label column: the elements of column k (HelpContext k)
+    // print the k-th record from the current one; switched off by BAS, and
+    // switched on again for every record.
+    const int kolonlar = std::max(1, etiketKolonu_);
+    std::vector<std::vector<const StreamObject*>> kolonElemanlari(static_cast<size_t>(kolonlar));
+    for (const LayoutElement& e : b.elements())
+        if (e.helpContext() >= 0 && e.helpContext() < kolonlar)
+            kolonElemanlari[size_t(e.helpContext())].push_back(&e.object());
+    const std::set<const StreamObject*> oncekiKapali = kapali_;
+    for (int k = 0; k < kolonlar; ++k) {
+        kapali_ = oncekiKapali;
+        const bool bitti = !ds_ || ds_->eof() || ds_->isEmpty();
+        for (int j = 0; j < kolonlar; ++j)
+            if (j != k)
+                for (const StreamObject* o : kolonElemanlari[size_t(j)])
+                    kapali_.insert(o);
+        for (const StreamObject* o : kolonElemanlari[size_t(k)])
+            if (bitti || alanDogru(ds_, kAlanBas))
+                kapali_.insert(o);
+        // elements of no label column print with the first record
+        if (k > 0)
+            for (const LayoutElement& e : b.elements())
+                if (e.helpContext() < 0 || e.helpContext() >= kolonlar)
+                    kapali_.insert(&e.object());
+        BantCiktisi kc;
+        LayoutFont bantFontu = LayoutElement(&b.object(), false).font();
+        if (stil && stil->boyut)
+            bantFontu.size = *stil->boyut;
+        for (const LayoutElement& e : b.elements())
+            if (!isBandClass(e.className()) && etkin(e.object()))
+                elemanHazirla(e, bantFontu, kc);
+        for (SayfaOgesi& o : kc.ogeler)
+            c.ogeler.push_back(std::move(o));
+        c.yukseklik = std::max(c.yukseklik, kc.yukseklik);
+        if (k + 1 < kolonlar && ds_ && !bitti)
+            ds_->next();
+    }
+    kapali_ = oncekiKapali;
+}
+
+void GrafikMotor::satirSay() {
+    if (!fatura_)
+        return;
+    ++satirSayaci_;
+    // the break waits for the next line, so a page ends only when more lines follow
+    if (satirSayaci_ % faturaSatirSayisi_ == 0)
+        bekleyenKirilma_ = true;
+}
+
+void GrafikMotor::detayYaz() {
+    ++detayNo_;
+    const double x = ayar_.leftMarginMm;
+    const double w = ayar_.widthMm - ayar_.leftMarginMm - ayar_.rightMarginMm;
+    const double kolonGen = ayar_.columns > 1 && !etiketBandi_
+                                ? (w - (ayar_.columns - 1) * ayar_.columnSpaceMm) / ayar_.columns
+                                : w;
+    // the detail-line rules of the record
+    if (db::Field* ek = alanBul(ds_, kAlanEk))
+        ekUygula(ds_->isEmpty() ? QString() : ek->asString(), stil_);
+    else
+        stil_.kalin = stil_.italik = stil_.alti = stil_.ustu = false;
+    if (alanDogru(ds_, kAlanSatirIptal))
+        return;
+    // BAS on a detail band with barcodes switches its printables off
+    kapali_.clear();
+    if (barkodluDetay_ && alanDogru(ds_, kAlanBas))
+        for (const LayoutElement& e : detay_->elements())
+            kapali_.insert(&e.object());
+    bool yeniSayfa = false;
+    if (db::Field* komut = alanBul(ds_, kAlanKomut); komut && !ds_->isEmpty() && komut->asString() == "NEWPAGE")
+        yeniSayfa = true;
+    if (bekleyenKirilma_)
+        yeniSayfa = true;
+    if (yeniSayfa) {
+        sayfaBitir();
+        sayfaBaslat();
+    }
+    if (detay_) {
+        std::optional<double> h;
+        if (fatura_)
+            h = faturaSatirMm_;
+        bantYaz(*detay_, x, kolonGen, &stil_, h);
+        satirSay();
+        for (const LayoutBand& cb : cocuklar_)
+            if (cb.text("ParentBand") == detay_->name() ||
+                (cb.object().find("ParentBand") && cb.object().find("ParentBand")->toText() == detay_->name()))
+                bantYaz(cb, x, kolonGen, nullptr, std::nullopt);
+    }
+    kapali_.clear();
+    for (const LayoutBand& s : altDetaylar_) {
+        db::DataSetBase* sds = d_.veriSeti(s.object());
+        if (!sds || !sds->active())
+            continue;
+        sds->disableControls();
+        auto geri = qScopeGuard([&] { sds->enableControls(); });
+        sds->first();
+        while (!sds->eof() && !sds->isEmpty()) {
+            if (bekleyenKirilma_) {
+                sayfaBitir();
+                sayfaBaslat();
+            }
+            bantYaz(s, x, w, nullptr, fatura_ ? std::optional<double>(faturaSatirMm_) : std::nullopt);
+            satirSay();
+            sds->next();
+        }
+    }
+}
+
+GrafikRapor GrafikMotor::hazirla(const std::function<void()>& ilkSayfa) {
+    out_.kagitMm = QSizeF(ayar_.widthMm, ayar_.lengthMm);
+    out_.yatay = false; // Page.Values hold the sizes as laid out
+    ds_ = d_.veriSeti(sayfa_.object());
+    for (const LayoutBand& b : sayfa_.bands()) {
+        if (!isLayoutTag(b.tag()))
+            continue;
+        switch (b.kind()) {
+        case BandKind::Title: if (!baslik_) baslik_ = b; break;
+        case BandKind::PageHeader: if (!sayfaBasi_) sayfaBasi_ = b; break;
+        case BandKind::ColumnHeader: if (!kolonBasi_) kolonBasi_ = b; break;
+        case BandKind::Detail: if (!detay_) detay_ = b; break;
+        case BandKind::PageFooter: if (!sayfaSonu_) sayfaSonu_ = b; break;
+        case BandKind::Summary: if (!ozet_) ozet_ = b; break;
+        case BandKind::SubDetail: altDetaylar_.push_back(b); break;
+        case BandKind::GroupHeader: gruplar_.push_back(b); break;
+        case BandKind::Child: cocuklar_.push_back(b); break;
+        default: break;
+        }
+    }
+    // invoice page: fixed line height and lines per page
+    if (sayfa_.isInvoice()) {
+        const InvoiceSettings f = sayfa_.invoice();
+        fatura_ = true;
+        faturaSatirMm_ = f.lineHeight();
+        faturaSatirSayisi_ = std::max(1, f.linesPerPage);
+    }
+    etiketKolonu_ = std::max(1, ayar_.columns);
+    if (detay_)
+        etiketBandi_ = boundHandler(detay_->className(), "BeforePrint", detay_->eventName("BeforePrint")) ==
+                       PrintHandler::MQrEtiketDetayBeforePrint;
+    if (detay_)
+        for (const LayoutElement& e : detay_->elements())
+            if (e.kind() == ElementKind::BarCode || e.kind() == ElementKind::DBBarCode)
+                barkodluDetay_ = true;
+
+    // group state: the last value of each group's expression
+    std::vector<std::optional<QString>> grupDegeri(gruplar_.size());
+    auto grupSonu = [&](size_t i) {
+        const QString sonBant = gruplar_[i].text("FooterBand").isEmpty()
+                                    ? QString::fromLatin1(gruplar_[i].ident("FooterBand"))
+                                    : gruplar_[i].text("FooterBand");
+        if (sonBant.isEmpty())
+            return;
+        for (const LayoutBand& b : sayfa_.bands())
+            if (b.name() == sonBant)
+                bantYaz(b, ayar_.leftMarginMm, ayar_.widthMm - ayar_.leftMarginMm - ayar_.rightMarginMm, nullptr,
+                        std::nullopt);
+    };
+    auto gruplar = [&] {
+        for (size_t i = 0; i < gruplar_.size(); ++i) {
+            const QString v = ifadeDegeri(gruplar_[i].text("Expression"));
+            if (grupDegeri[i] && *grupDegeri[i] == v)
+                continue;
+            for (size_t j = gruplar_.size(); j-- > i;)
+                if (grupDegeri[j])
+                    grupSonu(j);
+            for (size_t j = i; j < gruplar_.size(); ++j) {
+                grupDegeri[j] = ifadeDegeri(gruplar_[j].text("Expression"));
+                bantYaz(gruplar_[j], ayar_.leftMarginMm, ayar_.widthMm - ayar_.leftMarginMm - ayar_.rightMarginMm,
+                        nullptr, std::nullopt);
+            }
+            break;
+        }
+    };
+
+    sayfaBaslat();
+    bool ilkBildirildi = false;
+    auto ilkKontrol = [&] {
+        if (!ilkBildirildi && out_.sayfalar.size() > 1 && ilkSayfa) {
+            ilkBildirildi = true;
+            ilkSayfa();
+        }
+    };
+    if (ds_ && ds_->active()) {
+        ds_->disableControls();
+        auto geri = qScopeGuard([&] { ds_->enableControls(); });
+        ds_->first();
+        while (!ds_->eof() && !ds_->isEmpty()) {
+            if (!alanDogru(ds_, kAlanSatirIptal))
+                gruplar();
+            detayYaz();
+            ilkKontrol();
+            ds_->next();
+        }
+    } else if (!ds_ && detay_) {
+        detayYaz();
+    }
+    for (size_t j = gruplar_.size(); j-- > 0;)
+        if (grupDegeri[j])
+            grupSonu(j);
+    if (ozet_)
+        bantYaz(*ozet_, ayar_.leftMarginMm, ayar_.widthMm - ayar_.leftMarginMm - ayar_.rightMarginMm, nullptr,
+                std::nullopt);
+    sayfaBitir();
+    if (!ilkBildirildi && ilkSayfa)
+        ilkSayfa();
+    return std::move(out_);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Text engine
+
+namespace {
+
+class MetinMotor {
+public:
+    MetinMotor(RaporCalismasi::Ic& d, StreamObject& sayfa) : d_(d), sayfa_(&sayfa), ayar_(sayfa_.textSettings()) {}
+
+    // Pages of lines; labels with PRINTOPTION are decided when the page
+    // count is known.
+    void hazirla();
+    int genislik() const { return ayar_.columns; }
+    int yukseklik() const { return ayar_.lines; }
+
+    struct Yazi {
+        int satir = 0, sutun = 0, genislik = 0;
+        QString metin;
+        TextAlignment hiza = TextAlignment::Left;
+        PrintOption secim = PrintOption::EveryPage;
+    };
+    struct Sayfa {
+        std::vector<Yazi> yazilar;
+        int satirSayisi = 0;
+    };
+    std::vector<Sayfa> sayfalar;
+
+private:
+    void sayfaBaslat();
+    void sayfaBitir();
+    void bantYaz(const LayoutBand& b, int satirSayisi = -1);
+    int altSinir() const;
+    QString etiketMetni(const LayoutElement& e);
+
+    RaporCalismasi::Ic& d_;
+    LayoutPage sayfa_;
+    TextPageSettings ayar_;
+    db::DataSetBase* ds_ = nullptr;
+    std::optional<LayoutBand> baslik_, sayfaBasi_, kolonBasi_, detay_, sayfaSonu_, ozet_;
+    std::vector<LayoutBand> altDetaylar_;
+    int y_ = 0;
+    bool acik_ = false;
+    std::map<const StreamObject*, double> toplamlar_;
+};
+
+int MetinMotor::altSinir() const {
+    const int alt = ayar_.lines - ayar_.bottomMargin;
+    return sayfaSonu_ ? alt - int(sayfaSonu_->height()) : alt;
+}
+
+void MetinMotor::sayfaBaslat() {
+    sayfalar.emplace_back();
+    acik_ = true;
+    y_ = ayar_.topMargin;
+    if (baslik_ && sayfalar.size() == 1)
+        bantYaz(*baslik_);
+    if (sayfaBasi_)
+        bantYaz(*sayfaBasi_);
+    if (kolonBasi_)
+        bantYaz(*kolonBasi_);
+}
+
+void MetinMotor::sayfaBitir() {
+    if (!acik_)
+        return;
+    if (sayfaSonu_) {
+        y_ = std::max(y_, ayar_.lines - ayar_.bottomMargin - int(sayfaSonu_->height()));
+        bantYaz(*sayfaSonu_);
+    }
+    sayfalar.back().satirSayisi = y_;
+    acik_ = false;
+}
+
+QString MetinMotor::etiketMetni(const LayoutElement& e) {
+    const StreamObject& o = e.object();
+    const Baglanti* b = d_.baglanti(o);
+    switch (e.kind()) {
+    case ElementKind::TextLabel: {
+        if (b && b->parametreli)
+            return b->parametre;
+        db::DataSetBase* ds = d_.veriSeti(o);
+        db::Field* f = b ? alanBul(ds, b->alan) : nullptr;
+        if (!f)
+            return e.caption();
+        if (ds->isEmpty())
+            return {};
+        const QString metin = ui::fieldDisplayText(*f);
+        // a time field shown as hh:mm:ss
+        const QString ad = f->name().toUpper();
+        if (!metin.contains(u'.') && metin.contains(u':') &&
+            (ad.contains(QLatin1String("SAAT")) || ad.contains(QLatin1String("ZAMAN")))) {
+            const QTime t = f->asTime();
+            if (t.isValid())
+                return t.toString(QStringLiteral("hh:mm:ss"));
+        }
+        return metin;
+    }
+    case ElementKind::TextTotalLabel: {
+        const auto it = toplamlar_.find(&o);
+        const double v = it == toplamlar_.end() ? 0 : it->second;
+        db::Field* f = b ? alanBul(d_.veriSeti(o), b->alan) : nullptr;
+        if (f && !f->props().displayFormat.isEmpty())
+            return text::formatFloat(f->props().displayFormat, v);
+        return text::floatToStr(v);
+    }
+    case ElementKind::TextSystemLabel: {
+        const QByteArray tur = e.ident("SystemItem", "zsiDate");
+        if (tur == "zsiTime")
+            return text::formatTime(d_.simdi.time());
+        if (tur == "zsiDateTime")
+            return text::formatDateTime(d_.simdi);
+        if (tur == "zsiPageNumber")
+            return QString::number(int(sayfalar.size()));
+        return text::formatDate(d_.simdi.date());
+    }
+    default:
+        return {};
+    }
+}
+
+void MetinMotor::bantYaz(const LayoutBand& b, int satirSayisi) {
+    const int h = satirSayisi >= 0 ? satirSayisi : int(b.height());
+    Sayfa& s = sayfalar.back();
+    for (const LayoutElement& e : b.elements()) {
+        if (!isLayoutTag(e.tag()))
+            continue;
+        const ElementKind k = e.kind();
+        if (k != ElementKind::TextLabel && k != ElementKind::TextSystemLabel && k != ElementKind::TextTotalLabel)
+            continue;
+        const QRect r = e.bounds();
+        if (r.top() >= h && h > 0)
+            continue;
+        Yazi y;
+        y.satir = y_ + r.top();
+        y.sutun = ayar_.leftMargin + r.left();
+        y.genislik = r.width();
+        // the letters a dot-matrix printer's code page may lack print plain
+        y.metin = text::asciiFold(etiketMetni(e));
+        y.hiza = e.alignment();
+        y.secim = e.printOption();
+        // option 2 never on the first page
+        s.yazilar.push_back(std::move(y));
+    }
+    y_ += h;
+}
+
+void MetinMotor::hazirla() {
+    ds_ = d_.veriSeti(sayfa_.object());
+    for (const LayoutBand& b : sayfa_.bands()) {
+        if (!isLayoutTag(b.tag()))
+            continue;
+        switch (b.kind()) {
+        case BandKind::Title: if (!baslik_) baslik_ = b; break;
+        case BandKind::PageHeader: if (!sayfaBasi_) sayfaBasi_ = b; break;
+        case BandKind::ColumnHeader: if (!kolonBasi_) kolonBasi_ = b; break;
+        case BandKind::Detail: if (!detay_) detay_ = b; break;
+        case BandKind::PageFooter: if (!sayfaSonu_) sayfaSonu_ = b; break;
+        case BandKind::Summary: if (!ozet_) ozet_ = b; break;
+        case BandKind::SubDetail: altDetaylar_.push_back(b); break;
+        default: break;
+        }
+    }
+    // an invoice page prints one line per record
+    const bool fatura = sayfa_.isInvoice();
+    const int detayYuk = fatura ? 1 : (detay_ ? int(detay_->height()) : 0);
+    // totals sum their field over the detail lines of their dataset
+    std::vector<LayoutElement> toplamEtiketleri;
+    for (const LayoutElement& e : sayfa_.elements())
+        if (e.kind() == ElementKind::TextTotalLabel && isLayoutTag(e.tag()))
+            toplamEtiketleri.push_back(e);
+    auto topla = [&] {
+        for (const LayoutElement& e : toplamEtiketleri) {
+            const Baglanti* bg = d_.baglanti(e.object());
+            db::Field* f = bg ? alanBul(bg->ds, bg->alan) : nullptr;
+            if (f && !bg->ds->isEmpty())
+                toplamlar_[&e.object()] += f->asFloat();
+        }
+    };
+    sayfaBaslat();
+    auto satir = [&] {
+        if (y_ + detayYuk > altSinir() && y_ > ayar_.topMargin) {
+            sayfaBitir();
+            sayfaBaslat();
+        }
+        bantYaz(*detay_, detayYuk);
+        topla();
+    };
+    if (detay_) {
+        if (ds_ && ds_->active()) {
+            ds_->disableControls();
+            auto geri = qScopeGuard([&] { ds_->enableControls(); });
+            ds_->first();
+            while (!ds_->eof() && !ds_->isEmpty()) {
+                satir();
+                ds_->next();
+            }
+        } else if (!ds_) {
+            satir();
+        }
+    }
+    if (ozet_) {
+        if (y_ + int(ozet_->height()) > altSinir() && y_ > ayar_.topMargin) {
+            sayfaBitir();
+            sayfaBaslat();
+        }
+        bantYaz(*ozet_);
+    }
+    sayfaBitir();
+}
+
+QByteArray metinBaytlari(MetinMotor& m) {
+    const int genislik = m.genislik();
+    const bool sikisik = genislik > kCondensedColumns;
+    QByteArray b(kEscReset);
+    b += "\x1b" "C";
+    b += char(quint8(std::clamp(m.yukseklik(), 1, 255)));
+    if (sikisik)
+        b += kCondensedOn;
+    const int sayfaSayisi = int(m.sayfalar.size());
+    for (int s = 0; s < sayfaSayisi; ++s) {
+        const MetinMotor::Sayfa& sayfa = m.sayfalar[size_t(s)];
+        int satirSayisi = sayfa.satirSayisi;
+        for (const MetinMotor::Yazi& y : sayfa.yazilar)
+            satirSayisi = std::max(satirSayisi, y.satir + 1);
+        std::vector<QString> satirlar(size_t(std::max(0, satirSayisi)));
+        for (const MetinMotor::Yazi& y : sayfa.yazilar) {
+            // the text engine knows the page count: options 1 and 3 decide on the last page
+            if (!basilirMi(y.secim, s + 1, sayfaSayisi))
+                continue;
+            QString metin = y.metin;
+            const int w = y.genislik > 0 ? y.genislik : int(metin.size());
+            metin = metin.left(w);
+            if (y.hiza == TextAlignment::Right)
+                metin = metin.rightJustified(w);
+            else if (y.hiza == TextAlignment::Center)
+                metin = QString((w - metin.size()) / 2, u' ') + metin;
+            QString& satir = satirlar[size_t(y.satir)];
+            if (satir.size() < y.sutun + metin.size())
+                satir = satir.leftJustified(y.sutun + metin.size());
+            for (qsizetype i = 0; i < metin.size(); ++i)
+                if (metin[i] != u' ' || y.hiza != TextAlignment::Left)
+                    satir[y.sutun + i] = metin[i];
+        }
+        // trailing blank lines are left to the form feed
+        while (!satirlar.empty() && satirlar.back().trimmed().isEmpty())
+            satirlar.pop_back();
+        for (const QString& sat : satirlar) {
+            QString t = sat;
+            while (t.endsWith(u' '))
+                t.chop(1);
+            b += text::toCp1254(t.left(genislik));
+            b += "\r\n";
+        }
+        if (s + 1 < sayfaSayisi)
+            b += kFormFeed;
+    }
+    if (sikisik)
+        b += kCondensedOff;
+    b += kFormFeed;
+    return b;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// RaporCalismasi
+
+RaporCalismasi::RaporCalismasi(TMvRapor* rapor, Layout layout) : d(std::make_unique<Ic>()) {
+    d->rapor = rapor;
+    d->layout = std::move(layout);
+    d->simdi = sys::Clock::currentDateTime();
+}
+
+RaporCalismasi::~RaporCalismasi() = default;
+
+Layout& RaporCalismasi::layout() { return d->layout; }
+
+bool RaporCalismasi::bagla() {
+    d->bag.clear();
+    d->veriYok = false;
+    d->ilkGrafik = d->ilkMetin = nullptr;
+    for (StreamObject& o : d->layout.objects)
+        d->nesneBagla(o);
+    return !d->veriYok;
+}
+
+bool RaporCalismasi::metinMi() const { return d->layout.isText() || (!d->ilkGrafik && d->ilkMetin); }
+
+bool RaporCalismasi::grafikSayfaVar() const { return d->ilkGrafik != nullptr; }
+
+GrafikRapor RaporCalismasi::grafikHazirla(const std::function<void()>& ilkSayfa) {
+    if (!d->ilkGrafik)
+        return {};
+    // a page option on some label: the dataset goes to its end first, so
+    // that its record count is known
+    LayoutPage sayfa(d->ilkGrafik);
+    bool secenek = false;
+    for (const LayoutElement& e : sayfa.elements())
+        if (e.hint().has(kKeyPrintOption))
+            secenek = true;
+    if (db::DataSetBase* ds = d->veriSeti(*d->ilkGrafik); secenek && ds && ds->active()) {
+        ds->disableControls();
+        ds->last();
+        ds->enableControls();
+    }
+    // every graphic page of the layout in stage order, one after the other,
+    // on the first page's paper; page numbers run through all of them
+    GrafikRapor hepsi;
+    bool ilk = true;
+    for (StreamObject& o : d->layout.objects) {
+        if (!isGraphicPageClass(o.className) || !isLayoutTag(o.tag()))
+            continue;
+        GrafikMotor m(*d, o, hepsi.sayfaSayisi());
+        GrafikRapor r = m.hazirla(ilk ? ilkSayfa : std::function<void()>());
+        if (ilk) {
+            hepsi = std::move(r);
+            ilk = false;
+        } else {
+            for (HazirSayfa& s : r.sayfalar)
+                hepsi.sayfalar.push_back(std::move(s));
+        }
+    }
+    return hepsi;
+}
+
+MetinRapor RaporCalismasi::metinHazirla() {
+    MetinRapor r;
+    if (!d->ilkMetin)
+        return r;
+    MetinMotor m(*d, *d->ilkMetin);
+    m.hazirla();
+    r.sayfaSayisi = int(m.sayfalar.size());
+    r.bayt = metinBaytlari(m);
+    return r;
+}
+
+StreamObject* RaporCalismasi::ilkGrafikSayfa() const { return d->ilkGrafik; }
+
+StreamObject* RaporCalismasi::ilkMetinSayfa() const { return d->ilkMetin; }
+
+double RaporCalismasi::faturaSatirYuksekligi() const {
+    if (!d->ilkGrafik)
+        return 0;
+    LayoutPage p(d->ilkGrafik);
+    return p.isInvoice() ? p.invoice().lineHeight() : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Layout cache
+
+namespace {
+
+struct OnbellekKaydi {
+    QDateTime degisme;
+    qint64 boyut = -1;
+    std::shared_ptr<const Layout> layout;
+};
+
+std::mutex& onbellekKilidi() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<QString, OnbellekKaydi>& onbellek() {
+    static std::map<QString, OnbellekKaydi> c;
+    return c;
+}
+
+} // namespace
+
+Layout yerlesimYukle(const QString& path) {
+    const QFileInfo fi(path);
+    const QString anahtar = fi.absoluteFilePath();
+    const QDateTime degisme = fi.lastModified();
+    const qint64 boyut = fi.exists() ? fi.size() : -1;
+    {
+        std::lock_guard<std::mutex> kilit(onbellekKilidi());
+        const auto it = onbellek().find(anahtar);
+        if (it != onbellek().end() && it->second.degisme == degisme && it->second.boyut == boyut && boyut >= 0)
+            return *it->second.layout;
+    }
+    auto yeni = std::make_shared<const Layout>(Layout::read(path));
+    std::lock_guard<std::mutex> kilit(onbellekKilidi());
+    onbellek()[anahtar] = OnbellekKaydi{degisme, boyut, yeni};
+    return *yeni;
+}
+
+void yerlesimOnbelleginiBosalt() {
+    std::lock_guard<std::mutex> kilit(onbellekKilidi());
+    onbellek().clear();
+}
+
+// ---------------------------------------------------------------------------
+// Preview window
+
+TRaporOnizlemeF::TRaporOnizlemeF(const GrafikRapor& rapor, std::function<void()> yazdir, QWidget* parent)
+    : QDialog(parent), rapor_(rapor) {
+    setWindowTitle(QStringLiteral("Önizleme"));
+    auto* ana = new QVBoxLayout(this);
+    auto* cubuk = new QHBoxLayout;
+    auto dugme = [&](const QString& yazi, const QString& ad, std::function<void()> f) {
+        auto* b = new QPushButton(yazi, this);
+        b->setObjectName(ad);
+        connect(b, &QPushButton::clicked, this, std::move(f));
+        cubuk->addWidget(b);
+        return b;
+    };
+    dugme(QStringLiteral("|<"), QStringLiteral("IlkSayfa"), [this] { sayfaGoster(0); });
+    dugme(QStringLiteral("<"), QStringLiteral("OncekiSayfa"), [this] { sayfaGoster(sayfa_ - 1); });
+    dugme(QStringLiteral(">"), QStringLiteral("SonrakiSayfa"), [this] { sayfaGoster(sayfa_ + 1); });
+    dugme(QStringLiteral(">|"), QStringLiteral("SonSayfa"), [this] { sayfaGoster(rapor_.sayfaSayisi() - 1); });
+    durum_ = new QLabel(this);
+    cubuk->addWidget(durum_);
+    cubuk->addStretch();
+    if (yazdir)
+        dugme(QStringLiteral("Yazdır"), QStringLiteral("Yazdir"), std::move(yazdir));
+    dugme(QStringLiteral("Kapat"), QStringLiteral("Kapat"), [this] { accept(); });
+    ana->addLayout(cubuk);
+    auto* kaydir = new QScrollArea(this);
+    resim_ = new QLabel;
+    resim_->setAlignment(Qt::AlignCenter);
+    kaydir->setWidget(resim_);
+    kaydir->setWidgetResizable(true);
+    ana->addWidget(kaydir, 1);
+    sayfaGoster(0);
+    resize(900, 1000);
+}
+
+void TRaporOnizlemeF::sayfaGoster(int sayfa) {
+    if (rapor_.sayfaSayisi() == 0) {
+        durum_->setText(QStringLiteral("0 / 0"));
+        return;
+    }
+    sayfa_ = std::clamp(sayfa, 0, rapor_.sayfaSayisi() - 1);
+    resim_->setPixmap(QPixmap::fromImage(rapor_.resim(sayfa_, 96)));
+    durum_->setText(QStringLiteral("%1 / %2").arg(sayfa_ + 1).arg(rapor_.sayfaSayisi()));
+}
+
+// ---------------------------------------------------------------------------
+// The runner
+
+namespace {
+
+QString yaziciAdi(int indeks) {
+    const QStringList l = Yazicilar::liste();
+    return indeks >= 0 && indeks < l.size() ? l[indeks] : QString();
+}
+
+// Hands a finished file to the raw queue (or the spool folder).
+void kuyrugaVer(const QByteArray& bayt, const QString& kuyruk, const QString& uzanti) {
+    QTemporaryDir dizin;
+    if (!dizin.isValid())
+        throw std::runtime_error("no temporary folder for the print job");
+    const QString dosya = dizin.filePath(QStringLiteral("is") + uzanti);
+    QFile f(dosya);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bayt) != bayt.size())
+        throw std::runtime_error("the print job could not be written");
+    f.close();
+    const int kod = DosyaYazdir(dosya, kuyruk);
+    if (kod != 0)
+        throw std::runtime_error(YazdirmaHatasi(kod).toStdString());
+}
+
+QByteArray pdfBaytlari(const GrafikRapor& r, int kopya) {
+    QByteArray bayt;
+    QBuffer tampon(&bayt);
+    tampon.open(QIODevice::WriteOnly);
+    QPdfWriter w(&tampon);
+    w.setResolution(300);
+    w.setPageLayout(QPageLayout(QPageSize(r.kagitMm, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+    r.yazdir(w, kopya);
+    tampon.close();
+    return bayt;
+}
+
+void grafikYazdir(const GrafikRapor& r, int yaziciIndeksi, int kopya) {
+    const QString ad = yaziciAdi(yaziciIndeksi);
+    if (TDizaynPreviewF::klasoreYaz()) {
+        kuyrugaVer(pdfBaytlari(r, kopya), ad, QStringLiteral(".pdf"));
+        return;
+    }
+    QPrinter p(QPrinter::HighResolution);
+    if (!ad.isEmpty())
+        p.setPrinterName(ad);
+    p.setFullPage(true);
+    p.setPageLayout(QPageLayout(QPageSize(r.kagitMm, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+    // copies are painted page after page, so every driver prints them alike
+    r.yazdir(p, kopya);
+}
+
+} // namespace
+
+bool TDizaynPreviewF::klasoreYaz() { return !qEnvironmentVariableIsEmpty("VANDREL_YAZICI_KLASORU"); }
+
+void TDizaynPreviewF::calistir(const RaporIstegi& Istek) {
+    TMvRapor* rapor = Istek.Rapor;
+    // the printer of the run, given back however the run ends
+    std::optional<YaziciDegisimi> yazici;
+    if (Istek.PrinterIndex >= 0 && Istek.PrinterIndex < Yazicilar::liste().size())
+        yazici.emplace(Istek.PrinterIndex);
+    RaporCalismasi calisma(rapor, yerlesimYukle(Istek.LayoutFile));
+    if (!calisma.bagla()) {
+        if (rapor)
+            rapor->Bildir(kVeriYokMesaji);
+        return;
+    }
+    const int kopya = std::max(1, Istek.Copies);
+    if (calisma.metinMi()) {
+        if (Istek.Mode == kModEMail) {
+            if (rapor)
+                rapor->Bildir(kMetinEpostaMesaji);
+            return;
+        }
+        if (Istek.Mode == kModPdf)
+            return;
+        if (rapor)
+            rapor->DoBeforeReportPrint(calisma.ilkMetinSayfa());
+        const MetinRapor m = calisma.metinHazirla();
+        if (m.sayfaSayisi == 0)
+            return; // a text layout without a text page prints nothing
+        auto yazdir = [&] {
+            QByteArray is;
+            for (int k = 0; k < kopya; ++k)
+                is += m.bayt;
+            kuyrugaVer(is, yaziciAdi(Istek.PrinterIndex), QStringLiteral(".prn"));
+        };
+        if (Istek.Mode == kModPrint) {
+            yazdir();
+        } else if (Istek.Mode == kModPreview) {
+            QDialog f;
+            f.setWindowTitle(QStringLiteral("Önizleme"));
+            auto* l = new QVBoxLayout(&f);
+            auto* t = new QPlainTextEdit(&f);
+            t->setReadOnly(true);
+            t->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+            QString gorunen = text::fromCp1254(m.bayt);
+            gorunen.remove(QRegularExpression(QStringLiteral("\\x1b(@|C.)|[\\x0f\\x12\\r]")));
+            gorunen.replace(QChar(kFormFeed), QStringLiteral("\n") + QString(40, u'-') + u'\n');
+            t->setPlainText(gorunen);
+            l->addWidget(t);
+            auto* b = new QPushButton(QStringLiteral("Yazdır"), &f);
+            QObject::connect(b, &QPushButton::clicked, &f, yazdir);
+            l->addWidget(b);
+            f.resize(900, 700);
+            f.exec();
+        }
+        return;
+    }
+    if (!calisma.grafikSayfaVar())
+        return;
+    if (rapor)
+        rapor->DoBeforeReportPrint(calisma.ilkGrafikSayfa());
+    const GrafikRapor r = calisma.grafikHazirla();
+    if (Istek.Mode == kModPrint) {
+        grafikYazdir(r, Istek.PrinterIndex, kopya);
+    } else if (Istek.Mode == kModPreview) {
+        TRaporOnizlemeF f(r, [&] { grafikYazdir(r, Istek.PrinterIndex, kopya); });
+        if (rapor && rapor->OnTranslateForm)
+            rapor->OnTranslateForm(&f);
+        f.setWindowState(Qt::WindowMaximized);
+        f.exec();
+    } else if (Istek.Mode == kModPdf) {
+        QString dosya = rapor ? rapor->PdfFileName : QString();
+        if (rapor)
+            rapor->PdfFileName.clear();
+        if (dosya.isEmpty())
+            dosya = QFileDialog::getSaveFileName(nullptr, QStringLiteral("PDF"), {}, QStringLiteral("PDF (*.pdf)"));
+        if (dosya.isEmpty())
+            return;
+        QFile f(dosya);
+        const QByteArray b = pdfBaytlari(r, 1);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(b) != b.size())
+            throw std::runtime_error("the PDF file could not be written");
+    }
+}
+
+} // namespace rapor
