@@ -397,6 +397,8 @@ TMVIBRestoreF::TMVIBRestoreF(TMVIBYedek& Yedek, std::vector<db::Database*> Verit
     alt->addStretch(1);
     alt->addWidget(BitBtn2);
     duzen->addLayout(alt);
+    // The list's five columns readable at once.
+    resize(760, 420);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QDir>
 #include <QElapsedTimer>

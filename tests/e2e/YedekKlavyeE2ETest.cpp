@@ -8,6 +8,7 @@
 #include "mainwindow/AnaFormU.h"
 #include "platform/ui/MessageService.h"
 #include "tests/e2e/X11Senaryo.h"
+#include "tests/support/Bekle.h"
 #include "tests/support/SqlSatir.h"
 #include "tests/support/TempProgram.h"
 
@@ -16,11 +17,13 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +56,10 @@ QStringList plakalar() {
 // The modal window on top, when it has the given name and is on the screen.
 QWidget* pencere(const char* ad) {
     QWidget* w = QApplication::activeModalWidget();
-    return w && w->objectName() == QLatin1String(ad) && w->isVisible() ? w : nullptr;
+    return w && w->objectName() == QLatin1String(ad) && w->isVisible() && w->isEnabled() && w->windowHandle() &&
+                   w->windowHandle()->isExposed()
+               ? w
+               : nullptr;
 }
 
 template <class T>
@@ -114,7 +120,20 @@ TEST(YedekKlavye, TheAdministratorTakesABackupFromTheMenuAndRestoresItWhileThePr
     bool bagliKaldi = false, saatIsliyor = false;
 
     Senaryo* s = nullptr;
+    // The row of the manual backup (the automatic one of the login may have
+    // a row of its own when the minute changed in between).
+    auto manuelSatir = []() -> QTreeWidgetItem* {
+        QTreeWidget* l = cocuk<QTreeWidget>("MVIBRestoreF", "ListView1");
+        for (int i = 0; l && i < l->topLevelItemCount(); ++i)
+            if (l->topLevelItem(i)->text(0) == QStringLiteral("Manuel Yedekleme"))
+                return l->topLevelItem(i);
+        return nullptr;
+    };
+    QStringList otomatikYedek;
     std::vector<Senaryo::Adim> adimlar = e2e::yoneticiGirisi(s, *f, odakta, [&] {
+        // The administrator's first login on the server workstation took
+        // the automatic backup.
+        otomatikYedek = QDir(yedekDizini).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         movementEkle(QStringLiteral("34YDK01"));
         yedektenOnce = plakalar();
     });
@@ -122,7 +141,15 @@ TEST(YedekKlavye, TheAdministratorTakesABackupFromTheMenuAndRestoresItWhileThePr
         adimlar.push_back(std::move(a));
     adimlar.insert(adimlar.end(), {
         {"the backup window is open",
-         [&] { return s->xdotoolTamam() && cocuk<QAbstractButton>("MVIBYedekF", "BitBtn1"); },
+         [&] { return s->xdotoolTamam() && cocuk<QAbstractButton>("MVIBYedekF", "CheckBoxUzerineYaz"); },
+         // Within the minute of the automatic backup its folder is there:
+         // the backup may write over it.
+         [&] { s->xdotool(tikla(cocuk<QAbstractButton>("MVIBYedekF", "CheckBoxUzerineYaz"))); }},
+        {"the overwrite box is ticked",
+         [&] {
+             QAbstractButton* k = cocuk<QAbstractButton>("MVIBYedekF", "CheckBoxUzerineYaz");
+             return s->xdotoolTamam() && k && k->isChecked();
+         },
          [&] { s->xdotool(tikla(cocuk<QAbstractButton>("MVIBYedekF", "BitBtn1"))); }},
         {"the backup is done",
          [&] {
@@ -142,19 +169,16 @@ TEST(YedekKlavye, TheAdministratorTakesABackupFromTheMenuAndRestoresItWhileThePr
     for (auto& a : yedekMenusu(s, *f, "GeriYukle"))
         adimlar.push_back(std::move(a));
     adimlar.insert(adimlar.end(), {
-        {"the restore window lists the backup",
+        {"the restore window lists the manual backup",
+         [&] { return s->xdotoolTamam() && manuelSatir(); },
          [&] {
              QTreeWidget* l = cocuk<QTreeWidget>("MVIBRestoreF", "ListView1");
-             return s->xdotoolTamam() && l && l->topLevelItemCount() == 1;
-         },
-         [&] {
-             QTreeWidget* l = cocuk<QTreeWidget>("MVIBRestoreF", "ListView1");
-             s->xdotool(tikla(l->viewport(), l->visualItemRect(l->topLevelItem(0))));
+             s->xdotool(tikla(l->viewport(), l->visualItemRect(manuelSatir())));
          }},
         {"the backup is chosen",
          [&] {
              QTreeWidget* l = cocuk<QTreeWidget>("MVIBRestoreF", "ListView1");
-             return s->xdotoolTamam() && l && l->currentItem();
+             return s->xdotoolTamam() && l && l->currentItem() && l->currentItem() == manuelSatir();
          },
          [&] { s->xdotool(tikla(cocuk<QAbstractButton>("MVIBRestoreF", "BitBtn1"))); }},
         {"the restore is done",
@@ -182,31 +206,38 @@ TEST(YedekKlavye, TheAdministratorTakesABackupFromTheMenuAndRestoresItWhileThePr
 
     Senaryo senaryo(std::move(adimlar));
     s = &senaryo;
-    senaryo.Vazgec = [] {
-        if (QWidget* w = QApplication::activeModalWidget())
+    QString durum;
+    senaryo.Vazgec = [&durum] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            durum = w->objectName();
+            if (QLabel* l = w->findChild<QLabel*>(QStringLiteral("Label4")))
+                durum += QStringLiteral(", status \"%1\"").arg(l->text());
             w->close();
+        }
     };
     senaryo.baslat();
     if (const QScreen* ekran = QGuiApplication::primaryScreen())
         f->setGeometry(ekran->availableGeometry());
     f->showMaximized();
     ASSERT_TRUE(bekle([&] { return senaryo.bitti(); }, 400000));
-    ASSERT_TRUE(senaryo.hata().isEmpty()) << senaryo.hata().toStdString() << [&] {
+    ASSERT_TRUE(senaryo.hata().isEmpty()) << senaryo.hata().toStdString() << "\n  window: " << durum.toStdString() << [&] {
         std::string k;
         for (const ui::MessageRecord& m : kutu.records())
             k += "\n  box: " + m.text.toStdString();
         return k;
     }();
 
+    EXPECT_EQ(otomatikYedek.size(), 1) << "no automatic backup at the administrator's login";
+    EXPECT_TRUE(QFileInfo::exists(IniDizini() + QStringLiteral("Yedek.VKD")));
     EXPECT_EQ(yedektenOnce, QStringList{"34YDK01"});
     EXPECT_EQ(gerYuklemedenOnce, (QStringList{"34YDK01", "34YDK02"}));
     EXPECT_EQ(sonra, QStringList{"34YDK01"}) << "the restore did not bring the backup's rows back";
     EXPECT_TRUE(bagliKaldi) << "the shared datasets were not reopened after the restore";
     EXPECT_TRUE(saatIsliyor);
     // The backup's own folder and files.
-    const QStringList klasorler = QDir(yedekDizini).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    ASSERT_EQ(klasorler.size(), 1);
-    EXPECT_TRUE(QFileInfo::exists(yedekDizini + klasorler.first() + QStringLiteral("/VANDREL.IBK")));
+    const QStringList klasorler = QDir(yedekDizini).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    ASSERT_FALSE(klasorler.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(yedekDizini + klasorler.last() + QStringLiteral("/VANDREL.IBK")));
     EXPECT_EQ(kutu.count(), 0) << kutu.last().text.toStdString();
 
     f->close();
