@@ -246,6 +246,9 @@ TMVIBYedekF::TMVIBYedekF(TMVIBYedek& Yedek, QWidget* Parent) : QDialog(Parent), 
     EditKaynak->setObjectName(QStringLiteral("EditKaynak"));
     EditHedef = new QLineEdit(Yedek.HedefDizin, PanelYEDEK);
     EditHedef->setObjectName(QStringLiteral("EditHedef"));
+    // Whole folder paths readable in both edits.
+    EditKaynak->setMinimumWidth(420);
+    EditHedef->setMinimumWidth(420);
     form->addRow(QStringLiteral("Kaynak Dizin"), EditKaynak);
     form->addRow(QStringLiteral("Hedef Dizin"), EditHedef);
     CheckBoxUzerineYaz = new QCheckBox(QStringLiteral("Hedef Dizin Mevcutsa Üzerine Yaz"), PanelYEDEK);
