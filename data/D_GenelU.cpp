@@ -458,3 +458,11 @@ void TD_Genel::PtsGirisYenile() {
     PtsGiris_Q.close();
     PtsGiris_Q.open();
 }
+
+void TD_Genel::CikanHareketleriSil() {
+    db::Statement silme(Vandrel_DB, &Vandrel_Tr);
+    silme.prepare(QStringLiteral("DELETE FROM HAREKET WHERE ARACDURUM = ?"));
+    silme.setParam(0, QStringLiteral("O"));
+    silme.execute();
+    Vandrel_Tr.commitRetaining();
+}

@@ -155,6 +155,9 @@ public:
     // Number of non-null `Alan` values of `Tablo` under the WHERE clause
     // `Kosul` (built from constants and keys only); -1 on any failure.
     int KayitSayisi(const QString& Tablo, const QString& Alan, const QString& Kosul);
+    // Deletes every movement that has left (ARACDURUM 'O'), whatever its
+    // date, and commits retaining on the shared transaction.
+    void CikanHareketleriSil();
     bool DataSetDuzenlemede(db::DataSetBase& DataSet);
     // Records the exit of movement Anahtar only while it is still inside:
     // CIKISTARIHI and CIKISSAATI := Tarih and Saat, ARACDURUM := 'O', CIKAN

@@ -408,12 +408,7 @@ void TAnaF::kYapanTmAraKaytlarnSil1Click() {
     if (MesajKutusu(QStringLiteral("Çıkışı yapılan tüm hareketler silinecek. Devam etmek istiyor musunuz ?"),
                     QStringLiteral("Soru"), MB_YESNO + MB_ICONQUESTION) != IDYES)
         return;
-    TD_Genel& v = *D_Genel;
-    db::Statement silme(v.Vandrel_DB, &v.Vandrel_Tr);
-    silme.prepare(QStringLiteral("DELETE FROM HAREKET WHERE ARACDURUM = ?"));
-    silme.setParam(0, QStringLiteral("O"));
-    silme.execute();
-    v.Vandrel_Tr.commitRetaining();
+    D_Genel->CikanHareketleriSil();
     BilgiMesaji(QStringLiteral("İşlem tamamlandı."));
 }
 

@@ -3,11 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
+
 namespace db::pb {
 
-class Dpb {
+// A version header, then tag, one-byte length, value: the attach blocks of
+// a database (DPB) and of the services manager.
+class TagLengthBlock {
 public:
-    Dpb() { data_.append(char(1)); }  // isc_dpb_version1
     void add(char tag, const QByteArray& value) {
         data_.append(tag);
         data_.append(char(value.size()));
@@ -15,8 +18,16 @@ public:
     }
     const QByteArray& bytes() const { return data_; }
 
+protected:
+    explicit TagLengthBlock(QByteArray header) : data_(std::move(header)) {}
+
 private:
     QByteArray data_;
+};
+
+class Dpb : public TagLengthBlock {
+public:
+    Dpb() : TagLengthBlock(QByteArray(1, char(1))) {}  // isc_dpb_version1
 };
 
 class Tpb {
@@ -30,21 +41,9 @@ private:
 };
 
 // Attach block of the services manager (isc_spb_version, isc_spb_current_version).
-class SpbAttach {
+class SpbAttach : public TagLengthBlock {
 public:
-    SpbAttach() {
-        data_.append(char(2));
-        data_.append(char(2));
-    }
-    void add(char tag, const QByteArray& value) {
-        data_.append(tag);
-        data_.append(char(value.size()));
-        data_.append(value);
-    }
-    const QByteArray& bytes() const { return data_; }
-
-private:
-    QByteArray data_;
+    SpbAttach() : TagLengthBlock(QByteArray(2, char(2))) {}
 };
 
 // Request block of a service action: the action, then its arguments with
