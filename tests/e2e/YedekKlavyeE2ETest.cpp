@@ -144,7 +144,11 @@ TEST(YedekKlavye, TheAdministratorTakesABackupFromTheMenuAndRestoresItWhileThePr
          [&] { return s->xdotoolTamam() && cocuk<QAbstractButton>("MVIBYedekF", "CheckBoxUzerineYaz"); },
          // Within the minute of the automatic backup its folder is there:
          // the backup may write over it.
-         [&] { s->xdotool(tikla(cocuk<QAbstractButton>("MVIBYedekF", "CheckBoxUzerineYaz"))); }},
+         [&] {
+             // On the box itself: a check box row is wider than its box and text.
+             QAbstractButton* k = cocuk<QAbstractButton>("MVIBYedekF", "CheckBoxUzerineYaz");
+             s->xdotool(tikla(k, QRect(0, 0, k->height(), k->height())));
+         }},
         {"the overwrite box is ticked",
          [&] {
              QAbstractButton* k = cocuk<QAbstractButton>("MVIBYedekF", "CheckBoxUzerineYaz");
