@@ -284,7 +284,6 @@ bool dataSetOzelligiVar(const StreamObject& o) {
     case ElementKind::DBText:
     case ElementKind::DBImage:
     case ElementKind::RotatedDBText:
-    case ElementKind::DBBarCode:
     case ElementKind::TextLabel:
     case ElementKind::TextTotalLabel:
         return true;
@@ -427,6 +426,10 @@ void RaporCalismasi::Ic::nesneBagla(StreamObject& o) {
             b.ds = dataSetAl(dsAdi);
             if (!b.ds)
                 veriYok = true;
+        } else if (!dsAdi.isEmpty() && (k == ElementKind::BarCode || k == ElementKind::DBBarCode)) {
+            // a barcode reads its code from the named data when there is
+            // such data; otherwise it prints the code stored with it
+            b.ds = dataSetAl(dsAdi);
         }
         if (!alan.isEmpty())
             b.alan = alan;
@@ -503,7 +506,9 @@ private:
     bool bekleyenKirilma_ = false;
     bool etiketBandi_ = false;
     int etiketKolonu_ = 1;
-    bool barkodluDetay_ = false;
+    bool barkodluSayfa_ = false;
+    std::optional<LayoutBand> bagliBant_;   // the detail band's linked band
+    bool bagliMi(const LayoutBand& b) const { return bagliBant_ && &bagliBant_->object() == &b.object(); }
     // label-sheet switches: elements switched off for the current column
     std::set<const StreamObject*> kapali_;
 };
@@ -525,8 +530,6 @@ void GrafikMotor::sayfaBaslat() {
     sayfaAcik_ = true;
     y_ = ayar_.topMarginMm;
     kolon_ = 0;
-    // the invoice line counter starts again on every page
-    satirSayaci_ = 0;
     bekleyenKirilma_ = false;
     const double x = ayar_.leftMarginMm;
     const double w = ayar_.widthMm - ayar_.leftMarginMm - ayar_.rightMarginMm;
@@ -601,7 +604,8 @@ GrafikMotor::BantCiktisi GrafikMotor::bantHazirla(const LayoutBand& b, double ge
         bantFontu.underline = stil->alti;
         bantFontu.strikeOut = stil->ustu;
     }
-    if (zemin && zemin->isValid() && *zemin != QColor(Qt::white)) {
+    const bool zeminVar = zemin && zemin->isValid() && *zemin != QColor(Qt::white);
+    if (zeminVar) {
         SayfaOgesi z;
         z.tur = SayfaOgesi::Tur::Dikdortgen;
         z.alanMm = QRectF(0, 0, genislik, c.yukseklik);
@@ -614,7 +618,8 @@ GrafikMotor::BantCiktisi GrafikMotor::bantHazirla(const LayoutBand& b, double ge
             continue;
         elemanHazirla(e, bantFontu, c);
     }
-    if (c.ogeler.size() && c.ogeler.front().tur == SayfaOgesi::Tur::Dikdortgen && zemin)
+    // the background follows the band when its elements stretched it
+    if (zeminVar)
         c.ogeler.front().alanMm.setHeight(c.yukseklik);
     return c;
 }
@@ -884,7 +889,7 @@ void GrafikMotor::elemanHazirla(const LayoutElement& e, LayoutFont bantFontu, Ba
     case ElementKind::DBBarCode: {
         auto bc = std::make_shared<TStBarCode>();
         TBarCodeType tur = TStBarCode::kDefaultType;
-        if (barCodeTypeFromName(QString::fromLatin1(e.ident("BarcodeType", "bcUPC_A")), &tur))
+        if (barCodeTypeFromName(QString::fromLatin1(e.ident("BarCodeType", "bcUPC_A")), &tur))
             bc->BarcodeType = tur;
         bc->Code = e.text("Code");
         bc->BarWidth = e.number("BarWidth", TStBarCode::kDefaultBarWidth);
@@ -972,37 +977,49 @@ void GrafikMotor::detayYaz() {
     const double kolonGen = ayar_.columns > 1 && !etiketBandi_
                                 ? (w - (ayar_.columns - 1) * ayar_.columnSpaceMm) / ayar_.columns
                                 : w;
-    // the detail-line rules of the record
-    if (db::Field* ek = alanBul(ds_, kAlanEk))
-        ekUygula(ds_->isEmpty() ? QString() : ek->asString(), stil_);
-    else
-        stil_.kalin = stil_.italik = stil_.alti = stil_.ustu = false;
-    if (alanDogru(ds_, kAlanSatirIptal))
-        return;
-    // BAS on a detail band with barcodes switches its printables off
+    bool detayBasilir = true;
     kapali_.clear();
-    if (barkodluDetay_ && alanDogru(ds_, kAlanBas))
-        for (const LayoutElement& e : detay_->elements())
-            kapali_.insert(&e.object());
     bool yeniSayfa = false;
-    if (db::Field* komut = alanBul(ds_, kAlanKomut); komut && !ds_->isEmpty() && komut->asString() == "NEWPAGE")
-        yeniSayfa = true;
-    if (bekleyenKirilma_)
+    if (barkodluSayfa_) {
+        // BAS switches the printables of the detail band off for the record
+        if (detay_ && alanDogru(ds_, kAlanBas))
+            for (const LayoutElement& e : detay_->elements())
+                kapali_.insert(&e.object());
+    } else {
+        // the detail-line rules of the record
+        if (db::Field* ek = alanBul(ds_, kAlanEk))
+            ekUygula(ds_->isEmpty() ? QString() : ek->asString(), stil_);
+        else
+            stil_.kalin = stil_.italik = stil_.alti = stil_.ustu = false;
+        // a suppressed line: the detail band does not print; what hangs
+        // under the record (sub-details) still does
+        if (alanDogru(ds_, kAlanSatirIptal))
+            detayBasilir = false;
+        if (db::Field* komut = alanBul(ds_, kAlanKomut);
+            detayBasilir && komut && !ds_->isEmpty() && komut->asString() == "NEWPAGE")
+            yeniSayfa = true;
+    }
+    if (bekleyenKirilma_ && detayBasilir)
         yeniSayfa = true;
     if (yeniSayfa) {
         sayfaBitir();
         sayfaBaslat();
     }
-    if (detay_) {
+    if (detay_ && detayBasilir) {
         std::optional<double> h;
         if (fatura_)
             h = faturaSatirMm_;
-        bantYaz(*detay_, x, kolonGen, &stil_, h);
+        bantYaz(*detay_, x, kolonGen, barkodluSayfa_ ? nullptr : &stil_, h);
         satirSay();
         for (const LayoutBand& cb : cocuklar_)
             if (cb.text("ParentBand") == detay_->name() ||
-                (cb.object().find("ParentBand") && cb.object().find("ParentBand")->toText() == detay_->name()))
-                bantYaz(cb, x, kolonGen, nullptr, std::nullopt);
+                (cb.object().find("ParentBand") && cb.object().find("ParentBand")->toText() == detay_->name())) {
+                // the detail band's linked band is an item line of its own
+                const bool bagli = bagliMi(cb);
+                bantYaz(cb, x, kolonGen, nullptr, bagli && fatura_ ? h : std::nullopt);
+                if (bagli)
+                    satirSay();
+            }
     }
     kapali_.clear();
     for (const LayoutBand& s : altDetaylar_) {
@@ -1017,7 +1034,8 @@ void GrafikMotor::detayYaz() {
                 sayfaBitir();
                 sayfaBaslat();
             }
-            bantYaz(s, x, w, nullptr, fatura_ ? std::optional<double>(faturaSatirMm_) : std::nullopt);
+            bantYaz(s, x, w, nullptr,
+                    bagliMi(s) && fatura_ ? std::optional<double>(faturaSatirMm_) : std::nullopt);
             satirSay();
             sds->next();
         }
@@ -1044,8 +1062,11 @@ GrafikRapor GrafikMotor::hazirla(const std::function<void()>& ilkSayfa) {
         default: break;
         }
     }
-    // invoice page: fixed line height and lines per page
-    if (sayfa_.isInvoice()) {
+    // invoice page (the first graphic page of the layout only): fixed line
+    // height and lines per page; the line counter runs through the whole
+    // report, so a page break comes after every HAREKETSAYISI lines
+    satirSayaci_ = 0;
+    if (sayfa_.isInvoice() && &sayfa_.object() == d_.ilkGrafik) {
         const InvoiceSettings f = sayfa_.invoice();
         fatura_ = true;
         faturaSatirMm_ = f.lineHeight();
@@ -1055,10 +1076,17 @@ GrafikRapor GrafikMotor::hazirla(const std::function<void()>& ilkSayfa) {
     if (detay_)
         etiketBandi_ = boundHandler(detay_->className(), "BeforePrint", detay_->eventName("BeforePrint")) ==
                        PrintHandler::MQrEtiketDetayBeforePrint;
-    if (detay_)
-        for (const LayoutElement& e : detay_->elements())
-            if (e.kind() == ElementKind::BarCode || e.kind() == ElementKind::DBBarCode)
-                barkodluDetay_ = true;
+    // a page with barcodes on any band: its detail band takes BAS instead
+    // of the detail-line items
+    for (const LayoutBand& b : sayfa_.bands())
+        if (isLayoutTag(b.tag()))
+            for (const LayoutElement& e : b.elements())
+                if ((e.kind() == ElementKind::BarCode || e.kind() == ElementKind::DBBarCode) && isLayoutTag(e.tag()))
+                    barkodluSayfa_ = true;
+    if (detay_ && !detay_->linkBand().isEmpty())
+        for (const LayoutBand& b : sayfa_.bands())
+            if (b.name() == detay_->linkBand() && &b.object() != &detay_->object())
+                bagliBant_ = b;
 
     // group state: the last value of each group's expression
     std::vector<std::optional<QString>> grupDegeri(gruplar_.size());
@@ -1131,9 +1159,17 @@ GrafikRapor GrafikMotor::hazirla(const std::function<void()>& ilkSayfa) {
 
 namespace {
 
+// Limits of a text page against broken layouts: a band taller than this
+// prints this many lines, and nothing prints below this line of a page.
+inline constexpr int kAzamiBantSatiri = 1000;
+inline constexpr int kAzamiSayfaSatiri = 10000;
+
 class MetinMotor {
 public:
-    MetinMotor(RaporCalismasi::Ic& d, StreamObject& sayfa) : d_(d), sayfa_(&sayfa), ayar_(sayfa_.textSettings()) {}
+    // `oncekiSayfalar`: pages of the text pages before this one, so page
+    // numbers run on.
+    MetinMotor(RaporCalismasi::Ic& d, StreamObject& sayfa, int oncekiSayfalar = 0)
+        : d_(d), sayfa_(&sayfa), ayar_(sayfa_.textSettings()), oncekiSayfalar_(oncekiSayfalar) {}
 
     // Pages of lines; labels with PRINTOPTION are decided when the page
     // count is known.
@@ -1163,6 +1199,7 @@ private:
     RaporCalismasi::Ic& d_;
     LayoutPage sayfa_;
     TextPageSettings ayar_;
+    int oncekiSayfalar_ = 0;
     db::DataSetBase* ds_ = nullptr;
     std::optional<LayoutBand> baslik_, sayfaBasi_, kolonBasi_, detay_, sayfaSonu_, ozet_;
     std::vector<LayoutBand> altDetaylar_;
@@ -1238,7 +1275,7 @@ QString MetinMotor::etiketMetni(const LayoutElement& e) {
         if (tur == "zsiDateTime")
             return text::formatDateTime(d_.simdi);
         if (tur == "zsiPageNumber")
-            return QString::number(int(sayfalar.size()));
+            return QString::number(oncekiSayfalar_ + int(sayfalar.size()));
         return text::formatDate(d_.simdi.date());
     }
     default:
@@ -1247,7 +1284,7 @@ QString MetinMotor::etiketMetni(const LayoutElement& e) {
 }
 
 void MetinMotor::bantYaz(const LayoutBand& b, int satirSayisi) {
-    const int h = satirSayisi >= 0 ? satirSayisi : int(b.height());
+    const int h = std::clamp(satirSayisi >= 0 ? satirSayisi : int(b.height()), 0, kAzamiBantSatiri);
     Sayfa& s = sayfalar.back();
     for (const LayoutElement& e : b.elements()) {
         if (!isLayoutTag(e.tag()))
@@ -1257,6 +1294,9 @@ void MetinMotor::bantYaz(const LayoutBand& b, int satirSayisi) {
             continue;
         const QRect r = e.bounds();
         if (r.top() >= h && h > 0)
+            continue;
+        // outside the paper to the top or the left, or past its right edge
+        if (r.top() < 0 || r.left() < 0 || ayar_.leftMargin + qint64(r.left()) >= ayar_.columns)
             continue;
         Yazi y;
         y.satir = y_ + r.top();
@@ -1312,6 +1352,24 @@ void MetinMotor::hazirla() {
         }
         bantYaz(*detay_, detayYuk);
         topla();
+        // the lines of each sub-detail's own data under the record
+        for (const LayoutBand& s : altDetaylar_) {
+            db::DataSetBase* sds = d_.veriSeti(s.object());
+            if (!sds || !sds->active())
+                continue;
+            const int h = fatura ? 1 : int(s.height());
+            sds->disableControls();
+            auto geri = qScopeGuard([&] { sds->enableControls(); });
+            sds->first();
+            while (!sds->eof() && !sds->isEmpty()) {
+                if (y_ + h > altSinir() && y_ > ayar_.topMargin) {
+                    sayfaBitir();
+                    sayfaBaslat();
+                }
+                bantYaz(s, h);
+                sds->next();
+            }
+        }
     };
     if (detay_) {
         if (ds_ && ds_->active()) {
@@ -1336,27 +1394,30 @@ void MetinMotor::hazirla() {
     sayfaBitir();
 }
 
-QByteArray metinBaytlari(MetinMotor& m) {
-    const int genislik = m.genislik();
+// The job of the pages of every text page, one after the other; the first
+// page's width and height decide the page length and condensed print.
+QByteArray metinBaytlari(const std::vector<MetinMotor::Sayfa>& sayfalar, int genislik, int yukseklik) {
     const bool sikisik = genislik > kCondensedColumns;
     QByteArray b(kEscReset);
     b += "\x1b" "C";
-    b += char(quint8(std::clamp(m.yukseklik(), 1, 255)));
+    b += char(quint8(std::clamp(yukseklik, 1, 255)));
     if (sikisik)
         b += kCondensedOn;
-    const int sayfaSayisi = int(m.sayfalar.size());
+    const int sayfaSayisi = int(sayfalar.size());
     for (int s = 0; s < sayfaSayisi; ++s) {
-        const MetinMotor::Sayfa& sayfa = m.sayfalar[size_t(s)];
-        int satirSayisi = sayfa.satirSayisi;
+        const MetinMotor::Sayfa& sayfa = sayfalar[size_t(s)];
+        int satirSayisi = std::min(sayfa.satirSayisi, kAzamiSayfaSatiri);
         for (const MetinMotor::Yazi& y : sayfa.yazilar)
-            satirSayisi = std::max(satirSayisi, y.satir + 1);
+            if (y.satir < kAzamiSayfaSatiri)
+                satirSayisi = std::max(satirSayisi, y.satir + 1);
         std::vector<QString> satirlar(size_t(std::max(0, satirSayisi)));
         for (const MetinMotor::Yazi& y : sayfa.yazilar) {
             // the text engine knows the page count: options 1 and 3 decide on the last page
-            if (!basilirMi(y.secim, s + 1, sayfaSayisi))
+            if (!basilirMi(y.secim, s + 1, sayfaSayisi) || y.satir < 0 || y.satir >= kAzamiSayfaSatiri ||
+                y.sutun < 0 || y.sutun >= genislik)
                 continue;
             QString metin = y.metin;
-            const int w = y.genislik > 0 ? y.genislik : int(metin.size());
+            const int w = std::min(y.genislik > 0 ? y.genislik : int(metin.size()), genislik - y.sutun);
             metin = metin.left(w);
             if (y.hiza == TextAlignment::Right)
                 metin = metin.rightJustified(w);
@@ -1455,10 +1516,21 @@ MetinRapor RaporCalismasi::metinHazirla() {
     MetinRapor r;
     if (!d->ilkMetin)
         return r;
-    MetinMotor m(*d, *d->ilkMetin);
-    m.hazirla();
-    r.sayfaSayisi = int(m.sayfalar.size());
-    r.bayt = metinBaytlari(m);
+    // every text page of the layout in stage order, into one job
+    std::vector<MetinMotor::Sayfa> sayfalar;
+    for (StreamObject& o : d->layout.objects) {
+        if (!isTextPageClass(o.className) || !isLayoutTag(o.tag()))
+            continue;
+        MetinMotor m(*d, o, int(sayfalar.size()));
+        m.hazirla();
+        for (MetinMotor::Sayfa& s : m.sayfalar)
+            sayfalar.push_back(std::move(s));
+    }
+    if (sayfalar.empty())
+        return r;
+    const TextPageSettings ilk = LayoutPage(d->ilkMetin).textSettings();
+    r.sayfaSayisi = int(sayfalar.size());
+    r.bayt = metinBaytlari(sayfalar, ilk.columns, ilk.lines);
     return r;
 }
 

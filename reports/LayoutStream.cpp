@@ -322,16 +322,18 @@ bool StreamValue::operator==(const StreamValue& o) const {
 // ---------------------------------------------------------------------------
 // StreamObject
 
+// Property names compare without regard to letter case, as the stream's
+// own readers do; the stored spelling is what is written back.
 const StreamValue* StreamObject::find(QByteArrayView property) const {
     for (const StreamProperty& p : properties)
-        if (p.name == property)
+        if (QByteArrayView(p.name).compare(property, Qt::CaseInsensitive) == 0)
             return &p.value;
     return nullptr;
 }
 
 StreamValue* StreamObject::find(QByteArrayView property) {
     for (StreamProperty& p : properties)
-        if (p.name == property)
+        if (QByteArrayView(p.name).compare(property, Qt::CaseInsensitive) == 0)
             return &p.value;
     return nullptr;
 }

@@ -925,4 +925,127 @@ TEST_F(Rapor, LayoutsComeFromTheCacheUntilTheFileChanges) {
     EXPECT_TRUE(yerlesimYukle(yol).hasName("IkiIki")) << "a caller's changes stay out of the cache";
 }
 
+// ---------------------------------------------------------------------------
+// Barcodes bound through their Hint, sub-details under suppressed lines
+
+TEST_F(Rapor, APlainBarcodeReadsItsDataAndAnUnknownDataNameStopsNothing) {
+    tablo("LISTE", 1, {{"KOD", {"FS000042"}}});
+    Layout l = Layout::newGraphic();
+    LayoutPage p = sayfaKur(l, 120);
+    p.setHint(HintList("DATASET=LISTE\r\n"));
+    LayoutBand detay = *p.band(BandKind::Detail);
+    detay.setHeight(100);
+    struct Barkod {
+        const char* ad;
+        const char* veri;    // data name of the Hint; empty: none
+        const char* kayitli; // code stored with the barcode
+    };
+    const Barkod barkodlar[] = {{"Veri", "LISTE", "STORED"}, {"Yok", "YOK", "KAYITLI 1"}, {"DbYok", "YOK", "DB 2"}};
+    double y = 2;
+    for (const Barkod& b : barkodlar) {
+        LayoutElement e =
+            detay.addElement(QByteArray(b.ad) == "DbYok" ? ElementKind::DBBarCode : ElementKind::BarCode, b.ad);
+        e.setGeometryMm(QRectF(5, y, 80, 20));
+        // spelled as the barcode component stores it
+        e.setIdent("BarCodeType", "bcCode39");
+        e.setText("Code", b.kayitli);
+        e.setExtended("BarWidth", 15);
+        e.setHintKey(kKeyDataSet, b.veri);
+        e.setHintKey(kKeyDataField, "KOD");
+        y += 30;
+    }
+    const GrafikRapor r = hazirla(l); // a data name nobody answers does not stop the run
+    ASSERT_EQ(r.sayfaSayisi(), 1);
+    const QImage img = r.resim(0, 300);
+    QStringList okunan;
+    for (int i = 0; i < 3; ++i)
+        okunan += zbar(img.copy(0, int((5 + 2 + 30 * i - 1) / 25.4 * 300), img.width(), int(24 / 25.4 * 300)));
+    EXPECT_EQ(okunan, (QStringList{"CODE-39:FS000042", "CODE-39:KAYITLI 1", "CODE-39:FS000042"}))
+        << "the field's text; the stored code where the data is unknown; a data barcode falls back to its "
+           "field in the page's data";
+}
+
+TEST_F(Rapor, ASuppressedLineStillPrintsTheLinesUnderItsRecord) {
+    tablo("LISTE", 2, {{"QR_SATIRIPTAL", {"1", ""}}});
+    tablo("ALT", 3);
+    Layout l = Layout::newGraphic();
+    LayoutPage p = sayfaKur(l, 297);
+    p.setHint(HintList("DATASET=LISTE\r\n"));
+    p.addBand(BandKind::SubDetail, 6);
+    LayoutBand detay = *p.band(BandKind::Detail);
+    LayoutBand alt = *p.band(BandKind::SubDetail);
+    detay.setHeight(6);
+    isaret(detay, "Satir", 10, 1, 3);
+    alt.setHint(HintList("DATASET=ALT\r\n"));
+    isaret(alt, "AltSatir", 40, 1, 3);
+    const QImage img = hazirla(l).resim(0, kDpi);
+    EXPECT_EQ(koyuSerileri(img, 5 + 11), 1) << "only the second record's line";
+    EXPECT_EQ(koyuSerileri(img, 5 + 41), 6) << "the sub lines of both records";
+}
+
+TEST_F(Rapor, AWhiteBandLeavesTheSizeOfItsFirstShapeAlone) {
+    Layout l = Layout::newGraphic();
+    LayoutPage p = sayfaKur(l, 100);
+    LayoutBand detay = *p.band(BandKind::Detail);
+    detay.setHeight(40);
+    detay.object().set("Color", vclColorValue(0xFFFFFF));
+    isaret(detay, "Kare", 10, 2, 4);
+    const QImage img = hazirla(l).resim(0, kDpi);
+    EXPECT_TRUE(koyuVar(img, QRectF(5 + 11, 5 + 3, 2, 2)));
+    EXPECT_FALSE(koyuVar(img, QRectF(5 + 10, 5 + 10, 4, 20))) << "the square stays 4 mm high";
+}
+
+// ---------------------------------------------------------------------------
+// Text layouts of several pages, sub-detail lines, broken positions
+
+TEST_F(Rapor, EveryTextPagePrintsIntoOneJobWithItsSubLines) {
+    tablo("LISTE", 2, {{"AD", {"Bir", "Iki"}}});
+    tablo("ALT", 2, {{"AD", {"a", "b"}}});
+    Layout l = Layout::newText();
+    auto sayfaHazirla = [](LayoutPage p, const char* baslik) {
+        TextPageSettings s;
+        s.columns = 30;
+        s.lines = 20;
+        p.setTextSettings(s);
+        LayoutBand ust = p.addBand(BandKind::PageHeader, 1);
+        LayoutElement b = ust.addElement(ElementKind::TextLabel, QString::fromLatin1(baslik));
+        b.setCaption(QString::fromLatin1(baslik));
+        b.setBounds(QRect(0, 0, 10, 1));
+        LayoutElement no = ust.addElement(ElementKind::TextSystemLabel, QString::fromLatin1(baslik) + "No");
+        no.setIdent("SystemItem", "zsiPageNumber");
+        no.setBounds(QRect(20, 0, 3, 1));
+        return p;
+    };
+    LayoutPage p1 = sayfaHazirla(l.pages().front(), "ILK");
+    p1.setHint(HintList("DATASET=LISTE\r\n"));
+    p1.addBand(BandKind::SubDetail, 1);
+    LayoutBand detay = *p1.band(BandKind::Detail);
+    detay.setHeight(1);
+    LayoutElement ad = detay.addElement(ElementKind::TextLabel, "Ad");
+    ad.setBounds(QRect(0, 0, 10, 1));
+    ad.setHintKey(kKeyDataSet, "LISTE");
+    ad.setHintKey(kKeyDataField, "AD");
+    // positions no paper has: left out, the rest prints
+    for (const QRect& r : {QRect(-3, 0, 5, 1), QRect(0, -1, 5, 1), QRect(4000, 0, 5, 1)}) {
+        LayoutElement e = detay.addElement(ElementKind::TextLabel, l.freeName("Kotu"));
+        e.setCaption("KOTU");
+        e.setBounds(r);
+    }
+    LayoutBand alt = *p1.band(BandKind::SubDetail);
+    alt.setHint(HintList("DATASET=ALT\r\n"));
+    LayoutElement altAd = alt.addElement(ElementKind::TextLabel, "AltAd");
+    altAd.setBounds(QRect(2, 0, 10, 1));
+    altAd.setHintKey(kKeyDataSet, "ALT");
+    altAd.setHintKey(kKeyDataField, "AD");
+    sayfaHazirla(l.addPage(), "IKINCI");
+
+    RaporCalismasi c(&rapor_, dosyadan(l));
+    ASSERT_TRUE(c.bagla());
+    const MetinRapor m = c.metinHazirla();
+    EXPECT_EQ(m.sayfaSayisi, 2);
+    EXPECT_EQ(m.bayt, QByteArray("\x1b@\x1b" "C\x14", 5) +
+                          "ILK                 1\r\nBir\r\n  a\r\n  b\r\nIki\r\n  a\r\n  b\r\n\x0c"
+                          "IKINCI              2\r\n\x0c");
+}
+
 } // namespace
