@@ -7,6 +7,7 @@
 #include "platform/text/FormatFloat.h"
 #include "platform/text/Turkish.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/SilentAbort.h"
 #include "reports/MvQrLabel.h"
 #include "reports/StBarCode.h"
 #include "reports/Yazicilar.h"
@@ -476,6 +477,7 @@ private:
     BantCiktisi bantHazirla(const LayoutBand& b, double genislik, const BantStili* stil,
                             std::optional<double> yukseklik, bool elemanlar = true);
     void elemanHazirla(const LayoutElement& e, LayoutFont bantFontu, BantCiktisi& c);
+    static LayoutFont bantFontuHesapla(const LayoutBand& b, const BantStili* stil);
     void detayYaz();
     void etiketBandiYaz(const LayoutBand& b, BantCiktisi& c, const BantStili* stil);
     void satirSay();
@@ -584,26 +586,33 @@ void GrafikMotor::bantYaz(const LayoutBand& b, double x, double genislik, const 
     y_ += c.yukseklik;
 }
 
+// The band's font as the record's items change it; elements that take
+// their font from the band follow it.
+LayoutFont GrafikMotor::bantFontuHesapla(const LayoutBand& b, const BantStili* stil) {
+    LayoutFont f = LayoutElement(&b.object(), false).font();
+    if (stil) {
+        if (stil->boyut)
+            f.size = *stil->boyut;
+        if (stil->yaziRengi)
+            f.color = *stil->yaziRengi;
+        f.bold = stil->kalin;
+        f.italic = stil->italik;
+        f.underline = stil->alti;
+        f.strikeOut = stil->ustu;
+    }
+    return f;
+}
+
 GrafikMotor::BantCiktisi GrafikMotor::bantHazirla(const LayoutBand& b, double genislik, const BantStili* stil,
                                                   std::optional<double> yukseklik, bool elemanlar) {
     BantCiktisi c;
     c.yukseklik = yukseklik.value_or(b.height());
-    LayoutFont bantFontu = LayoutElement(&b.object(), false).font();
+    const LayoutFont bantFontu = bantFontuHesapla(b, stil);
     std::optional<QColor> zemin;
     if (b.object().find("Color"))
         zemin = vclRenk(b.color());
-    if (stil) {
-        if (stil->zemin)
-            zemin = stil->zemin;
-        if (stil->boyut)
-            bantFontu.size = *stil->boyut;
-        if (stil->yaziRengi)
-            bantFontu.color = *stil->yaziRengi;
-        bantFontu.bold = stil->kalin;
-        bantFontu.italic = stil->italik;
-        bantFontu.underline = stil->alti;
-        bantFontu.strikeOut = stil->ustu;
-    }
+    if (stil && stil->zemin)
+        zemin = stil->zemin;
     const bool zeminVar = zemin && zemin->isValid() && *zemin != QColor(Qt::white);
     if (zeminVar) {
         SayfaOgesi z;
@@ -946,9 +955,7 @@ void GrafikMotor::etiketBandiYaz(const LayoutBand& b, BantCiktisi& c, const Bant
                 if (e.helpContext() < 0 || e.helpContext() >= kolonlar)
                     kapali_.insert(&e.object());
         BantCiktisi kc;
-        LayoutFont bantFontu = LayoutElement(&b.object(), false).font();
-        if (stil && stil->boyut)
-            bantFontu.size = *stil->boyut;
+        const LayoutFont bantFontu = bantFontuHesapla(b, stil);
         for (const LayoutElement& e : b.elements())
             if (!isBandClass(e.className()) && etkin(e.object()))
                 elemanHazirla(e, bantFontu, kc);
@@ -1601,7 +1608,9 @@ TRaporOnizlemeF::TRaporOnizlemeF(const GrafikRapor& rapor, std::function<void()>
     auto dugme = [&](const QString& yazi, const QString& ad, std::function<void()> f) {
         auto* b = new QPushButton(yazi, this);
         b->setObjectName(ad);
-        connect(b, &QPushButton::clicked, this, std::move(f));
+        // a print that fails is told by the application's error display
+        // and the preview stays open
+        connect(b, &QPushButton::clicked, this, [f = std::move(f)] { ui::runGuarded(f); });
         cubuk->addWidget(b);
         return b;
     };
@@ -1616,14 +1625,29 @@ TRaporOnizlemeF::TRaporOnizlemeF(const GrafikRapor& rapor, std::function<void()>
         dugme(QStringLiteral("Yazdır"), QStringLiteral("Yazdir"), std::move(yazdir));
     dugme(QStringLiteral("Kapat"), QStringLiteral("Kapat"), [this] { accept(); });
     ana->addLayout(cubuk);
-    auto* kaydir = new QScrollArea(this);
+    kaydir_ = new QScrollArea(this);
     resim_ = new QLabel;
     resim_->setAlignment(Qt::AlignCenter);
-    kaydir->setWidget(resim_);
-    kaydir->setWidgetResizable(true);
-    ana->addWidget(kaydir, 1);
-    sayfaGoster(0);
+    kaydir_->setWidget(resim_);
+    kaydir_->setWidgetResizable(true);
+    ana->addWidget(kaydir_, 1);
     resize(900, 1000);
+    sayfaGoster(0);
+}
+
+double TRaporOnizlemeF::ekranDpi() const {
+    // zoomed to the page width: the paper fills the viewport's width
+    const double genislikInc = rapor_.kagitMm.width() / 25.4;
+    const int w = kaydir_ ? kaydir_->viewport()->width() - 2 : 0;
+    if (genislikInc <= 0 || w <= 0)
+        return 96;
+    return std::clamp(w / genislikInc, 24.0, 600.0);
+}
+
+void TRaporOnizlemeF::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (rapor_.sayfaSayisi() > 0)
+        resim_->setPixmap(QPixmap::fromImage(rapor_.resim(sayfa_, ekranDpi())));
 }
 
 void TRaporOnizlemeF::sayfaGoster(int sayfa) {
@@ -1632,7 +1656,7 @@ void TRaporOnizlemeF::sayfaGoster(int sayfa) {
         return;
     }
     sayfa_ = std::clamp(sayfa, 0, rapor_.sayfaSayisi() - 1);
-    resim_->setPixmap(QPixmap::fromImage(rapor_.resim(sayfa_, 96)));
+    resim_->setPixmap(QPixmap::fromImage(rapor_.resim(sayfa_, ekranDpi())));
     durum_->setText(QStringLiteral("%1 / %2").arg(sayfa_ + 1).arg(rapor_.sayfaSayisi()));
 }
 

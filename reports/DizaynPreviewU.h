@@ -53,6 +53,7 @@
 #include <vector>
 
 class QLabel;
+class QScrollArea;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -172,8 +173,14 @@ public:
     int gecerliSayfa() const { return sayfa_; }
     void sayfaGoster(int sayfa);
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
+    double ekranDpi() const;
+
     const GrafikRapor& rapor_;
+    QScrollArea* kaydir_ = nullptr;
     QLabel* resim_ = nullptr;
     QLabel* durum_ = nullptr;
     int sayfa_ = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SilentAbort.h"
 #include "reports/StBarCode.h"
 #include "reports/Yazicilar.h"
 #include "tests/reports/RaporTestYardimci.h"
@@ -1046,6 +1047,30 @@ TEST_F(Rapor, EveryTextPagePrintsIntoOneJobWithItsSubLines) {
     EXPECT_EQ(m.bayt, QByteArray("\x1b@\x1b" "C\x14", 5) +
                           "ILK                 1\r\nBir\r\n  a\r\n  b\r\nIki\r\n  a\r\n  b\r\n\x0c"
                           "IKINCI              2\r\n\x0c");
+}
+
+TEST_F(Rapor, APrintThatFailsFromThePreviewIsToldAndThePreviewStays) {
+    tablo("LISTE", 3);
+    Layout l = Layout::newGraphic();
+    LayoutPage p = sayfaKur(l, 100);
+    p.setHint(HintList("DATASET=LISTE\r\n"));
+    LayoutBand detay = *p.band(BandKind::Detail);
+    isaret(detay, "Satir", 10);
+    const GrafikRapor r = hazirla(l);
+    QStringList hatalar;
+    auto onceki = ui::setExceptionHandler([&](const std::exception& e) { hatalar << QString::fromUtf8(e.what()); });
+    int deneme = 0;
+    TRaporOnizlemeF f(r, [&] {
+        ++deneme;
+        throw std::runtime_error("Yazici kapali");
+    });
+    f.show();
+    f.findChild<QPushButton*>("Yazdir")->click();
+    f.findChild<QPushButton*>("Yazdir")->click();
+    ui::setExceptionHandler(std::move(onceki));
+    EXPECT_EQ(deneme, 2) << "the preview stays and can print again";
+    EXPECT_EQ(hatalar, (QStringList{"Yazici kapali", "Yazici kapali"}));
+    EXPECT_TRUE(f.isVisible());
 }
 
 } // namespace
