@@ -1189,7 +1189,9 @@ public:
         QString metin;
         TextAlignment hiza = TextAlignment::Left;
         PrintOption secim = PrintOption::EveryPage;
+        quint8 stil = 0; // kStilKalin | kStilItalik | kStilAlti
     };
+    static constexpr quint8 kStilKalin = 1, kStilItalik = 2, kStilAlti = 4;
     struct Sayfa {
         std::vector<Yazi> yazilar;
         int satirSayisi = 0;
@@ -1313,6 +1315,19 @@ void MetinMotor::bantYaz(const LayoutBand& b, int satirSayisi) {
         y.metin = text::asciiFold(etiketMetni(e));
         y.hiza = e.alignment();
         y.secim = e.printOption();
+        // styles: the label's own; on a detail line the record's QR_EK items
+        // decide instead
+        LayoutFont f = e.font();
+        if (detay_ && &b.object() == &detay_->object()) {
+            if (db::Field* ek = alanBul(ds_, kAlanEk)) {
+                BantStili st;
+                ekUygula(ds_->isEmpty() ? QString() : ek->asString(), st);
+                f.bold = st.kalin;
+                f.italic = st.italik;
+                f.underline = st.alti;
+            }
+        }
+        y.stil = quint8((f.bold ? kStilKalin : 0) | (f.italic ? kStilItalik : 0) | (f.underline ? kStilAlti : 0));
         // option 2 never on the first page
         s.yazilar.push_back(std::move(y));
     }
@@ -1401,6 +1416,21 @@ void MetinMotor::hazirla() {
     sayfaBitir();
 }
 
+// The printer codes that switch the styles `eski` off and `yeni` on.
+QByteArray stilKodlari(quint8 eski, quint8 yeni) {
+    QByteArray b;
+    auto degis = [&](quint8 bit, std::string_view ac, std::string_view kapat) {
+        if ((eski & bit) && !(yeni & bit))
+            b.append(kapat.data(), qsizetype(kapat.size()));
+        if (!(eski & bit) && (yeni & bit))
+            b.append(ac.data(), qsizetype(ac.size()));
+    };
+    degis(MetinMotor::kStilKalin, kEscBoldOn, kEscBoldOff);
+    degis(MetinMotor::kStilItalik, kEscItalicOn, kEscItalicOff);
+    degis(MetinMotor::kStilAlti, kEscUnderlineOn, kEscUnderlineOff);
+    return b;
+}
+
 // The job of the pages of every text page, one after the other; the first
 // page's width and height decide the page length and condensed print.
 QByteArray metinBaytlari(const std::vector<MetinMotor::Sayfa>& sayfalar, int genislik, int yukseklik) {
@@ -1418,6 +1448,7 @@ QByteArray metinBaytlari(const std::vector<MetinMotor::Sayfa>& sayfalar, int gen
             if (y.satir < kAzamiSayfaSatiri)
                 satirSayisi = std::max(satirSayisi, y.satir + 1);
         std::vector<QString> satirlar(size_t(std::max(0, satirSayisi)));
+        std::vector<std::vector<quint8>> stiller(satirlar.size());
         for (const MetinMotor::Yazi& y : sayfa.yazilar) {
             // the text engine knows the page count: options 1 and 3 decide on the last page
             if (!basilirMi(y.secim, s + 1, sayfaSayisi) || y.satir < 0 || y.satir >= kAzamiSayfaSatiri ||
@@ -1431,20 +1462,35 @@ QByteArray metinBaytlari(const std::vector<MetinMotor::Sayfa>& sayfalar, int gen
             else if (y.hiza == TextAlignment::Center)
                 metin = QString((w - metin.size()) / 2, u' ') + metin;
             QString& satir = satirlar[size_t(y.satir)];
+            std::vector<quint8>& stil = stiller[size_t(y.satir)];
             if (satir.size() < y.sutun + metin.size())
                 satir = satir.leftJustified(y.sutun + metin.size());
+            stil.resize(size_t(satir.size()), 0);
             for (qsizetype i = 0; i < metin.size(); ++i)
-                if (metin[i] != u' ' || y.hiza != TextAlignment::Left)
+                if (metin[i] != u' ' || y.hiza != TextAlignment::Left) {
                     satir[y.sutun + i] = metin[i];
+                    stil[size_t(y.sutun + i)] = y.stil;
+                }
         }
         // trailing blank lines are left to the form feed
         while (!satirlar.empty() && satirlar.back().trimmed().isEmpty())
             satirlar.pop_back();
-        for (const QString& sat : satirlar) {
-            QString t = sat;
+        for (size_t n = 0; n < satirlar.size(); ++n) {
+            QString t = satirlar[n].left(genislik);
             while (t.endsWith(u' '))
                 t.chop(1);
-            b += text::toCp1254(t.left(genislik));
+            const std::vector<quint8>& stil = stiller[n];
+            // styled runs between the printer's on and off codes
+            quint8 acik = 0;
+            for (qsizetype i = 0; i < t.size(); ++i) {
+                const quint8 yeni = size_t(i) < stil.size() ? stil[size_t(i)] : 0;
+                if (yeni != acik) {
+                    b += stilKodlari(acik, yeni);
+                    acik = yeni;
+                }
+                b += text::toCp1254(QString(t[i]));
+            }
+            b += stilKodlari(acik, 0);
             b += "\r\n";
         }
         if (s + 1 < sayfaSayisi)

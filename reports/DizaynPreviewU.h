@@ -50,6 +50,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class QLabel;
@@ -118,6 +119,14 @@ inline constexpr char kEscReset[] = "\x1b@";
 inline constexpr char kFormFeed = '\x0c';
 inline constexpr char kCondensedOn = '\x0f';
 inline constexpr char kCondensedOff = '\x12';
+// Styles of text labels (bold, italic, underline), switched on and off
+// around the styled characters of a line.
+inline constexpr std::string_view kEscBoldOn{"\x1b" "E", 2};
+inline constexpr std::string_view kEscBoldOff{"\x1b" "F", 2};
+inline constexpr std::string_view kEscItalicOn{"\x1b" "4", 2};
+inline constexpr std::string_view kEscItalicOff{"\x1b" "5", 2};
+inline constexpr std::string_view kEscUnderlineOn{"\x1b-\x01", 3};
+inline constexpr std::string_view kEscUnderlineOff{"\x1b-\x00", 3};
 // A text page wider than this prints condensed.
 inline constexpr int kCondensedColumns = 150;
 

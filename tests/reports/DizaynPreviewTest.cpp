@@ -1073,4 +1073,52 @@ TEST_F(Rapor, APrintThatFailsFromThePreviewIsToldAndThePreviewStays) {
     EXPECT_TRUE(f.isVisible());
 }
 
+TEST_F(Rapor, TextLabelsPrintTheirStylesAndTheRecordsItemsOnDetailLines) {
+  tablo(
+      "LISTE", 3,
+      {{"AD", {"Bir", "Iki", "Uc"}},
+       {"QR_EK",
+        {"FONT.STYLE=BOLD|", "FONT.STYLE=UNDERLINE|FONT.STYLE=ITALIC|", ""}}});
+  Layout l = Layout::newText();
+  LayoutPage p = l.pages().front();
+  TextPageSettings s;
+  s.columns = 20;
+  s.lines = 10;
+  p.setTextSettings(s);
+  p.setHint(HintList("DATASET=LISTE\r\n"));
+  LayoutBand ust = p.addBand(BandKind::PageHeader, 1);
+  LayoutElement baslik = ust.addElement(ElementKind::TextLabel, "Baslik");
+  baslik.setCaption("AD");
+  baslik.setBounds(QRect(1, 0, 5, 1));
+  LayoutFont kalin = baslik.font();
+  kalin.bold = true;
+  baslik.setFont(kalin);
+  LayoutBand detay = *p.band(BandKind::Detail);
+  detay.setHeight(1);
+  LayoutElement ad = detay.addElement(ElementKind::TextLabel, "Ad");
+  ad.setBounds(QRect(0, 0, 5, 1));
+  ad.setHintKey(kKeyDataSet, "LISTE");
+  ad.setHintKey(kKeyDataField, "AD");
+  ad.setFont(kalin); // the record's items decide on a detail line
+  RaporCalismasi c(&rapor_, dosyadan(l));
+  ASSERT_TRUE(c.bagla());
+  const QByteArray b = c.metinHazirla().bayt;
+  EXPECT_EQ(b.toHex(' ').toStdString(), (QByteArray("\x1b@\x1b"
+                                                    "C\x0a",
+                                                    5) +
+                                         " \x1b"
+                                         "EAD\x1b"
+                                         "F\r\n" +
+                                         "\x1b"
+                                         "EBir\x1b"
+                                         "F\r\n" +
+                                         QByteArray("\x1b"
+                                                    "4\x1b-\x01Iki\x1b"
+                                                    "5\x1b-\x00\r\n",
+                                                    15) +
+                                         "Uc\r\n\x0c")
+                                            .toHex(' ')
+                                            .toStdString());
+}
+
 } // namespace
