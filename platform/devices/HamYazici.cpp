@@ -154,6 +154,18 @@ int CupsHatasi() {
     return kod != 0 ? kod : int(IPP_STATUS_ERROR_INTERNAL);
 }
 
+// 0 when the print server answers, otherwise why not (an errno, or an
+// IPP status when the system gave no reason).
+int SunucuyaUlasilmiyor() {
+    errno = 0;
+    http_t* h = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+    if (h) {
+        httpClose(h);
+        return 0;
+    }
+    return errno != 0 ? errno : int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
+}
+
 int CupsIleYazdir(const QString& Dosya, const QString& Yazici) {
     const QByteArray yol = QFile::encodeName(Dosya);
     // a file that cannot be read is reported before any job is created
@@ -171,6 +183,13 @@ int CupsIleYazdir(const QString& Dosya, const QString& Yazici) {
         }
         kuyruk = varsayilan->name;
         cupsFreeDests(1, varsayilan);
+    } else if (cups_dest_t* hedef = cupsGetNamedDest(CUPS_HTTP_DEFAULT, kuyruk.constData(), nullptr)) {
+        cupsFreeDests(1, hedef);
+    } else {
+        // cupsPrintFile would report an unknown queue and a server out of
+        // reach alike, as an internal error: tell them apart here
+        const int neden = SunucuyaUlasilmiyor();
+        return neden != 0 ? neden : int(IPP_STATUS_ERROR_NOT_FOUND);
     }
 
     cups_option_t* secenekler = nullptr;
@@ -226,6 +245,10 @@ int DosyaYazdir(const QString& Dosya, const QString& Yazici) {
 QString YazdirmaHatasi(int Kod) {
     // IPP status codes start at 0x400 (client errors); system error
     // numbers stay far below.
+    if (Kod == int(IPP_STATUS_ERROR_NOT_FOUND))
+        return QStringLiteral("yazıcı sunucusunda bu adla bir yazıcı yok: %1 (%2)")
+            .arg(QString::fromUtf8(ippErrorString(ipp_status_t(Kod))))
+            .arg(Kod);
     if (Kod >= 0x400)
         return QStringLiteral("yazıcı sunucusu işi reddetti: %1 (%2)")
             .arg(QString::fromUtf8(ippErrorString(ipp_status_t(Kod))))
