@@ -166,7 +166,9 @@ int SunucuyaUlasilmiyor() {
     return errno != 0 ? errno : int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
 }
 
-int CupsIleYazdir(const QString& Dosya, const QString& Yazici) {
+// A raw job goes to the printer untouched; a document (Ham false) goes
+// through the queue's filters, on the paper named by Kagit when given.
+int CupsIleYazdir(const QString& Dosya, const QString& Yazici, bool Ham, const QString& Kagit) {
     const QByteArray yol = QFile::encodeName(Dosya);
     // a file that cannot be read is reported before any job is created
     const int fd = ::open(yol.constData(), O_RDONLY | O_CLOEXEC);
@@ -193,7 +195,11 @@ int CupsIleYazdir(const QString& Dosya, const QString& Yazici) {
     }
 
     cups_option_t* secenekler = nullptr;
-    const int secenekSayisi = cupsAddOption("raw", "true", 0, &secenekler);
+    int secenekSayisi = 0;
+    if (Ham)
+        secenekSayisi = cupsAddOption("raw", "true", secenekSayisi, &secenekler);
+    if (!Kagit.isEmpty())
+        secenekSayisi = cupsAddOption("media", Kagit.toUtf8().constData(), secenekSayisi, &secenekler);
     const QByteArray baslik = QFile::encodeName(QFileInfo(Dosya).fileName());
     const int is = cupsPrintFile(kuyruk.constData(), yol.constData(), baslik.constData(),
                                  secenekSayisi, secenekler);
@@ -236,7 +242,18 @@ int DosyaYazdir(const QString& Dosya, const QString& Yazici) {
         const QString klasor = qEnvironmentVariable(KlasorDegiskeni);
         if (!klasor.isEmpty())
             return KlasoreYaz(Dosya, Yazici, klasor);
-        return CupsIleYazdir(Dosya, Yazici);
+        return CupsIleYazdir(Dosya, Yazici, true, {});
+    } catch (...) {
+        return ENOMEM;
+    }
+}
+
+int BelgeYazdir(const QString& Dosya, const QString& Yazici, const QString& Kagit) {
+    try {
+        const QString klasor = qEnvironmentVariable(KlasorDegiskeni);
+        if (!klasor.isEmpty())
+            return KlasoreYaz(Dosya, Yazici, klasor);
+        return CupsIleYazdir(Dosya, Yazici, false, Kagit);
     } catch (...) {
         return ENOMEM;
     }
@@ -246,7 +263,7 @@ QString YazdirmaHatasi(int Kod) {
     // IPP status codes start at 0x400 (client errors); system error
     // numbers stay far below.
     if (Kod == int(IPP_STATUS_ERROR_NOT_FOUND))
-        return QStringLiteral("yazıcı sunucusunda bu adla bir yazıcı yok: %1 (%2)")
+        return QStringLiteral("yazıcı bulunamadı: %1 (%2)")
             .arg(QString::fromUtf8(ippErrorString(ipp_status_t(Kod))))
             .arg(Kod);
     if (Kod >= 0x400)

@@ -77,7 +77,7 @@ TEST_F(HamYaziciCups, AQueueTheServerDoesNotHaveGivesAReasonAndPrintsNothing) {
     const int kod = DosyaYazdir(dir_.file("is.prn"), "Yok_Boyle_Yazici");
     EXPECT_NE(kod, 0);
     const QString neden = YazdirmaHatasi(kod);
-    EXPECT_TRUE(neden.contains(QString::fromUtf8("bu adla bir yazıcı yok"))) << neden.toStdString();
+    EXPECT_TRUE(neden.contains(QString::fromUtf8("yazıcı bulunamadı"))) << neden.toStdString();
     // a later job on a real queue still goes through, and is the only one
     EXPECT_EQ(DosyaYazdir(dir_.file("is.prn"), "Fis"), 0);
     const std::optional<QByteArray> gelen = sunucu_->sonrakiIs("Fis");

@@ -187,7 +187,7 @@ QString CupsSunucusu::eksik() {
             return QStringLiteral("%1 is not installed (Debian packages cups-daemon and cups-client)")
                 .arg(QString::fromLatin1(p));
     if (!QFile::exists(QStringLiteral("/usr/lib/cups/backend/socket")))
-        return QStringLiteral("the CUPS socket backend /usr/lib/cups/backend/socket is missing");
+        return QStringLiteral("the CUPS socket backend /usr/lib/cups/backend/socket is missing (Debian package cups)");
     return {};
 }
 
@@ -292,19 +292,19 @@ bool CupsSunucusu::baslat() {
     return false;
 }
 
-bool CupsSunucusu::lpadmin(const QStringList& argumanlar) {
+bool CupsSunucusu::yonet(const QString& program, const QStringList& argumanlar) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programYolu(QStringLiteral("lpadmin")), QStringList{QStringLiteral("-h"), adres()} + argumanlar);
+    p.start(programYolu(program), QStringList{QStringLiteral("-h"), adres()} + argumanlar);
     if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
-        hata_ = QStringLiteral("lpadmin did not run: %1").arg(p.errorString());
+        hata_ = QStringLiteral("%1 did not run: %2").arg(program, p.errorString());
         p.kill();
         p.waitForFinished(5000);
         return false;
     }
     const QString cikti = QString::fromLocal8Bit(p.readAll());
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        hata_ = QStringLiteral("lpadmin %1: %2").arg(argumanlar.join(u' '), cikti);
+        hata_ = QStringLiteral("%1 %2: %3").arg(program, argumanlar.join(u' '), cikti);
         return false;
     }
     return true;
@@ -321,10 +321,10 @@ bool CupsSunucusu::kuyrukEkle(const QString& ad, bool varsayilan) {
     const QString uri = QStringLiteral("socket://127.0.0.1:%1").arg(y->port());
     // "-m raw": no filter touches a job; lpadmin warns that raw queues are
     // deprecated, which does not matter here.
-    if (!lpadmin({QStringLiteral("-p"), ad, QStringLiteral("-v"), uri, QStringLiteral("-E"), QStringLiteral("-m"),
+    if (!yonet(QStringLiteral("lpadmin"), {QStringLiteral("-p"), ad, QStringLiteral("-v"), uri, QStringLiteral("-E"), QStringLiteral("-m"),
                   QStringLiteral("raw")}))
         return false;
-    if (varsayilan && !lpadmin({QStringLiteral("-d"), ad}))
+    if (varsayilan && !yonet(QStringLiteral("lpadmin"), {QStringLiteral("-d"), ad}))
         return false;
     kuyruklar_[ad] = std::move(y);
     return true;

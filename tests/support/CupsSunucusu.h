@@ -52,6 +52,11 @@ public:
     // Jobs already delivered to the queue's socket and not yet taken.
     int bekleyenIs(const QString& ad) const;
 
+    // Runs a CUPS administration program (lpadmin, cupsreject, cupsdisable
+    // ...) against this server: `program -h <adres> argumanlar`. False with
+    // hata() when it failed.
+    bool yonet(const QString& program, const QStringList& argumanlar);
+
     // The scheduler's error log, for a failure message.
     QString gunluk() const;
 
@@ -59,7 +64,6 @@ public:
 
 private:
     bool baslat();
-    bool lpadmin(const QStringList& argumanlar);
 
     QTemporaryDir dizin_;
     QProcess cupsd_;
