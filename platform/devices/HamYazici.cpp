@@ -157,13 +157,19 @@ int CupsHatasi() {
 // 0 when the print server answers, otherwise why not (an errno, or an
 // IPP status when the system gave no reason).
 int SunucuyaUlasilmiyor() {
-    errno = 0;
-    http_t* h = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
-    if (h) {
-        httpClose(h);
-        return 0;
+    // made without connecting (timeout 0), so that the connection's own
+    // error tells why it failed
+    http_t* h = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr);
+    if (!h)
+        return int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE); // the name does not resolve
+    int kod = 0;
+    if (httpReconnect2(h, 30000, nullptr) != 0) {
+        kod = httpError(h);
+        if (kod == 0)
+            kod = int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
     }
-    return errno != 0 ? errno : int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
+    httpClose(h);
+    return kod;
 }
 
 // A raw job goes to the printer untouched; a document (Ham false) goes

@@ -6,6 +6,10 @@
 #include "tests/support/TempDatabase.h"
 
 #include <QFile>
+#include <QTcpServer>
+
+#include <cups/cups.h>
+
 
 #include <gtest/gtest.h>
 
@@ -84,6 +88,31 @@ TEST_F(HamYaziciCups, AQueueTheServerDoesNotHaveGivesAReasonAndPrintsNothing) {
     ASSERT_TRUE(gelen);
     EXPECT_EQ(*gelen, QByteArray("\x1b@X\x0c"));
     EXPECT_EQ(sunucu_->bekleyenIs("Etiket"), 0);
+}
+
+// A server that is not there is told by its system error, not as a queue
+// the server does not have (which is what libcups would make of both).
+TEST(HamYaziciCupsYok, AServerOutOfReachIsToldByTheSystemsReason) {
+    testsupport::TempDir dir;
+    yaz(dir.file("is.prn"), "\x1b@X\x0c");
+    QTcpServer bos;
+    ASSERT_TRUE(bos.listen(QHostAddress::LocalHost));
+    const QByteArray sunucu = "127.0.0.1:" + QByteArray::number(bos.serverPort());
+    bos.close();
+    const QByteArray eski = qgetenv("CUPS_SERVER");
+    const bool vardi = qEnvironmentVariableIsSet("CUPS_SERVER");
+    qputenv("CUPS_SERVER", sunucu);
+    cupsSetServer(nullptr);
+    const int kod = DosyaYazdir(dir.file("is.prn"), "Fis");
+    if (vardi)
+        qputenv("CUPS_SERVER", eski);
+    else
+        qunsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+    // libcups gives the failed connection's errno (refused, or "host is
+    // down" once every address failed)
+    EXPECT_GT(kod, 0);
+    EXPECT_LT(kod, 0x400) << "a system error, not a refusal of a server: " << YazdirmaHatasi(kod).toStdString();
 }
 
 } // namespace
