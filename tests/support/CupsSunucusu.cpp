@@ -11,10 +11,12 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -268,6 +270,8 @@ bool CupsSunucusu::baslat() {
         herkeseAc(d.filePath(ad));
 
     cupsd_.setProcessChannelMode(QProcess::MergedChannels);
+    // a test that crashes takes its scheduler with it
+    cupsd_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     cupsd_.start(programYolu(QStringLiteral("cupsd")),
                  {QStringLiteral("-c"), d.filePath("cupsd.conf"), QStringLiteral("-s"), d.filePath("cups-files.conf"),
                   QStringLiteral("-f")});
