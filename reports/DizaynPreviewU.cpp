@@ -24,7 +24,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -1711,24 +1710,37 @@ void TRaporOnizlemeF::sayfaGoster(int sayfa) {
 
 namespace {
 
-QString yaziciAdi(int indeks) {
-    const QStringList l = Yazicilar::liste();
-    return indeks >= 0 && indeks < l.size() ? l[indeks] : QString();
+// The queue of a run: the printer at `indeks` of the list, or the current
+// printer (the system default unless another was made current) when the
+// index is not in the list; empty when there is none. A run resolves it
+// once when it starts, so that a list that changes meanwhile (a queue
+// added or removed while the preview is open) never moves the output to
+// another printer.
+QString yaziciAdi(const QStringList& liste, int indeks) {
+    return indeks >= 0 && indeks < liste.size() ? liste[indeks] : Yazicilar::gecerliAd();
 }
 
-// Hands a finished file to the raw queue (or the spool folder).
-void kuyrugaVer(const QByteArray& bayt, const QString& kuyruk, const QString& uzanti) {
+const char kYaziciYok[] = "Yazdırılamadı: yazıcı seçilmemiş ve varsayılan yazıcı tanımlı değil.";
+
+// Hands a finished job to the queue (or the spool folder): raw bytes
+// untouched, a document (a PDF of graphic pages, `kagit` its paper) through
+// the queue's filters. A job the print server did not take is an error.
+void kuyrugaVer(const QByteArray& bayt, const QString& kuyruk, const QString& uzanti, bool belge = false,
+                const QString& kagit = {}) {
+    if (kuyruk.isEmpty() && !TDizaynPreviewF::klasoreYaz())
+        throw std::runtime_error(kYaziciYok);
     QTemporaryDir dizin;
     if (!dizin.isValid())
-        throw std::runtime_error("no temporary folder for the print job");
+        throw std::runtime_error("Yazdırılamadı: yazdırma işi için geçici klasör açılamadı.");
     const QString dosya = dizin.filePath(QStringLiteral("is") + uzanti);
     QFile f(dosya);
     if (!f.open(QIODevice::WriteOnly) || f.write(bayt) != bayt.size())
-        throw std::runtime_error("the print job could not be written");
+        throw std::runtime_error("Yazdırılamadı: yazdırma işi dosyaya yazılamadı.");
     f.close();
-    const int kod = DosyaYazdir(dosya, kuyruk);
+    const int kod = belge ? BelgeYazdir(dosya, kuyruk, kagit) : DosyaYazdir(dosya, kuyruk);
     if (kod != 0)
-        throw std::runtime_error(YazdirmaHatasi(kod).toStdString());
+        throw std::runtime_error(
+            (QStringLiteral("Yazdırılamadı (%1): ").arg(kuyruk) + YazdirmaHatasi(kod)).toStdString());
 }
 
 QByteArray pdfBaytlari(const GrafikRapor& r, int kopya) {
@@ -1743,19 +1755,13 @@ QByteArray pdfBaytlari(const GrafikRapor& r, int kopya) {
     return bayt;
 }
 
-void grafikYazdir(const GrafikRapor& r, int yaziciIndeksi, int kopya) {
-    const QString ad = yaziciAdi(yaziciIndeksi);
-    if (TDizaynPreviewF::klasoreYaz()) {
-        kuyrugaVer(pdfBaytlari(r, kopya), ad, QStringLiteral(".pdf"));
-        return;
-    }
-    QPrinter p(QPrinter::HighResolution);
-    if (!ad.isEmpty())
-        p.setPrinterName(ad);
-    p.setFullPage(true);
-    p.setPageLayout(QPageLayout(QPageSize(r.kagitMm, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
-    // copies are painted page after page, so every driver prints them alike
-    r.yazdir(p, kopya);
+// The pages go to the queue as one PDF job that holds every copy (painted
+// page after page, so every driver prints them alike). The job is handed
+// over here rather than through QPrinter, which drops a job the server
+// refuses, or one for no printer at all, without a word.
+void grafikYazdir(const GrafikRapor& r, const QString& kuyruk, int kopya) {
+    kuyrugaVer(pdfBaytlari(r, kopya), kuyruk, QStringLiteral(".pdf"), true,
+               QPageSize(r.kagitMm, QPageSize::Millimeter).key());
 }
 
 } // namespace
@@ -1765,9 +1771,11 @@ bool TDizaynPreviewF::klasoreYaz() { return !qEnvironmentVariableIsEmpty("VANDRE
 void TDizaynPreviewF::calistir(const RaporIstegi& Istek) {
     TMvRapor* rapor = Istek.Rapor;
     // the printer of the run, given back however the run ends
+    const QStringList yazicilar = Yazicilar::liste();
     std::optional<YaziciDegisimi> yazici;
-    if (Istek.PrinterIndex >= 0 && Istek.PrinterIndex < Yazicilar::liste().size())
+    if (Istek.PrinterIndex >= 0 && Istek.PrinterIndex < yazicilar.size())
         yazici.emplace(Istek.PrinterIndex);
+    const QString kuyruk = yaziciAdi(yazicilar, Istek.PrinterIndex);
     RaporCalismasi calisma(rapor, yerlesimYukle(Istek.LayoutFile));
     if (!calisma.bagla()) {
         if (rapor)
@@ -1792,7 +1800,7 @@ void TDizaynPreviewF::calistir(const RaporIstegi& Istek) {
             QByteArray is;
             for (int k = 0; k < kopya; ++k)
                 is += m.bayt;
-            kuyrugaVer(is, yaziciAdi(Istek.PrinterIndex), QStringLiteral(".prn"));
+            kuyrugaVer(is, kuyruk, QStringLiteral(".prn"));
         };
         if (Istek.Mode == kModPrint) {
             yazdir();
@@ -1822,9 +1830,9 @@ void TDizaynPreviewF::calistir(const RaporIstegi& Istek) {
         rapor->DoBeforeReportPrint(calisma.ilkGrafikSayfa());
     const GrafikRapor r = calisma.grafikHazirla();
     if (Istek.Mode == kModPrint) {
-        grafikYazdir(r, Istek.PrinterIndex, kopya);
+        grafikYazdir(r, kuyruk, kopya);
     } else if (Istek.Mode == kModPreview) {
-        TRaporOnizlemeF f(r, [&] { grafikYazdir(r, Istek.PrinterIndex, kopya); });
+        TRaporOnizlemeF f(r, [&] { grafikYazdir(r, kuyruk, kopya); });
         if (rapor && rapor->OnTranslateForm)
             rapor->OnTranslateForm(&f);
         f.setWindowState(Qt::WindowMaximized);

@@ -11,4 +11,5 @@ apt-get install -y -qq --no-install-recommends \
   zlib1g-dev libjpeg62-turbo-dev libssl-dev \
   libgtest-dev libbenchmark-dev \
   libcups2-dev \
+  cups cups-daemon cups-client poppler-utils \
   xvfb xauth xdotool eatmydata zbar-tools >/dev/null

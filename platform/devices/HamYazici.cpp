@@ -154,7 +154,27 @@ int CupsHatasi() {
     return kod != 0 ? kod : int(IPP_STATUS_ERROR_INTERNAL);
 }
 
-int CupsIleYazdir(const QString& Dosya, const QString& Yazici) {
+// 0 when the print server answers, otherwise why not (an errno, or an
+// IPP status when the system gave no reason).
+int SunucuyaUlasilmiyor() {
+    // made without connecting (timeout 0), so that the connection's own
+    // error tells why it failed
+    http_t* h = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr);
+    if (!h)
+        return int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE); // the name does not resolve
+    int kod = 0;
+    if (httpReconnect2(h, 30000, nullptr) != 0) {
+        kod = httpError(h);
+        if (kod == 0)
+            kod = int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
+    }
+    httpClose(h);
+    return kod;
+}
+
+// A raw job goes to the printer untouched; a document (Ham false) goes
+// through the queue's filters, on the paper named by Kagit when given.
+int CupsIleYazdir(const QString& Dosya, const QString& Yazici, bool Ham, const QString& Kagit) {
     const QByteArray yol = QFile::encodeName(Dosya);
     // a file that cannot be read is reported before any job is created
     const int fd = ::open(yol.constData(), O_RDONLY | O_CLOEXEC);
@@ -171,10 +191,21 @@ int CupsIleYazdir(const QString& Dosya, const QString& Yazici) {
         }
         kuyruk = varsayilan->name;
         cupsFreeDests(1, varsayilan);
+    } else if (cups_dest_t* hedef = cupsGetNamedDest(CUPS_HTTP_DEFAULT, kuyruk.constData(), nullptr)) {
+        cupsFreeDests(1, hedef);
+    } else {
+        // cupsPrintFile would report an unknown queue and a server out of
+        // reach alike, as an internal error: tell them apart here
+        const int neden = SunucuyaUlasilmiyor();
+        return neden != 0 ? neden : int(IPP_STATUS_ERROR_NOT_FOUND);
     }
 
     cups_option_t* secenekler = nullptr;
-    const int secenekSayisi = cupsAddOption("raw", "true", 0, &secenekler);
+    int secenekSayisi = 0;
+    if (Ham)
+        secenekSayisi = cupsAddOption("raw", "true", secenekSayisi, &secenekler);
+    if (!Kagit.isEmpty())
+        secenekSayisi = cupsAddOption("media", Kagit.toUtf8().constData(), secenekSayisi, &secenekler);
     const QByteArray baslik = QFile::encodeName(QFileInfo(Dosya).fileName());
     const int is = cupsPrintFile(kuyruk.constData(), yol.constData(), baslik.constData(),
                                  secenekSayisi, secenekler);
@@ -217,7 +248,18 @@ int DosyaYazdir(const QString& Dosya, const QString& Yazici) {
         const QString klasor = qEnvironmentVariable(KlasorDegiskeni);
         if (!klasor.isEmpty())
             return KlasoreYaz(Dosya, Yazici, klasor);
-        return CupsIleYazdir(Dosya, Yazici);
+        return CupsIleYazdir(Dosya, Yazici, true, {});
+    } catch (...) {
+        return ENOMEM;
+    }
+}
+
+int BelgeYazdir(const QString& Dosya, const QString& Yazici, const QString& Kagit) {
+    try {
+        const QString klasor = qEnvironmentVariable(KlasorDegiskeni);
+        if (!klasor.isEmpty())
+            return KlasoreYaz(Dosya, Yazici, klasor);
+        return CupsIleYazdir(Dosya, Yazici, false, Kagit);
     } catch (...) {
         return ENOMEM;
     }
@@ -226,6 +268,10 @@ int DosyaYazdir(const QString& Dosya, const QString& Yazici) {
 QString YazdirmaHatasi(int Kod) {
     // IPP status codes start at 0x400 (client errors); system error
     // numbers stay far below.
+    if (Kod == int(IPP_STATUS_ERROR_NOT_FOUND))
+        return QStringLiteral("yazıcı bulunamadı: %1 (%2)")
+            .arg(QString::fromUtf8(ippErrorString(ipp_status_t(Kod))))
+            .arg(Kod);
     if (Kod >= 0x400)
         return QStringLiteral("yazıcı sunucusu işi reddetti: %1 (%2)")
             .arg(QString::fromUtf8(ippErrorString(ipp_status_t(Kod))))

@@ -12,9 +12,16 @@
 // the number six digits, one above the highest already there).
 int DosyaYazdir(const QString& Dosya, const QString& Yazici);
 
-// The reason behind a non-zero code of DosyaYazdir, for the operator and
-// the log: a system error (errno) or a refusal of the print server (IPP
-// status).
+// Sends a document the print server can convert (a PDF) to the queue
+// Yazici (empty: the default printer) through the queue's filters, so that
+// any printer prints it in its own language; Kagit names the paper as the
+// server knows it ("A4", "Custom.100x150mm"; empty: the queue's default).
+// Codes and the spool folder as DosyaYazdir.
+int BelgeYazdir(const QString& Dosya, const QString& Yazici, const QString& Kagit);
+
+// The reason behind a non-zero code of DosyaYazdir or BelgeYazdir, for the
+// operator and the log: a system error (errno) or a refusal of the print
+// server (IPP status).
 QString YazdirmaHatasi(int Kod);
 
 // Removes the temporary files that a job being written into the folder of
