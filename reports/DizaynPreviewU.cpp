@@ -26,6 +26,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -1812,12 +1813,14 @@ void TDizaynPreviewF::calistir(const RaporIstegi& Istek) {
             t->setReadOnly(true);
             t->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
             QString gorunen = text::fromCp1254(m.bayt);
-            gorunen.remove(QRegularExpression(QStringLiteral("\\x1b(@|C.)|[\\x0f\\x12\\r]")));
+            // the printer's codes are not shown: reset, page length (its
+            // count byte may be any value), styles, condensed
+            gorunen.remove(QRegularExpression(QStringLiteral("\\x1b(@|C[\\s\\S]|[EF45]|-[\\s\\S])|[\\x0f\\x12\\r]")));
             gorunen.replace(QChar(kFormFeed), QStringLiteral("\n") + QString(40, u'-') + u'\n');
             t->setPlainText(gorunen);
             l->addWidget(t);
             auto* b = new QPushButton(QStringLiteral("Yazdır"), &f);
-            QObject::connect(b, &QPushButton::clicked, &f, yazdir);
+            QObject::connect(b, &QPushButton::clicked, &f, [&] { ui::runGuarded(yazdir); });
             l->addWidget(b);
             f.resize(900, 700);
             f.exec();
@@ -1845,10 +1848,13 @@ void TDizaynPreviewF::calistir(const RaporIstegi& Istek) {
             dosya = QFileDialog::getSaveFileName(nullptr, QStringLiteral("PDF"), {}, QStringLiteral("PDF (*.pdf)"));
         if (dosya.isEmpty())
             return;
-        QFile f(dosya);
+        // a new file that replaces an old one of the name only when complete
+        QSaveFile f(dosya);
         const QByteArray b = pdfBaytlari(r, 1);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(b) != b.size())
-            throw std::runtime_error("the PDF file could not be written");
+        if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size() || !f.commit())
+            throw std::runtime_error(
+                (QStringLiteral("PDF dosyası yazılamadı: ") + dosya + QStringLiteral(" (") + f.errorString() + ')')
+                    .toStdString());
     }
 }
 
