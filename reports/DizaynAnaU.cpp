@@ -3,6 +3,7 @@
 #include "data/GenelForm.h"
 #include "platform/ui/MessageService.h"
 #include "reports/BelgeAyarDosyasi.h"
+#include "reports/DizaynPreviewU.h"
 #include "reports/RaporSecU.h"
 #include "reports/Yazicilar.h"
 
@@ -24,7 +25,10 @@ TMvRapor::~TMvRapor() = default;
 // ---------------------------------------------------------------------------
 // Which layout, printer and copies a document uses
 
-QString TMvRapor::GetReportFile(const QString& SettingsFile, const QString& DefaultLayout, bool NoAsk) {
+QString TMvRapor::GetReportFile(const QString& SettingsFile, const QString& Default, bool NoAsk) {
+    // the default layout as it lies in its folder, whatever the letter case
+    // of the name it was asked by
+    const QString DefaultLayout = rapor::yerlesimDosyasiBul(Default);
     if (!QFileInfo::exists(SettingsFile))
         return DefaultLayout;
     const QStringList satirlar = rapor::belgeAyarSatirlari(SettingsFile);

@@ -137,7 +137,8 @@ public:
 
     // The layout file of one document: the first "[def]" layout of the
     // settings file (the text before its first "|"), or DefaultLayout when
-    // the file is missing or has none. When the file asks for a choice
+    // the file is missing or has none (a default layout that is not there
+    // under its name is looked for in any letter case). When the file asks for a choice
     // ("[*]RAPORSECENEKLERINIGOSTER") and NoAsk is false, the chooser
     // decides instead. Empty: the caller prints nothing.
     QString GetReportFile(const QString& SettingsFile, const QString& DefaultLayout, bool NoAsk);

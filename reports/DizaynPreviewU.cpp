@@ -13,6 +13,7 @@
 #include "reports/Yazicilar.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
@@ -1621,7 +1622,22 @@ std::map<QString, OnbellekKaydi>& onbellek() {
 
 } // namespace
 
-Layout yerlesimYukle(const QString& path) {
+QString yerlesimDosyasiBul(const QString& path) {
+    const QFileInfo fi(path);
+    if (fi.exists() || fi.fileName().isEmpty())
+        return path;
+    const QDir klasor = fi.dir();
+    if (!klasor.exists())
+        return path;
+    const QStringList adlar = klasor.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& ad : adlar)
+        if (ad.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
+            return klasor.filePath(ad);
+    return path;
+}
+
+Layout yerlesimYukle(const QString& yol) {
+    const QString path = yerlesimDosyasiBul(yol);
     const QFileInfo fi(path);
     const QString anahtar = fi.absoluteFilePath();
     const QDateTime degisme = fi.lastModified();

@@ -170,8 +170,14 @@ private:
 };
 
 // Parsed layouts by path, modification time and size; a changed file is
-// read again. Returns a copy the caller may change.
+// read again. Returns a copy the caller may change. A path that does not
+// exist is looked up by yerlesimDosyasiBul first.
 Layout yerlesimYukle(const QString& path);
+// The layout file at `path`, or, when there is none, the file in the same
+// folder whose name differs from it only in letter case ("Fis.mlf" finds
+// "fis.mlf"), so that layouts named either way by settings and menus load;
+// `path` itself when neither exists. Several such files: the first by name.
+QString yerlesimDosyasiBul(const QString& path);
 void yerlesimOnbelleginiBosalt();
 
 // The preview window: one page at a time with page navigation and a print
