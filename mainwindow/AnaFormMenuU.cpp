@@ -19,6 +19,9 @@
 #include "platform/sys/ProgramFolders.h"
 #include "platform/text/Cp1254.h"
 #include "platform/ui/SilentAbort.h"
+#include "reports/DizaynAnaU.h"
+#include "reports/DizaynPreviewU.h"
+#include "reports/VarsayilanDizaynlar.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -755,6 +758,43 @@ db::DataSetBase* TAnaF::MvRaporGetDataSet(const QString& DataStr) {
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+void TAnaF::RaporBileseniniKur() {
+    // The default layouts of every document, for those not there yet; a
+    // folder that cannot be written is logged, and a print that then finds
+    // no layout says so itself.
+    try {
+        rapor::VarsayilanDizaynlariYaz(DefDizaynDizini());
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Default layouts could not be written:" << e.what();
+    }
+    MvRapor = new TMvRapor(this);
+    MvRapor->setObjectName(QStringLiteral("MvRapor"));
+    MvRapor->setCalistirici(std::make_shared<rapor::TDizaynPreviewF>());
+    MvRapor->OnGetDataSet = [this](TMvRapor*, const QString& DataStr, db::DataSetBase*& Gdataset) {
+        Gdataset = MvRaporGetDataSet(DataStr);
+    };
+    MvRapor->OnGetPrinterCopies = [this](TMvRapor*, int& Copies) { MvRaporGetPrinterCopies(Copies); };
+    MvRapor->OnGetPrinterIndex = [this](TMvRapor*, int& PrnIndex) { MvRaporGetPrinterIndex(PrnIndex); };
+
+    // Every window prints through these; a test or a later window may put
+    // its own in their place.
+    TMvRapor* r = MvRapor;
+    RaporDosyasiAl = [r](const QString& Ayar, const QString& Varsayilan) {
+        return r->GetReportFile(Ayar, Varsayilan, false);
+    };
+    RaporDosyasiSormadanAl = [r](const QString& Ayar, const QString& Varsayilan) {
+        return r->GetReportFile(Ayar, Varsayilan, true);
+    };
+    RaporYazdir = [r](const QString& Dizayn) { r->Print(Dizayn); };
+    RaporOnIzle = [r](const QString& Dizayn) { r->Preview(Dizayn); };
+    RaporEpostaGonder = [r](const QString& Dizayn) { r->SendMail(Dizayn, QString()); };
+    RaporPdfKaydet = [r](const QString& Dizayn) { r->SavePdf(Dizayn); };
+    RaporTasarla = [r](const QString& Dizayn) { r->Design(Dizayn); };
+    RaporAyarlariniGoster = [r](const QString& Ayar, const QString& Varsayilan) { r->ShowSettings(Ayar, Varsayilan); };
+    RaporKopyaSayisiOku = [r](const QString& Ayar) { return r->ReadCopies(Ayar); };
+    RaporYaziciOku = [r](const QString& Ayar) { return r->ReadPrinterIndex(Ayar); };
 }
 
 void TAnaF::MvRaporGetPrinterCopies(int& Copies) {

@@ -183,6 +183,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
 
     MenuleriOlustur();
     YedekleriHazirla();
+    RaporBileseniniKur();
 
     oncekiHataIsleyici_ =
         ui::setExceptionHandler([this](const std::exception& e) { AppEventsException(e); });

@@ -91,6 +91,7 @@ extern QString AboneSoyadi;
 extern QString AboneIsyeri;
 
 class TAnaF;
+class TMvRapor;
 extern TAnaF* AnaF;
 
 class TAnaF : public QMainWindow {
@@ -388,6 +389,11 @@ public:
     std::function<void()> HareketAltToplamHesapla;
     // A dataset of an open window's own, by window and dataset name.
     std::function<db::DataSetBase*(const QString& FormAdi, const QString& VeriSetiAdi)> FormVeriSeti;
+    // The report component of the whole run: every ticket, receipt and list
+    // prints through it. RaporBileseniniKur gives it the window's events and
+    // the layout runner and points the hooks above at it.
+    TMvRapor* MvRapor = nullptr;
+    void RaporBileseniniKur();
     // The dataset behind a data name of a layout; none when unresolved.
     db::DataSetBase* MvRaporGetDataSet(const QString& DataStr);
     void MvRaporGetPrinterCopies(int& Copies);

@@ -45,6 +45,7 @@ namespace {
 
 const QString kVeriYokMesaji = QStringLiteral("Bu raporu yazdirmak icin uygun raporlama formunda degilsiniz");
 const QString kMetinEpostaMesaji = QStringLiteral("Dot Matrix raporlar icin email gonderilemez");
+const QString kEpostaYokMesaji = QStringLiteral("Raporu e-posta ile gönderme bu sürümde henüz yapılamıyor.");
 const QString kParametreYok = QStringLiteral("ERROR");
 
 // Record fields with a fixed meaning.
@@ -1856,6 +1857,9 @@ void TDizaynPreviewF::calistir(const RaporIstegi& Istek) {
             rapor->OnTranslateForm(&f);
         f.setWindowState(Qt::WindowMaximized);
         f.exec();
+    } else if (Istek.Mode == kModEMail) {
+        if (rapor)
+            rapor->Bildir(kEpostaYokMesaji);
     } else if (Istek.Mode == kModPdf) {
         QString dosya = rapor ? rapor->PdfFileName : QString();
         if (rapor)

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -176,6 +177,24 @@ protected:
     QByteArray spoolBaytlari(const QString& ad) const {
         QFile file(QDir(spoolKlasoru()).filePath(ad));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Designed (graphic) documents the printing left in the spool folder:
+    // the jobs that are PDF files, oldest first; and the text of one as
+    // pdftotext reads it.
+    QStringList spoolPdfleri() const {
+        QStringList l;
+        for (const QString& ad : spoolDosyalari())
+            if (spoolBaytlari(ad).startsWith("%PDF-"))
+                l << ad;
+        return l;
+    }
+    QString pdfMetni(const QString& ad) const {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QDir(spoolKlasoru()).filePath(ad),
+                                              QStringLiteral("-")});
+        if (!p.waitForFinished(30000))
+            return QStringLiteral("pdftotext did not run");
+        return QString::fromUtf8(p.readAllStandardOutput());
     }
     // Values written to the parallel port so far.
     std::vector<int> paralelDegerleri() const {

@@ -2,6 +2,7 @@
 // the occupancy display and the barrier relay pulse.
 #include "tests/mainwindow/AracAkisFixture.h"
 #include "mainwindow/BariyerRoleU.h"
+#include "reports/LayoutModel.h"
 
 #include "platform/ui/SilentAbort.h"
 #include "tests/support/Bekle.h"
@@ -336,4 +337,41 @@ TEST_F(AracFisTest, OccupancyTextIsReadableOnItsBackground) {
     istasyon(QStringLiteral("DOLULUKYAZI"), QString());
     f->DolulukRenkleriAyarla();
     EXPECT_EQ(f->sLabelFX1->palette().color(QPalette::WindowText), QColor(Qt::white));
+}
+
+// The designed ticket: the default layout the program wrote at start, or the
+// one the document's settings file names, printed over the new movement.
+TEST_F(AracFisTest, DesignedTicketPrintsFromTheDefaultLayoutOrTheOneItsSettingsName) {
+    istasyon(QStringLiteral("FISYAZ"), QStringLiteral("True"));
+    istasyon(QStringLiteral("FISYAZTIP"), QStringLiteral("0"));
+    ayar(QStringLiteral("PARKADI"), QStringLiteral("Şişli Otopark"));
+    ASSERT_TRUE(QFile::exists(DefDizaynDizini() + QStringLiteral("fis.mlf")));
+
+    plakaGir(QStringLiteral("34 TST 77"));
+    ASSERT_EQ(spoolPdfleri().size(), 1) << kutular().join('|').toStdString();
+    const QString fis = pdfMetni(spoolPdfleri().first());
+    EXPECT_TRUE(fis.contains(QStringLiteral("GİRİŞ FİŞİ"))) << fis.toStdString();
+    EXPECT_TRUE(fis.contains(QStringLiteral("34 TST 77"))) << fis.toStdString();
+    EXPECT_TRUE(fis.contains(QStringLiteral("Şişli Otopark"))) << fis.toStdString();
+    EXPECT_EQ(spoolDosyalari().size(), 1) << "no text-mode ticket beside it";
+
+    // a layout of the site's own, chosen in the document's settings
+    rapor::Layout ozel = rapor::Layout::newGraphic();
+    rapor::LayoutElement e = ozel.pages().front().band(rapor::BandKind::Detail)->addElement(
+        rapor::ElementKind::DBText, QStringLiteral("Plaka"));
+    e.setGeometryMm(QRectF(0, 0, 80, 10));
+    e.setHintKey(rapor::kKeyDataSet, QStringLiteral("FIS"));
+    e.setHintKey(rapor::kKeyDataField, QStringLiteral("PLAKA"));
+    const QString ozelYol = dm.home.file(QStringLiteral("ozelfis.mlf"));
+    ozel.write(ozelYol);
+    QFile ayarDosyasi(IniDizini() + QStringLiteral("fisayar.ini"));
+    ASSERT_TRUE(ayarDosyasi.open(QIODevice::WriteOnly));
+    ayarDosyasi.write(text::toCp1254(QStringLiteral("[def]") + ozelYol + QStringLiteral("|Bizim fiş\r\n")));
+    ayarDosyasi.close();
+    GirisBeklemeSayaci = 0;
+    plakaGir(QStringLiteral("34 TST 78"));
+    ASSERT_EQ(spoolPdfleri().size(), 2) << kutular().join('|').toStdString();
+    const QString ikinci = pdfMetni(spoolPdfleri().last());
+    EXPECT_TRUE(ikinci.contains(QStringLiteral("34 TST 78"))) << ikinci.toStdString();
+    EXPECT_FALSE(ikinci.contains(QStringLiteral("GİRİŞ FİŞİ"))) << ikinci.toStdString();
 }

@@ -482,6 +482,20 @@ TEST_F(OdemeEkraniTest, DesignedReceiptPrintsThisRow) {
     EXPECT_EQ(e.result(), QDialog::Accepted);
 }
 
+TEST_F(OdemeEkraniTest, TheDesignedReceiptPrintsFromTheDefaultLayout) {
+    istasyon(QStringLiteral("MAKBUZYAZ"), QStringLiteral("True"));
+    istasyon(QStringLiteral("MAKBUZYAZTIP"), QStringLiteral("0"));
+    arac(QStringLiteral("34 DZ 12"));
+    TK_OdemeF& e = ac(QStringLiteral("34 DZ 12"));
+    e.MvWinButton1Click();
+    EXPECT_EQ(e.result(), QDialog::Accepted);
+    ASSERT_EQ(spoolPdfleri().size(), 1) << kutular().join('|').toStdString();
+    const QString makbuz = pdfMetni(spoolPdfleri().first());
+    EXPECT_TRUE(makbuz.contains(QStringLiteral("ÖDEME MAKBUZU"))) << makbuz.toStdString();
+    EXPECT_TRUE(makbuz.contains(QStringLiteral("34 DZ 12"))) << makbuz.toStdString();
+    EXPECT_TRUE(RaporAyarDosyasi.isEmpty());
+}
+
 // A receipt that cannot be made once the exit is stored: the operator is
 // told, the exit completes and the screen closes; pressing again writes and
 // pulses nothing more.
