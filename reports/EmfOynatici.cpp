@@ -24,6 +24,7 @@ namespace {
 // Limits that keep a hostile file from asking for absurd work.
 constexpr qint64 kEnCokPiksel = 64LL * 1024 * 1024; // pixels of one picture
 constexpr double kEnBuyukKatsayi = 1e6;             // entries of a world transform
+constexpr double kEnKalinKalem = 32767;              // pen width, the most a QPen takes
 constexpr int kEnBuyukYaziBoyu = 16384;              // font height, logical units
 constexpr double kEnBuyukHedefYazi = 8192;           // font height on the target
 constexpr int kEnDerinKayit = 1024;                  // saved device contexts
@@ -405,7 +406,7 @@ bool Oynatici::nesneOlustur(quint32 tur, const Okur& k) {
         p.bos = p.stil == Qt::NoPen;
         p.renk = renk(c);
         p.kozmetik = w <= 0; // width 0: one pixel whatever the transform
-        p.genislik = std::min<double>(std::abs(w), kEnBuyukKatsayi);
+        p.genislik = std::min<double>(std::abs(w), kEnKalinKalem);
         nesneler_[h] = p;
         return true;
     }
@@ -418,7 +419,7 @@ bool Oynatici::nesneOlustur(quint32 tur, const Okur& k) {
         p.bos = p.stil == Qt::NoPen || fs == BS_NULL;
         p.renk = renk(c);
         p.kozmetik = !(stil & PS_GEOMETRIC);
-        p.genislik = std::min<double>(w, kEnBuyukKatsayi);
+        p.genislik = std::min<double>(w, kEnKalinKalem);
         switch (stil & PS_ENDCAP_MASK) {
         case PS_ENDCAP_FLAT: p.uc = Qt::FlatCap; break;
         case PS_ENDCAP_SQUARE: p.uc = Qt::SquareCap; break;
@@ -501,29 +502,35 @@ bool Oynatici::yaziYaz(const Okur& k) {
 
     const Yazi& y = d_.yazi;
     QFont f(y.ad.isEmpty() ? QStringLiteral("Sans Serif") : y.ad);
-    int boy = std::abs(y.yukseklik);
-    if (boy == 0)
-        boy = 12;
-    f.setPixelSize(boy);
-    if (y.yukseklik > 0) {
-        // a positive height is the cell height: ascent and descent together
-        const QFontMetricsF hucre(f);
-        if (hucre.height() > 0)
-            f.setPixelSize(std::max(1, int(std::lround(boy * boy / hucre.height()))));
-    }
+    double em = std::abs(y.yukseklik);
+    if (em == 0)
+        em = 12;
     f.setWeight(QFont::Weight(std::clamp(y.agirlik == 0 ? 400 : y.agirlik, 1, 1000)));
     f.setItalic(y.italik);
     f.setUnderline(y.alti);
     f.setStrikeOut(y.ustu);
+    if (y.yukseklik > 0) {
+        // a positive height is the cell height: ascent and descent together
+        f.setPixelSize(100);
+        const QFontMetricsF hucre(f);
+        if (hucre.height() > 0)
+            em = em * 100 / hucre.height();
+    }
 
     // Text stays upright on the target whatever the axes' directions: the
     // reference point is mapped, the glyphs are scaled by the axes' lengths
-    // and turned by the escapement and the transform's own turn.
+    // and turned by the escapement and the transform's own turn. The font
+    // is made at about its size on the target, so that glyphs are rendered
+    // at a size the font engine handles, and scaled the rest of the way.
     const QPointF hedef = t.map(ref);
-    const double sx = std::hypot(t.m11(), t.m12());
-    const double sy = std::hypot(t.m21(), t.m22());
-    if (!(sy > 0) || !std::isfinite(sy) || boy * sy > kEnBuyukHedefYazi)
-        return true;
+    const double sx = std::hypot(t.m11(), t.m12()) * em;
+    const double sy = std::hypot(t.m21(), t.m22()) * em;
+    if (!std::isfinite(sx) || !std::isfinite(sy) || sx < 0.5 || sy < 0.5)
+        return true; // too small to see
+    if (std::max(sx, sy) > kEnBuyukHedefYazi || std::max(sx, sy) > 100 * std::min(sx, sy))
+        return true; // glyphs of that size or shape would be no text anyone reads
+    const int boy = std::max(1, int(std::lround(sy)));
+    f.setPixelSize(boy);
     double aci = y.kacis / 10.0;
     if (t.determinant() > 0)
         aci += std::atan2(-t.m12(), t.m11()) * 180.0 / M_PI;
@@ -549,7 +556,7 @@ bool Oynatici::yaziYaz(const Okur& k) {
     p_.setWorldTransform(giris_);
     p_.translate(hedef);
     p_.rotate(-aci);
-    p_.scale(sx, sy);
+    p_.scale(sx / boy, sy / boy);
     if (d_.zeminModu == OPAQUE)
         p_.fillRect(QRectF(x, yy - fm.ascent(), en, fm.height()), d_.zeminRengi);
     p_.setFont(f);
@@ -616,14 +623,12 @@ bool Oynatici::resim(const Okur& k) {
         }
     }
     // the source rectangle counts from the DIB's bottom-left corner
-    QRect kaynak(xs, int(yukseklik) - ys - cys, cxs, cys);
-    if (h < 0)
-        kaynak = QRect(xs, ys, cxs, cys);
-    kaynak = kaynak.normalized().intersected(img.rect());
+    QRectF kaynak(xs, h < 0 ? double(ys) : double(yukseklik) - ys - cys, cxs, cys);
+    kaynak = kaynak.normalized().intersected(QRectF(img.rect()));
     if (kaynak.isEmpty())
         return true;
     p_.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p_.drawImage(QRectF(xd, yd, cxd, cyd), img, QRectF(kaynak));
+    p_.drawImage(QRectF(xd, yd, cxd, cyd), img, kaynak);
     return true;
 }
 
@@ -880,7 +885,7 @@ bool Oynatici::kayit(quint32 tur, const Okur& k) {
         const double olcek = std::sqrt(std::abs(t.determinant()));
         QPen pen = kalem();
         if (pen.style() != Qt::NoPen && !pen.isCosmetic())
-            pen.setWidthF(pen.widthF() * olcek);
+            pen.setWidthF(std::isfinite(olcek) ? std::min(pen.widthF() * olcek, kEnKalinKalem) : 1.0);
         p_.save();
         p_.setWorldTransform(giris_);
         p_.setPen(tur == EMR_FILLPATH ? QPen(Qt::NoPen) : pen);
