@@ -829,18 +829,29 @@ void EmfMotoru::drawTextItem(const QPointF& p, const QTextItem& ti) {
         yaziRengi_ = renk;
     }
 
-    // advances in record units, rounded so that they add up to the line's width
+    // advances in record units: each character's own, stretched so that they
+    // add up to the line's width (kerning included), rounded as they add up
     QFont olculen = f;
     olculen.setUnderline(false);
     olculen.setStrikeOut(false);
     const QFontMetricsF fm(olculen, cihaz_);
-    std::vector<qint32> dx(size_t(metin.size()), 0);
-    qint32 onceki = 0;
+    std::vector<double> kendi(size_t(metin.size()), 0);
+    double toplam = 0;
     for (qsizetype i = 0; i < metin.size(); ++i) {
         if (metin.at(i).isHighSurrogate() && i + 1 < metin.size())
             continue; // the pair's advance goes on its second half
-        const qint32 x = yuvarla(fm.horizontalAdvance(metin.left(i + 1)) * e.olcek);
-        dx[size_t(i)] = x - onceki;
+        const qsizetype bas = i > 0 && metin.at(i - 1).isHighSurrogate() ? i - 1 : i;
+        kendi[size_t(i)] = fm.horizontalAdvance(metin.mid(bas, i - bas + 1));
+        toplam += kendi[size_t(i)];
+    }
+    const double germe = toplam > 0 ? fm.horizontalAdvance(metin) / toplam : 1;
+    std::vector<qint32> dx(size_t(metin.size()), 0);
+    double konum = 0;
+    qint32 onceki = 0;
+    for (size_t i = 0; i < kendi.size(); ++i) {
+        konum += kendi[i] * germe;
+        const qint32 x = yuvarla(konum * e.olcek);
+        dx[i] = x - onceki;
         onceki = x;
     }
 
