@@ -627,7 +627,6 @@ bool Oynatici::resim(const Okur& k) {
     kaynak = kaynak.normalized().intersected(QRectF(img.rect()));
     if (kaynak.isEmpty())
         return true;
-    p_.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p_.drawImage(QRectF(xd, yd, cxd, cyd), img, kaynak);
     return true;
 }
