@@ -2,6 +2,7 @@
 // the occupancy display and the barrier relay pulse.
 #include "tests/mainwindow/AracAkisFixture.h"
 #include "mainwindow/BariyerRoleU.h"
+#include "reports/DizaynPreviewU.h"
 #include "reports/LayoutModel.h"
 
 #include "platform/ui/SilentAbort.h"
@@ -12,7 +13,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPlainTextEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <cerrno>
 #include <cmath>
@@ -374,4 +379,54 @@ TEST_F(AracFisTest, DesignedTicketPrintsFromTheDefaultLayoutOrTheOneItsSettingsN
     const QString ikinci = pdfMetni(spoolPdfleri().last());
     EXPECT_TRUE(ikinci.contains(QStringLiteral("34 TST 78"))) << ikinci.toStdString();
     EXPECT_FALSE(ikinci.contains(QStringLiteral("GİRİŞ FİŞİ"))) << ikinci.toStdString();
+}
+
+// A list window's print drop-down through the report component: the
+// movement list's default layout over the list's rows, printed and shown
+// in the preview.
+TEST_F(AracFisTest, TheMovementListPrintsAndPreviewsFromItsDefaultLayout) {
+    for (int i = 0; i < 60; ++i)
+        iceridekiArac(QStringLiteral("34 LS %1").arg(100 + i), an(2024, 5, 17, 8, i % 60));
+    dm->HareketAra_Ds.open();
+    QWidget liste;
+    liste.setObjectName(QStringLiteral("F_HareketF"));
+    auto* cubuk = new QToolBar(&liste);
+    auto* yazdir = new QToolButton(cubuk);
+    yazdir->setObjectName(QStringLiteral("ToolButtonYazdir"));
+    yazdir->setText(QStringLiteral("Yazdır"));
+    cubuk->addWidget(yazdir);
+    liste.resize(400, 80);
+    liste.show();
+    auto sec = [&](const char* oge) {
+        f->OzelRaporAc(cubuk, yazdir->mapToGlobal(QPoint(0, yazdir->height())));
+        f->PopupOzelRapor->hide();
+        f->PopupOzelRapor->findChild<QAction*>(QString::fromLatin1(oge))->trigger();
+    };
+
+    sec("Yazdir1");
+    ASSERT_EQ(spoolPdfleri().size(), 1) << kutular().join('|').toStdString();
+    const QString metin = pdfMetni(spoolPdfleri().first());
+    EXPECT_TRUE(metin.contains(QStringLiteral("GİRİŞ ÇIKIŞ RAPORU"))) << metin.toStdString();
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(metin.count(QStringLiteral("34 LS %1").arg(100 + i)), 1) << i;
+    const int sayfa = metin.count(u'\f');
+    EXPECT_GE(sayfa, 2) << "sixty rows take more than one A4 page";
+
+    // the preview shows the same pages and prints nothing by itself
+    int gorulenSayfa = -1;
+    QTimer zaman;
+    QObject::connect(&zaman, &QTimer::timeout, [&] {
+        auto* o = dynamic_cast<rapor::TRaporOnizlemeF*>(QApplication::activeModalWidget());
+        if (!o)
+            return;
+        zaman.stop();
+        o->findChild<QPushButton*>(QStringLiteral("SonSayfa"))->click();
+        gorulenSayfa = o->gecerliSayfa() + 1;
+        o->findChild<QPushButton*>(QStringLiteral("Kapat"))->click();
+    });
+    zaman.start(10);
+    sec("nzleme1");
+    EXPECT_EQ(gorulenSayfa, sayfa);
+    EXPECT_EQ(spoolPdfleri().size(), 1);
+    EXPECT_TRUE(RaporAyarDosyasi.isEmpty());
 }
