@@ -268,39 +268,12 @@ struct MetinDurumu {
 
 class CupsMetin : public CupsRapor, public ::testing::WithParamInterface<MetinDurumu> {};
 
-// A text layout of four-line pages: a header with Turkish letters, one
-// line per record of LISTE.
-Layout metinListe(int kolon) {
-    Layout l = Layout::newText();
-    LayoutPage p = l.pages().front();
-    TextPageSettings s;
-    s.columns = kolon;
-    s.lines = 4;
-    p.setTextSettings(s);
-    p.setHint(HintList("DATASET=LISTE\r\n"));
-    LayoutBand ust = p.addBand(BandKind::PageHeader, 1);
-    LayoutElement baslik = ust.addElement(ElementKind::TextLabel, "Baslik");
-    baslik.setCaption(QString::fromUtf8("LİSTE ŞÜ"));
-    baslik.setBounds(QRect(2, 0, 10, 1));
-    LayoutBand detay = *p.band(BandKind::Detail);
-    detay.setHeight(1);
-    LayoutElement ad = detay.addElement(ElementKind::TextLabel, "Ad");
-    ad.setBounds(QRect(0, 0, 20, 1));
-    ad.setHintKey(kKeyDataSet, "LISTE");
-    ad.setHintKey(kKeyDataField, "AD");
-    LayoutElement no = detay.addElement(ElementKind::TextLabel, "No");
-    no.setBounds(QRect(20, 0, 4, 1));
-    no.setAlignment(TextAlignment::Right);
-    no.setHintKey(kKeyDataSet, "LISTE");
-    no.setHintKey(kKeyDataField, "SIRA");
-    return l;
-}
 
 TEST_P(CupsMetin, TheQueueGetsTheRawBytesOfEveryCopy) {
     const MetinDurumu& c = GetParam();
     tablo("LISTE", 4, "AD", {u("Ağaç"), u("Işık İnce"), u("Öğün"), u("Çiçek Şükrü")});
     TDizaynPreviewF runner;
-    runner.calistir(istek(kaydet(metinListe(c.kolon), "metin.mlf"), "Etiket", c.kopya));
+    runner.calistir(istek(kaydet(raportest::metinListesi(c.kolon), "metin.mlf"), "Etiket", c.kopya));
     const std::optional<QByteArray> is = sunucu_->sonrakiIs("Etiket");
     ASSERT_TRUE(is) << sunucu_->gunluk().toStdString();
     EXPECT_EQ(is->toHex(' '), c.bayt.repeated(c.kopya).toHex(' '));
@@ -308,19 +281,11 @@ TEST_P(CupsMetin, TheQueueGetsTheRawBytesOfEveryCopy) {
     EXPECT_EQ(Yazicilar::gecerliAd(), "Kasa");
 }
 
-// reset, page length of 4 lines, the lines with the letters folded, form feed
-const QByteArray kIkiSayfa = QByteArray("\x1b@\x1b" "C\x04", 5) +
-                             "  LISTE SU\r\nAgac                   1\r\nIsik Ince              2\r\n"
-                             "Ogun                   3\r\n\x0c"
-                             "  LISTE SU\r\nCicek Sukru            4\r\n\x0c";
-
 INSTANTIATE_TEST_SUITE_P(
     Cups, CupsMetin,
-    ::testing::Values(MetinDurumu{"TwoPages", 40, 1, kIkiSayfa}, MetinDurumu{"ThreeCopies", 40, 3, kIkiSayfa},
-                      // condensed on after the page length, off before the last form feed
-                      MetinDurumu{"WiderThan150ColumnsIsCondensed", 160, 1,
-                                  QByteArray("\x1b@\x1b" "C\x04\x0f", 6) + kIkiSayfa.mid(5, kIkiSayfa.size() - 6) +
-                                      "\x12\x0c"}),
+    ::testing::Values(MetinDurumu{"TwoPages", 40, 1, raportest::kMetinIkiSayfa},
+                      MetinDurumu{"ThreeCopies", 40, 3, raportest::kMetinIkiSayfa},
+                      MetinDurumu{"WiderThan150ColumnsIsCondensed", 160, 1, raportest::kMetinIkiSayfaSikisik}),
     [](const auto& i) { return std::string(i.param.ad); });
 
 // ---------------------------------------------------------------------------
@@ -329,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CupsRapor, TheDocumentsPrinterAndCopiesFromItsSettingsFileAndTheCurrentPrinterStays) {
     tablo("LISTE", 4, "AD", {u("Ağaç"), u("Işık İnce"), u("Öğün"), u("Çiçek Şükrü")});
     const QString ayar = dizin_.filePath("Liste.ini");
-    raportest::yazBayt(ayar, "[def]" + QFile::encodeName(kaydet(metinListe(40), "metin.mlf")) +
+    raportest::yazBayt(ayar, "[def]" + QFile::encodeName(kaydet(raportest::metinListesi(40), "metin.mlf")) +
                                  "|\r\n[*]PRINTER=etiket\r\n[*]COPY=2\r\n");
     // the operator made another printer current before
     Yazicilar::gecerliYap(Yazicilar::indeksi("Ofis"));
@@ -341,7 +306,7 @@ TEST_F(CupsRapor, TheDocumentsPrinterAndCopiesFromItsSettingsFileAndTheCurrentPr
     rapor_.Print(rapor_.GetReportFile(ayar, {}, true));
     const std::optional<QByteArray> is = sunucu_->sonrakiIs("Etiket");
     ASSERT_TRUE(is) << sunucu_->gunluk().toStdString();
-    EXPECT_EQ(*is, kIkiSayfa.repeated(2));
+    EXPECT_EQ(*is, raportest::kMetinIkiSayfa.repeated(2));
     EXPECT_EQ(calisirken, "Etiket");
     EXPECT_EQ(Yazicilar::gecerliAd(), "Ofis") << "the current printer is the one made current before";
     EXPECT_EQ(sunucu_->bekleyenIs("Ofis") + sunucu_->bekleyenIs("Kasa"), 0);
@@ -367,7 +332,7 @@ TEST_P(CupsYazdirilamaz, TheRunFailsWithAReasonAndGivesThePrinterBack) {
     const auto& [c, tur] = GetParam();
     tablo("LISTE", 3, "AD", {"A", "B", "C"});
     const QString layout = QByteArray(tur) == "Graphic" ? kaydet(grafikListe(100, 100, 10), "liste.mlf")
-                                                         : kaydet(metinListe(40), "metin.mlf");
+                                                         : kaydet(raportest::metinListesi(40), "metin.mlf");
     RaporIstegi r = istek(layout, "Kasa", 1);
     r.PrinterIndex = c.once(*sunucu_);
     if (c.sirasinda)

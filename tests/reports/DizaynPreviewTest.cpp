@@ -591,19 +591,6 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // Barcodes
 
-QStringList zbar(const QImage& img) {
-    QTemporaryDir d;
-    const QString yol = d.filePath("sayfa.png");
-    img.save(yol, "PNG");
-    QProcess p;
-    p.start("zbarimg", {"-q", "--set", "*.enable=1", yol});
-    if (!p.waitForStarted(10000))
-        return {"zbarimg could not be started"};
-    p.waitForFinished(30000);
-    QStringList l = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    l.sort();
-    return l;
-}
 
 TEST_F(Rapor, DataBarcodesPrintTheFieldOfEachRecordAndAnUnencodableOneIsLeftOut) {
     tablo("LISTE", 3, {{"KOD", {"ARAC-0042", u("kötü"), "GIRIS 77"}}});
@@ -626,7 +613,7 @@ TEST_F(Rapor, DataBarcodesPrintTheFieldOfEachRecordAndAnUnencodableOneIsLeftOut)
     // each line's symbol on its own
     QStringList okunan;
     for (int s = 0; s < 3; ++s)
-        okunan += zbar(img.copy(0, int((5 + 30 * s) / 25.4 * 300), img.width(), int(30 / 25.4 * 300)));
+        okunan += raportest::barkodlariOku(img.copy(0, int((5 + 30 * s) / 25.4 * 300), img.width(), int(30 / 25.4 * 300)));
     EXPECT_EQ(okunan, (QStringList{"CODE-128:ARAC-0042", "CODE-128:GIRIS 77"}));
 }
 
@@ -648,28 +635,7 @@ TEST_P(MetinSayfasi, TheRawJobHasItsControlCodesAndPlainLetters) {
     QTemporaryDir spool;
     SpoolKlasoru klasor(spool.path());
     tablo("LISTE", 4, {{"AD", {u("Ağaç"), u("Işık İnce"), u("Öğün"), u("Çiçek Şükrü")}}});
-    Layout l = Layout::newText();
-    LayoutPage p = l.pages().front();
-    TextPageSettings s;
-    s.columns = c.kolon;
-    s.lines = 4;
-    p.setTextSettings(s);
-    p.setHint(HintList("DATASET=LISTE\r\n"));
-    LayoutBand ust = p.addBand(BandKind::PageHeader, 1);
-    LayoutElement baslik = ust.addElement(ElementKind::TextLabel, "Baslik");
-    baslik.setCaption(u("LİSTE ŞÜ"));
-    baslik.setBounds(QRect(2, 0, 10, 1));
-    LayoutBand detay = *p.band(BandKind::Detail);
-    detay.setHeight(1);
-    LayoutElement ad = detay.addElement(ElementKind::TextLabel, "Ad");
-    ad.setBounds(QRect(0, 0, 20, 1));
-    ad.setHintKey(kKeyDataSet, "LISTE");
-    ad.setHintKey(kKeyDataField, "AD");
-    LayoutElement no = detay.addElement(ElementKind::TextLabel, "No");
-    no.setBounds(QRect(20, 0, 4, 1));
-    no.setAlignment(TextAlignment::Right);
-    no.setHintKey(kKeyDataSet, "LISTE");
-    no.setHintKey(kKeyDataField, "SIRA");
+    const Layout l = raportest::metinListesi(c.kolon);
 
     rapor_.OnGetPrinterIndex = [](TMvRapor*, int& i) { i = 1; };
     rapor_.OnGetPrinterCopies = [&](TMvRapor*, int& k) { k = c.kopya; };
@@ -686,17 +652,11 @@ TEST_P(MetinSayfasi, TheRawJobHasItsControlCodesAndPlainLetters) {
     EXPECT_EQ(Yazicilar::gecerliAd(), "Kasa") << "the printer of the run was given back";
 }
 
-const QByteArray kIkiSayfa = QByteArray("\x1b@\x1b" "C\x04", 5) +
-                             "  LISTE SU\r\nAgac                   1\r\nIsik Ince              2\r\n"
-                             "Ogun                   3\r\n\x0c"
-                             "  LISTE SU\r\nCicek Sukru            4\r\n\x0c";
-
 INSTANTIATE_TEST_SUITE_P(
     Runner, MetinSayfasi,
-    ::testing::Values(MetinDurumu{"TwoPages", 40, 1, kIkiSayfa}, MetinDurumu{"TwoCopies", 40, 2, kIkiSayfa},
-                      MetinDurumu{"WideIsCondensed", 160, 1,
-                                  QByteArray("\x1b@\x1b" "C\x04\x0f", 6) + kIkiSayfa.mid(5, kIkiSayfa.size() - 6) +
-                                      "\x12\x0c"}),
+    ::testing::Values(MetinDurumu{"TwoPages", 40, 1, raportest::kMetinIkiSayfa},
+                      MetinDurumu{"TwoCopies", 40, 2, raportest::kMetinIkiSayfa},
+                      MetinDurumu{"WideIsCondensed", 160, 1, raportest::kMetinIkiSayfaSikisik}),
     [](const auto& i) { return std::string(i.param.ad); });
 
 TEST_F(Rapor, ATimeFieldOfATextPagePrintsWithSeconds) {
@@ -960,7 +920,7 @@ TEST_F(Rapor, APlainBarcodeReadsItsDataAndAnUnknownDataNameStopsNothing) {
     const QImage img = r.resim(0, 300);
     QStringList okunan;
     for (int i = 0; i < 3; ++i)
-        okunan += zbar(img.copy(0, int((5 + 2 + 30 * i - 1) / 25.4 * 300), img.width(), int(24 / 25.4 * 300)));
+        okunan += raportest::barkodlariOku(img.copy(0, int((5 + 2 + 30 * i - 1) / 25.4 * 300), img.width(), int(24 / 25.4 * 300)));
     EXPECT_EQ(okunan, (QStringList{"CODE-39:FS000042", "CODE-39:KAYITLI 1", "CODE-39:FS000042"}))
         << "the field's text; the stored code where the data is unknown; a data barcode falls back to its "
            "field in the page's data";

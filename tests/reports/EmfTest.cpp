@@ -203,17 +203,6 @@ QRect pikselAlan(const QRectF& mm, double dpi, double payMm = 1.5) {
     return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k).toAlignedRect();
 }
 
-QStringList zbar(const QImage& img) {
-    QTemporaryDir d;
-    const QString yol = d.filePath("sayfa.png");
-    img.save(yol, "PNG");
-    QProcess p;
-    p.start("zbarimg", {"-q", "--set", "*.enable=1", yol});
-    if (!p.waitForStarted(10000))
-        return {"zbarimg could not be started"};
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
 
 // ---------------------------------------------------------------------------
 // The third-party converter
@@ -295,7 +284,7 @@ TEST_F(EmfOynatma, EveryItemPlaysWhereThePagePaintsIt) {
 
 TEST_F(EmfOynatma, ThePlayedBarcodeDecodes) {
     const QImage img = oynat(*emf_, rapor_->resim(0, 300).size());
-    EXPECT_EQ(zbar(img), QStringList{"CODE-128:" + kKod});
+    EXPECT_EQ(raportest::barkodlariOku(img), QStringList{"CODE-128:" + kKod});
 }
 
 TEST_F(EmfOynatma, ThePageScalesIntoAnyTargetRectangle) {

@@ -3,11 +3,15 @@
 // fixed printer list, a runner and a designer that record what they were
 // handed, and answering the modal windows that a call opens.
 #include "reports/DizaynAnaU.h"
+#include "reports/LayoutModel.h"
 #include "reports/Yazicilar.h"
 #include "tests/support/TempDatabase.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -100,5 +104,62 @@ private:
     std::function<void(T*)> f_;
     QTimer zaman_;
 };
+
+
+// The barcodes zbarimg reads on a rendered page ("TYPE:data"), sorted.
+inline QStringList barkodlariOku(const QImage& img) {
+    QTemporaryDir d;
+    const QString yol = d.filePath("sayfa.png");
+    img.save(yol, "PNG");
+    QProcess p;
+    p.start("zbarimg", {"-q", "--set", "*.enable=1", yol});
+    if (!p.waitForStarted(10000))
+        return {"zbarimg could not be started (package zbar-tools)"};
+    p.waitForFinished(30000);
+    QStringList l = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    l.sort();
+    return l;
+}
+
+// A text layout of four-line pages: a header with Turkish letters, one line
+// per record of LISTE (AD and SIRA), `kolon` columns wide.
+inline rapor::Layout metinListesi(int kolon) {
+    using namespace rapor;
+    Layout l = Layout::newText();
+    LayoutPage p = l.pages().front();
+    TextPageSettings s;
+    s.columns = kolon;
+    s.lines = 4;
+    p.setTextSettings(s);
+    p.setHint(HintList("DATASET=LISTE\r\n"));
+    LayoutBand ust = p.addBand(BandKind::PageHeader, 1);
+    LayoutElement baslik = ust.addElement(ElementKind::TextLabel, "Baslik");
+    baslik.setCaption(QString::fromUtf8("LİSTE ŞÜ"));
+    baslik.setBounds(QRect(2, 0, 10, 1));
+    LayoutBand detay = *p.band(BandKind::Detail);
+    detay.setHeight(1);
+    LayoutElement ad = detay.addElement(ElementKind::TextLabel, "Ad");
+    ad.setBounds(QRect(0, 0, 20, 1));
+    ad.setHintKey(kKeyDataSet, "LISTE");
+    ad.setHintKey(kKeyDataField, "AD");
+    LayoutElement no = detay.addElement(ElementKind::TextLabel, "No");
+    no.setBounds(QRect(20, 0, 4, 1));
+    no.setAlignment(TextAlignment::Right);
+    no.setHintKey(kKeyDataSet, "LISTE");
+    no.setHintKey(kKeyDataField, "SIRA");
+    return l;
+}
+
+// The job metinListesi(40) gives over the four names "Ağaç", "Işık İnce",
+// "Öğün", "Çiçek Şükrü": reset, page length of 4 lines, the lines with the
+// letters folded, form feeds.
+inline const QByteArray kMetinIkiSayfa = QByteArray("\x1b@\x1b" "C\x04", 5) +
+                                         "  LISTE SU\r\nAgac                   1\r\nIsik Ince              2\r\n"
+                                         "Ogun                   3\r\n\x0c"
+                                         "  LISTE SU\r\nCicek Sukru            4\r\n\x0c";
+// The same wider than 150 columns: condensed on after the page length, off
+// before the last form feed.
+inline const QByteArray kMetinIkiSayfaSikisik = QByteArray("\x1b@\x1b" "C\x04\x0f", 6) +
+                                                kMetinIkiSayfa.mid(5, kMetinIkiSayfa.size() - 6) + "\x12\x0c";
 
 } // namespace raportest

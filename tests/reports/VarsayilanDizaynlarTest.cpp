@@ -216,18 +216,6 @@ void duzenKontrol(const GrafikRapor& r) {
     }
 }
 
-// The barcodes zbarimg reads on the page rendered at 300 dpi.
-QStringList barkodlar(const QImage& img) {
-    QTemporaryDir d;
-    const QString yol = d.filePath("sayfa.png");
-    img.save(yol, "PNG");
-    QProcess p;
-    p.start("zbarimg", {"-q", "--set", "*.enable=1", yol});
-    if (!p.waitForStarted(10000))
-        return {"zbarimg could not be started"};
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
 
 // A data module on a fresh database with the car park's settings row; the
 // report component answers the data names from `veri`.
@@ -305,7 +293,7 @@ TEST_F(DizaynCalisma, TicketPrintsTheEntryOnRollPaperWithItsReceiptNumberAsABarc
     EXPECT_TRUE(plaka->font.bold);
     duzenKontrol(r);
 
-    EXPECT_EQ(barkodlar(r.resim(0, kDpi)), QStringList{"CODE-128:F00000421"});
+    EXPECT_EQ(raportest::barkodlariOku(r.resim(0, kDpi)), QStringList{"CODE-128:F00000421"});
 }
 
 TEST_F(DizaynCalisma, ReceiptPrintsEntryExitFeeAndPayment) {
