@@ -9,12 +9,12 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/SilentAbort.h"
 #include "reports/MvQrLabel.h"
+#include "reports/RaporKanallari.h"
 #include "reports/StBarCode.h"
 #include "reports/Yazicilar.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QFileInfo>
@@ -27,7 +27,6 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -45,7 +44,7 @@ namespace {
 
 const QString kVeriYokMesaji = QStringLiteral("Bu raporu yazdirmak icin uygun raporlama formunda degilsiniz");
 const QString kMetinEpostaMesaji = QStringLiteral("Dot Matrix raporlar icin email gonderilemez");
-const QString kEpostaYokMesaji = QStringLiteral("Raporu e-posta ile gönderme bu sürümde henüz yapılamıyor.");
+const QString kMetinPdfMesaji = QStringLiteral("Dot Matrix raporlar icin PDF olusturulamaz");
 const QString kParametreYok = QStringLiteral("ERROR");
 
 // Record fields with a fixed meaning.
@@ -1807,8 +1806,11 @@ void TDizaynPreviewF::calistir(const RaporIstegi& Istek) {
                 rapor->Bildir(kMetinEpostaMesaji);
             return;
         }
-        if (Istek.Mode == kModPdf)
+        if (Istek.Mode == kModPdf) {
+            if (rapor)
+                rapor->Bildir(kMetinPdfMesaji);
             return;
+        }
         if (rapor)
             rapor->DoBeforeReportPrint(calisma.ilkMetinSayfa());
         const MetinRapor m = calisma.metinHazirla();
@@ -1858,23 +1860,9 @@ void TDizaynPreviewF::calistir(const RaporIstegi& Istek) {
         f.setWindowState(Qt::WindowMaximized);
         f.exec();
     } else if (Istek.Mode == kModEMail) {
-        if (rapor)
-            rapor->Bildir(kEpostaYokMesaji);
+        SendReportMail(rapor, r, Istek.MailAddress);
     } else if (Istek.Mode == kModPdf) {
-        QString dosya = rapor ? rapor->PdfFileName : QString();
-        if (rapor)
-            rapor->PdfFileName.clear();
-        if (dosya.isEmpty())
-            dosya = QFileDialog::getSaveFileName(nullptr, QStringLiteral("PDF"), {}, QStringLiteral("PDF (*.pdf)"));
-        if (dosya.isEmpty())
-            return;
-        // a new file that replaces an old one of the name only when complete
-        QSaveFile f(dosya);
-        const QByteArray b = pdfBaytlari(r, 1);
-        if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size() || !f.commit())
-            throw std::runtime_error(
-                (QStringLiteral("PDF dosyası yazılamadı: ") + dosya + QStringLiteral(" (") + f.errorString() + ')')
-                    .toStdString());
+        SaveReportPdf(rapor, r);
     }
 }
 
