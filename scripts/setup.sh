@@ -12,4 +12,4 @@ apt-get install -y -qq --no-install-recommends \
   libgtest-dev libbenchmark-dev \
   libcups2-dev \
   cups cups-daemon cups-client poppler-utils \
-  xvfb xauth xdotool eatmydata zbar-tools emf2svg >/dev/null
+  xvfb xauth xdotool eatmydata zbar-tools emf2svg xdg-utils >/dev/null
