@@ -1,0 +1,73 @@
+#pragma once
+// A plate reading on its way from a plate server's connection thread to the
+// main thread, the locked ring buffer that holds waiting readings, and the
+// 8-byte command frame sent to a camera box.
+#include <QByteArray>
+#include <QEvent>
+#include <QImage>
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <mutex>
+#include <vector>
+
+// One plate reading, copied by value.
+struct TClientPacket {
+    quint8 Kind = 0;       // the camera frame's kind byte; 1 from the HTTP box
+    quint8 CameraId = 0;   // number of the camera that read the plate
+    quint8 Extra = 0;      // the frame's third header byte; carried, never read
+    QString Plate;         // trimmed plate text; empty when no plate was read
+    std::array<quint8, 16> Raw{};  // the frame's 16 bytes behind the plate
+    QImage Image;          // the decoded picture; null when none decoded
+    QByteArray Jpeg;       // the picture as received (JPEG bytes); empty when none
+    QString ResimDosyasi;  // the file the picture was saved to; empty when none
+};
+
+// Base of the ring: indices, size and the lock. One slot always stays free
+// so that a full ring (count = capacity) and an empty one (read = write)
+// differ.
+class TPktBuffer {
+public:
+    explicit TPktBuffer(qint32 Capacity);
+    virtual ~TPktBuffer() = default;
+    TPktBuffer(const TPktBuffer&) = delete;
+    TPktBuffer& operator=(const TPktBuffer&) = delete;
+
+    qint32 NextIndex(qint32 Index) const;
+    qint32 Count() const;
+    qint32 Capacity() const { return FSize - 1; }
+
+protected:
+    qint32 nextIndexLocked(qint32 Index) const { return (Index + 1) % FSize; }
+    qint32 countLocked() const { return (FWrite + FSize - FRead) % FSize; }
+
+    mutable std::mutex FLock;
+    qint32 FRead = 0;
+    qint32 FWrite = 0;
+    const qint32 FSize;
+};
+
+// A waiting reading together with the message that announces it, so the
+// message handled on the main thread always takes its own reading.
+struct TBekleyenPaket {
+    TClientPacket Paket;
+    QEvent::Type Mesaj = QEvent::None;  // WM_PTSGIRIS or WM_PTSCIKIS
+    qintptr WParam = 0;                  // entry lane 1 or 2; 0 for an exit
+};
+
+class TTerminalPktBuffer : public TPktBuffer {
+public:
+    explicit TTerminalPktBuffer(qint32 Capacity);
+
+    // Copies the reading into the ring and returns true; a full ring
+    // refuses it (returns false) and keeps every waiting reading.
+    bool Push(const TBekleyenPaket& Paket);
+    // Takes the oldest waiting reading; false when none waits.
+    bool Pop(TBekleyenPaket& Paket);
+
+private:
+    std::vector<TBekleyenPaket> FSlots;
+};
+
+// The command frame 02 01 01 <camera id> <command> 00 00 03.
+QByteArray BuildCommandPacket(quint8 CameraId, quint8 Command);
