@@ -1,0 +1,89 @@
+#pragma once
+// The monthly picture databases: plate photographs go to one Firebird
+// database per calendar month beside the main database, "PLAKA_yyyy_mm.FDB",
+// made on the server workstation as a copy of the empty template
+// "PLAKA_BOS.FDB" (itself made by code when missing). A movement's
+// photographs are found again by the link code "<key>_G" (entry) or
+// "<key>_C" (exit).
+//
+// The connections and transactions are the data module's (PlakaDosya_DB for
+// writing, PlakaView_DB for viewing); this object holds the datasets over
+// them and the routines that connect, store and show.
+#include "data/D_GenelU.h"
+#include "platform/db/DataSet.h"
+
+#include <QDate>
+#include <QString>
+
+class QLabel;
+
+// Where the monthly picture databases live and how they are reached, as the
+// login leaves it; filled after every login.
+struct TPlakaDosyaAyari {
+    // This workstation holds the data folder (the login's ServerCalisiyor):
+    // it creates missing month files. A client never does.
+    bool Sunucu = true;
+    // The server workstation opens the files with the embedded engine: the
+    // name carries no host then.
+    bool Gomulu = true;
+    // The server's host, for a client.
+    QString SunucuAdresi = QStringLiteral("127.0.0.1");
+    // The data folder (server) or the server's data folder from the login
+    // relay (client); empty: DataDizini().
+    QString Klasor;
+    QString Kullanici = QStringLiteral("SYSDBA");
+    QString Sifre;   // the login's DatabaseSifresi
+};
+
+class TPlakaResim {
+public:
+    explicit TPlakaResim(TD_Genel& Veri);
+    TPlakaResim(const TPlakaResim&) = delete;
+    TPlakaResim& operator=(const TPlakaResim&) = delete;
+
+    TPlakaDosyaAyari Ayar;
+
+    // Insert-only dataset of entry photographs: BLKODU from DOSYA_GEN when
+    // the row is made; a post commits.
+    db::DataSet PlakaResimGiris_Ds;
+    // Dataset of exit photographs: BLKODU from DOSYA_GEN when the row is
+    // posted; a post commits.
+    db::DataSet PlakaResimCikis_Ds;
+    // Reads one photograph by its link code.
+    db::DataSet PlakaView_Q;
+
+    // "PLAKA_" + yyyy + "_" + mm + ".FDB" of the month of Tarih.
+    static QString PlakaDosyaAdi(const QDate& Tarih);
+    // The link code of a movement's photograph: the key as whole-number text
+    // + "_" + Ek ("G" entry, "C" exit).
+    static QString PlakaBagKodu(double HareketKodu, const QString& Ek);
+    // The database name of a picture file as this workstation reaches it.
+    QString PlakaVeritabaniAdi(const QString& DosyaAdi) const;
+
+    // Points PlakaDosya_DB at the database of the current month of the
+    // computer clock (or of Bugun), creating the file from the template on
+    // the server when missing. Errors propagate (db::DbError); a month file
+    // is never left half made.
+    void PlakaDosyaBaglan();
+    void PlakaDosyaBaglan(const QDate& Bugun);
+    // Stores a photograph through PlakaResimGiris_Ds or PlakaResimCikis_Ds
+    // (opened when closed); the post commits it. Errors propagate; the
+    // dataset is left out of insert state.
+    void PlakaResmiEkle(db::DataSet& DataSet, double HareketKodu, const QString& Ek, const QString& DosyaAdi,
+                        const QByteArray& Resim);
+    // Shows in Resim (when given) and/or writes to the file DosyaAdi (when
+    // not empty) the photograph Ek of the movement on the current row of
+    // DataSet (GIRISTARIHI, BLHRKKODU; CIKISTARIHI for an exit photograph
+    // stored in a later month). Never throws: without a photograph nothing
+    // is written and Resim is cleared. True when one was found.
+    bool PlakaResmiGoster(db::DataSetBase& DataSet, QLabel* Resim, const QString& DosyaAdi, const QString& Ek);
+
+private:
+    // The month file DosyaAdi ready to be attached: on the server created
+    // from the template when it does not exist. Returns the connection
+    // parameters and, in Olusturulan, the path of a file this call made.
+    // Throws db::DbError.
+    db::ConnectParams PlakaDosyasiHazirla(const QString& DosyaAdi, QString* Olusturulan = nullptr);
+
+    TD_Genel& veri_;
+};
