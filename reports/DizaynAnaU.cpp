@@ -7,20 +7,47 @@
 #include "reports/RaporSecU.h"
 #include "reports/Yazicilar.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QWidget>
+
+#include <dlfcn.h>
 
 namespace {
 
 const QString kCalistiriciYok = QStringLiteral("Tasarlanmış raporlar bu sürümde henüz yazdırılamıyor.");
 const QString kTasarimciYok = QStringLiteral("Rapor tasarımı bu sürümde henüz yapılamıyor.");
 
+QString& kutuphaneKlasoruAyari() {
+    static QString klasor;
+    return klasor;
+}
+
 } // namespace
 
-TMvRapor::TMvRapor(QObject* Owner) : QObject(Owner) {}
+QString TMvRapor::KutuphaneKlasoru() {
+    const QString& ayar = kutuphaneKlasoruAyari();
+    return ayar.isEmpty() ? QCoreApplication::applicationDirPath() : ayar;
+}
 
-TMvRapor::~TMvRapor() = default;
+void TMvRapor::setKutuphaneKlasoru(const QString& Klasor) { kutuphaneKlasoruAyari() = Klasor; }
+
+TMvRapor::TMvRapor(QObject* Owner) : QObject(Owner) {
+    // by its full path only: a library of the name elsewhere on the
+    // system's search path is never picked up
+    const QString yol = QDir(KutuphaneKlasoru()).absoluteFilePath(QString::fromLatin1(rapor::kTavoletDosyasi));
+    LibraryHandle = dlopen(QFile::encodeName(yol).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (LibraryHandle)
+        ExecuteProc = reinterpret_cast<rapor::TExecuteProc>(dlsym(LibraryHandle, rapor::kTavoletFonksiyonu));
+}
+
+TMvRapor::~TMvRapor() {
+    if (LibraryHandle)
+        dlclose(LibraryHandle);
+}
 
 // ---------------------------------------------------------------------------
 // Which layout, printer and copies a document uses

@@ -9,6 +9,13 @@
 // events for datasets, printers, copies, parameter texts and e-mail
 // addresses.
 //
+// At creation the component loads the print library libTavolet.so from the
+// program's folder (the executable's) by its full path and keeps its
+// Execute for the runner, which hands it the pages of custom-paper layouts
+// in preview and print mode; a missing library or export is no error, the
+// runner then prints on its own. The library stays loaded while the
+// component lives.
+//
 // Running a layout and designing one are done by a RaporCalistirici and a
 // RaporTasarimcisi installed on the component. The component resolves what
 // a run needs (layout, mode, recipient, printer, copies) into a RaporIstegi
@@ -20,6 +27,8 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include "reports/TavoletArayuz.h"
 
 #include <functional>
 #include <memory>
@@ -125,6 +134,16 @@ public:
     // Every message and caption that reports build at run time passes
     // through it; Result enters as Text.
     std::function<void(const QString& Text, QString& Result)> OnTranslateText;
+
+    // The print library as loaded at creation (dlopen handle; null when it
+    // did not load) and its Execute (null when the library or the export is
+    // missing).
+    void* LibraryHandle = nullptr;
+    rapor::TExecuteProc ExecuteProc = nullptr;
+    // The folder the library is loaded from: the executable's folder, or
+    // the folder set here before the component is created (tests).
+    static QString KutuphaneKlasoru();
+    static void setKutuphaneKlasoru(const QString& Klasor);
 
     // One-shot target of the next PDF the runner writes; empty: the runner
     // asks with a save dialog.

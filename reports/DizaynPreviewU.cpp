@@ -7,10 +7,13 @@
 #include "platform/text/FormatFloat.h"
 #include "platform/text/Turkish.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
 #include "reports/MvQrLabel.h"
+#include "reports/EmfYazici.h"
 #include "reports/RaporKanallari.h"
 #include "reports/StBarCode.h"
+#include "reports/TavoletArayuz.h"
 #include "reports/Yazicilar.h"
 
 #include <QBuffer>
@@ -1777,8 +1780,37 @@ QByteArray pdfBaytlari(const GrafikRapor& r, int kopya) {
 // over here rather than through QPrinter, which drops a job the server
 // refuses, or one for no printer at all, without a word.
 void grafikYazdir(const GrafikRapor& r, const QString& kuyruk, int kopya) {
-    kuyrugaVer(pdfBaytlari(r, kopya), kuyruk, QStringLiteral(".pdf"), true,
-               QPageSize(r.kagitMm, QPageSize::Millimeter).key());
+    kuyrugaVer(pdfBaytlari(r, kopya), kuyruk, QStringLiteral(".pdf"), true, kagitMedyasi(r.kagitMm));
+}
+
+const QString kTavoletHatasi = QStringLiteral("Yazdirma esnasında problem oluştu");
+
+// Pages of paper size Custom go to the print library when it is loaded.
+bool ozelKagit(const RaporCalismasi& calisma) {
+    StreamObject* sayfa = calisma.ilkGrafikSayfa();
+    return sayfa && qstricmp(LayoutPage(sayfa).graphicSettings().paperSize.constData(), "Custom") == 0;
+}
+
+// Hands the prepared pages to the print library's Execute: the page
+// metafiles (made from the whole prepared set, so labels that print on the
+// first or last page only are where they belong), the queue, the copies
+// and the paper as the page gives it, unrounded. The library prints on the
+// paper size itself, through the job's media option; the paper's name is
+// only recorded. Output that did not happen is told to the user.
+void tavoleteVer(TMvRapor& rapor, const RaporCalismasi& calisma, const GrafikRapor& r, const QString& kuyruk,
+                 int kopya, std::int32_t mod) {
+    if (kuyruk.isEmpty() && mod == kTavoletYazdir && !TDizaynPreviewF::klasoreYaz())
+        throw std::runtime_error(kYaziciYok);
+    const GraphicPageSettings ayar = LayoutPage(calisma.ilkGrafikSayfa()).graphicSettings();
+    const long double genislik = ayar.widthMm;
+    const long double uzunluk = ayar.lengthMm;
+    qInfo().noquote() << "Tavolet:" << kuyruk << "kağıt" << tavoletKagitAdi(genislik, uzunluk) << kopya << "kopya";
+    const QByteArray sayfalar = sayfalarMetni(r).toLatin1();
+    const bool tamam =
+        rapor.ExecuteProc(kuyruk.toUtf8().constData(), kopya, mod, genislik, uzunluk, sayfalar.constData());
+    if (!tamam)
+        ui::Messages::ask(QStringLiteral("Bilgi"), rapor.Cevir(kTavoletHatasi), ui::Messages::Buttons::Ok,
+                          ui::Messages::Icon::Information, ui::Messages::Answer::Ok);
 }
 
 } // namespace
@@ -1851,6 +1883,10 @@ void TDizaynPreviewF::calistir(const RaporIstegi& Istek) {
     if (rapor)
         rapor->DoBeforeReportPrint(calisma.ilkGrafikSayfa());
     const GrafikRapor r = calisma.grafikHazirla();
+    if ((Istek.Mode == kModPrint || Istek.Mode == kModPreview) && rapor && rapor->ExecuteProc && ozelKagit(calisma)) {
+        tavoleteVer(*rapor, calisma, r, kuyruk, kopya, Istek.Mode == kModPreview ? kTavoletOnizleme : kTavoletYazdir);
+        return;
+    }
     if (Istek.Mode == kModPrint) {
         grafikYazdir(r, kuyruk, kopya);
     } else if (Istek.Mode == kModPreview) {
