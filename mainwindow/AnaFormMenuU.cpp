@@ -13,8 +13,6 @@
 #include "data/Genel.h"
 #include "data/MvGenelU.h"
 #include "mainwindow/K_OdemeU.h"
-#include "platform/db/Statement.h"
-#include "platform/db/Transaction.h"
 #include "platform/sys/IoError.h"
 #include "platform/sys/ProgramFolders.h"
 #include "platform/text/Cp1254.h"

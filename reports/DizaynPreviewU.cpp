@@ -1666,7 +1666,14 @@ void yerlesimOnbelleginiBosalt() {
 // Preview window
 
 TRaporOnizlemeF::TRaporOnizlemeF(const GrafikRapor& rapor, std::function<void()> yazdir, QWidget* parent)
-    : QDialog(parent), rapor_(rapor) {
+    : TRaporOnizlemeF(
+          rapor.sayfaSayisi(), rapor.kagitMm, [&rapor](int sayfa, double dpi) { return rapor.resim(sayfa, dpi); },
+          std::move(yazdir), parent) {}
+
+TRaporOnizlemeF::TRaporOnizlemeF(int sayfaSayisi, QSizeF kagitMm,
+                                 std::function<QImage(int sayfa, double dpi)> sayfaResmi,
+                                 std::function<void()> yazdir, QWidget* parent)
+    : QDialog(parent), sayfaSayisi_(sayfaSayisi), kagitMm_(kagitMm), sayfaResmi_(std::move(sayfaResmi)) {
     setWindowTitle(QStringLiteral("Önizleme"));
     auto* ana = new QVBoxLayout(this);
     auto* cubuk = new QHBoxLayout;
@@ -1682,7 +1689,7 @@ TRaporOnizlemeF::TRaporOnizlemeF(const GrafikRapor& rapor, std::function<void()>
     dugme(QStringLiteral("|<"), QStringLiteral("IlkSayfa"), [this] { sayfaGoster(0); });
     dugme(QStringLiteral("<"), QStringLiteral("OncekiSayfa"), [this] { sayfaGoster(sayfa_ - 1); });
     dugme(QStringLiteral(">"), QStringLiteral("SonrakiSayfa"), [this] { sayfaGoster(sayfa_ + 1); });
-    dugme(QStringLiteral(">|"), QStringLiteral("SonSayfa"), [this] { sayfaGoster(rapor_.sayfaSayisi() - 1); });
+    dugme(QStringLiteral(">|"), QStringLiteral("SonSayfa"), [this] { sayfaGoster(sayfaSayisi_ - 1); });
     durum_ = new QLabel(this);
     cubuk->addWidget(durum_);
     cubuk->addStretch();
@@ -1702,7 +1709,7 @@ TRaporOnizlemeF::TRaporOnizlemeF(const GrafikRapor& rapor, std::function<void()>
 
 double TRaporOnizlemeF::ekranDpi() const {
     // zoomed to the page width: the paper fills the viewport's width
-    const double genislikInc = rapor_.kagitMm.width() / 25.4;
+    const double genislikInc = kagitMm_.width() / 25.4;
     const int w = kaydir_ ? kaydir_->viewport()->width() - 2 : 0;
     if (genislikInc <= 0 || w <= 0)
         return 96;
@@ -1711,18 +1718,18 @@ double TRaporOnizlemeF::ekranDpi() const {
 
 void TRaporOnizlemeF::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
-    if (rapor_.sayfaSayisi() > 0)
-        resim_->setPixmap(QPixmap::fromImage(rapor_.resim(sayfa_, ekranDpi())));
+    if (sayfaSayisi_ > 0)
+        resim_->setPixmap(QPixmap::fromImage(sayfaResmi_(sayfa_, ekranDpi())));
 }
 
 void TRaporOnizlemeF::sayfaGoster(int sayfa) {
-    if (rapor_.sayfaSayisi() == 0) {
+    if (sayfaSayisi_ == 0) {
         durum_->setText(QStringLiteral("0 / 0"));
         return;
     }
-    sayfa_ = std::clamp(sayfa, 0, rapor_.sayfaSayisi() - 1);
-    resim_->setPixmap(QPixmap::fromImage(rapor_.resim(sayfa_, ekranDpi())));
-    durum_->setText(QStringLiteral("%1 / %2").arg(sayfa_ + 1).arg(rapor_.sayfaSayisi()));
+    sayfa_ = std::clamp(sayfa, 0, sayfaSayisi_ - 1);
+    resim_->setPixmap(QPixmap::fromImage(sayfaResmi_(sayfa_, ekranDpi())));
+    durum_->setText(QStringLiteral("%1 / %2").arg(sayfa_ + 1).arg(sayfaSayisi_));
 }
 
 // ---------------------------------------------------------------------------

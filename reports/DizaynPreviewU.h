@@ -185,6 +185,10 @@ void yerlesimOnbelleginiBosalt();
 class TRaporOnizlemeF : public QDialog {
 public:
     TRaporOnizlemeF(const GrafikRapor& rapor, std::function<void()> yazdir, QWidget* parent = nullptr);
+    // Pages from elsewhere (page metafiles): `sayfaResmi` gives page n
+    // (0-based) as a picture at a resolution, white paper of `kagitMm`.
+    TRaporOnizlemeF(int sayfaSayisi, QSizeF kagitMm, std::function<QImage(int sayfa, double dpi)> sayfaResmi,
+                    std::function<void()> yazdir, QWidget* parent = nullptr);
     int gecerliSayfa() const { return sayfa_; }
     void sayfaGoster(int sayfa);
 
@@ -194,7 +198,9 @@ protected:
 private:
     double ekranDpi() const;
 
-    const GrafikRapor& rapor_;
+    int sayfaSayisi_ = 0;
+    QSizeF kagitMm_;
+    std::function<QImage(int, double)> sayfaResmi_;
     QScrollArea* kaydir_ = nullptr;
     QLabel* resim_ = nullptr;
     QLabel* durum_ = nullptr;

@@ -6,28 +6,21 @@
 // setting changes. It runs on the caller's application object and main
 // thread and keeps nothing between calls.
 #include "platform/devices/HamYazici.h"
+#include "reports/DizaynPreviewU.h"
 #include "reports/EmfOynatici.h"
 #include "reports/EmfYazici.h"
 #include "reports/TavoletArayuz.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDialog>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QImage>
-#include <QLabel>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPixmap>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -83,78 +76,16 @@ bool yazdir(const Is& is) {
     return BelgeYazdir(dosya, is.yazici, kagitMedyasi(is.kagitMm)) == 0;
 }
 
-// The preview: one page at a time, zoomed to the window's width, with page
-// navigation and a print button.
-class TTavoletOnizlemeF : public QDialog {
-public:
-    TTavoletOnizlemeF(const Is& is, QWidget* parent) : QDialog(parent), is_(is) {
-        setWindowTitle(QStringLiteral("Önizleme"));
-        auto* ana = new QVBoxLayout(this);
-        auto* cubuk = new QHBoxLayout;
-        auto dugme = [&](const QString& metin, auto&& tiklaninca) {
-            auto* b = new QPushButton(metin, this);
-            connect(b, &QPushButton::clicked, this, tiklaninca);
-            cubuk->addWidget(b);
-            return b;
-        };
-        dugme(QStringLiteral("|<"), [this] { goster(0); });
-        dugme(QStringLiteral("<"), [this] { goster(sayfa_ - 1); });
-        dugme(QStringLiteral(">"), [this] { goster(sayfa_ + 1); });
-        dugme(QStringLiteral(">|"), [this] { goster(int(is_.sayfalar.size()) - 1); });
-        durum_ = new QLabel(this);
-        cubuk->addWidget(durum_);
-        cubuk->addStretch();
-        dugme(QStringLiteral("Yazdır"), [this] {
-            if (!yazdir(is_))
-                yazdirilamadi_ = true;
-        });
-        dugme(QStringLiteral("Kapat"), [this] { accept(); });
-        ana->addLayout(cubuk);
-        kaydir_ = new QScrollArea(this);
-        resim_ = new QLabel;
-        resim_->setAlignment(Qt::AlignCenter);
-        kaydir_->setWidget(resim_);
-        kaydir_->setWidgetResizable(true);
-        ana->addWidget(kaydir_, 1);
-        resize(900, 1000);
-        goster(0);
-    }
-
-    // A print started from the preview that the server did not take.
-    bool yazdirilamadi() const { return yazdirilamadi_; }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QDialog::resizeEvent(e);
-        goster(sayfa_);
-    }
-
-private:
-    void goster(int sayfa) {
-        const int n = int(is_.sayfalar.size());
-        if (n == 0) {
-            durum_->setText(QStringLiteral("0 / 0"));
-            return;
-        }
-        sayfa_ = std::clamp(sayfa, 0, n - 1);
-        const int w = std::max(kaydir_->viewport()->width() - 2 - kaydir_->verticalScrollBar()->sizeHint().width(), 50);
-        const double oran = is_.kagitMm.height() / is_.kagitMm.width();
-        QImage img(w, std::max(1, int(std::lround(w * oran))), QImage::Format_RGB32);
-        img.fill(Qt::white);
-        QPainter p(&img);
-        emfOynat(p, is_.sayfalar[size_t(sayfa_)], QRectF(0, 0, img.width(), img.height()));
-        p.end();
-        resim_->setPixmap(QPixmap::fromImage(img));
-        durum_->setText(QStringLiteral("%1 / %2").arg(sayfa_ + 1).arg(n));
-    }
-
-    const Is& is_;
-    QScrollArea* kaydir_ = nullptr;
-    QLabel* resim_ = nullptr;
-    QLabel* durum_ = nullptr;
-    int sayfa_ = 0;
-    bool yazdirilamadi_ = false;
-};
+// A page played onto white paper at a resolution, for the preview.
+QImage sayfaResmi(const Is& is, int sayfa, double dpi) {
+    const QSize boyut(std::max(1, int(std::lround(is.kagitMm.width() / 25.4 * dpi))),
+                      std::max(1, int(std::lround(is.kagitMm.height() / 25.4 * dpi))));
+    QImage img(boyut, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    emfOynat(p, is.sayfalar[size_t(sayfa)], QRectF(0, 0, img.width(), img.height()));
+    return img;
+}
 
 } // namespace
 
@@ -186,10 +117,19 @@ extern "C" __attribute__((visibility("default"))) bool Execute(const char* Print
         qInfo().noquote() << "Tavolet: kağıt" << tavoletKagitAdi(PageWidth, PageLength);
         if (Mode == kTavoletYazdir)
             return yazdir(is);
-        TTavoletOnizlemeF f(is, QApplication::activeWindow());
+        // the program's own preview window, over the played pages; a print
+        // from it that the server did not take makes the result false
+        bool yazdirilamadi = false;
+        TRaporOnizlemeF f(
+            int(is.sayfalar.size()), is.kagitMm, [&is](int sayfa, double dpi) { return sayfaResmi(is, sayfa, dpi); },
+            [&] {
+                if (!yazdir(is))
+                    yazdirilamadi = true;
+            },
+            QApplication::activeWindow());
         f.setWindowState(Qt::WindowMaximized);
         f.exec();
-        return !f.yazdirilamadi();
+        return !yazdirilamadi;
     } catch (...) {
         return false;
     }

@@ -26,54 +26,13 @@ using testsupport::CupsSunucusu;
 
 namespace {
 
+using raportest::calistir;
+using raportest::Cikti;
+using raportest::mmNokta;
+using raportest::PdfBilgi;
+using raportest::pdfinfo;
+
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-// What a program wrote, and whether it ran and succeeded.
-struct Cikti {
-    bool tamam = false;
-    QString metin;
-};
-
-Cikti calistir(const QString& program, const QStringList& argumanlar) {
-    QProcess p;
-    p.start(program, argumanlar);
-    if (!p.waitForStarted(10000))
-        return {false, program + " could not be started (Debian package poppler-utils or zbar-tools)"};
-    p.waitForFinished(60000);
-    const bool tamam = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    // the error output only tells why a run failed
-    return {tamam, QString::fromUtf8(tamam ? p.readAllStandardOutput()
-                                           : p.readAllStandardOutput() + p.readAllStandardError())};
-}
-
-// Page count and page size (points) that pdfinfo reads from a PDF.
-struct PdfBilgi {
-    int sayfa = -1;
-    double genislik = 0, yukseklik = 0;
-    QString ham;
-};
-
-PdfBilgi pdfinfo(const QString& dosya) {
-    PdfBilgi b;
-    const Cikti c = calistir("pdfinfo", {dosya});
-    b.ham = c.metin;
-    if (!c.tamam)
-        return b;
-    const QRegularExpressionMatch s = QRegularExpression("^Pages:\\s+(\\d+)", QRegularExpression::MultilineOption)
-                                          .match(c.metin);
-    const QRegularExpressionMatch k =
-        QRegularExpression("^Page size:\\s+([0-9.]+) x ([0-9.]+) pts", QRegularExpression::MultilineOption)
-            .match(c.metin);
-    if (s.hasMatch())
-        b.sayfa = s.captured(1).toInt();
-    if (k.hasMatch()) {
-        b.genislik = k.captured(1).toDouble();
-        b.yukseklik = k.captured(2).toDouble();
-    }
-    return b;
-}
-
-double mmNokta(double mm) { return mm / 25.4 * 72; }
 
 class CupsRapor : public ::testing::Test {
 protected:

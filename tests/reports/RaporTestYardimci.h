@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -161,5 +162,53 @@ inline const QByteArray kMetinIkiSayfa = QByteArray("\x1b@\x1b" "C\x04", 5) +
 // before the last form feed.
 inline const QByteArray kMetinIkiSayfaSikisik = QByteArray("\x1b@\x1b" "C\x04\x0f", 6) +
                                                 kMetinIkiSayfa.mid(5, kMetinIkiSayfa.size() - 6) + "\x12\x0c";
+
+// What a program wrote, and whether it ran and succeeded.
+struct Cikti {
+    bool tamam = false;
+    QString metin;
+};
+
+inline Cikti calistir(const QString& program, const QStringList& argumanlar) {
+    QProcess p;
+    p.start(program, argumanlar);
+    if (!p.waitForStarted(10000))
+        return {false, program + " could not be started (Debian package poppler-utils or zbar-tools)"};
+    p.waitForFinished(60000);
+    const bool tamam = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    // the error output only tells why a run failed
+    return {tamam, QString::fromUtf8(tamam ? p.readAllStandardOutput()
+                                           : p.readAllStandardOutput() + p.readAllStandardError())};
+}
+
+// Page count and page size (points) that pdfinfo reads from a PDF.
+struct PdfBilgi {
+    int sayfa = -1;
+    double genislik = 0, yukseklik = 0;
+    QString ham;
+};
+
+inline PdfBilgi pdfinfo(const QString& dosya) {
+    PdfBilgi b;
+    const Cikti c = calistir("pdfinfo", {dosya});
+    b.ham = c.metin;
+    if (!c.tamam)
+        return b;
+    const QRegularExpressionMatch s = QRegularExpression("^Pages:\\s+(\\d+)", QRegularExpression::MultilineOption)
+                                          .match(c.metin);
+    const QRegularExpressionMatch k =
+        QRegularExpression("^Page size:\\s+([0-9.]+) x ([0-9.]+) pts", QRegularExpression::MultilineOption)
+            .match(c.metin);
+    if (s.hasMatch())
+        b.sayfa = s.captured(1).toInt();
+    if (k.hasMatch()) {
+        b.genislik = k.captured(1).toDouble();
+        b.yukseklik = k.captured(2).toDouble();
+    }
+    return b;
+}
+
+// Millimetres in PDF points.
+inline double mmNokta(double mm) { return mm / 25.4 * 72; }
 
 } // namespace raportest

@@ -349,32 +349,9 @@ TEST_F(TavoletDevri, TheLibraryIsReleasedWithTheComponent) {
 // ---------------------------------------------------------------------------
 // The real library through its export, printing to a private scheduler
 
-struct PdfBilgi {
-    int sayfa = -1;
-    double genislik = 0, yukseklik = 0;
-    QString ham;
-};
-
-PdfBilgi pdfinfo(const QString& dosya) {
-    PdfBilgi b;
-    QProcess p;
-    p.start("pdfinfo", {dosya});
-    if (!p.waitForStarted(10000) || !p.waitForFinished(60000))
-        return b;
-    b.ham = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    const auto s = QRegularExpression("^Pages:\\s+(\\d+)", QRegularExpression::MultilineOption).match(b.ham);
-    const auto k = QRegularExpression("^Page size:\\s+([0-9.]+) x ([0-9.]+) pts", QRegularExpression::MultilineOption)
-                       .match(b.ham);
-    if (s.hasMatch())
-        b.sayfa = s.captured(1).toInt();
-    if (k.hasMatch()) {
-        b.genislik = k.captured(1).toDouble();
-        b.yukseklik = k.captured(2).toDouble();
-    }
-    return b;
-}
-
-double mmNokta(double mm) { return mm / 25.4 * 72; }
+using raportest::mmNokta;
+using raportest::PdfBilgi;
+using raportest::pdfinfo;
 
 // The media option of the last job of queue `kuyruk`, as the scheduler
 // keeps it.
