@@ -6,6 +6,7 @@
 #include "platform/devices/HamYazici.h"
 #include "platform/sys/IoError.h"
 #include "platform/sys/SingleInstance.h"
+#include "records/KayitFormlariU.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
     int sonuc = 0;
     {
         TAnaF anaF;
+        KayitFormlariniBagla(anaF);
         splash.reset();
         // The start-up logs in through the login dialog.
         anaF.VeritabaniBaglan = [&anaF] {
