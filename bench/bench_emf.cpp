@@ -6,10 +6,9 @@
 //
 // Usage: bench_emf [--sayfa N]
 //   --sayfa  pages of the list (1000)
-#include "reports/DizaynPreviewU.h"
+#include "bench/BenchListe.h"
 #include "reports/EmfOynatici.h"
 #include "reports/EmfYazici.h"
-#include "reports/StBarCode.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,44 +19,6 @@
 
 using namespace rapor;
 
-namespace {
-
-GrafikRapor liste(int sayfaSayisi) {
-    GrafikRapor r;
-    for (int s = 0; s < sayfaSayisi; ++s) {
-        HazirSayfa h;
-        SayfaOgesi cerceve;
-        cerceve.tur = SayfaOgesi::Tur::Dikdortgen;
-        cerceve.alanMm = QRectF(10, 10, 190, 277);
-        h.ogeler.push_back(cerceve);
-        SayfaOgesi cizgi;
-        cizgi.tur = SayfaOgesi::Tur::Cizgi;
-        cizgi.alanMm = QRectF(10, 30, 190, 0);
-        h.ogeler.push_back(cizgi);
-        for (int i = 0; i < 25; ++i) {
-            SayfaOgesi m;
-            m.alanMm = QRectF(15, 35 + i * 9, 180, 8);
-            m.metin = QStringLiteral(u"%1  34 ABC %2  Giriş 08:15  Çıkış 17:40  125,00")
-                          .arg(s * 25 + i + 1, 6)
-                          .arg(100 + i);
-            h.ogeler.push_back(m);
-        }
-        if (s == 0) {
-            SayfaOgesi b;
-            b.tur = SayfaOgesi::Tur::Barkod;
-            b.alanMm = QRectF(15, 12, 80, 15);
-            auto bc = std::make_shared<TStBarCode>();
-            bc->BarcodeType = TBarCodeType::bcCode128;
-            bc->Code = QStringLiteral("LISTE-0001");
-            b.barkod = bc;
-            h.ogeler.push_back(b);
-        }
-        r.sayfalar.push_back(std::move(h));
-    }
-    return r;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -67,7 +28,7 @@ int main(int argc, char** argv) {
         if (QByteArray(argv[i]) == "--sayfa")
             sayfa = std::max(1, QByteArray(argv[i + 1]).toInt());
 
-    const GrafikRapor r = liste(sayfa);
+    const GrafikRapor r = bench::liste(sayfa);
     QElapsedTimer t;
 
     t.start();

@@ -186,11 +186,14 @@ std::optional<QSize> emfPikselBoyutu(QByteArrayView emf) {
     return QSize(int(g), int(y));
 }
 
-QByteArray emfJpeg(QByteArrayView emf, int kalite) {
+QByteArray emfJpeg(QByteArrayView emf, int kalite, QImage* tuval) {
     const std::optional<QSize> boyut = emfPikselBoyutu(emf);
     if (!boyut)
         hata(QStringLiteral("Sayfa resme çevrilemedi: sayfa dosyası geçersiz."));
-    QImage resim(*boyut, QImage::Format_RGB32);
+    QImage kendi;
+    QImage& resim = tuval ? *tuval : kendi;
+    if (resim.size() != *boyut || resim.format() != QImage::Format_RGB32)
+        resim = QImage(*boyut, QImage::Format_RGB32);
     if (resim.isNull())
         hata(QStringLiteral("Sayfa resme çevrilemedi: bellek yetersiz."));
     resim.fill(Qt::white);
@@ -211,11 +214,15 @@ namespace {
 // The pages as a PDF at `hedef`, by way of the work folder's files.
 void pdfDosyasiYaz(const QString& klasor, const GrafikRapor& Sayfalar, const QString& hedef) {
     PdfYazici pdf;
+    // one picture for all pages of a size: a 600 dpi page is some 140 MB,
+    // and taking that much memory afresh for every page costs more than
+    // playing and saving it
+    QImage tuval;
     for (int s = 0; s < Sayfalar.sayfaSayisi(); ++s) {
         const QString ad = QStringLiteral("Temp%1").arg(s + 1);
         const QByteArray emf = sayfaEmf(Sayfalar, s);
         yeniDosyaYaz(klasor + ad + QStringLiteral(".wmf"), emf);
-        const QByteArray jpeg = emfJpeg(emf);
+        const QByteArray jpeg = emfJpeg(emf, kJpegKalitesi, &tuval);
         yeniDosyaYaz(klasor + ad + QStringLiteral(".jpg"), jpeg);
         if (!pdf.sayfaEkle(jpeg))
             hata(QStringLiteral("PDF dosyası yazılamadı: sayfa %1 resme çevrilemedi.").arg(s + 1));

@@ -15,6 +15,7 @@
 // mail program.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -39,8 +40,10 @@ QString calismaKlasoru();
 std::optional<QSize> emfPikselBoyutu(QByteArrayView emf);
 
 // A page metafile as a JPEG picture of its own pixel size, white paper.
-// Throws std::runtime_error when it cannot be made.
-QByteArray emfJpeg(QByteArrayView emf, int kalite = kJpegKalitesi);
+// `tuval`, when given, is the picture to paint on: it is kept for the next
+// page and only remade when the size differs. Throws std::runtime_error
+// when it cannot be made.
+QByteArray emfJpeg(QByteArrayView emf, int kalite = kJpegKalitesi, QImage* tuval = nullptr);
 
 // Writes the pages as a PDF file: to Rapor->PdfFileName when it is set,
 // otherwise to the file the user names in a save dialog. Returns the file

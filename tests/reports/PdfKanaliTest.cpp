@@ -175,6 +175,22 @@ protected:
 
     QString temp(const QString& ad) const { return TempDizini() + ad; }
 
+    // What prints where in the PDF of a4Liste(): the first-page label on
+    // page 1, the last-page label on page 2, the detail marks on both.
+    static void a4SayfalariniDenetle(const QString& pdf) {
+        const std::vector<QImage> sayfalar = pdfSayfalari(pdf, 50);
+        ASSERT_EQ(sayfalar.size(), 2u);
+        auto alan = [](double x, double y, double w, double h) {
+            const QPointF a = kagittanSayfaya(x, y, 50), b = kagittanSayfaya(x + w, y + h, 50);
+            return QRectF(a, b);
+        };
+        for (int s = 0; s < 2; ++s) {
+            EXPECT_EQ(koyuVar(sayfalar[size_t(s)], alan(20, 11, 10, 8)), s == 0) << "first page only, page " << s + 1;
+            EXPECT_EQ(koyuVar(sayfalar[size_t(s)], alan(60, 11, 10, 8)), s == 1) << "last page only, page " << s + 1;
+            EXPECT_TRUE(koyuVar(sayfalar[size_t(s)], alan(100, 22, 6, 6))) << "a detail line on page " << s + 1;
+        }
+    }
+
     testsupport::TempProgramFolder program_;
     QTemporaryDir dizin_;
     TMvRapor rapor_;
@@ -238,19 +254,7 @@ TEST_F(PdfKanali, ATwoPageA4ListBecomesOneJpegPerPageOnTheFixedPage) {
     arac("emf2svg-conv", {"-i", temp("Temp1.wmf"), "-o", svg});
     EXPECT_TRUE(raportest::okuBayt(svg).contains("<svg"));
 
-    // what prints where: first-page label on page 1, last-page label on
-    // page 2, the detail marks on both
-    const std::vector<QImage> sayfalar = pdfSayfalari(pdf, 50);
-    ASSERT_EQ(sayfalar.size(), 2u);
-    auto alan = [](double x, double y, double w, double h) {
-        const QPointF a = kagittanSayfaya(x, y, 50), b = kagittanSayfaya(x + w, y + h, 50);
-        return QRectF(a, b);
-    };
-    for (int s = 0; s < 2; ++s) {
-        EXPECT_EQ(koyuVar(sayfalar[size_t(s)], alan(20, 11, 10, 8)), s == 0) << "first page only, page " << s + 1;
-        EXPECT_EQ(koyuVar(sayfalar[size_t(s)], alan(60, 11, 10, 8)), s == 1) << "last page only, page " << s + 1;
-        EXPECT_TRUE(koyuVar(sayfalar[size_t(s)], alan(100, 22, 6, 6))) << "a detail line on page " << s + 1;
-    }
+    a4SayfalariniDenetle(pdf);
 }
 
 TEST(PdfYazici, ThePictureFillsItsRectangleAndGreyStaysGrey) {
@@ -419,6 +423,17 @@ INSTANTIATE_TEST_SUITE_P(
         EpostaDurumu{"AnAddressNeverAddsHeadersOrFiles", "", "", Soru::Tamam, "veli@ornek.com?attach=/etc/passwd",
                      false, {"mailto:veli@ornek.com%3Fattach=/etc/passwd"}}),
     [](const auto& i) { return std::string(i.param.ad); });
+
+// The attachment is the whole prepared list: a label for the first page
+// only and one for the last page only sit where they sit in the PDF file.
+TEST_F(Eposta, TheAttachmentKeepsFirstAndLastPageLabels) {
+    const QString liste = a4Liste();
+    rapor_.SendMail(liste, QStringLiteral("muhasebe@ornek.com.tr"));
+    const std::optional<QStringList> a = programlar_.argumanlar("xdg-email");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(*a, QStringList({"--attach", ek(), "--bcc", "muhasebe@ornek.com.tr"}));
+    a4SayfalariniDenetle(ek());
+}
 
 TEST_F(Eposta, TheOutlookBoxIsRememberedForTheNextPrompt) {
     const QString liste = kucukListe();
