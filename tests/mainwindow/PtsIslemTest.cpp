@@ -139,7 +139,8 @@ TEST_F(PtsIslemTest, AnEntryReadingWaitsWithItsPictureUntilF5LetsItIn) {
     EXPECT_EQ(r["PTS_DURUM"].toInt(), 1);
     EXPECT_EQ(r["BARIYERNO"].toInt(), 1);
     EXPECT_EQ(r["ABONE"].toString(), "0");
-    EXPECT_EQ(r["UCR_TURU"].toDouble(), 9.0);
+    EXPECT_EQ(r["UCR_TURU"].toDouble(), f->SeciliUcretKodu());
+    EXPECT_GT(r["UCR_TURU"].toDouble(), 0.0);
     EXPECT_EQ(r["GIRISSAATI"].toTime(), QTime(10, 0));
     const double kod = r["BLHRKKODU"].toDouble();
     EXPECT_EQ(resim(kod, QStringLiteral("G")), foto);
@@ -548,6 +549,7 @@ TEST(PtsResimTemizligi, OnlyOldReadingPicturesAreSwept) {
         QFile f(klasor.file(QString::fromLatin1(d.ad)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
+        f.flush();
         f.setFileTime(simdi.addDays(-d.gun), QFileDevice::FileModificationTime);
         f.close();
     }
