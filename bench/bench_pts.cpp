@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QNetworkDatagram>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUdpSocket>

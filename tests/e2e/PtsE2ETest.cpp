@@ -10,6 +10,7 @@
 #include "platform/ini/IniFile.h"
 #include "tests/support/SqlSatir.h"
 #include "tests/support/TempDatabase.h"
+#include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,28 @@ protected:
 } // namespace
 
 TEST_F(PtsE2E, AnEntryReadingOpensTheBarrierAndTheExitReadingClosesTheStay) {
+    // The car park's database is in place with its one tariff: the first
+    // day is free.
+    testsupport::makeCurrentDatabase(klasor.file("Data/VANDREL.FDB"));
+    {
+        db::Database vt;
+        vt.setParams(testsupport::embeddedParams(klasor.file("Data/VANDREL.FDB")));
+        vt.connect();
+        testsupport::sqlSatirEkle(vt, QStringLiteral("AYARUCRET"),
+                                  {{"BLUCRKODU", 5.0},
+                                   {"BLMASKODU", 0.0},
+                                   {"TANIMI", QStringLiteral("Ilk Gun Bedava")},
+                                   {"TARIFE_TURU", 2},
+                                   {"SAATDAKIKA", QStringLiteral("0")},
+                                   {"HESAPLAMA_TURU", 1},
+                                   {"DETAY_KULLAN", 1},
+                                   {"IND_UYGULA", 0},
+                                   {"SURE_HESABINI_SAATSIZYAP", 0},
+                                   {"BITIS1", 24.0},
+                                   {"UCRET1", 0.0},
+                                   {"GUNLUK", 50.0}});
+        vt.disconnect();
+    }
     istasyon(true);
     baslat();
     const QByteArray giris = jpeg(QStringLiteral("34 ABC 12 giris"));
@@ -214,6 +237,7 @@ TEST_F(PtsE2E, AnEntryReadingOpensTheBarrierAndTheExitReadingClosesTheStay) {
     EXPECT_EQ(h[0].at("ARACDURUM").toString(), "O");
     EXPECT_EQ(h[0].at("PTS_DURUM").toInt(), 2);
     EXPECT_EQ(h[0].at("BARIYERNO").toInt(), 1);
+    EXPECT_EQ(h[0].at("UCR_TURU").toDouble(), 5.0);
     EXPECT_TRUE(h[0].at("CIKISTARIHI").toDate().isValid());
     const QString kod = QString::number(h[0].at("BLHRKKODU").toLongLong());
     const QString ay = QStringLiteral("PLAKA_") + QDate::currentDate().toString(QStringLiteral("yyyy_MM")) + ".FDB";
