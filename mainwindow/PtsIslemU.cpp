@@ -370,7 +370,6 @@ TPtsCikisSonucu TPtsIslem::CikisIslem(const QString& Plaka, const QByteArray& Jp
         return s;
     }
     s.Kod = sayi(h, "BLHRKKODU");
-    CikisResmiKaydet(s.Kod, Plaka, Jpeg);
 
     const QDate gt = h.fieldByName(QStringLiteral("GIRISTARIHI")).asDate();
     const QTime gs = h.fieldByName(QStringLiteral("GIRISSAATI")).asTime();
@@ -425,6 +424,9 @@ TPtsCikisSonucu TPtsIslem::CikisIslem(const QString& Plaka, const QByteArray& Jp
     } else {
         s.Durum = TPtsCikisSonucu::NormalCikis;
     }
+    // Stored once the barrier has its command: the vehicle does not wait
+    // for the picture database.
+    CikisResmiKaydet(s.Kod, Plaka, Jpeg);
     if (abone_.Uyar == 2 || abone_.Uyar == 3)
         arayuz_.AboneHareketBildir(false);
     return s;

@@ -212,8 +212,9 @@ TEST_F(PtsE2E, AnEntryReadingOpensTheBarrierAndTheExitReadingClosesTheStay) {
                                    {"IND_UYGULA", 0},
                                    {"SURE_HESABINI_SAATSIZYAP", 0},
                                    {"BITIS1", 24.0},
-                                   {"UCRET1", 0.0},
-                                   {"GUNLUK", 50.0}});
+                                   {"UCRET1", 0.0}});
+        // Its tariffs are of today's kind: no migration adds its own.
+        testsupport::sqlCalistir(vt, QStringLiteral("CREATE GENERATOR UPDATE_TARIFE_SISTEMI"));
         vt.disconnect();
     }
     istasyon(true);
