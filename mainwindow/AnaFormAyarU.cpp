@@ -70,6 +70,13 @@ const Oge kIstasyonAyarlari[] = {
     {"AUTORUN", "False"},
     {"RESETPC", "False"},
     {"PTSTIP", "0"},
+    // Plate recognition: the address the servers listen on (empty: all),
+    // the hosts whose readings are served (empty: every host), the box's
+    // UDP port, and the days a reading's picture stays in the TEMP folder.
+    {"PTSDINLEMEADRESI", ""},
+    {"PTSIZINLIADRESLER", ""},
+    {"PTSKUTUPORT", "8888"},
+    {"PTSRESIMSAKLAMAGUN", "7"},
 };
 
 const Oge kBariyerAyarlari[] = {

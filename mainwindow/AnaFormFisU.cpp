@@ -280,8 +280,6 @@ void TAnaF::CikisBariyeriAc() {
         CikisBariyerKomutu();
 }
 
-void TAnaF::PtsCikisTemizle() { EditPlakaPtsCikis->clear(); }
-
 void TAnaF::MusteriLedYaz(const QString& Metin) {
     if (MusteriLedKomutu)
         MusteriLedKomutu(Metin);

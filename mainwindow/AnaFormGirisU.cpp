@@ -1,6 +1,7 @@
 // The main window's login flow: the accepted login, cancel, log-out, the
 // main menu and which of its items the logged-in user sees.
 #include "mainwindow/AnaFormU.h"
+#include "mainwindow/PtsBaglantiU.h"
 
 #include "components/IslemU.h"
 #include "data/BosVeritabani.h"
@@ -426,6 +427,8 @@ void TAnaF::OturumuKapatClick() {
     IslemGoster();
     if (GirisRelayDurdur)
         GirisRelayDurdur();
+    if (PtsBaglanti)
+        PtsBaglanti->VeritabaniBagli(false);
     if (D_Genel) {
         D_Genel->Vandrel_DB.disconnect();
         D_Genel->PlakaDosya_DB.forceClose();
@@ -440,6 +443,7 @@ void TAnaF::OturumuKapatClick() {
     }
     // The settings of the car park may have changed meanwhile.
     ui::runGuarded([this] { PesinCalismaAyarla(); });
+    ui::runGuarded([this] { PtsAyarla(); });
 }
 
 void TAnaF::MenuDurumAyarla() {

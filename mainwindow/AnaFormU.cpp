@@ -8,6 +8,9 @@
 #include "mainwindow/AnaFormHataU.h"
 #include "mainwindow/F_MusteriBilgiU.h"
 #include "mainwindow/Mesajlar.h"
+#include "data/PlakaResimU.h"
+#include "mainwindow/PtsBaglantiU.h"
+#include "mainwindow/PtsIslemU.h"
 #include "mainwindow/UcretHesaplaU.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/IoError.h"
@@ -158,6 +161,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     Bariyer->setObjectName(QStringLiteral("Bariyer"));
     aracArayuzu_ = std::make_unique<TAnaFAracArayuzu>(*this);
     AracIslem = new TAracIslem(*aracArayuzu_, FsAyar, AboneBilgi, this);
+    PtsPanelleriniOlustur();
     AracIslem->setObjectName(QStringLiteral("AracIslem"));
 
     SunucuZamaniAl = &TAnaF::VeriModuluSunucuZamani;
@@ -207,6 +211,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
 
 TAnaF::~TAnaF() {
     qApp->removeEventFilter(this);
+    ptsKapat();
     delete F_MusteriBilgiF;
     F_MusteriBilgiF = nullptr;
     if (D_Genel) {
@@ -307,6 +312,9 @@ void TAnaF::WMAcilis() {
     if (bagliVt) {
         ui::runGuarded([this] { ComboUCRETEnter(); });
         TarifeSistemiGuncelle();
+        // Plate recognition last: a restored exit is priced with the
+        // tariffs in place.
+        ui::runGuarded([this] { PtsAyarla(); });
     }
 }
 

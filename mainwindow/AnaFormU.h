@@ -43,6 +43,14 @@ class EssExceptionClass;
 class TAracIslem;
 class TAnaFAracArayuzu;
 class TBariyerRoleleri;
+class TPtsBaglanti;
+class TPtsIslem;
+class TPtsArayuzu;
+class TPlakaResim;
+class QTableWidget;
+class QCheckBox;
+class QSpinBox;
+struct TClientPacket;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -504,6 +512,70 @@ public:
     std::function<void(const QString&, const QString&, QString&, QString&, QString&, QString&, QString&, QString&)>
         PersonelKontrolu;
 
+    // --- Plate recognition: entry and exit workflow (AnaFormPtsU.cpp) ---
+    // The plate link (made by PtsAyarla), the workflow engine, and the
+    // monthly picture databases (made after the login).
+    TPtsBaglanti* PtsBaglanti = nullptr;
+    std::unique_ptr<TPtsIslem> PtsIslem;
+    std::unique_ptr<TPlakaResim> PlakaResim;
+    // Entry panel ("PTS GİRİŞ"): picture, plate box, pending list,
+    // automatic confirmation.
+    QLabel* ImagePtsGiris = nullptr;
+    QLineEdit* EditPlakaPtsGiris = nullptr;
+    QTableWidget* GridPtsGiris = nullptr;
+    QCheckBox* CheckBoxOtomatikOnay = nullptr;
+    QSpinBox* EditOtomatikOnaySure = nullptr;
+    QTimer* TimerOtomatikGiris = nullptr;
+    // Exit panel ("PTS ÇIKIŞ"): picture, information strip, actions, queue.
+    QLabel* ImagePtsCikis = nullptr;
+    QLabel* LabelPtsUyari = nullptr;
+    QWidget* PanelPtsBilgi = nullptr;
+    QLabel* LabelPtsAbone = nullptr;
+    QLabel* LabelPtsSure = nullptr;
+    QLabel* LabelPtsUcret = nullptr;
+    QWidget* PanelPtsCikisIslem = nullptr;   // "Direkt Çıkış (F8)", "Normal Çıkış (F9)"
+    QWidget* PanelPtsUcretAl = nullptr;      // "Ücret Al", "İptal Et"
+    QAbstractButton* ButtonPtsDirektCikis = nullptr;
+    QAbstractButton* ButtonPtsCikisYap = nullptr;
+    QTableWidget* GridPtsCikis = nullptr;    // "Çıkışta bekleyenler"
+    QTimer* CikisTemizleTimer = nullptr;
+    QTimer* TimerPtsResimTemizle = nullptr;  // sweeps old reading pictures
+    QAction* PtsKontrol = nullptr;
+    QAction* PtsGirisOnayla = nullptr;
+    QAction* PtsDirektCikis = nullptr;
+    QAction* PtsCikisYap = nullptr;
+    int FPtsGirisKodu = 0;
+    QDateTime FPtsGirisZamani;
+    QByteArray PtsCikisResmi;  // JPEG of the exit on screen
+    // Opens the vehicles-in-the-park window in plate-recognition mode,
+    // positioned on the key (0: not positioned); unset: nothing opens.
+    std::function<void(int Kod)> PtsAracAraAc;
+    // The manual fee dialog for the exit plate; true on OK. Unset: "Ücret
+    // Al" does nothing.
+    std::function<bool(const QString& Plaka)> PtsUcretAl;
+    // (Re)starts plate recognition from the station settings.
+    void PtsAyarla();
+    void WMPtsGiris(int Serit, const TClientPacket& Paket);
+    // WParam 0: a reading; 1: the next queued exit.
+    void WMPtsCikis(int WParam, const TClientPacket& Paket);
+    void PtsGirisGoster();
+    void PtsCikisIslem(const QString& Plaka);
+    void CikisTemizleTimerTimer();
+    void PtsOtomatikGirisTimerAyar();
+    void TimerOtomatikGirisTimer();
+    void PtsGirisOnaylaExecute();
+    void PtsGirisDuzenleExecute();
+    void PtsKontrolExecute();
+    void PtsDirektCikisExecute();
+    void PtsCikisYapExecute();
+    void ButtonPtsUcretAlClick();
+    void Button5Click();
+    void EditPlakaPtsGirisKeyPress();
+    void EditPlakaPtsCikisKeyPress();
+    // The debug panel's "Gir" and "Çık": a drawn picture handed over as a
+    // reading of the entry or exit camera.
+    void PtsTestOkumasi(bool Giris, const QString& Plaka);
+
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -533,10 +605,20 @@ private:
     void GirisPaneliniOlustur(QWidget* Ust);
     void AyarDepolariniTanimla();
     friend class TAnaFAracArayuzu;
+    friend class TAnaFPtsArayuzu;
     void KapanisAdimlari();
     void AbonePaneliGoster(double KalanGun);
     void UyariGoster(const QString& Metin);
     std::unique_ptr<TAnaFAracArayuzu> aracArayuzu_;
+    void PtsPanelleriniOlustur();
+    void ptsKapat();
+    void ptsCikisGoster(const QString& Plaka, const QByteArray& Jpeg);
+    void ptsGirisListesiDoldur();
+    void ptsKuyrukListesiDoldur();
+    void ptsGirisRenkleri(bool Duzeltiliyor);
+    bool ptsGirisDuzeltiliyor_ = false;
+    bool ptsBariyerKomutlari_ = false;  // the box's barrier commands were set by PtsAyarla
+    std::unique_ptr<TPtsArayuzu> ptsArayuzu_;
     // The occupancy display's count; `sadeceDegisince` leaves it (and the
     // displays) alone when neither the count nor the capacity changed.
     void dolulukYaz(bool sadeceDegisince);

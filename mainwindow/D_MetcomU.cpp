@@ -71,7 +71,9 @@ protected:
                 return;
             const bool Kapat = Alanlar.value("connection").toLower() == "close";
             const int Kod = okuma(Alanlar, Govde);
-            Yaz(Soket, Kod == 200 ? yanit(200, "OK", Kapat) : yanit(Kod, "Bad Request", Kapat));
+            Yaz(Soket, Kod == 200   ? yanit(200, "OK", Kapat)
+                       : Kod == 503 ? yanit(503, "Service Unavailable", Kapat)
+                                    : yanit(Kod, "Bad Request", Kapat));
             if (Kapat || Kod != 200)
                 return;
         }
@@ -100,7 +102,11 @@ private:
         QByteArray Jpeg;
         if (TD_Metcom::Base64Coz(Govde, Jpeg) && !Jpeg.isEmpty() && Jpeg.size() <= PtsResimSiniri)
             TPtsBaglanti::ResimAl(Paket, Jpeg, FAyarlar.TempKlasoru);
-        FBaglanti.PaketAktar(Paket);
+        // A full buffer refuses the reading: the box is told so (503) and
+        // may send it again, so that a burst loses nothing.
+        if (!FBaglanti.PaketAktar(Paket) &&
+            FBaglanti.PaketTamponu().Count() >= FBaglanti.PaketTamponu().Capacity())
+            return 503;
         return 200;
     }
 

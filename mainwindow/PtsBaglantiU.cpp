@@ -94,6 +94,9 @@ TPtsAyarlari TPtsAyarlari::Oku(const TMvStorage& Ayar) {
         Ayar.ReadValue(QStringLiteral("PTSIZINLIADRESLER")).split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
     for (const QString& s : Izinli)
         a.IzinliAdresler.append(QHostAddress(s));
+    const int Kutu = tamsayi(Ayar, "PTSKUTUPORT");
+    if (Kutu > 0 && Kutu <= 65535)
+        a.KutuPortu = quint16(Kutu);
     a.TempKlasoru = TempDizini();
     return a;
 }

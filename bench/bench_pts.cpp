@@ -1,0 +1,215 @@
+// From a plate reading posted over HTTP to the barrier command the box
+// receives over UDP, through the real plate link, main window and
+// databases, with many movements in the main database (VANDREL_BENCH_HAREKET,
+// default 2,000,000): a valid subscriber's exit, which opens at once, timed
+// over 1,000 readings (median and 99th percentile); and, apart, the
+// automatically confirmed entry, which waits for its one-second timer tick
+// by design.
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "mainwindow/AnaFormU.h"
+#include "mainwindow/PtsBaglantiU.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/MessageService.h"
+#include "tests/support/TempProgram.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QNetworkDatagram>
+#include <QTcpSocket>
+#include <QThread>
+#include <QUdpSocket>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QByteArray jpeg() {
+    QImage resim(640, 480, QImage::Format_RGB32);
+    resim.fill(Qt::darkGray);
+    QByteArray b;
+    QBuffer tampon(&b);
+    tampon.open(QIODevice::WriteOnly);
+    resim.save(&tampon, "JPG");
+    return b;
+}
+
+void olaylar(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+struct Ortam {
+    testsupport::TempProgramFolder home;
+    std::unique_ptr<TD_Genel> dm;
+    std::unique_ptr<TAnaF> ana;
+    QUdpSocket kutu;
+    QByteArray resim = jpeg();
+
+    explicit Ortam(int satir) {
+        const QString yol = home.file("Data/VANDREL.FDB");
+        testsupport::makeCurrentDatabase(yol);
+        dm = std::make_unique<TD_Genel>();
+        dm->Vandrel_DB.setParams(testsupport::embeddedParams(yol));
+        dm->Vandrel_DB.connect();
+        D_Genel = dm.get();
+        QElapsedTimer t;
+        t.start();
+        {
+            // The movements of years: all out, in one block.
+            db::Transaction tr(dm->Vandrel_DB);
+            db::Statement st(dm->Vandrel_DB, &tr);
+            st.setParamCheck(false);
+            st.execute(QStringLiteral(
+                           "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                           "INSERT INTO HAREKET (BLHRKKODU, HAREKETKODU, PLAKA, GIRISTARIHI, GIRISSAATI, "
+                           "CIKISTARIHI, CIKISSAATI, ARACDURUM, TOPLAMUCRET, UCR_TURU) "
+                           "VALUES (:I, 'FS' || :I, '34 AB ' || MOD(:I, 50000), "
+                           "DATEADD(-MOD(:I, 3000) DAY TO CURRENT_DATE), CURRENT_TIME, "
+                           "DATEADD(-MOD(:I, 3000) DAY TO CURRENT_DATE), CURRENT_TIME, 'O', 10, 0); "
+                           "I = I + 1; END END")
+                           .arg(satir));
+            st.execute(QStringLiteral("SET GENERATOR HAREKET_GEN TO %1").arg(satir + 1));
+            st.execute(QStringLiteral("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, AKTIF, ABONELIKBITIS) "
+                                      "VALUES (1, 'Ayşe', 'Yılmaz', '06 ABN 01', '1', DATEADD(365 DAY TO CURRENT_DATE))"));
+            tr.commit();
+        }
+        std::printf("%d movements written in %.1f s\n", satir, t.elapsed() / 1000.0);
+        KullaniciAdi = QStringLiteral("SYSDBA");
+        YetkiliGiris = true;
+        dm->Hareket_Ds.open();
+        dm->Ayar_Ds.open();
+        YenidenAc(dm->QTarife);
+        dm->AyarKontrol();
+        dm->DataModuleCreate();
+        ana = std::make_unique<TAnaF>();
+        ana->TimerSAAT->stop();
+        ana->TimerOTOGIRIS->stop();
+        ana->ComboUCRETEnter();
+        const QDateTime simdi = QDateTime::currentDateTime();
+        ProgramZamani = simdi;
+        ProgramTarihi = simdi.date();
+        ProgramSaati = simdi.time();
+
+        kutu.bind(QHostAddress::LocalHost, 0);
+        auto yaz = [this](const char* k, const QString& d) { ana->FsAyar.WriteValue(QString::fromLatin1(k), d); };
+        yaz("PTSKULLAN", QStringLiteral("True"));
+        yaz("PTSTIP", QStringLiteral("1"));
+        yaz("PTSPORT", QStringLiteral("0"));
+        yaz("PTSGIRISKAMERAID", QStringLiteral("1"));
+        yaz("PTSGIRISKAMERA2ID", QStringLiteral("0"));
+        yaz("PTSCIKISKAMERAID", QStringLiteral("2"));
+        yaz("PTSKUTUPORT", QString::number(kutu.localPort()));
+        yaz("PTSDINLEMEADRESI", QStringLiteral("127.0.0.1"));
+        yaz("PTSGIRISOTOMATIKONAY", QStringLiteral("True"));
+        yaz("PTSGIRISOTOMATIKONAYSURE", QStringLiteral("1"));
+        ana->PtsAyarla();
+        // The camera start-up's ignore window passes.
+        olaylar(7000);
+    }
+    ~Ortam() {
+        ana.reset();
+        D_Genel = nullptr;
+    }
+
+    quint16 port() const { return ana->PtsBaglanti->Port(); }
+
+    // Milliseconds from posting the reading to the box's barrier command;
+    // -1 when none came within 10 seconds.
+    double okuma(int kamera, const QString& plaka) {
+        while (kutu.hasPendingDatagrams())
+            kutu.receiveDatagram();
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port());
+        if (!s.waitForConnected(5000))
+            return -1;
+        const QByteArray govde = resim.toBase64();
+        QByteArray istek = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nPTS-Plaka: " + plaka.toLatin1() +
+                           "\r\nPTS-Kamera: " + QByteArray::number(kamera) +
+                           "\r\nContent-Length: " + QByteArray::number(govde.size()) +
+                           "\r\nConnection: close\r\n\r\n" + govde;
+        QElapsedTimer t;
+        t.start();
+        s.write(istek);
+        s.flush();
+        while (t.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (kutu.hasPendingDatagrams()) {
+                const double ms = t.nsecsElapsed() / 1e6;
+                kutu.receiveDatagram();
+                return ms;
+            }
+        }
+        return -1;
+    }
+
+    void iceride(const QString& plaka) {
+        db::Transaction tr(dm->Vandrel_DB);
+        db::Statement st(dm->Vandrel_DB, &tr);
+        st.prepare(QStringLiteral("INSERT INTO HAREKET (BLHRKKODU, PLAKA, GIRISTARIHI, GIRISSAATI, ARACDURUM, UCR_TURU) "
+                                  "VALUES (GEN_ID(HAREKET_GEN, 1), :P, CURRENT_DATE, CURRENT_TIME, 'I', 0)"));
+        st.setParam(QStringLiteral("P"), plaka);
+        st.execute();
+        tr.commit();
+    }
+};
+
+void yazdir(const char* ad, std::vector<double> v) {
+    if (v.empty())
+        return;
+    std::sort(v.begin(), v.end());
+    const auto yuzde = [&](double p) { return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))]; };
+    std::printf("%-44s n=%zu  median %.2f ms  p99 %.2f ms  max %.2f ms\n", ad, v.size(), yuzde(0.5), yuzde(0.99),
+                v.back());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::ScriptedResponder cevaplar;
+    bool ok = false;
+    int satir = qEnvironmentVariableIntValue("VANDREL_BENCH_HAREKET", &ok);
+    if (!ok || satir <= 0)
+        satir = 2000000;
+    int okumaSayisi = qEnvironmentVariableIntValue("VANDREL_BENCH_OKUMA", &ok);
+    if (!ok || okumaSayisi <= 0)
+        okumaSayisi = 1000;
+    Ortam o(satir);
+
+    // A valid subscriber's exit opens at once.
+    std::vector<double> cikis;
+    int kayip = 0;
+    for (int i = 0; i < okumaSayisi; ++i) {
+        o.iceride(QStringLiteral("06 ABN 01"));
+        const double ms = o.okuma(2, QStringLiteral("06 ABN 01"));
+        if (ms < 0)
+            ++kayip;
+        else
+            cikis.push_back(ms);
+    }
+    // The automatically confirmed entry waits for its timer tick.
+    std::vector<double> giris;
+    for (int i = 0; i < 30; ++i) {
+        const double ms = o.okuma(1, QStringLiteral("34 OT %1").arg(100 + i));
+        if (ms < 0)
+            ++kayip;
+        else
+            giris.push_back(ms);
+    }
+    std::printf("movements in the database: %d\n", satir);
+    yazdir("HTTP reading -> exit barrier (subscriber)", cikis);
+    yazdir("HTTP reading -> entry barrier (auto-confirm)", giris);
+    std::printf("readings without a barrier command: %d\n", kayip);
+    return kayip == 0 ? 0 : 1;
+}

@@ -1,0 +1,764 @@
+// Plate recognition on the main window: the entry panel ("PTS GİRİŞ") with
+// the pending entries and their confirmation, the exit panel ("PTS ÇIKIŞ")
+// with the exit on screen and the queue of exits behind it, the set-up of
+// the plate link, and the debug panel's test readings.
+//
+// Every reading and every action of the panels runs through the vehicle
+// engine's one-at-a-time guard (TAracIslem::Sira): a reading that arrives
+// while a box or dialog of another entry or exit is open waits until that
+// one has returned, and no lock is held that a nested message could wait on.
+#include "mainwindow/AnaFormU.h"
+#include "mainwindow/AnaFormArayuzU.h"
+
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "data/PlakaResimU.h"
+#include "mainwindow/D_MetcomU.h"
+#include "mainwindow/PtsBaglantiU.h"
+#include "mainwindow/PtsIslemU.h"
+#include "platform/db/DataSet.h"
+#include "platform/ini/IniFile.h"
+#include "platform/sys/Clock.h"
+#include "platform/text/FormatFloat.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/SilentAbort.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kOkunamadiUyari = QStringLiteral("Plaka okunamadı.");
+const QString kKayitYok = QStringLiteral("Bu aracın giriş kaydı bulunamadı.");
+const QString kHesaplanamadi = QStringLiteral("Ücret hesaplanamadı: aracın tarifesi bulunamadı.");
+const QString kIptalSoru = QStringLiteral("Bu işlemi iptal etmek istiyor musunuz ?");
+
+QString sonCikisResmi() { return TempDizini() + QStringLiteral("ptscikisson.jpg"); }
+
+void resimGoster(QLabel* Etiket, const QByteArray& Jpeg) {
+    QPixmap p;
+    if (!Jpeg.isEmpty() && p.loadFromData(Jpeg, "JPG"))
+        Etiket->setPixmap(p.scaled(Etiket->size().expandedTo(QSize(160, 120)), Qt::KeepAspectRatio,
+                                   Qt::SmoothTransformation));
+    else
+        Etiket->clear();
+}
+
+QTableWidget* liste(const QStringList& Basliklar, QWidget* Ust, const QString& Ad) {
+    auto* t = new QTableWidget(0, Basliklar.size(), Ust);
+    t->setObjectName(Ad);
+    t->setHorizontalHeaderLabels(Basliklar);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->verticalHeader()->hide();
+    t->horizontalHeader()->setStretchLastSection(true);
+    t->setMinimumHeight(60);
+    return t;
+}
+
+} // namespace
+
+// The window's side of the plate workflow engine.
+class TAnaFPtsArayuzu : public TPtsArayuzu {
+public:
+    explicit TAnaFPtsArayuzu(TAnaF& f) : f_(f) {}
+    void PtsGirisListesiYenile() override {
+        D_Genel->PtsGirisYenile();
+        f_.ptsGirisListesiDoldur();
+    }
+    void DolulukGuncelle() override { f_.DolulukGuncelle(); }
+    bool Giris2BariyerVar() override {
+        const bool kutu = f_.AyarSayi(QStringLiteral("PTSTIP")) == 1;
+        return f_.AyarSayi(kutu ? QStringLiteral("PTSGIRISKAMERA2ID") : QStringLiteral("PTSGIRIS2BARIYERID")) > 0;
+    }
+
+private:
+    TAnaF& f_;
+};
+
+// ---------------------------------------------------------------------------
+// The panels
+
+void TAnaF::PtsPanelleriniOlustur() {
+    // Entry panel
+    auto* g = new QGridLayout(PanGIRIS);
+    g->setContentsMargins(4, 4, 4, 4);
+    auto* baslik = new QLabel(QStringLiteral("PTS GİRİŞ"), PanGIRIS);
+    baslik->setObjectName(QStringLiteral("LabelPtsGiris"));
+    baslik->setAlignment(Qt::AlignCenter);
+    QFont bf = baslik->font();
+    bf.setBold(true);
+    baslik->setFont(bf);
+    ImagePtsGiris = new QLabel(PanGIRIS);
+    ImagePtsGiris->setObjectName(QStringLiteral("ImagePtsGiris"));
+    ImagePtsGiris->setMinimumSize(160, 90);
+    ImagePtsGiris->setAlignment(Qt::AlignCenter);
+    ImagePtsGiris->setFrameShape(QFrame::Box);
+    EditPlakaPtsGiris = new QLineEdit(PanGIRIS);
+    EditPlakaPtsGiris->setObjectName(QStringLiteral("EditPlakaPtsGiris"));
+    EditPlakaPtsGiris->setMaxLength(PtsPlakaUzunlugu);
+    EditPlakaPtsGiris->setEnabled(false);
+    auto* onay = new QPushButton(QStringLiteral("Onayla (F5)"), PanGIRIS);
+    onay->setObjectName(QStringLiteral("ButtonPtsGirisOnayla"));
+    auto* duzenle = new QPushButton(QStringLiteral("Düzenle (F6)"), PanGIRIS);
+    duzenle->setObjectName(QStringLiteral("ButtonPtsGirisDuzenle"));
+    CheckBoxOtomatikOnay = new QCheckBox(QStringLiteral("Saniye İçinde Otomatik Onayla"), PanGIRIS);
+    CheckBoxOtomatikOnay->setObjectName(QStringLiteral("CheckBoxOtomatikOnay"));
+    EditOtomatikOnaySure = new QSpinBox(PanGIRIS);
+    EditOtomatikOnaySure->setObjectName(QStringLiteral("EditOtomatikOnaySure"));
+    EditOtomatikOnaySure->setRange(1, 3600);
+    EditOtomatikOnaySure->setValue(5);
+    GridPtsGiris = liste({QStringLiteral("Plaka"), QStringLiteral("Giriş Saati"), QStringLiteral("Abone")}, PanGIRIS,
+                         QStringLiteral("GridPtsGiris"));
+    g->addWidget(baslik, 0, 0, 1, 2);
+    g->addWidget(ImagePtsGiris, 1, 0, 1, 2);
+    g->addWidget(EditPlakaPtsGiris, 2, 0, 1, 2);
+    g->addWidget(onay, 3, 0);
+    g->addWidget(duzenle, 3, 1);
+    g->addWidget(EditOtomatikOnaySure, 4, 0);
+    g->addWidget(CheckBoxOtomatikOnay, 4, 1);
+    g->addWidget(GridPtsGiris, 5, 0, 1, 2);
+    g->setRowStretch(1, 1);
+    PanGIRIS->hide();
+
+    // Exit panel: the plate box the window already has goes into it.
+    delete panCIKIS->layout();
+    auto* c = new QGridLayout(panCIKIS);
+    c->setContentsMargins(4, 4, 4, 4);
+    auto* cbaslik = new QLabel(QStringLiteral("PTS ÇIKIŞ"), panCIKIS);
+    cbaslik->setObjectName(QStringLiteral("LabelPtsCikis"));
+    cbaslik->setAlignment(Qt::AlignCenter);
+    cbaslik->setFont(bf);
+    ImagePtsCikis = new QLabel(panCIKIS);
+    ImagePtsCikis->setObjectName(QStringLiteral("ImagePtsCikis"));
+    ImagePtsCikis->setMinimumSize(160, 90);
+    ImagePtsCikis->setAlignment(Qt::AlignCenter);
+    ImagePtsCikis->setFrameShape(QFrame::Box);
+    EditPlakaPtsCikis->setMaxLength(PtsPlakaUzunlugu);
+    EditPlakaPtsCikis->setEnabled(false);
+    LabelPtsUyari = new QLabel(panCIKIS);
+    LabelPtsUyari->setObjectName(QStringLiteral("LabelPtsUyari"));
+    LabelPtsUyari->setWordWrap(true);
+    PanelPtsBilgi = new QWidget(panCIKIS);
+    PanelPtsBilgi->setObjectName(QStringLiteral("PanelPtsBilgi"));
+    auto* bilgi = new QHBoxLayout(PanelPtsBilgi);
+    bilgi->setContentsMargins(0, 0, 0, 0);
+    LabelPtsAbone = new QLabel(PanelPtsBilgi);
+    LabelPtsAbone->setObjectName(QStringLiteral("LabelPtsAbone"));
+    LabelPtsSure = new QLabel(PanelPtsBilgi);
+    LabelPtsSure->setObjectName(QStringLiteral("LabelPtsSure"));
+    LabelPtsUcret = new QLabel(PanelPtsBilgi);
+    LabelPtsUcret->setObjectName(QStringLiteral("LabelPtsUcret"));
+    bilgi->addWidget(LabelPtsAbone);
+    bilgi->addWidget(LabelPtsSure);
+    bilgi->addWidget(LabelPtsUcret);
+    PanelPtsBilgi->hide();
+    PanelPtsCikisIslem = new QWidget(panCIKIS);
+    PanelPtsCikisIslem->setObjectName(QStringLiteral("PanelPtsCikisIslem"));
+    auto* islem = new QHBoxLayout(PanelPtsCikisIslem);
+    islem->setContentsMargins(0, 0, 0, 0);
+    ButtonPtsDirektCikis = new QPushButton(QStringLiteral("Direkt Çıkış (F8)"), PanelPtsCikisIslem);
+    ButtonPtsDirektCikis->setObjectName(QStringLiteral("ButtonPtsDirektCikis"));
+    ButtonPtsCikisYap = new QPushButton(QStringLiteral("Normal Çıkış (F9)"), PanelPtsCikisIslem);
+    ButtonPtsCikisYap->setObjectName(QStringLiteral("ButtonPtsCikisYap"));
+    islem->addWidget(ButtonPtsDirektCikis);
+    islem->addWidget(ButtonPtsCikisYap);
+    PanelPtsCikisIslem->hide();
+    PanelPtsUcretAl = new QWidget(panCIKIS);
+    PanelPtsUcretAl->setObjectName(QStringLiteral("PanelPtsUcretAl"));
+    auto* ucretAl = new QHBoxLayout(PanelPtsUcretAl);
+    ucretAl->setContentsMargins(0, 0, 0, 0);
+    auto* ucretAlDugme = new QPushButton(QStringLiteral("Ücret Al"), PanelPtsUcretAl);
+    ucretAlDugme->setObjectName(QStringLiteral("ButtonPtsUcretAl"));
+    auto* iptal = new QPushButton(QStringLiteral("İptal Et"), PanelPtsUcretAl);
+    iptal->setObjectName(QStringLiteral("Button5"));
+    ucretAl->addWidget(ucretAlDugme);
+    ucretAl->addWidget(iptal);
+    PanelPtsUcretAl->hide();
+    GridPtsCikis = liste({QStringLiteral("Plaka"), QStringLiteral("Zaman")}, panCIKIS, QStringLiteral("GridPtsCikis"));
+    auto* bekleyen = new QLabel(QStringLiteral("Çıkışta bekleyenler"), panCIKIS);
+    c->addWidget(cbaslik, 0, 0);
+    c->addWidget(ImagePtsCikis, 1, 0);
+    c->addWidget(EditPlakaPtsCikis, 2, 0);
+    c->addWidget(LabelPtsUyari, 3, 0);
+    c->addWidget(PanelPtsBilgi, 4, 0);
+    c->addWidget(PanelPtsCikisIslem, 5, 0);
+    c->addWidget(PanelPtsUcretAl, 6, 0);
+    c->addWidget(bekleyen, 7, 0);
+    c->addWidget(GridPtsCikis, 8, 0);
+    c->setRowStretch(1, 1);
+
+    // Timers
+    TimerOtomatikGiris = new QTimer(this);
+    TimerOtomatikGiris->setObjectName(QStringLiteral("TimerOtomatikGiris"));
+    TimerOtomatikGiris->setInterval(5000);
+    connect(TimerOtomatikGiris, &QTimer::timeout, this, [this] { ui::runGuarded([this] { TimerOtomatikGirisTimer(); }); });
+    CikisTemizleTimer = new QTimer(this);
+    CikisTemizleTimer->setObjectName(QStringLiteral("CikisTemizleTimer"));
+    CikisTemizleTimer->setInterval(3000);
+    connect(CikisTemizleTimer, &QTimer::timeout, this, [this] { ui::runGuarded([this] { CikisTemizleTimerTimer(); }); });
+    TimerPtsResimTemizle = new QTimer(this);
+    TimerPtsResimTemizle->setObjectName(QStringLiteral("TimerPtsResimTemizle"));
+    TimerPtsResimTemizle->setInterval(60 * 60 * 1000);
+    connect(TimerPtsResimTemizle, &QTimer::timeout, this, [this] {
+        TPtsIslem::EskiResimleriSil(TempDizini(), AyarSayi(QStringLiteral("PTSRESIMSAKLAMAGUN"), 7),
+                                    sys::Clock::currentDateTime());
+    });
+
+    // Actions
+    auto eylem = [this](const char* ad, const QString& baslik, QKeySequence tus, std::function<void()> isleyici) {
+        auto* a = new QAction(baslik, this);
+        a->setObjectName(QString::fromLatin1(ad));
+        a->setShortcut(tus);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [is = std::move(isleyici)] { ui::runGuarded(is); });
+        addAction(a);
+        return a;
+    };
+    // F4 and F7 focus the entry or exit plate box.
+    auto odak = [](QWidget* panel, QLineEdit* kutu) {
+        return [panel, kutu] {
+            if (!panel->isHidden() && kutu->isEnabled()) {
+                kutu->setFocus();
+                kutu->selectAll();
+            }
+        };
+    };
+    PtsKontrol = eylem("PtsKontrol", QStringLiteral("PTS Kontrol (F3)"), QKeySequence(Qt::Key_F3),
+                       [this] { PtsKontrolExecute(); });
+    PtsKontrol->setVisible(false);
+    eylem("PtsGirisFocus", QString(), QKeySequence(Qt::Key_F4), odak(PanGIRIS, EditPlakaPtsGiris));
+    PtsGirisOnayla = eylem("PtsGirisOnayla", QStringLiteral("Onayla (F5)"), QKeySequence(Qt::Key_F5),
+                           [this] { PtsGirisOnaylaExecute(); });
+    eylem("PtsGirisDuzenle", QStringLiteral("Düzenle (F6)"), QKeySequence(Qt::Key_F6),
+          [this] { PtsGirisDuzenleExecute(); });
+    eylem("PtsCikisFocus", QString(), QKeySequence(Qt::Key_F7), odak(panCIKIS, EditPlakaPtsCikis));
+    PtsDirektCikis = eylem("PtsDirektCikis", QStringLiteral("Direkt Çıkış (F8)"), QKeySequence(Qt::Key_F8),
+                           [this] { PtsDirektCikisExecute(); });
+    PtsCikisYap = eylem("PtsCikisYap", QStringLiteral("Normal Çıkış (F8)"), QKeySequence(Qt::Key_F9),
+                        [this] { PtsCikisYapExecute(); });
+
+    connect(onay, &QPushButton::clicked, PtsGirisOnayla, &QAction::trigger);
+    connect(duzenle, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { PtsGirisDuzenleExecute(); }); });
+    connect(ButtonPtsDirektCikis, &QAbstractButton::clicked, PtsDirektCikis, &QAction::trigger);
+    connect(ButtonPtsCikisYap, &QAbstractButton::clicked, PtsCikisYap, &QAction::trigger);
+    connect(ucretAlDugme, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { ButtonPtsUcretAlClick(); }); });
+    connect(iptal, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Button5Click(); }); });
+    connect(CheckBoxOtomatikOnay, &QCheckBox::toggled, this, [this] { PtsOtomatikGirisTimerAyar(); });
+    connect(EditOtomatikOnaySure, &QSpinBox::valueChanged, this, [this] { PtsOtomatikGirisTimerAyar(); });
+    // Typing in a plate box turns it red: the operator is correcting it.
+    connect(EditPlakaPtsGiris, &QLineEdit::textEdited, this, [this] { ptsGirisRenkleri(true); });
+    connect(EditPlakaPtsGiris, &QLineEdit::returnPressed, this,
+            [this] { ui::runGuarded([this] { EditPlakaPtsGirisKeyPress(); }); });
+    connect(EditPlakaPtsCikis, &QLineEdit::textEdited, this, [this] {
+        EditPlakaPtsCikis->setStyleSheet(QStringLiteral("QLineEdit { background: red; color: white; }"));
+    });
+    connect(EditPlakaPtsCikis, &QLineEdit::returnPressed, this,
+            [this] { ui::runGuarded([this] { EditPlakaPtsCikisKeyPress(); }); });
+
+    // The debug panel's test readings.
+    auto* debug = qobject_cast<QBoxLayout*>(DebugPanel->layout());
+    if (!debug)
+        debug = new QHBoxLayout(DebugPanel);
+    auto dugme = [this, debug](const QString& baslik, const char* ad, std::function<void()> is) {
+        auto* b = new QPushButton(baslik, DebugPanel);
+        b->setObjectName(QString::fromLatin1(ad));
+        connect(b, &QPushButton::clicked, this, [is = std::move(is)] { ui::runGuarded(is); });
+        debug->addWidget(b);
+    };
+    auto plakaSor = [this](bool giris) {
+        bool ok = false;
+        const QString p = QInputDialog::getText(this, QStringLiteral("Plaka"), QStringLiteral("Plaka"),
+                                                QLineEdit::Normal, QStringLiteral("06 ANK 07"), &ok);
+        if (ok)
+            PtsTestOkumasi(giris, p);
+    };
+    dugme(QStringLiteral("Gir"), "ButtonPtsTestGir", [plakaSor] { plakaSor(true); });
+    dugme(QStringLiteral("Çık"), "ButtonPtsTestCik", [plakaSor] { plakaSor(false); });
+    auto kamera = [this](const char* giris, const char* cikis) {
+        FsAyar.WriteValue(QStringLiteral("PTSGIRISKAMERAID"), QString::fromLatin1(giris));
+        FsAyar.WriteValue(QStringLiteral("PTSCIKISKAMERAID"), QString::fromLatin1(cikis));
+        FsAyar.SaveValues();
+    };
+    dugme(QStringLiteral("Kamera Girişe"), "ButtonKameraGirise", [kamera] { kamera("2", "1"); });
+    dugme(QStringLiteral("Kamera Çıkışa"), "ButtonKameraCikisa", [kamera] { kamera("1", "2"); });
+
+    ptsArayuzu_ = std::make_unique<TAnaFPtsArayuzu>(*this);
+    PtsIslem = std::make_unique<TPtsIslem>(*AracIslem, *aracArayuzu_, *ptsArayuzu_, FsAyar, AboneBilgi);
+
+    // The pending list's after-open rule drives the entry panel.
+    if (D_Genel) {
+        TPtsGirisPaneli& p = D_Genel->PtsGirisPaneli;
+        p.Kodu = [this] { return FPtsGirisKodu; };
+        p.KoduYaz = [this](int k) { FPtsGirisKodu = k; };
+        p.EditEtkin = [this](bool etkin) {
+            if (etkin) {
+                EditPlakaPtsGiris->setEnabled(true);
+                return;
+            }
+            EditPlakaPtsGiris->clear();
+            EditPlakaPtsGiris->setEnabled(false);
+            ImagePtsGiris->clear();
+            ptsGirisRenkleri(false);
+        };
+        p.Goster = [this] { PtsGirisGoster(); };
+        p.OtomatikGirisTimerAyar = [this] { PtsOtomatikGirisTimerAyar(); };
+    }
+}
+
+void TAnaF::ptsKapat() {
+    if (D_Genel)
+        D_Genel->PtsGirisPaneli = TPtsGirisPaneli{};
+    delete PtsBaglanti;
+    PtsBaglanti = nullptr;
+}
+
+void TAnaF::ptsGirisRenkleri(bool Duzeltiliyor) {
+    ptsGirisDuzeltiliyor_ = Duzeltiliyor;
+    EditPlakaPtsGiris->setStyleSheet(Duzeltiliyor ? QStringLiteral("QLineEdit { background: red; color: white; }")
+                                                  : QString());
+}
+
+void TAnaF::ptsGirisListesiDoldur() {
+    db::DataSet& q = D_Genel->PtsGiris_Q;
+    GridPtsGiris->setRowCount(0);
+    if (!q.active())
+        return;
+    q.fetchAll();
+    const int alanPlaka = q.fieldByName(QStringLiteral("PLAKA")).index();
+    const int alanSaat = q.fieldByName(QStringLiteral("GIRISSAATI")).index();
+    const int alanAbone = q.fieldByName(QStringLiteral("ABONE")).index();
+    GridPtsGiris->setRowCount(q.recordCount());
+    for (int r = 0; r < q.recordCount(); ++r) {
+        GridPtsGiris->setItem(r, 0, new QTableWidgetItem(q.fieldValue(r, alanPlaka).toString()));
+        GridPtsGiris->setItem(r, 1, new QTableWidgetItem(q.fieldValue(r, alanSaat).toTime().toString("hh:mm:ss")));
+        GridPtsGiris->setItem(r, 2, new QTableWidgetItem(q.fieldValue(r, alanAbone).toString() == QLatin1String("1")
+                                                             ? QStringLiteral("Evet")
+                                                             : QStringLiteral("Hayır")));
+    }
+}
+
+void TAnaF::ptsKuyrukListesiDoldur() {
+    db::MemTable& q = D_Genel->GPtsCikis_Ds;
+    GridPtsCikis->setRowCount(0);
+    if (!q.active())
+        return;
+    const int alanPlaka = q.fieldByName(QStringLiteral("PLAKA")).index();
+    const int alanZaman = q.fieldByName(QStringLiteral("ZAMAN")).index();
+    GridPtsCikis->setRowCount(q.recordCount());
+    for (int r = 0; r < q.recordCount(); ++r) {
+        GridPtsCikis->setItem(r, 0, new QTableWidgetItem(q.fieldValue(r, alanPlaka).toString()));
+        GridPtsCikis->setItem(
+            r, 1, new QTableWidgetItem(q.fieldValue(r, alanZaman).toDateTime().toString("dd.MM.yyyy hh:mm:ss")));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+
+void TAnaF::PtsAyarla() {
+    TPtsAyarlari a = TPtsAyarlari::Oku(FsAyar);
+    PtsKontrol->setVisible(a.PTSKULLAN);
+    PtsKontrol->setEnabled(a.PTSKULLAN);
+    if (!PtsBaglanti) {
+        PtsBaglanti = new TPtsBaglanti(this);
+        PtsBaglanti->setObjectName(QStringLiteral("PtsBaglanti"));
+        // The link takes each message's own reading off its buffer and
+        // hands it over with the signal.
+        connect(PtsBaglanti, &TPtsBaglanti::PtsGiris, this,
+                [this](int Serit, const TClientPacket& p) { ui::runGuarded([&] { WMPtsGiris(Serit, p); }); });
+        connect(PtsBaglanti, &TPtsBaglanti::PtsCikis, this,
+                [this](const TClientPacket& p) { ui::runGuarded([&] { WMPtsCikis(0, p); }); });
+    }
+    PtsBaglanti->VeritabaniBagli(D_Genel && D_Genel->Vandrel_DB.connected());
+    if (!PtsBaglanti->PtsAyarla(a))
+        BilgiMesaji(QStringLiteral("Plaka tanıma için gerekli port açılamadı."));
+
+    // The box opens its barriers by the camera numbers.
+    if (a.PTSKULLAN && a.PTSTIP == 1) {
+        ptsBariyerKomutlari_ = true;
+        GirisBariyerKomutu = [this](int Serit) {
+            const int id = AyarSayi(Serit == 2 ? QStringLiteral("PTSGIRISKAMERA2ID") : QStringLiteral("PTSGIRISKAMERAID"));
+            if (id > 0 && PtsBaglanti)
+                PtsBaglanti->Metcom().BariyerAc(id);
+        };
+        CikisBariyerKomutu = [this] {
+            if (PtsBaglanti)
+                PtsBaglanti->Metcom().BariyerAc(AyarSayi(QStringLiteral("PTSCIKISKAMERAID")));
+        };
+    } else if (ptsBariyerKomutlari_) {
+        ptsBariyerKomutlari_ = false;
+        GirisBariyerKomutu = nullptr;
+        CikisBariyerKomutu = nullptr;
+    }
+
+    EditPlakaPtsGiris->clear();
+    ptsGirisRenkleri(false);
+    EditPlakaPtsCikis->clear();
+    EditPlakaPtsCikis->setStyleSheet(QString());
+    PanGIRIS->setVisible(a.PTSKULLAN && (a.PTSGIRISKAMERAID > 0 || a.PTSGIRISKAMERA2ID > 0));
+    panCIKIS->setVisible(a.PTSKULLAN && a.PTSCIKISKAMERAID > 0);
+
+    if (a.PTSKULLAN && D_Genel && D_Genel->Vandrel_DB.connected()) {
+        // The picture databases live beside the main database, reached as
+        // the login reached it.
+        if (!PlakaResim)
+            PlakaResim = std::make_unique<TPlakaResim>(*D_Genel);
+        const db::ConnectParams& vt = D_Genel->Vandrel_DB.params();
+        TPlakaDosyaAyari& r = PlakaResim->Ayar;
+        r.Sunucu = MvKPassword1.ServerCalisiyor;
+        r.Gomulu = !vt.database.contains(QLatin1Char(':')) || vt.database.indexOf(QLatin1Char(':')) == 1;
+        if (!MvKPassword1.ServerAdresi.isEmpty())
+            r.SunucuAdresi = MvKPassword1.ServerAdresi;
+        r.Klasor = r.Sunucu ? QString() : QFileInfo(MvKPassword1.VeritabaniYolu).path();
+        r.Kullanici = vt.user.isEmpty() ? QStringLiteral("SYSDBA") : vt.user;
+        r.Sifre = vt.password;
+        PtsIslem->PlakaResim = PlakaResim.get();
+        try {
+            PlakaResim->PlakaDosyaBaglan(ProgramTarihi);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Picture database not connected:" << e.what();
+        }
+        ptsArayuzu_->PtsGirisListesiYenile();
+    }
+
+    CheckBoxOtomatikOnay->setChecked(AyarAcik(QStringLiteral("PTSGIRISOTOMATIKONAY")));
+    EditOtomatikOnaySure->setValue(std::max(1, AyarSayi(QStringLiteral("PTSGIRISOTOMATIKONAYSURE"), 5)));
+    CheckBoxOtomatikOnay->setVisible(!PesinCalisma);
+    EditOtomatikOnaySure->setVisible(!PesinCalisma);
+    PtsOtomatikGirisTimerAyar();
+
+    TPtsIslem::EskiResimleriSil(TempDizini(), AyarSayi(QStringLiteral("PTSRESIMSAKLAMAGUN"), 7),
+                                sys::Clock::currentDateTime());
+    TimerPtsResimTemizle->start();
+
+    if (!a.PTSKULLAN || !D_Genel || !D_Genel->Vandrel_DB.connected())
+        return;
+    ptsKuyrukListesiDoldur();
+    // The exit that was on screen when the program ended comes back; else
+    // the queue goes on.
+    const QString son = FsAyar.ReadValue(QStringLiteral("PTSCIKISSONPLAKA"));
+    if (son.isEmpty()) {
+        if (!PtsIslem->KuyrukBos())
+            QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { WMPtsCikis(1, TClientPacket{}); }); });
+        return;
+    }
+    QByteArray jpeg;
+    QFile f(sonCikisResmi());
+    if (f.open(QIODevice::ReadOnly))
+        jpeg = f.readAll();
+    AracIslemi([this, son, jpeg] {
+        PtsCikisResmi = jpeg;
+        resimGoster(ImagePtsCikis, jpeg);
+        EditPlakaPtsCikis->setText(son);
+        EditPlakaPtsCikis->setEnabled(true);
+        PtsCikisIslem(son);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Entry
+
+void TAnaF::WMPtsGiris(int Serit, const TClientPacket& Paket) {
+    AracIslemi([this, Serit, Paket] { PtsIslem->GirisOkumasi(Serit, Paket, SeciliUcretKodu()); });
+}
+
+void TAnaF::PtsGirisGoster() {
+    db::DataSet& q = D_Genel->PtsGiris_Q;
+    ptsGirisRenkleri(false);
+    if (!q.active() || q.isEmpty()) {
+        ImagePtsGiris->clear();
+        EditPlakaPtsGiris->clear();
+        return;
+    }
+    if (PlakaResim)
+        PlakaResim->PlakaResmiGoster(q, ImagePtsGiris, QString(), QStringLiteral("G"));
+    EditPlakaPtsGiris->setText(q.fieldByName(QStringLiteral("PLAKA")).asString());
+    FPtsGirisKodu = q.fieldByName(QStringLiteral("BLHRKKODU")).asInteger();
+    FPtsGirisZamani = QDateTime(q.fieldByName(QStringLiteral("GIRISTARIHI")).asDate(),
+                                q.fieldByName(QStringLiteral("GIRISSAATI")).asTime());
+}
+
+void TAnaF::PtsGirisOnaylaExecute() {
+    if (PanGIRIS->isHidden() || FPtsGirisKodu <= 0 || EditPlakaPtsGiris->text().trimmed().isEmpty())
+        return;
+    db::DataSet& q = D_Genel->PtsGiris_Q;
+    if (!q.active() || q.isEmpty())
+        return;
+    const int kod = FPtsGirisKodu;
+    const QString plaka = EditPlakaPtsGiris->text();
+    AracIslemi([this, kod, plaka] {
+        if (PtsIslem->GirisOnayla(kod, plaka, SeciliUcretKodu()))
+            ptsGirisRenkleri(false);
+    });
+}
+
+void TAnaF::EditPlakaPtsGirisKeyPress() {
+    if (FPtsGirisKodu <= 0)
+        return;
+    const int kod = FPtsGirisKodu;
+    const QString plaka = EditPlakaPtsGiris->text().trimmed();
+    if (plaka.isEmpty())
+        return;
+    AracIslemi([this, kod, plaka] { PtsIslem->GirisPlakasiDuzelt(kod, plaka); });
+    PtsGirisOnaylaExecute();
+}
+
+void TAnaF::PtsGirisDuzenleExecute() {
+    if (!D_Genel->PtsGiris_Q.active() || D_Genel->PtsGiris_Q.isEmpty())
+        return;
+    if (PtsAracAraAc)
+        PtsAracAraAc(FPtsGirisKodu);
+}
+
+void TAnaF::PtsKontrolExecute() {
+    if (PtsAracAraAc)
+        PtsAracAraAc(0);
+}
+
+void TAnaF::PtsOtomatikGirisTimerAyar() {
+    TimerOtomatikGiris->stop();
+    TimerOtomatikGiris->setInterval(EditOtomatikOnaySure->value() * 1000);
+    if (CheckBoxOtomatikOnay->isChecked() && AyarAcik(QStringLiteral("PTSKULLAN")))
+        TimerOtomatikGiris->start();
+}
+
+void TAnaF::TimerOtomatikGirisTimer() {
+    TimerOtomatikGiris->stop();
+    if (!CheckBoxOtomatikOnay->isChecked())
+        return;
+    auto yenidenBaslat = qScopeGuard([this] { TimerOtomatikGiris->start(); });
+    // Never while another window, a box or another entry or exit is open,
+    // nor while the operator corrects the plate.
+    if (FPtsGirisKodu <= 0 || QApplication::activeModalWidget() || AracIslemiSuruyor() || ptsGirisDuzeltiliyor_ ||
+        EditPlakaPtsGiris->text().trimmed().isEmpty())
+        return;
+    if (QWidget* etkin = QApplication::activeWindow(); etkin && etkin != this)
+        return;
+    if (PesinCalisma) {
+        db::DataSet& q = D_Genel->PtsGiris_Q;
+        if (!q.active() || !q.locate(QStringLiteral("BLHRKKODU"), FPtsGirisKodu) ||
+            q.fieldByName(QStringLiteral("ABONE")).asString() != QLatin1String("1"))
+            return;
+    }
+    PtsGirisOnaylaExecute();
+}
+
+// ---------------------------------------------------------------------------
+// Exit
+
+void TAnaF::WMPtsCikis(int WParam, const TClientPacket& Paket) {
+    AracIslemi([this, WParam, Paket] {
+        if (CikisTemizleTimer->isActive())
+            CikisTemizleTimerTimer();
+        QString plaka;
+        QByteArray jpeg;
+        if (WParam == 1) {
+            // The next queued exit, when none is on screen.
+            if (!EditPlakaPtsCikis->text().isEmpty() || !PtsIslem->KuyruktanAl(plaka, jpeg))
+                return;
+        } else {
+            plaka = Paket.Plate.trimmed().isEmpty() ? QString::fromLatin1(PtsOkunamadi) : Paket.Plate.trimmed();
+            jpeg = Paket.Jpeg;
+            // Exits go in the order they were read: behind the one on
+            // screen and behind those already waiting.
+            if (!EditPlakaPtsCikis->text().isEmpty() || !PtsIslem->KuyrukBos()) {
+                PtsIslem->KuyrugaEkle(plaka, jpeg, sys::Clock::currentDateTime());
+                if (!EditPlakaPtsCikis->text().isEmpty() || !PtsIslem->KuyruktanAl(plaka, jpeg)) {
+                    ptsKuyrukListesiDoldur();
+                    return;
+                }
+            }
+        }
+        ptsKuyrukListesiDoldur();
+        ptsCikisGoster(plaka, jpeg);
+    });
+}
+
+void TAnaF::ptsCikisGoster(const QString& Plaka, const QByteArray& Jpeg) {
+    PtsCikisResmi = Jpeg;
+    resimGoster(ImagePtsCikis, Jpeg);
+    EditPlakaPtsCikis->setText(Plaka);
+    EditPlakaPtsCikis->setStyleSheet(QString());
+    EditPlakaPtsCikis->setEnabled(true);
+    // Saved at once: after a restart this exit comes back on screen.
+    FsAyar.WriteValue(QStringLiteral("PTSCIKISSONPLAKA"), Plaka);
+    try {
+        FsAyar.SaveValues();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Station settings not saved:" << e.what();
+    }
+    QDir().mkpath(TempDizini());
+    QFile f(sonCikisResmi());
+    if (Jpeg.isEmpty())
+        f.remove();
+    else if (f.open(QIODevice::WriteOnly))
+        f.write(Jpeg);
+    PtsCikisIslem(Plaka);
+}
+
+void TAnaF::PtsCikisIslem(const QString& Plaka) {
+    PanelPtsCikisIslem->hide();
+    PanelPtsUcretAl->hide();
+    LabelPtsUyari->clear();
+    LabelPtsUcret->clear();
+    const TPtsCikisSonucu s = PtsIslem->CikisIslem(Plaka, PtsCikisResmi, SeciliUcretKodu());
+    switch (s.Durum) {
+    case TPtsCikisSonucu::Okunamadi:
+    case TPtsCikisSonucu::KayitYok:
+        LabelPtsUyari->setText(s.Durum == TPtsCikisSonucu::Okunamadi ? kOkunamadiUyari : kKayitYok);
+        PanelPtsUcretAl->show();
+        return;
+    default:
+        break;
+    }
+    PanelPtsCikisIslem->show();
+    ButtonPtsCikisYap->show();
+    ButtonPtsCikisYap->setEnabled(true);
+    ButtonPtsDirektCikis->setEnabled(false);
+    PtsDirektCikis->setEnabled(false);
+    PanelPtsBilgi->show();
+    LabelPtsAbone->setText(QStringLiteral("Abone : ") + (s.Abone ? QStringLiteral("Evet") : QStringLiteral("Hayır")));
+    LabelPtsSure->setText(QStringLiteral("Süre : ") + s.Sure);
+    switch (s.Durum) {
+    case TPtsCikisSonucu::OtomatikCikis:
+        CikisTemizleTimer->start();
+        ButtonPtsCikisYap->hide();
+        EditPlakaPtsCikis->setEnabled(false);
+        break;
+    case TPtsCikisSonucu::Ucretli:
+        LabelPtsUcret->setText(text::formatFloat(ParaFormati, s.Ucret) + QLatin1Char(' ') +
+                               ParkAyari("PARASIMGE").toString());
+        ButtonPtsDirektCikis->setEnabled(true);
+        PtsDirektCikis->setEnabled(true);
+        break;
+    case TPtsCikisSonucu::Hesaplanamadi:
+        LabelPtsUyari->setText(kHesaplanamadi);
+        break;
+    default:
+        break;
+    }
+}
+
+void TAnaF::PtsCikisTemizle() {
+    LabelPtsUyari->clear();
+    LabelPtsUcret->clear();
+    LabelPtsAbone->clear();
+    LabelPtsSure->clear();
+    EditPlakaPtsCikis->clear();
+    EditPlakaPtsCikis->setStyleSheet(QString());
+    EditPlakaPtsCikis->setEnabled(false);
+    ImagePtsCikis->clear();
+    PtsCikisResmi.clear();
+    PanelPtsCikisIslem->hide();
+    PanelPtsUcretAl->hide();
+    PanelPtsBilgi->hide();
+    FsAyar.WriteValue(QStringLiteral("PTSCIKISSONPLAKA"), QString());
+    try {
+        FsAyar.SaveValues();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Station settings not saved:" << e.what();
+    }
+    if (PtsIslem && !PtsIslem->KuyrukBos())
+        QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { WMPtsCikis(1, TClientPacket{}); }); });
+}
+
+void TAnaF::CikisTemizleTimerTimer() {
+    CikisTemizleTimer->stop();
+    PanelPesinCikisBilgi->hide();
+    PtsCikisTemizle();
+}
+
+void TAnaF::PtsDirektCikisExecute() {
+    if (PanelPtsCikisIslem->isHidden() || !ButtonPtsDirektCikis->isEnabled())
+        return;
+    const QString plaka = EditPlakaPtsCikis->text();
+    AracIslemi([this, plaka] {
+        if (EditPlakaPtsCikis->text() != plaka)
+            return;
+        if (PtsIslem->DirektCikis(plaka, PtsCikisResmi, SeciliUcretKodu()))
+            PtsCikisTemizle();
+    });
+}
+
+void TAnaF::PtsCikisYapExecute() {
+    if (PanelPtsCikisIslem->isHidden() || ButtonPtsCikisYap->isHidden())
+        return;
+    EditPlaka->setText(EditPlakaPtsCikis->text());
+    QChar k(13);
+    EditPlakaKeyPress(this, k);
+}
+
+void TAnaF::ButtonPtsUcretAlClick() {
+    const QString plaka = EditPlakaPtsCikis->text();
+    if (!PtsUcretAl || !PtsUcretAl(plaka))
+        return;
+    AracIslemi([this, plaka] { PtsCikisIslem(plaka); });
+    PtsCikisYapExecute();
+}
+
+void TAnaF::Button5Click() {
+    if (EvetHayirSor(kIptalSoru) != IDYES)
+        return;
+    const QString plaka = EditPlakaPtsCikis->text();
+    AracIslemi([this, plaka] {
+        PtsIslem->IptalCikis(plaka, PtsCikisResmi);
+        PtsCikisTemizle();
+    });
+}
+
+void TAnaF::EditPlakaPtsCikisKeyPress() {
+    const QString plaka = EditPlakaPtsCikis->text().trimmed();
+    if (plaka.isEmpty())
+        return;
+    EditPlakaPtsCikis->setStyleSheet(QString());
+    AracIslemi([this, plaka] { PtsCikisIslem(plaka); });
+}
+
+// ---------------------------------------------------------------------------
+// Debug panel
+
+void TAnaF::PtsTestOkumasi(bool Giris, const QString& Plaka) {
+    if (!PtsBaglanti)
+        return;
+    QImage resim(400, 400, QImage::Format_RGB32);
+    resim.fill(Qt::white);
+    {
+        QPainter p(&resim);
+        QFont font = p.font();
+        font.setPointSize(25);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(100, 100, Plaka);
+    }
+    TClientPacket paket;
+    paket.Kind = 1;
+    paket.Extra = 1;
+    paket.CameraId = quint8(AyarSayi(Giris ? QStringLiteral("PTSGIRISKAMERAID") : QStringLiteral("PTSCIKISKAMERAID")));
+    paket.Plate = Plaka.trimmed();
+    paket.Image = resim;
+    QBuffer tampon(&paket.Jpeg);
+    tampon.open(QIODevice::WriteOnly);
+    resim.save(&tampon, "JPG");
+    PtsBaglanti->PaketAktar(paket, true);
+}

@@ -1,0 +1,560 @@
+// The plate-recognition workflow through the real main window, the plate
+// link's buffer and the engine on a real database: entry readings become
+// pending rows with their pictures in the month's picture database and are
+// confirmed by F5 or by the timer; exit readings are priced, let out at once
+// or offered to the operator, and queue behind the exit on screen in a file
+// that survives a restart. Barrier commands go to a UDP peer on loopback
+// that plays the plate-recognition box.
+#include "tests/mainwindow/AracAkisFixture.h"
+
+#include "data/PlakaResimU.h"
+#include "mainwindow/PtsBaglantiU.h"
+#include "mainwindow/PtsIslemU.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QUdpSocket>
+
+using A = ui::Messages::Answer;
+
+namespace {
+
+QByteArray jpeg(const QString& yazi) {
+    QImage resim(120, 60, QImage::Format_RGB32);
+    resim.fill(Qt::white);
+    QPainter p(&resim);
+    p.drawText(10, 30, yazi);
+    p.end();
+    QByteArray b;
+    QBuffer tampon(&b);
+    tampon.open(QIODevice::WriteOnly);
+    resim.save(&tampon, "JPG");
+    return b;
+}
+
+} // namespace
+
+class PtsIslemTest : public AracAkisFixture {
+protected:
+    void SetUp() override {
+        AracAkisFixture::SetUp();
+        // Two hours for 10, up to five for 18, then 30.
+        tarife(9, QStringLiteral("Saatlik"),
+               {{"BITIS1", 2.0}, {"UCRET1", 10.0}, {"BITIS2", 5.0}, {"UCRET2", 18.0}, {"GUNLUK", 30.0}});
+        ayar(QStringLiteral("KAPASITE"), 20);
+        ASSERT_TRUE(kutu.bind(QHostAddress::LocalHost, 0));
+        istasyon(QStringLiteral("PTSKULLAN"), QStringLiteral("True"));
+        istasyon(QStringLiteral("PTSTIP"), QStringLiteral("1"));
+        istasyon(QStringLiteral("PTSPORT"), QStringLiteral("0"));
+        istasyon(QStringLiteral("PTSGIRISKAMERAID"), QStringLiteral("1"));
+        istasyon(QStringLiteral("PTSGIRISKAMERA2ID"), QStringLiteral("0"));
+        istasyon(QStringLiteral("PTSCIKISKAMERAID"), QStringLiteral("2"));
+        istasyon(QStringLiteral("PTSKUTUPORT"), QString::number(kutu.localPort()));
+        istasyon(QStringLiteral("PTSDINLEMEADRESI"), QStringLiteral("127.0.0.1"));
+        f->PtsAyarla();
+        ASSERT_NE(f->PtsBaglanti, nullptr);
+        ASSERT_FALSE(f->PanGIRIS->isHidden());
+        ASSERT_FALSE(f->panCIKIS->isHidden());
+    }
+
+    void TearDown() override {
+        AracAkisFixture::TearDown();
+        PesinCalisma = false;
+    }
+
+    // A reading of camera `kamera` handed over as the link's threads do;
+    // the main thread then handles its message.
+    void okuma(int kamera, const QString& plaka, const QByteArray& resim = {}) {
+        TClientPacket p;
+        p.Kind = 1;
+        p.CameraId = quint8(kamera);
+        p.Plate = plaka;
+        p.Jpeg = resim;
+        ASSERT_TRUE(f->PtsBaglanti->PaketAktar(p, true));
+        isle();
+    }
+    static void isle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // The datagrams the box received so far.
+    QStringList komutlar() {
+        QTest::qWait(20);
+        while (kutu.hasPendingDatagrams()) {
+            QByteArray d(int(kutu.pendingDatagramSize()), '\0');
+            kutu.readDatagram(d.data(), d.size());
+            alinan << QString::fromLatin1(d);
+        }
+        return alinan;
+    }
+
+    Satir tek(const QString& plaka) {
+        const auto s = hareketler(plaka);
+        EXPECT_EQ(s.size(), 1u) << plaka.toStdString();
+        return s.empty() ? Satir{} : s.front();
+    }
+
+    // The picture stored for the movement under link code Ek; empty when
+    // there is none.
+    QByteArray resim(double kod, const QString& ek) {
+        EXPECT_TRUE(TAracIslem::HareketSorgula(QStringLiteral("BLHRKKODU"), QString::number(kod, 'f', 0)));
+        const QString dosya = dm.home.file(QStringLiteral("resim.jpg"));
+        QFile::remove(dosya);
+        if (!f->PlakaResim || !f->PlakaResim->PlakaResmiGoster(dm->Hareket_Ds, nullptr, dosya, ek))
+            return {};
+        QFile d(dosya);
+        return d.open(QIODevice::ReadOnly) ? d.readAll() : QByteArray();
+    }
+
+    void aboneEkle(double kod, const QString& plaka, const QDate& bitis, int uyar = 0) {
+        satirEkle(QStringLiteral("ABONE"), {{"BLABONEKODU", kod},
+                                            {"ADI", QStringLiteral("Ayşe")},
+                                            {"SOYADI", QStringLiteral("Yılmaz")},
+                                            {"PLAKA", plaka},
+                                            {"AKTIF", QStringLiteral("1")},
+                                            {"UYAR", uyar},
+                                            {"ABONELIKBITIS", bitis}});
+    }
+
+    QUdpSocket kutu;
+    QStringList alinan;
+};
+
+TEST_F(PtsIslemTest, AnEntryReadingWaitsWithItsPictureUntilF5LetsItIn) {
+    const QByteArray foto = jpeg(QStringLiteral("34 ABC 12"));
+    okuma(1, QStringLiteral("34 ABC 12"), foto);
+
+    Satir r = tek(QStringLiteral("34 ABC 12"));
+    EXPECT_EQ(r["ARACDURUM"].toString(), "B");
+    EXPECT_EQ(r["PTS_DURUM"].toInt(), 1);
+    EXPECT_EQ(r["BARIYERNO"].toInt(), 1);
+    EXPECT_EQ(r["ABONE"].toString(), "0");
+    EXPECT_EQ(r["UCR_TURU"].toDouble(), f->SeciliUcretKodu());
+    EXPECT_GT(r["UCR_TURU"].toDouble(), 0.0);
+    EXPECT_EQ(r["GIRISSAATI"].toTime(), QTime(10, 0));
+    const double kod = r["BLHRKKODU"].toDouble();
+    EXPECT_EQ(resim(kod, QStringLiteral("G")), foto);
+    EXPECT_TRUE(QFile::exists(DataDizini() + QStringLiteral("PLAKA_2024_05.FDB")));
+    // The entry panel shows it; nothing opened yet.
+    EXPECT_EQ(f->EditPlakaPtsGiris->text(), "34 ABC 12");
+    EXPECT_EQ(f->FPtsGirisKodu, int(kod));
+    EXPECT_EQ(f->GridPtsGiris->rowCount(), 1);
+    EXPECT_TRUE(komutlar().isEmpty());
+
+    f->PtsGirisOnayla->trigger();
+    r = tek(QStringLiteral("34 ABC 12"));
+    EXPECT_EQ(r["ARACDURUM"].toString(), "I");
+    EXPECT_EQ(r["PTS_DURUM"].toInt(), 2);
+    EXPECT_EQ(komutlar(), QStringList{"BARIYER||1|METCOM PTS"});
+    EXPECT_EQ(f->GridPtsGiris->rowCount(), 0);
+    EXPECT_EQ(f->EditPlakaPtsGiris->text(), "");
+    EXPECT_EQ(f->sLabelFX1->text(), "1 / 20");
+
+    // A second reading of the same plate cannot be confirmed while the
+    // first is inside: it stays pending.
+    okuma(1, QStringLiteral("34 ABC 12"));
+    f->PtsGirisOnayla->trigger();
+    EXPECT_EQ(cevaplar.last().text, "Bu araç daha önce giriş yapmış. Tekrar giriş yapılamaz.");
+    const auto iki = hareketler(QStringLiteral("34 ABC 12"));
+    ASSERT_EQ(iki.size(), 2u);
+    EXPECT_EQ(iki[1].at("ARACDURUM").toString(), "B");
+    EXPECT_EQ(komutlar().size(), 1);
+}
+
+TEST_F(PtsIslemTest, TheTimerConfirmsUnlessTheOperatorIsCorrectingThePlate) {
+    f->CheckBoxOtomatikOnay->setChecked(true);
+    f->EditOtomatikOnaySure->setValue(1);
+    ASSERT_TRUE(f->TimerOtomatikGiris->isActive());
+
+    // Being corrected (red box): the tick passes it by.
+    okuma(1, QStringLiteral("06 XY 123"));
+    f->EditPlakaPtsGiris->setFocus();
+    QTest::keyClick(f->EditPlakaPtsGiris, Qt::Key_4);
+    f->TimerOtomatikGirisTimer();
+    EXPECT_EQ(tek(QStringLiteral("06 XY 123"))["ARACDURUM"].toString(), "B");
+    EXPECT_TRUE(f->TimerOtomatikGiris->isActive());
+
+    // Enter stores the corrected plate and confirms it.
+    f->EditPlakaPtsGiris->setText(QStringLiteral("06 XY 124"));
+    QTest::keyClick(f->EditPlakaPtsGiris, Qt::Key_Return);
+    isle();
+    EXPECT_TRUE(hareketler(QStringLiteral("06 XY 123")).empty());
+    EXPECT_EQ(tek(QStringLiteral("06 XY 124"))["ARACDURUM"].toString(), "I");
+
+    // An untouched reading goes in on the timer by itself.
+    okuma(1, QStringLiteral("35 K 1000"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tek(QStringLiteral("35 K 1000"))["ARACDURUM"] == "I"; }, 5000));
+    EXPECT_EQ(komutlar(), (QStringList{"BARIYER||1|METCOM PTS", "BARIYER||1|METCOM PTS"}));
+}
+
+TEST_F(PtsIslemTest, AnUnreadPlateGetsTheNextReceiptNumberWhenTheSettingSaysSo) {
+    ayar(QStringLiteral("FISBASEK"), QStringLiteral("A-"));
+    ayar(QStringLiteral("FISBASAMAKSAYI"), QStringLiteral("5 Basamağa tamamla"));
+    okuma(1, QString());
+    const auto satir = satirlar(QStringLiteral("SELECT * FROM HAREKET"));
+    ASSERT_EQ(satir.size(), 1u);
+    EXPECT_EQ(satir[0].at("PLAKA").toString(), "OKUNAMADI");
+    EXPECT_EQ(satir[0].at("PTS_DURUM").toInt(), 3);
+
+    istasyon(QStringLiteral("PTSOKUNMAYANPLAKASERINOVER"), QStringLiteral("True"));
+    okuma(1, QString());
+    const auto iki = satirlar(QStringLiteral("SELECT * FROM HAREKET ORDER BY BLHRKKODU"));
+    ASSERT_EQ(iki.size(), 2u);
+    const QString plaka = iki[1].at("PLAKA").toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^A-\\d{5}$")).match(plaka).hasMatch()) << plaka.toStdString();
+    EXPECT_EQ(iki[1].at("HAREKETKODU").toString(), plaka);
+    EXPECT_EQ(iki[1].at("PTS_DURUM").toInt(), 3);
+}
+
+TEST_F(PtsIslemTest, AnExitIsPricedAndLeavesByDirectExitWithItsPicture) {
+    saatiKur(an(2024, 5, 17, 13, 30));
+    const double kod = iceridekiArac(QStringLiteral("34 ABC 12"), an(2024, 5, 17, 10, 0), {{"UCR_TURU", 9.0}});
+    const QByteArray foto = jpeg(QStringLiteral("cikis"));
+    okuma(2, QStringLiteral("34 ABC 12"), foto);
+
+    EXPECT_EQ(f->EditPlakaPtsCikis->text(), "34 ABC 12");
+    EXPECT_EQ(f->FsAyar.ReadValue(QStringLiteral("PTSCIKISSONPLAKA")), "34 ABC 12");
+    EXPECT_TRUE(f->LabelPtsUcret->text().startsWith("18")) << f->LabelPtsUcret->text().toStdString();
+    EXPECT_EQ(f->LabelPtsSure->text(), "Süre : 3 Saat 30 Dk");
+    EXPECT_EQ(f->LabelPtsAbone->text(), "Abone : Hayır");
+    EXPECT_TRUE(f->ButtonPtsDirektCikis->isEnabled());
+    EXPECT_EQ(tek(QStringLiteral("34 ABC 12"))["ARACDURUM"].toString(), "I");
+    EXPECT_TRUE(komutlar().isEmpty());
+
+    f->PtsDirektCikis->trigger();
+    Satir r = tek(QStringLiteral("34 ABC 12"));
+    EXPECT_EQ(r["ARACDURUM"].toString(), "O");
+    EXPECT_DOUBLE_EQ(r["TOPLAMUCRET"].toDouble(), 18.0);
+    EXPECT_DOUBLE_EQ(r["ODENEN"].toDouble(), 18.0);
+    EXPECT_EQ(r["ODEMETURU"].toInt(), 0);
+    EXPECT_EQ(r["CIKISSAATI"].toTime(), QTime(13, 30));
+    EXPECT_EQ(komutlar(), QStringList{"BARIYER||2|METCOM PTS"});
+    // Stored once, under the exit's link code.
+    EXPECT_EQ(resim(kod, QStringLiteral("C")), foto);
+    EXPECT_EQ(f->EditPlakaPtsCikis->text(), "");
+    EXPECT_EQ(f->FsAyar.ReadValue(QStringLiteral("PTSCIKISSONPLAKA")), "");
+}
+
+struct OtomatikDurum {
+    const char* ad;
+    testsupport::SqlAlanlar ek;
+    bool abone;
+    bool cikar;
+};
+
+TEST_F(PtsIslemTest, WhoLeavesAtOnceAndWhoNeverLeavesFree) {
+    const OtomatikDurum durumlar[] = {
+        // Within a free first band: nothing to pay, no wash.
+        {"nothing to pay", {{"UCR_TURU", 7.0}}, false, true},
+        {"nothing to pay but a wash", {{"UCR_TURU", 7.0}, {"ICYIKAMA", QStringLiteral("1")}}, false, false},
+        {"nothing to pay but an extra fee", {{"UCR_TURU", 7.0}, {"EKUCRET", 5.0}}, false, false},
+        {"a valid subscriber", {{"UCR_TURU", 9.0}}, true, true},
+        // Its tariff is gone: it cannot be priced and never leaves by itself.
+        {"an unknown tariff", {{"UCR_TURU", 99.0}}, false, false},
+    };
+    tarife(7, QStringLiteral("Bedava"), {{"BITIS1", 24.0}, {"UCRET1", 0.0}});
+    saatiKur(an(2024, 5, 17, 12, 0));
+    int n = 0;
+    for (const OtomatikDurum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const QString plaka = QStringLiteral("34 AB %1").arg(100 + n);
+        if (d.abone)
+            aboneEkle(50 + n, plaka, QDate(2024, 12, 31));
+        iceridekiArac(plaka, an(2024, 5, 17, 11, 0), d.ek);
+        const int once = int(komutlar().size());
+        okuma(2, plaka);
+        EXPECT_EQ(tek(plaka)["ARACDURUM"].toString(), d.cikar ? "O" : "I");
+        EXPECT_EQ(int(komutlar().size()) - once, d.cikar ? 1 : 0);
+        EXPECT_FALSE(f->ButtonPtsDirektCikis->isEnabled());
+        if (!d.cikar) {
+            // F8 does nothing; only the normal exit remains.
+            f->PtsDirektCikis->trigger();
+            EXPECT_EQ(tek(plaka)["ARACDURUM"].toString(), "I");
+            EXPECT_FALSE(f->ButtonPtsCikisYap->isHidden());
+            f->PtsCikisTemizle();
+        } else {
+            EXPECT_TRUE(f->CikisTemizleTimer->isActive());
+            f->CikisTemizleTimerTimer();
+        }
+        EXPECT_EQ(int(komutlar().size()) - once, d.cikar ? 1 : 0);
+        ++n;
+    }
+    EXPECT_EQ(f->LabelPtsUyari->text(), "");
+    okuma(2, QStringLiteral("34 AB 104"));
+    EXPECT_EQ(f->LabelPtsUyari->text(), "Ücret hesaplanamadı: aracın tarifesi bulunamadı.");
+}
+
+TEST_F(PtsIslemTest, UnknownAndUnreadExitsAreCancelledOnlyOnTheOperatorsWord) {
+    okuma(2, QString());
+    EXPECT_EQ(f->LabelPtsUyari->text(), "Plaka okunamadı.");
+    EXPECT_FALSE(f->PanelPtsUcretAl->isHidden());
+    f->PtsCikisTemizle();
+
+    okuma(2, QStringLiteral("41 ZZ 41"));
+    EXPECT_EQ(f->LabelPtsUyari->text(), "Bu aracın giriş kaydı bulunamadı.");
+    cevaplar.enqueue(A::No);
+    f->Button5Click();
+    isle();
+    EXPECT_TRUE(hareketler(QStringLiteral("41 ZZ 41")).empty());
+    EXPECT_TRUE(komutlar().isEmpty());
+
+    cevaplar.enqueue(A::Yes);
+    f->Button5Click();
+    isle();
+    EXPECT_EQ(cevaplar.last().text, "Bu işlemi iptal etmek istiyor musunuz ?");
+    Satir r = tek(QStringLiteral("41 ZZ 41"));
+    EXPECT_EQ(r["ARACDURUM"].toString(), "O");
+    EXPECT_EQ(r["ODEMETURU"].toInt(), -2);
+    EXPECT_EQ(r["ACIKLA"].toString(), "Plakanın giriş işlemi bulunamadı.");
+    EXPECT_DOUBLE_EQ(r["TOPLAMUCRET"].toDouble(), 0.0);
+    EXPECT_EQ(komutlar(), QStringList{"BARIYER||2|METCOM PTS"});
+}
+
+TEST_F(PtsIslemTest, ExitsQueueBehindTheOneOnScreenInOrderAndSurviveARestart) {
+    saatiKur(an(2024, 5, 17, 13, 0));
+    const QStringList plakalar = {"34 AA 01", "34 AA 02", "34 AA 03", "34 AA 04"};
+    for (const QString& p : plakalar)
+        iceridekiArac(p, an(2024, 5, 17, 9, 0), {{"UCR_TURU", 9.0}});
+    for (const QString& p : plakalar)
+        okuma(2, p, jpeg(p));
+
+    EXPECT_EQ(f->EditPlakaPtsCikis->text(), "34 AA 01");
+    ASSERT_EQ(f->GridPtsCikis->rowCount(), 3);
+    EXPECT_EQ(f->GridPtsCikis->item(0, 0)->text(), "34 AA 02");
+    // Every queued exit has a picture file of its own.
+    QStringList resimler;
+    for (dm->GPtsCikis_Ds.first(); !dm->GPtsCikis_Ds.eof(); dm->GPtsCikis_Ds.next())
+        resimler << dm->GPtsCikis_Ds.fieldByName(QStringLiteral("RESIMDOSYA")).asString();
+    EXPECT_EQ(QSet<QString>(resimler.begin(), resimler.end()).size(), 3);
+    for (const QString& r : resimler)
+        EXPECT_TRUE(QFile::exists(TempDizini() + r)) << r.toStdString();
+
+    // The first leaves; the second comes up.
+    f->PtsDirektCikis->trigger();
+    isle();
+    EXPECT_EQ(f->EditPlakaPtsCikis->text(), "34 AA 02");
+    EXPECT_EQ(f->GridPtsCikis->rowCount(), 2);
+
+    // The program ends with "34 AA 02" on screen and two waiting; the next
+    // start shows it again with its picture and prices it only now.
+    f.reset();
+    dm->GPtsCikis_Ds.emptyTable();
+    dm->DataModuleCreate();
+    ASSERT_EQ(dm->GPtsCikis_Ds.recordCount(), 2);
+    f = std::make_unique<TAnaF>();
+    f->TimerSAAT->stop();
+    f->TimerOTOGIRIS->stop();
+    f->ComboUCRETEnter();
+    f->PtsAyarla();
+    isle();
+    EXPECT_EQ(f->EditPlakaPtsCikis->text(), "34 AA 02");
+    EXPECT_EQ(f->PtsCikisResmi, jpeg(QStringLiteral("34 AA 02")));
+    EXPECT_TRUE(f->LabelPtsUcret->text().startsWith("18"));
+    EXPECT_EQ(f->GridPtsCikis->rowCount(), 2);
+    for (int i = 2; i < 4; ++i) {
+        f->PtsDirektCikis->trigger();
+        isle();
+        EXPECT_EQ(f->EditPlakaPtsCikis->text(), plakalar[i]);
+        EXPECT_EQ(f->PtsCikisResmi, jpeg(plakalar[i]));
+    }
+    f->PtsDirektCikis->trigger();
+    isle();
+    EXPECT_EQ(f->EditPlakaPtsCikis->text(), "");
+    for (const QString& p : plakalar)
+        EXPECT_EQ(tek(p)["ARACDURUM"].toString(), "O") << p.toStdString();
+    for (const QString& r : resimler)
+        EXPECT_FALSE(QFile::exists(TempDizini() + r)) << r.toStdString();
+    EXPECT_EQ(komutlar().size(), 4);
+}
+
+TEST_F(PtsIslemTest, AReadingThatArrivesWhileABoxIsOpenWaitsItsTurn) {
+    // A box of another entry is open (its nested loop runs the messages):
+    // the reading is taken off the buffer but handled after the box.
+    bool icerdeGoruldu = true;
+    f->AracIslemi([&] {
+        TClientPacket p;
+        p.CameraId = 1;
+        p.Plate = QStringLiteral("34 ABC 12");
+        ASSERT_TRUE(f->PtsBaglanti->PaketAktar(p, true));
+        isle();
+        icerdeGoruldu = !hareketler(QStringLiteral("34 ABC 12")).empty();
+        EXPECT_EQ(f->PtsBaglanti->PaketTamponu().Count(), 0);
+    });
+    EXPECT_FALSE(icerdeGoruldu);
+    isle();
+    EXPECT_EQ(tek(QStringLiteral("34 ABC 12"))["ARACDURUM"].toString(), "B");
+}
+
+TEST_F(PtsIslemTest, ReadingsKeepTheirPlatesWhenThePictureDatabaseCannotBeOpened) {
+    // The picture databases' folder is a file: no month database opens.
+    const QString yol = dm.home.file(QStringLiteral("dosya"));
+    QFile d(yol);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.close();
+    dm->PlakaDosya_DB.forceClose();
+    f->PlakaResim->Ayar.Klasor = yol;
+    f->PlakaResim->Ayar.Sunucu = true;
+    okuma(1, QStringLiteral("34 AA 01"), jpeg(QStringLiteral("a")));
+    okuma(1, QStringLiteral("34 AA 02"), jpeg(QStringLiteral("b")));
+    EXPECT_EQ(tek(QStringLiteral("34 AA 01"))["ARACDURUM"].toString(), "B");
+    EXPECT_EQ(tek(QStringLiteral("34 AA 02"))["ARACDURUM"].toString(), "B");
+    EXPECT_EQ(hareketSayisi(), 2);
+}
+
+TEST_F(PtsIslemTest, SubscriberNotificationsSpeakOfThisReadingsSubscriber) {
+    std::vector<bool> bildirimler;
+    f->AboneHareketBildirimi = [&](bool giris) { bildirimler.push_back(giris); };
+    aboneEkle(1, QStringLiteral("34 UY 01"), QDate(2024, 12, 31), 3);
+    okuma(1, QStringLiteral("34 UY 01"));
+    EXPECT_EQ(bildirimler, std::vector<bool>{true});
+    // The next reading is no subscriber's, nor an unread one.
+    okuma(1, QStringLiteral("06 XY 123"));
+    okuma(1, QString());
+    okuma(2, QString());
+    f->PtsCikisTemizle();
+    okuma(2, QStringLiteral("99 NO 99"));
+    EXPECT_EQ(bildirimler, std::vector<bool>{true});
+}
+
+class PtsPesinTest : public PtsIslemTest {
+protected:
+    void SetUp() override {
+        PtsIslemTest::SetUp();
+        ayar(QStringLiteral("PESINCALISMA"), 1);
+        f->PesinCalismaAyarla();
+        ASSERT_TRUE(PesinCalisma);
+        f->PtsAyarla();
+        tarife(21, QStringLiteral("Peşin Otomobil"), {{"PESINUCRET", 15.0}, {"GUNLUK", 40.0}});
+        f->PesinGirisSec = [this](double& tarife, bool& gunluk) {
+            ++sorulan;
+            tarife = 21;
+            gunluk = gunlukSec;
+            return onay;
+        };
+    }
+    int sorulan = 0;
+    bool gunlukSec = false;
+    bool onay = true;
+};
+
+TEST_F(PtsPesinTest, AValidSubscriberGoesInAtOnceOthersPayAtConfirmation) {
+    EXPECT_TRUE(f->CheckBoxOtomatikOnay->isHidden());
+    aboneEkle(1, QStringLiteral("34 AB 01"), QDate(2024, 12, 31));
+    okuma(1, QStringLiteral("34 AB 01"));
+    Satir r = tek(QStringLiteral("34 AB 01"));
+    EXPECT_EQ(r["ARACDURUM"].toString(), "I");
+    EXPECT_EQ(r["PTS_DURUM"].toInt(), 2);
+    EXPECT_EQ(r["ABONE"].toString(), "1");
+    EXPECT_EQ(komutlar(), QStringList{"BARIYER||1|METCOM PTS"});
+
+    // A visitor: the prepaid tariff dialog prices the confirmation; a
+    // cancelled dialog leaves it pending.
+    okuma(1, QStringLiteral("06 XY 123"));
+    onay = false;
+    f->PtsGirisOnayla->trigger();
+    EXPECT_EQ(tek(QStringLiteral("06 XY 123"))["ARACDURUM"].toString(), "B");
+    onay = true;
+    gunlukSec = true;
+    f->PtsGirisOnayla->trigger();
+    r = tek(QStringLiteral("06 XY 123"));
+    EXPECT_EQ(r["ARACDURUM"].toString(), "I");
+    EXPECT_EQ(r["UCR_TURU"].toDouble(), 21.0);
+    EXPECT_EQ(r["UCR_TURU_GUNLUK"].toString(), "1");
+    EXPECT_DOUBLE_EQ(r["TOPLAMUCRET"].toDouble(), 40.0);
+    EXPECT_DOUBLE_EQ(r["ODENEN"].toDouble(), 40.0);
+    EXPECT_EQ(r["PESIN"].toInt(), 1);
+    EXPECT_EQ(r["TUTARTURU"].toString(), "2");
+    EXPECT_EQ(sorulan, 2);
+    EXPECT_EQ(komutlar().size(), 2);
+
+    // An expired subscriber is told so and pays like a visitor.
+    aboneEkle(2, QStringLiteral("35 K 1000"), QDate(2024, 5, 1));
+    okuma(1, QStringLiteral("35 K 1000"));
+    EXPECT_EQ(tek(QStringLiteral("35 K 1000"))["ARACDURUM"].toString(), "B");
+    gunlukSec = false;
+    f->PtsGirisOnayla->trigger();
+    EXPECT_EQ(cevaplar.last().text, "Bu kişinin abonelik süresi dolmuş. Peşin giriş işlemi yapmalısınız.");
+    EXPECT_DOUBLE_EQ(tek(QStringLiteral("35 K 1000"))["ODENEN"].toDouble(), 15.0);
+}
+
+TEST_F(PtsPesinTest, WithDirectExitAConfirmedEntryIsAlsoTheExit) {
+    ayar(QStringLiteral("DIREKTCIKIS"), 1);
+    aboneEkle(1, QStringLiteral("34 AB 01"), QDate(2024, 12, 31));
+    okuma(1, QStringLiteral("34 AB 01"));
+    Satir r = tek(QStringLiteral("34 AB 01"));
+    EXPECT_EQ(r["ARACDURUM"].toString(), "O");
+    EXPECT_EQ(r["CIKISTARIHI"].toDate(), QDate(2024, 5, 17));
+    okuma(1, QStringLiteral("06 XY 123"));
+    f->PtsGirisOnayla->trigger();
+    r = tek(QStringLiteral("06 XY 123"));
+    EXPECT_EQ(r["ARACDURUM"].toString(), "O");
+    EXPECT_EQ(r["CIKAN"].toString(), "SYSDBA");
+    EXPECT_DOUBLE_EQ(r["ODENEN"].toDouble(), 15.0);
+    EXPECT_EQ(komutlar().size(), 2);
+}
+
+TEST_F(PtsPesinTest, AfterADayTheExitOwesTheDailyPriceLessWhatWasPaid) {
+    struct Durum {
+        int dakika;
+        const char* gunluk;
+        bool cikar;
+    };
+    const Durum durumlar[] = {{1440, "0", true}, {1441, "0", false}, {3000, "1", true}};
+    int n = 0;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.dakika);
+        const QString plaka = QStringLiteral("34 PP %1").arg(10 + n++);
+        const QDateTime giris = an(2024, 5, 16, 8, 0);
+        iceridekiArac(plaka, giris, {{"UCR_TURU", 21.0}, {"ODENEN", 15.0}, {"PESIN", 1},
+                                     {"UCR_TURU_GUNLUK", QString::fromLatin1(d.gunluk)}});
+        saatiKur(giris.addSecs(d.dakika * 60));
+        okuma(2, plaka);
+        EXPECT_EQ(tek(plaka)["ARACDURUM"].toString(), d.cikar ? "O" : "I");
+        if (d.cikar) {
+            f->CikisTemizleTimerTimer();
+        } else {
+            EXPECT_TRUE(f->LabelPtsUcret->text().startsWith("25")) << f->LabelPtsUcret->text().toStdString();
+            f->PtsCikisTemizle();
+        }
+    }
+}
+
+TEST(PtsResimTemizligi, OnlyOldReadingPicturesAreSwept) {
+    testsupport::TempDir klasor;
+    const QDateTime simdi = QDateTime::currentDateTime();
+    struct Dosya {
+        const char* ad;
+        int gun;
+        bool kalir;
+    };
+    const Dosya dosyalar[] = {
+        {"20240101120000123.jpg", 10, false},
+        {"20240101120000123_1.jpg", 10, false},
+        {"20240109120000123.jpg", 2, true},
+        {"0123456789ABCDEF0123456789ABCDEF.jpg", 10, true},  // a queued exit's
+        {"ptscikisson.jpg", 10, true},
+        {"20240101120000123.txt", 10, true},
+    };
+    for (const Dosya& d : dosyalar) {
+        QFile f(klasor.file(QString::fromLatin1(d.ad)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.flush();
+        f.setFileTime(simdi.addDays(-d.gun), QFileDevice::FileModificationTime);
+        f.close();
+    }
+    EXPECT_EQ(TPtsIslem::EskiResimleriSil(klasor.path(), 0, simdi), 0);
+    EXPECT_EQ(TPtsIslem::EskiResimleriSil(klasor.path(), 7, simdi), 2);
+    for (const Dosya& d : dosyalar)
+        EXPECT_EQ(QFile::exists(klasor.file(QString::fromLatin1(d.ad))), d.kalir) << d.ad;
+}
