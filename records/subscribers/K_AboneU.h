@@ -90,10 +90,11 @@ public:
     // refusals).
     QWidget* AlanKontrolu(const QString& AlanAdi) const;
 
-protected:
-    void showEvent(QShowEvent* e) override;
     // Esc and the window's close button: asks about pending changes first.
     void reject() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
     void olustur();

@@ -6,6 +6,7 @@
 #include "platform/ui/SilentAbort.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,8 +28,8 @@ namespace {
 // again).
 class Bag : public QObject {
 public:
-    Bag(QObject* Sahip, db::DataSetBase& DataSet, const QString& Alan, std::function<void(const QVariant&)> Goster)
-        : QObject(Sahip), goster_(std::move(Goster)) {
+    Bag(QObject* Sahip, db::DataSetBase& DataSet, const QString& Alan, std::function<void(const QVariant&)> Gosterici)
+        : QObject(Sahip), goster_(std::move(Gosterici)) {
         setObjectName(QStringLiteral("VeriBagi"));
         link_.OnDataChange = [this] { Goster(); };
         link_.OnActiveChange = [this] { Goster(); };
@@ -95,10 +96,10 @@ protected:
             if (enter && k->modifiers() == Qt::NoModifier) {
                 if (auto* c = qobject_cast<QComboBox*>(w); c && c->view() && c->view()->isVisible())
                     return false;
-                if (QWidget* f = w->window()) {
-                    f->focusNextChild();
-                    return true;
-                }
+                // as Tab does (a memo here takes Tab as a focus change)
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QApplication::sendEvent(w, &tab);
+                return true;
             }
         }
         return false;

@@ -2,6 +2,7 @@
 // form's own edits, against the subscribers they must list; the balances
 // of subscribers with and without movements; the card opened from a row.
 #include "components/MvFiltreCalcEdit.h"
+#include "components/MvDBCustomEdit.h"
 #include "components/MvFiltreDateEdit.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
