@@ -76,8 +76,9 @@ void TAboneUyariF::Button1Click() {
         db::Statement q(v.Vandrel_DB, &v.Vandrel_Tr);
         q.prepare(QStringLiteral("SELECT ABONE.BLABONEKODU, ABONE.PLAKA, ARAC.PLAKA FROM ABONE\n"
                                  "LEFT JOIN ARAC ON (ARAC.BLABONEKODU=ABONE.BLABONEKODU)\n"
-                                 "WHERE ABONE.PLAKA=:PLAKA OR ARAC.PLAKA=:PLAKA"));
-        q.setParam(QStringLiteral("PLAKA"), plaka_);
+                                 "WHERE UPPER(ABONE.PLAKA)=:PLAKA OR UPPER(ARAC.PLAKA)=:PLAKA"));
+        // the plate as typed, in the upper case the plates are kept in
+        q.setParam(QStringLiteral("PLAKA"), TurkceBuyukYaz(plaka_.trimmed()));
         q.execute();
         if (q.fetch())
             kod = q.value(0);

@@ -20,6 +20,22 @@ namespace {
 
 using N = TBiDiDBNavigator;
 
+// Runs Islem once the window Pencere points at is up (a window opened by
+// the vehicle engine after its own nested work).
+template <class T>
+void acilinca(T*& Pencere, std::function<void(T&)> Islem) {
+    auto* t = new QTimer;
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [t, &Pencere, Islem] {
+        if (!Pencere || !Pencere->isVisible())
+            return;
+        t->stop();
+        t->deleteLater();
+        Islem(*Pencere);
+    });
+    t->start();
+}
+
 class AboneAkisTest : public AracAkisFixture {
 protected:
     void SetUp() override {
@@ -96,15 +112,25 @@ TEST_F(AboneAkisTest, SubscriberMadeOnTheCardEntersAndLeavesWithItsFurtherVehicl
 }
 
 TEST_F(AboneAkisTest, ExpiredSubscriberExitWaitsForTheExtensionAndWritesItsOwnMovement) {
-    abone(1, QStringLiteral("34 EX 1"), QDate(2024, 5, 10));
-    const double kendi = iceridekiArac(QStringLiteral("34 EX 1"), an(2024, 5, 17, 8, 0));
-    const double baska = iceridekiArac(QStringLiteral("35 ZZ 9"), an(2024, 5, 17, 8, 30));
+    abone(1, QStringLiteral("34 EX 100"), QDate(2024, 5, 10));
+    bariyer(QStringLiteral("CIKISBARIYER"), QStringLiteral("True"));
+    // A text-mode receipt for subscriber exits.
+    istasyon(QStringLiteral("MAKBUZYAZABONE"), QStringLiteral("True"));
+    istasyon(QStringLiteral("MAKBUZYAZTIP"), QStringLiteral("1"));
+    istasyon(QStringLiteral("MAKBUZYAZICI"), QStringLiteral("MAKBUZ"));
+    const QString sablon = dm.home.file(QStringLiteral("makbuz.txt"));
+    QFile sablonDosyasi(sablon);
+    ASSERT_TRUE(sablonDosyasi.open(QIODevice::WriteOnly));
+    sablonDosyasi.write("[PLAKA] [CIKAN]\r\n");
+    sablonDosyasi.close();
+    istasyon(QStringLiteral("MAKBUZTASARIM"), sablon);
+    const double kendi = iceridekiArac(QStringLiteral("34 EX 100"), an(2024, 5, 17, 8, 0));
+    const double baska = iceridekiArac(QStringLiteral("35 ZZ 99"), an(2024, 5, 17, 8, 30));
 
     QString uyari, baslik;
     double acildigiHareket = 0;
-    QTimer::singleShot(0, [&] {
-        TAboneUyariF* u = AboneUyariF;
-        ASSERT_NE(u, nullptr);
+    acilinca<TAboneUyariF>(AboneUyariF, [&](TAboneUyariF& w) {
+        TAboneUyariF* u = &w;
         uyari = u->Label1->text();
         baslik = u->windowTitle();
         acildigiHareket = u->HareketKodu();
@@ -118,16 +144,16 @@ TEST_F(AboneAkisTest, ExpiredSubscriberExitWaitsForTheExtensionAndWritesItsOwnMo
         // The card was extended meanwhile, and the movement dataset moved
         // on to another vehicle while messages were shown.
         calistir(QStringLiteral("UPDATE ABONE SET ABONELIKBITIS='2024-06-30' WHERE BLABONEKODU=1"));
-        f->HareketSorgula(QStringLiteral("PLAKA"), QStringLiteral("35 ZZ 9"));
+        f->HareketSorgula(QStringLiteral("PLAKA"), QStringLiteral("35 ZZ 99"));
         u->Button2->click();
     });
-    plakaGir(QStringLiteral("34 EX 1"));
+    plakaGir(QStringLiteral("34 EX 100"));
 
     EXPECT_EQ(uyari, QStringLiteral("Bu abonenin abonelik süresi dolmuş."));
     EXPECT_EQ(baslik, QStringLiteral("Uyarı"));
     EXPECT_EQ(acildigiHareket, kendi);
     EXPECT_EQ(AboneUyariF, nullptr);
-    const auto h = hareketler(QStringLiteral("34 EX 1"));
+    const auto h = hareketler(QStringLiteral("34 EX 100"));
     ASSERT_EQ(h.size(), 1u);
     EXPECT_EQ(h[0].at("ARACDURUM").toString(), QStringLiteral("O"));
     EXPECT_EQ(h[0].at("ODEMETURU").toInt(), -1);
@@ -135,35 +161,34 @@ TEST_F(AboneAkisTest, ExpiredSubscriberExitWaitsForTheExtensionAndWritesItsOwnMo
     EXPECT_EQ(durum(baska), QStringLiteral("I"));
     EXPECT_TRUE(f->EditPlaka->text().isEmpty());
     EXPECT_EQ(f->LabelKalan->text(), QStringLiteral("44 Gün"));
-    // The exit relay was pulsed.
-    EXPECT_FALSE(paralelDegerleri().empty());
+    // The exit relay was pulsed and the receipt printed, once.
+    EXPECT_EQ(paralelDegerleri(), std::vector<int>{2});
+    ASSERT_EQ(spoolDosyalari().size(), 1u);
+    EXPECT_EQ(spoolBaytlari(spoolDosyalari()[0]), "34 EX 100 SYSDBA\r\n");
 }
 
 TEST_F(AboneAkisTest, WarningOpensTheCardOfAFurtherVehicleAndClosingLeavesItInside) {
-    abone(5, QStringLiteral("34 AN 5"), QDate(2024, 5, 1));
-    satirEkle(QStringLiteral("ARAC"), {{"BLARACKODU", 1.0}, {"BLABONEKODU", 5.0}, {"PLAKA", QStringLiteral("34 DG 6")}});
-    const double kod = iceridekiArac(QStringLiteral("34 DG 6"), an(2024, 5, 17, 9, 0));
+    abone(5, QStringLiteral("34 AN 55"), QDate(2024, 5, 1));
+    satirEkle(QStringLiteral("ARAC"), {{"BLARACKODU", 1.0}, {"BLABONEKODU", 5.0}, {"PLAKA", QStringLiteral("34 DG 66")}});
+    const double kod = iceridekiArac(QStringLiteral("34 DG 66"), an(2024, 5, 17, 9, 0));
 
     double kartKodu = 0;
-    QTimer::singleShot(0, [&] {
-        TAboneUyariF* u = AboneUyariF;
-        ASSERT_NE(u, nullptr);
-        QTimer::singleShot(0, [&] {
-            if (K_AboneF) {
-                kartKodu = dm->Abone_Ds.fieldByName(QStringLiteral("BLABONEKODU")).asFloat();
-                K_AboneF->reject();
-            }
+    acilinca<TAboneUyariF>(AboneUyariF, [&](TAboneUyariF& w) {
+        TAboneUyariF* u = &w;
+        acilinca<TK_AboneF>(K_AboneF, [&](TK_AboneF& k) {
+            kartKodu = dm->Abone_Ds.fieldByName(QStringLiteral("BLABONEKODU")).asFloat();
+            k.reject();
         });
         u->Button1->click();
         u->Button4->click();
     });
-    plakaGir(QStringLiteral("34 DG 6"));
+    plakaGir(QStringLiteral("34 DG 66"));
     EXPECT_EQ(kartKodu, 5.0);
     EXPECT_EQ(durum(kod), QStringLiteral("I"));
 }
 
 TEST_F(AboneAkisTest, WarningForAPlateWithoutACardSaysSo) {
-    f->EditPlaka->setText(QStringLiteral("99 YOK 1"));
+    f->EditPlaka->setText(QStringLiteral("99 yok 1"));
     TAboneUyariF bos;
     bos.Button1Click();
     EXPECT_EQ(kutular().last(), QStringLiteral("Abone kartı bulunamadı"));

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -72,6 +73,7 @@ struct Durum {
 class AboneListeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        QDir().mkpath(IniDizini());
         for (const Abone& a : kAboneler)
             sqlSatirEkle(dm->Vandrel_DB, QStringLiteral("ABONE"),
                          {{"BLABONEKODU", a.kod},
