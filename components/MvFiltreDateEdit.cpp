@@ -2,6 +2,8 @@
 
 #include "components/MvFiltreTimeEdit.h"
 
+#include <QDateTime>
+
 TMvFiltreDateEdit::TMvFiltreDateEdit(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     setCalendarPopup(true);
@@ -56,13 +58,19 @@ QString TMvFiltreDateEdit::GetFilterCode(const QString& Alan, const QString& Saa
         return QString();
     const QString isaret = FiltreIsareti(F_FilterType);
     const TMvFiltreTimeEdit* saat = F_MvFltTimeEdit();
-    if (saat && saat->Time() != TMvTimeEdit::BlankTime) {
+    // A whole time makes the condition a moment's; a blank or half-typed
+    // one leaves the date alone.
+    if (const std::optional<QTime> zaman = saat ? saat->TamSaat() : std::nullopt) {
         const QString t = SaatAlan.isEmpty() ? saat->F_FieldName : SaatAlan;
-        const QString l = u'\'' + TarihSQLMetni(tarih) + u' ' + SaatSQLMetni(saat->Time()) + u'\'';
-        if (!t.trimmed().isEmpty())
-            return QStringLiteral(" AND CAST(%1 || %2 || %3 AS TIMESTAMP)").arg(d, QStringLiteral("' '"), t) +
-                   isaret + l;
-        return QStringLiteral(" AND ") + d + isaret + l;
+        const QDateTime bas(tarih, *zaman);
+        const QDateTime son = bas.addSecs(saat->AdimSaniye());
+        auto metin = [](const QDateTime& z) {
+            return TarihSQLMetni(z.date()) + u' ' + SaatSQLMetni(z.time().msecsSinceStartOfDay() / 86400000.0);
+        };
+        const QString alan = t.trimmed().isEmpty()
+                                 ? d
+                                 : QStringLiteral("CAST(%1 || %2 || %3 AS TIMESTAMP)").arg(d, QStringLiteral("' '"), t);
+        return mvfiltre_detail::DonemKosulu(alan, F_FilterType, metin(bas), metin(son));
     }
     return QStringLiteral(" AND ") + d + isaret + u'\'' + TarihSQLMetni(tarih) + u'\'';
 }

@@ -57,6 +57,14 @@ QString SaatSQLMetni(double Saat);
 // can never leave its literal whatever the template says.
 QString FiltreSablonuDoldur(const QString& Sablon, const QString& Deger, const QString& Collate);
 
+namespace mvfiltre_detail {
+// The condition on a column for a typed time or moment that stands for a
+// whole minute (or second): the period from Bas up to Son (both literals
+// without quotes; Son empty when nothing follows within the column's
+// range).
+QString DonemKosulu(const QString& Alan, TDateFilterType Tip, const QString& Bas, const QString& Son);
+} // namespace mvfiltre_detail
+
 class TMvFiltreEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString About READ About WRITE SetAbout)

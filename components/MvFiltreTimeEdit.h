@@ -4,6 +4,10 @@
 #include "components/MvFiltreEdit.h"
 #include "components/MvTimeEdit.h"
 
+#include <QTime>
+
+#include <optional>
+
 class TMvFiltreDateEdit;
 
 class TMvFiltreTimeEdit : public TMvTimeEdit {
@@ -25,6 +29,15 @@ public:
 
     QString About() const { return QStringLiteral("s1.02"); }
     void SetAbout(const QString&) {}
+
+    // The typed time when it is whole: every digit typed, hours up to 23,
+    // minutes and seconds up to 59. A blank or half-typed time gives none,
+    // and then no condition (never another time than the one meant).
+    std::optional<QTime> TamSaat() const;
+    // The time the condition's period ends: one minute after the typed time
+    // (one second in the format with seconds), so that "up to 12:30"
+    // includes 12:30:45.
+    int AdimSaniye() const { return TimeFormat() == AtfSSDDSS ? 1 : 60; }
 
     QString GetFilterCode(const QString& Alan, const QString& Grup) const;
 

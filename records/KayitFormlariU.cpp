@@ -1,7 +1,8 @@
 #include "records/KayitFormlariU.h"
 
 #include "mainwindow/AnaFormU.h"
+#include "records/subscribers/AboneFormlariU.h"
 
 void KayitFormlariniBagla(TAnaF& AnaF) {
-    (void)AnaF;
+    AboneFormlariniBagla(AnaF);
 }

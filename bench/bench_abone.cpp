@@ -1,0 +1,165 @@
+// The subscriber list over a large database (subscribers and movements as
+// arguments, 100,000 and 2,000,000 by default): the time until the first
+// page shows, until a filtered first page shows (by a Turkish name, by
+// balance), and after a change of the sort.
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/MessageService.h"
+#include "records/subscribers/F_AboneU.h"
+#include "tests/support/TempProgram.h"
+
+#include <benchmark/benchmark.h>
+
+#include "components/MvFiltreCalcEdit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <memory>
+
+namespace {
+
+// The first page the grid asks for.
+constexpr int kSayfa = 50;
+
+struct Ortam {
+    testsupport::TempProgramFolder home;
+    std::unique_ptr<TD_Genel> dm;
+    int abone = 0, hareket = 0;
+
+    Ortam(int Abone, int Hareket) : abone(Abone), hareket(Hareket) {
+        const QString yol = home.file("Data/VANDREL.FDB");
+        testsupport::makeCurrentDatabase(yol);
+        dm = std::make_unique<TD_Genel>();
+        dm->Vandrel_DB.setParams(testsupport::embeddedParams(yol));
+        dm->Vandrel_DB.connect();
+        D_Genel = dm.get();
+        db::Transaction tr(dm->Vandrel_DB);
+        db::Statement st(dm->Vandrel_DB, &tr);
+        st.setParamCheck(false);
+        // Names from a small Turkish list, a plate each; movements spread
+        // over the plates, some of them unpaid.
+        st.execute(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, ISYERIADI, PLAKA, MARKA, ABONELIKBITIS, AKTIF) "
+            "VALUES (:I, DECODE(MOD(:I, 6), 0, 'Ali', 1, 'Ayşe', 2, 'Mehmet', 3, 'İsmail', 4, 'Şükrü', 'Gülşen') "
+            "|| ' ' || :I, 'Soyadı ' || MOD(:I * 7919, 100003), 'Firma ' || MOD(:I, 500), "
+            "'34 AB ' || :I, 'Fiat', DATEADD(MOD(:I, 400) - 200 DAY TO CURRENT_DATE), IIF(MOD(:I, 10) = 0, '0', '1')); "
+            "I = I + 1; END END")
+                       .arg(Abone));
+        st.execute(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO HAREKET (BLHRKKODU, PLAKA, GIRISTARIHI, GIRISSAATI, ARACDURUM, TOPLAMUCRET, ODENEN) "
+            "VALUES (:I, '34 AB ' || (MOD(:I * 48271, %2) + 1), DATEADD(-MOD(:I, 3000) DAY TO CURRENT_DATE), "
+            "CURRENT_TIME, 'O', 10, IIF(MOD(:I, 7) = 0, 0, 10)); I = I + 1; END END")
+                       .arg(Hareket)
+                       .arg(Abone));
+        tr.commit();
+        KullaniciAdi = QStringLiteral("SYSDBA");
+        YetkiliGiris = true;
+    }
+    ~Ortam() {
+        dm->AboneAra2_Ds.close();
+        D_Genel = nullptr;
+    }
+};
+
+std::unique_ptr<Ortam> ortam_;
+
+Ortam& ortam(const benchmark::State& state) {
+    const int a = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    if (!ortam_ || ortam_->abone != a || ortam_->hareket != h) {
+        ortam_.reset();
+        ortam_ = std::make_unique<Ortam>(a, h);
+    }
+    return *ortam_;
+}
+
+// What the grid does when the list opens: the first page of rows.
+void ilkSayfa(TF_AboneF& f) {
+    f.IQGrapFiltreleClick();
+    D_Genel->AboneAra2_Ds.fetchMore(kSayfa);
+}
+
+void BM_AboneListesiIlkSayfa(benchmark::State& state) {
+    Ortam& o = ortam(state);
+    ui::ScriptedResponder cevaplar;
+    TF_AboneF f;
+    for (auto _ : state)
+        ilkSayfa(f);
+    state.counters["satir"] = f.KayitSayisi();
+    (void)o;
+}
+
+void BM_AboneListesiTurkceAdFiltresi(benchmark::State& state) {
+    Ortam& o = ortam(state);
+    ui::ScriptedResponder cevaplar;
+    TF_AboneF f;
+    f.EditADI->setText(QStringLiteral("şük"));
+    for (auto _ : state)
+        ilkSayfa(f);
+    state.counters["satir"] = f.KayitSayisi();
+    (void)o;
+}
+
+void BM_AboneListesiBakiyeFiltresi(benchmark::State& state) {
+    Ortam& o = ortam(state);
+    ui::ScriptedResponder cevaplar;
+    TF_AboneF f;
+    f.CalcEditBAKIYE1->SetValue(20);
+    for (auto _ : state)
+        ilkSayfa(f);
+    state.counters["satir"] = f.KayitSayisi();
+    (void)o;
+}
+
+void BM_AboneListesiSiralamaDegisimi(benchmark::State& state) {
+    Ortam& o = ortam(state);
+    ui::ScriptedResponder cevaplar;
+    TF_AboneF f;
+    ilkSayfa(f);
+    int i = 0;
+    for (auto _ : state) {
+        // surname, end date, plate in turn, every other one reversed
+        const int sira[] = {2, 6, 4};
+        f.RadioGroupSIRA->button(sira[i % 3])->setChecked(true);
+        f.CheckBoxTERS->setChecked(i % 2 == 1);
+        ++i;
+        ilkSayfa(f);
+    }
+    (void)o;
+}
+
+// VANDREL_BENCH_ABONE and VANDREL_BENCH_HAREKET change the counts.
+void argumanlar(benchmark::internal::Benchmark* b) {
+    bool var = false;
+    int abone = qEnvironmentVariableIntValue("VANDREL_BENCH_ABONE", &var);
+    if (!var || abone <= 0)
+        abone = 100000;
+    int hareket = qEnvironmentVariableIntValue("VANDREL_BENCH_HAREKET", &var);
+    if (!var || hareket <= 0)
+        hareket = 2000000;
+    b->Args({abone, hareket})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+}
+
+BENCHMARK(BM_AboneListesiIlkSayfa)->Apply(argumanlar);
+BENCHMARK(BM_AboneListesiTurkceAdFiltresi)->Apply(argumanlar);
+BENCHMARK(BM_AboneListesiBakiyeFiltresi)->Apply(argumanlar);
+BENCHMARK(BM_AboneListesiSiralamaDegisimi)->Apply(argumanlar);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ortam_.reset();
+    return 0;
+}

@@ -1,0 +1,449 @@
+#include "records/subscribers/F_AboneU.h"
+
+#include "components/IslemU.h"
+#include "components/MVFormHeader.h"
+#include "components/MVRXDBGrid.h"
+#include "components/MvFiltreCalcEdit.h"
+#include "components/MvFiltreDateEdit.h"
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "data/GenelForm.h"
+#include "mainwindow/AnaFormU.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/SilentAbort.h"
+#include "records/subscribers/K_AboneU.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScopeGuard>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TF_AboneF* F_AboneF = nullptr;
+
+namespace {
+
+const QString kSiralama = QStringLiteral("Siralama");
+const QString kTers = QStringLiteral("Ters");
+const QString kSmsYok = QStringLiteral("SMS gönderimi bu sürümde henüz yapılamıyor.");
+
+// Passive subscribers on pink, the others on cream; the selection keeps
+// the system's colours.
+class AboneSatirRengi : public QStyledItemDelegate {
+public:
+    AboneSatirRengi(db::DataSetBase& Ds, QObject* parent) : QStyledItemDelegate(parent), ds_(Ds) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+        QStyledItemDelegate::initStyleOption(o, i);
+        if (o->state & QStyle::State_Selected)
+            return;
+        db::Field* aktif = ds_.active() ? ds_.findField(QStringLiteral("AKTIF")) : nullptr;
+        const bool pasif = aktif && i.row() < ds_.recordCount() &&
+                           ds_.fieldValue(i.row(), aktif->index()).toString() == QLatin1String("0");
+        o->backgroundBrush = pasif ? QColor(255, 187, 187) : QColor(255, 243, 206);
+    }
+
+private:
+    db::DataSetBase& ds_;
+};
+
+QLineEdit* filtreEdit(QWidget* Ust, const char* Ad) {
+    auto* e = new QLineEdit(Ust);
+    e->setObjectName(QString::fromLatin1(Ad));
+    return e;
+}
+
+} // namespace
+
+TF_AboneF::TF_AboneF(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TF_AboneF"));
+    setWindowTitle(QStringLiteral("Abone Listesi"));
+    olustur();
+    FormStorage1.AddItem(kSiralama, QStringLiteral("1"));
+    FormStorage1.AddItem(kTers, QStringLiteral("0"));
+    FormStorage1.SetFileName(IniDizini() + objectName() + QStringLiteral(".ini"));
+    const int sira = FormStorage1.ReadValue(kSiralama).toInt();
+    if (QAbstractButton* b = RadioGroupSIRA->button(sira >= 0 && sira < 7 ? sira : 1))
+        b->setChecked(true);
+    CheckBoxTERS->setChecked(FormStorage1.ReadValue(kTers) == QLatin1String("1"));
+    // FormCreate
+    setWindowState(windowState() | Qt::WindowMaximized);
+    ToolButtonSMS->setVisible(YetkiVarMi(QStringLiteral("SMSISLEM")));
+}
+
+TF_AboneF::~TF_AboneF() = default;
+
+void TF_AboneF::olustur() {
+    TD_Genel& v = *D_Genel;
+    v.AboneAra2_Ds.setReadOnly(true);
+    auto* duzen = new QVBoxLayout(this);
+    duzen->setContentsMargins(0, 0, 0, 0);
+    duzen->setSpacing(2);
+    MVFormHeader1 = new TMVFormHeader(this, QStringLiteral("Abone Listesi"));
+    MVFormHeader1->setObjectName(QStringLiteral("MVFormHeader1"));
+    duzen->addWidget(MVFormHeader1);
+
+    AracCubugu = new QWidget(this);
+    AracCubugu->setObjectName(QStringLiteral("ToolBar1"));
+    auto* arac = new QHBoxLayout(AracCubugu);
+    arac->setContentsMargins(4, 0, 4, 0);
+    auto dugme = [&](const char* Ad, const QString& Metin, const QString& Ipucu) {
+        auto* b = new QToolButton(AracCubugu);
+        b->setObjectName(QString::fromLatin1(Ad));
+        b->setText(Metin);
+        b->setToolTip(Ipucu);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setFocusPolicy(Qt::NoFocus);
+        arac->addWidget(b);
+        return b;
+    };
+    ToolButtonKartAc = dugme("ToolButtonKartAc", QStringLiteral("Kartını Aç"), QStringLiteral("Kartını Aç (F8)"));
+    ToolButtonSMS = dugme("ToolButtonSMS", QStringLiteral("SMS"), QStringLiteral("SMS"));
+    ToolButtonTablo = dugme("ToolButtonTablo", QStringLiteral("Tablo"), QStringLiteral("Tablo"));
+    ToolButtonYazdir = dugme("ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)"));
+    arac->addStretch();
+    duzen->addWidget(AracCubugu);
+
+    auto* smsMenu = new QMenu(ToolButtonSMS);
+    smsMenu->setObjectName(QStringLiteral("PopupMenuSMS"));
+    QAction* hatirlat = smsMenu->addAction(QStringLiteral("SMS ile &Abonelik Süresi Hatırlat"));
+    hatirlat->setObjectName(QStringLiteral("AbonelikSresiDolanlaraSMSYolla1"));
+    QAction* ozel = smsMenu->addAction(QStringLiteral("&Listelenen Abonelere Özel SMS Yolla"));
+    ozel->setObjectName(QStringLiteral("ListelenenAbonelerezelSMSYolla1"));
+    ToolButtonSMS->setMenu(smsMenu);
+    ToolButtonSMS->setPopupMode(QToolButton::InstantPopup);
+    connect(hatirlat, &QAction::triggered, this,
+            [this] { ui::runGuarded([this] { AbonelikSresiDolanlaraSMSYolla1Click(); }); });
+    connect(ozel, &QAction::triggered, this,
+            [this] { ui::runGuarded([this] { ListelenenAbonelerezelSMSYolla1Click(); }); });
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabFiltre = new QWidget;
+    TabFiltre->setObjectName(QStringLiteral("TabFiltre"));
+    PageControl1->addTab(TabFiltre, QStringLiteral("Filtre"));
+    duzen->addWidget(PageControl1);
+
+    auto* fd = new QHBoxLayout(TabFiltre);
+    auto* alanlar = new QGridLayout;
+    EditKOD1 = filtreEdit(TabFiltre, "EditKOD1");
+    EditKOD2 = filtreEdit(TabFiltre, "EditKOD2");
+    for (QLineEdit* e : {EditKOD1, EditKOD2})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,15}")), e));
+    EditADI = filtreEdit(TabFiltre, "EditADI");
+    EditSOYADI = filtreEdit(TabFiltre, "EditSOYADI");
+    EditISYERI = filtreEdit(TabFiltre, "EditISYERI");
+    EditPLAKA = filtreEdit(TabFiltre, "EditPLAKA");
+    EditMARKA = filtreEdit(TabFiltre, "EditMARKA");
+    DateEditTARIH1 = new TMvFiltreDateEdit(TabFiltre);
+    DateEditTARIH1->setObjectName(QStringLiteral("DateEditTARIH1"));
+    DateEditTARIH2 = new TMvFiltreDateEdit(TabFiltre);
+    DateEditTARIH2->setObjectName(QStringLiteral("DateEditTARIH2"));
+    CalcEditBAKIYE1 = new TMvFiltreCalcEdit(TabFiltre);
+    CalcEditBAKIYE1->setObjectName(QStringLiteral("CalcEditBAKIYE1"));
+    CalcEditBAKIYE2 = new TMvFiltreCalcEdit(TabFiltre);
+    CalcEditBAKIYE2->setObjectName(QStringLiteral("CalcEditBAKIYE2"));
+    for (TMvFiltreCalcEdit* c : {CalcEditBAKIYE1, CalcEditBAKIYE2}) {
+        c->setRange(-1e12, 1e12);
+        c->SetDecimalPlaces(2);
+    }
+    int satir = 0;
+    auto ikili = [&](const QString& Baslik, QWidget* a, QWidget* b) {
+        alanlar->addWidget(new QLabel(Baslik, TabFiltre), satir, 0);
+        alanlar->addWidget(a, satir, 1);
+        if (b) {
+            alanlar->addWidget(new QLabel(QStringLiteral("-"), TabFiltre), satir, 2);
+            alanlar->addWidget(b, satir, 3);
+        }
+        ++satir;
+    };
+    ikili(QStringLiteral("Bil. Abone Kodu"), EditKOD1, EditKOD2);
+    ikili(QStringLiteral("Adı"), EditADI, nullptr);
+    ikili(QStringLiteral("Soyadı"), EditSOYADI, nullptr);
+    ikili(QStringLiteral("İşyeri"), EditISYERI, nullptr);
+    ikili(QStringLiteral("Plaka"), EditPLAKA, nullptr);
+    satir = 0;
+    auto sag = [&](const QString& Baslik, QWidget* a, QWidget* b) {
+        alanlar->addWidget(new QLabel(Baslik, TabFiltre), satir, 4);
+        alanlar->addWidget(a, satir, 5);
+        if (b) {
+            alanlar->addWidget(new QLabel(QStringLiteral("-"), TabFiltre), satir, 6);
+            alanlar->addWidget(b, satir, 7);
+        }
+        ++satir;
+    };
+    sag(QStringLiteral("Marka"), EditMARKA, nullptr);
+    sag(QStringLiteral("Abonelik Bitiş"), DateEditTARIH1, DateEditTARIH2);
+    sag(QStringLiteral("Bakiye"), CalcEditBAKIYE1, CalcEditBAKIYE2);
+    alanlar->setColumnStretch(1, 1);
+    alanlar->setColumnStretch(5, 1);
+    fd->addLayout(alanlar, 3);
+
+    auto* siraKutusu = new QGroupBox(QStringLiteral("Sıralama"), TabFiltre);
+    siraKutusu->setObjectName(QStringLiteral("RadioGroupSIRA"));
+    auto* sd = new QGridLayout(siraKutusu);
+    RadioGroupSIRA = new QButtonGroup(siraKutusu);
+    const char* siralar[] = {"Bil. Abone Kodu", "Adı",   "Soyadı",         "İşyeri Adı",
+                             "Plaka",           "Marka", "Abonelik Bitiş"};
+    for (int i = 0; i < 7; ++i) {
+        auto* r = new QRadioButton(QString::fromUtf8(siralar[i]), siraKutusu);
+        r->setObjectName(QStringLiteral("RadioSIRA%1").arg(i));
+        RadioGroupSIRA->addButton(r, i);
+        sd->addWidget(r, i % 4, i / 4);
+    }
+    RadioGroupSIRA->button(1)->setChecked(true);
+    CheckBoxTERS = new QCheckBox(QStringLiteral("Sıralamayı Ters Çevir"), siraKutusu);
+    CheckBoxTERS->setObjectName(QStringLiteral("CheckBoxTERS"));
+    sd->addWidget(CheckBoxTERS, 3, 1);
+    fd->addWidget(siraKutusu, 2);
+
+    auto* dugmeler = new QVBoxLayout;
+    auto komut = [&](const char* Ad, const QString& Metin) {
+        auto* b = new QToolButton(TabFiltre);
+        b->setObjectName(QString::fromLatin1(Ad));
+        b->setText(Metin);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        b->setFocusPolicy(Qt::NoFocus);
+        dugmeler->addWidget(b);
+        return b;
+    };
+    IQGrapFiltrele = komut("IQGrapFiltrele", QStringLiteral("Filtrele (F2)"));
+    IQGrapHepsi = komut("IQGrapHepsi", QStringLiteral("Hepsi (F3)"));
+    IQGrapTemizle = komut("IQGrapTemizle", QStringLiteral("&Temizle"));
+    dugmeler->addStretch();
+    fd->addLayout(dugmeler);
+
+    MVRXDBGrid1 = new TMVRXDBGrid(this);
+    MVRXDBGrid1->setObjectName(QStringLiteral("MVRXDBGrid1"));
+    MVRXDBGrid1->setReadOnly(true);
+    MVRXDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MVRXDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MVRXDBGrid1->setDataSet(&v.AboneAra2_Ds);
+    const std::pair<const char*, const char*> kolonlar[] = {
+        {"PLAKA", "Plaka"},
+        {"ADI", "Adı"},
+        {"SOYADI", "Soyadı"},
+        {"ISYERIADI", "İşyeri"},
+        {"VERGIDAIRE", "Vergi Dairesi"},
+        {"VARGINO", "Vergi No"},
+        {"EVTEL", "Ev Telefonu"},
+        {"ISTEL", "İş Telefonu"},
+        {"CEPTEL", "Cep Telefonu"},
+        {"ADRES", "Adres"},
+        {"MARKA", "Araç Markası"},
+        {"MODEL", "Modeli"},
+        {"RENK", "Rengi"},
+        {"ABONELIKBITIS", "Abonelik Bitiş Tarihi"},
+        {"TPL_UCRET", "Toplam Ücret"},
+        {"TPL_ODENEN", "Toplam Ödenen"},
+        {"TPL_BAKIYE", "Toplam Bakiye"},
+        {"AKTIF_STR", "Aboneliği Aktif mi?"},
+        {"BLABONEKODU", "Bil. Kodu"},
+    };
+    for (const auto& [alan, baslik] : kolonlar)
+        MVRXDBGrid1->addColumn(QString::fromLatin1(alan), QString::fromUtf8(baslik), 100);
+    MVRXDBGrid1->setItemDelegate(new AboneSatirRengi(v.AboneAra2_Ds, MVRXDBGrid1));
+    MVRXDBGrid1->installEventFilter(this);
+    duzen->addWidget(MVRXDBGrid1, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    for (size_t i = 0; i < StatusBar1Paneller.size(); ++i) {
+        StatusBar1Paneller[i] = new QLabel(StatusBar1);
+        StatusBar1->addWidget(StatusBar1Paneller[i], i == 0 ? 0 : 1);
+    }
+    StatusBar1Paneller[0]->setText(QStringLiteral("Kayıt Sayısı :"));
+    MVRXDBGrid1->StatusBar = StatusBar1;
+    duzen->addWidget(StatusBar1);
+
+    // Enter in a filter edit filters.
+    for (QWidget* w : std::initializer_list<QWidget*>{EditKOD1, EditKOD2, EditADI, EditSOYADI, EditISYERI, EditPLAKA,
+                                                      EditMARKA, DateEditTARIH1, DateEditTARIH2, CalcEditBAKIYE1,
+                                                      CalcEditBAKIYE2})
+        w->installEventFilter(this);
+
+    auto guvenli = [this](void (TF_AboneF::*Islem)()) { return [this, Islem] { ui::runGuarded([&] { (this->*Islem)(); }); }; };
+    connect(IQGrapFiltrele, &QToolButton::clicked, this, guvenli(&TF_AboneF::IQGrapFiltreleClick));
+    connect(IQGrapHepsi, &QToolButton::clicked, this, guvenli(&TF_AboneF::IQGrapHepsiClick));
+    connect(IQGrapTemizle, &QToolButton::clicked, this, guvenli(&TF_AboneF::Temizle));
+    connect(ToolButtonKartAc, &QToolButton::clicked, this, guvenli(&TF_AboneF::ToolButtonKartAcClick));
+    connect(MVRXDBGrid1, &QAbstractItemView::doubleClicked, this, guvenli(&TF_AboneF::ToolButtonKartAcClick));
+    auto kisayol = [this](const QKeySequence& Tus, std::function<void()> Islem) {
+        auto* k = new QShortcut(Tus, this);
+        connect(k, &QShortcut::activated, this, std::move(Islem));
+    };
+    kisayol(QKeySequence(Qt::Key_F2), guvenli(&TF_AboneF::IQGrapFiltreleClick));
+    kisayol(QKeySequence(Qt::Key_F3), guvenli(&TF_AboneF::IQGrapHepsiClick));
+    kisayol(QKeySequence(Qt::ALT | Qt::Key_T), guvenli(&TF_AboneF::Temizle));
+    kisayol(QKeySequence(Qt::Key_F8), guvenli(&TF_AboneF::ToolButtonKartAcClick));
+    kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
+
+    if (AnaF) {
+        AnaF->GridMenusuBagla(MVRXDBGrid1);
+        AnaF->OzelRaporBagla(ToolButtonYazdir);
+        connect(ToolButtonTablo, &QToolButton::clicked, this, [this] {
+            if (AnaF)
+                AnaF->GridMenusuAc(MVRXDBGrid1, MVRXDBGrid1->mapToGlobal(QPoint(0, 0)));
+        });
+        MVRXDBGrid1->OnCustomize = [](TMVRXDBGrid* g) {
+            if (AnaF)
+                AnaF->RaporGridKaydet(g);
+        };
+    }
+}
+
+TAboneListeFiltresi TF_AboneF::Filtre() const {
+    TAboneListeFiltresi f;
+    f.KodBas = EditKOD1->text();
+    f.KodBit = EditKOD2->text();
+    f.Adi = EditADI->text();
+    f.Soyadi = EditSOYADI->text();
+    f.Isyeri = EditISYERI->text();
+    f.Plaka = EditPLAKA->text();
+    f.Marka = EditMARKA->text();
+    f.BitisBas = DateEditTARIH1->Date();
+    f.BitisBit = DateEditTARIH2->Date();
+    f.BakiyeBas = CalcEditBAKIYE1->Value();
+    f.BakiyeBit = CalcEditBAKIYE2->Value();
+    f.Siralama = RadioGroupSIRA->checkedId() >= 0 ? RadioGroupSIRA->checkedId() : 1;
+    f.Ters = CheckBoxTERS->isChecked();
+    return f;
+}
+
+void TF_AboneF::Temizle() {
+    for (QLineEdit* e : {EditKOD1, EditKOD2, EditADI, EditSOYADI, EditISYERI, EditPLAKA, EditMARKA})
+        e->clear();
+    DateEditTARIH1->Clear();
+    DateEditTARIH2->Clear();
+    CalcEditBAKIYE1->SetValue(0);
+    CalcEditBAKIYE2->SetValue(0);
+}
+
+void TF_AboneF::IQGrapFiltreleClick() {
+    db::DataSet& q = D_Genel->AboneAra2_Ds;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    IslemGoster();
+    q.disableControls();
+    const auto bitir = qScopeGuard([&] {
+        q.enableControls();
+        IslemGizle();
+        QApplication::restoreOverrideCursor();
+    });
+    q.close();
+    const TAboneListeSorgusu s = AboneListeSorgusu(Filtre());
+    for (const auto& [ad, deger] : s.Parametreler)
+        q.setParam(ad, deger);
+    q.setSelectSql(s.Sql);
+    q.open();
+
+    // The count comes from the database: the list fetches only what it shows.
+    db::Statement say(q.database(), &q.transaction());
+    say.prepare(s.SayimSql);
+    for (const auto& [ad, deger] : s.Parametreler)
+        if (say.hasParam(ad))
+            say.setParam(ad, deger);
+    say.execute();
+    kayitSayisi_ = say.fetch() ? say.value(0).toInt() : 0;
+    say.close();
+    StatusBar1Paneller[1]->setText(QString::number(kayitSayisi_));
+}
+
+void TF_AboneF::IQGrapHepsiClick() {
+    Temizle();
+    IQGrapFiltreleClick();
+}
+
+void TF_AboneF::ToolButtonKartAcClick() {
+    TD_Genel& v = *D_Genel;
+    db::DataSet& q = v.AboneAra2_Ds;
+    if (!q.active() || q.isEmpty()) {
+        MesajKutusu(QStringLiteral("Listelenmiş kayıt bulunamadı..."), QStringLiteral("Bilgi"),
+                    MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const double kod = q.fieldByName(QStringLiteral("BLABONEKODU")).asFloat();
+    if (v.Abone_Ds.active())
+        v.Abone_Ds.refresh();
+    else
+        v.Abone_Ds.open();
+    v.Abone_Ds.locate(QStringLiteral("BLABONEKODU"), kod);
+    FormAcGoster(K_AboneF, true);
+    IQGrapFiltreleClick();
+    q.locate(QStringLiteral("BLABONEKODU"), kod);
+}
+
+void TF_AboneF::AbonelikSresiDolanlaraSMSYolla1Click() {
+    if (AnaF && AnaF->FormAcicilar.count(QStringLiteral("TK_TopluSMSF")))
+        AnaF->FormAc(QStringLiteral("TK_TopluSMSF"));
+    else
+        MesajGoster(kSmsYok, MesajTipi);
+}
+
+void TF_AboneF::ListelenenAbonelerezelSMSYolla1Click() { AbonelikSresiDolanlaraSMSYolla1Click(); }
+
+void TF_AboneF::FormShow() {
+    if (AnaF) {
+        AnaF->FormAyar(this, nullptr, -1);
+        AnaF->RaporGridSakla(MVRXDBGrid1);
+    }
+    setWindowTitle(QStringLiteral("Abone Listesi"));
+    PageControl1->setCurrentWidget(TabFiltre);
+    EditADI->setFocus();
+}
+
+void TF_AboneF::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (gosterildi_)
+        return;
+    gosterildi_ = true;
+    ui::runGuarded([this] { FormShow(); });
+}
+
+void TF_AboneF::FormClose() {
+    D_Genel->AboneAra2_Ds.close();
+    FormStorage1.WriteValue(kSiralama, QString::number(RadioGroupSIRA->checkedId()));
+    FormStorage1.WriteValue(kTers, CheckBoxTERS->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    ui::runGuarded([this] { FormStorage1.SaveValues(); });
+}
+
+void TF_AboneF::done(int r) {
+    FormClose();
+    QDialog::done(r);
+}
+
+void TF_AboneF::keyPressEvent(QKeyEvent* e) {
+    // Enter belongs to the filters and the grid, never to a default button.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(e);
+}
+
+bool TF_AboneF::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (o == MVRXDBGrid1)
+                ui::runGuarded([this] { ToolButtonKartAcClick(); });
+            else
+                ui::runGuarded([this] { IQGrapFiltreleClick(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The subscriber list "Abone Listesi": subscribers with the totals of their
+// plate's movements (charged, paid, balance), filtered and sorted in the
+// database; a row opens its card.
+#include "data/MvStorage.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+class QTabWidget;
+class QToolButton;
+class TMVFormHeader;
+class TMVRXDBGrid;
+class TMvFiltreCalcEdit;
+class TMvFiltreDateEdit;
+
+// The list's filters as typed; empty texts, null dates and zero balances
+// are left out.
+struct TAboneListeFiltresi {
+    QString KodBas, KodBit;   // digits only
+    QString Adi, Soyadi, Isyeri, Plaka, Marka;
+    QDate BitisBas, BitisBit;
+    double BakiyeBas = 0, BakiyeBit = 0;
+    int Siralama = 1;         // 0 key, 1 name, 2 surname, 3 company, 4 plate, 5 brand, 6 end date
+    bool Ters = false;
+};
+
+// The list's statement, the count over the same conditions, and the
+// parameters both take. Text filters are compared in Turkish upper case on
+// both sides; the balances of a subscriber without movements are 0; a
+// subscriber's totals are read through the movements' plate index only for
+// the rows that are fetched (or filtered by balance).
+struct TAboneListeSorgusu {
+    QString Sql;
+    QString SayimSql;
+    std::vector<std::pair<QString, QVariant>> Parametreler;
+};
+TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& Filtre);
+
+class TF_AboneF : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TF_AboneF(QWidget* parent = nullptr);
+    ~TF_AboneF() override;
+
+    TMVFormHeader* MVFormHeader1 = nullptr;
+    QToolButton* ToolButtonKartAc = nullptr;
+    QToolButton* ToolButtonSMS = nullptr;
+    QToolButton* ToolButtonTablo = nullptr;
+    QToolButton* ToolButtonYazdir = nullptr;
+    QWidget* AracCubugu = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabFiltre = nullptr;
+    QLineEdit* EditKOD1 = nullptr;
+    QLineEdit* EditKOD2 = nullptr;
+    QLineEdit* EditADI = nullptr;
+    QLineEdit* EditSOYADI = nullptr;
+    QLineEdit* EditISYERI = nullptr;
+    QLineEdit* EditPLAKA = nullptr;
+    QLineEdit* EditMARKA = nullptr;
+    TMvFiltreDateEdit* DateEditTARIH1 = nullptr;
+    TMvFiltreDateEdit* DateEditTARIH2 = nullptr;
+    TMvFiltreCalcEdit* CalcEditBAKIYE1 = nullptr;
+    TMvFiltreCalcEdit* CalcEditBAKIYE2 = nullptr;
+    QButtonGroup* RadioGroupSIRA = nullptr;
+    QCheckBox* CheckBoxTERS = nullptr;   // "Sıralamayı Ters Çevir"
+    QToolButton* IQGrapFiltrele = nullptr;
+    QToolButton* IQGrapHepsi = nullptr;
+    QToolButton* IQGrapTemizle = nullptr;
+    TMVRXDBGrid* MVRXDBGrid1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 2> StatusBar1Paneller{};
+
+    // Sort choice and reverse flag, kept from one run to the next.
+    TMvStorage FormStorage1;
+
+    TAboneListeFiltresi Filtre() const;
+    void Temizle();
+    void IQGrapTemizleClick() { Temizle(); }
+    void IQGrapFiltreleClick();
+    void IQGrapHepsiClick();
+    void ToolButtonKartAcClick();
+    void AbonelikSresiDolanlaraSMSYolla1Click();
+    void ListelenenAbonelerezelSMSYolla1Click();
+    void FormShow();
+    void FormClose();
+    int KayitSayisi() const { return kayitSayisi_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void olustur();
+    int kayitSayisi_ = 0;
+    bool gosterildi_ = false;
+};
+
+extern TF_AboneF* F_AboneF;

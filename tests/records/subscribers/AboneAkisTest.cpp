@@ -1,0 +1,198 @@
+// Subscribers through the real main window and vehicle engine: one made on
+// the card with a further vehicle enters and leaves by typed plate; an
+// expired one gets the warning, whose subscriber exit is written only once
+// the subscription is valid again, and then to the movement the warning
+// was opened for.
+#include "components/BiDiDBNavigator.h"
+#include "components/MvDBCustomEdit.h"
+#include "records/KayitFormlariU.h"
+#include "records/subscribers/AboneUyariU.h"
+#include "records/subscribers/K_AboneU.h"
+#include "tests/mainwindow/AracAkisFixture.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+using N = TBiDiDBNavigator;
+
+// Runs Islem once the window Pencere points at is up (a window opened by
+// the vehicle engine after its own nested work).
+template <class T>
+void acilinca(T*& Pencere, std::function<void(T&)> Islem) {
+    auto* t = new QTimer;
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [t, &Pencere, Islem] {
+        if (!Pencere || !Pencere->isVisible())
+            return;
+        t->stop();
+        t->deleteLater();
+        Islem(*Pencere);
+    });
+    t->start();
+}
+
+class AboneAkisTest : public AracAkisFixture {
+protected:
+    void SetUp() override {
+        AracAkisFixture::SetUp();
+        KayitFormlariniBagla(*f);
+    }
+
+    void abone(double kod, const QString& plaka, const QDate& bitis) {
+        satirEkle(QStringLiteral("ABONE"), {{"BLABONEKODU", kod},
+                                            {"ADI", QStringLiteral("Ayşe")},
+                                            {"SOYADI", QStringLiteral("Yılmaz")},
+                                            {"ISYERIADI", QStringLiteral("Işık Ltd")},
+                                            {"PLAKA", plaka},
+                                            {"AKTIF", QStringLiteral("1")},
+                                            {"PARKGIRISI", 3},
+                                            {"ABONELIKBITIS", bitis}});
+    }
+
+    QString durum(double kod) {
+        return deger(QStringLiteral("SELECT ARACDURUM FROM HAREKET WHERE BLHRKKODU=:K"), {{"K", kod}}).toString();
+    }
+};
+
+TEST_F(AboneAkisTest, SubscriberMadeOnTheCardEntersAndLeavesWithItsFurtherVehicle) {
+    bool dolduruldu = false;
+    QTimer::singleShot(0, [&] {
+        TK_AboneF* k = K_AboneF;
+        ASSERT_NE(k, nullptr);
+        k->BiDiDBNavigator1->BtnClick(N::nbInsert);
+        k->DBEditADI->setText(QStringLiteral("Ayşe"));
+        k->DBEditSOYADI->setText(QStringLiteral("Yılmaz"));
+        k->DBEditPLAKA->setFocus();
+        QTest::keyClicks(k->DBEditPLAKA, QStringLiteral("34 ab 12"));
+        k->DBDateABONELIKBITIS->setDate(QDate(2024, 6, 30));
+        k->BiDiDBNavigator1->BtnClick(N::nbPost);
+        ASSERT_FALSE(dm->Abone_Ds.editing()) << kutular().join('|').toStdString();
+
+        k->PageControl1->setCurrentWidget(k->TabAraclar);
+        k->BiDiDBNavigator2->BtnClick(N::nbInsert);
+        k->DBEditSOFOR->setText(QStringLiteral("Mehmet Demir"));
+        k->DBEditAracPLAKA->setFocus();
+        QTest::keyClicks(k->DBEditAracPLAKA, QStringLiteral("06 xy 34"));
+        k->BiDiDBNavigator1->BtnClick(N::nbPost);
+        EXPECT_FALSE(dm->Arac_Ds.editing());
+        dolduruldu = true;
+        k->reject();
+    });
+    f->MenuOgesi(QStringLiteral("YeniKursiyer1"))->trigger();
+    ASSERT_TRUE(dolduruldu);
+    EXPECT_EQ(K_AboneF, nullptr);
+
+    const auto aboneler = satirlar(QStringLiteral("SELECT BLABONEKODU, PLAKA, AKTIF, ABONELIKBITIS FROM ABONE"));
+    ASSERT_EQ(aboneler.size(), 1u);
+    EXPECT_EQ(aboneler[0].at("PLAKA").toString(), QStringLiteral("34 AB 12"));
+    EXPECT_EQ(aboneler[0].at("AKTIF").toString(), QStringLiteral("1"));
+    const auto araclar = satirlar(QStringLiteral("SELECT BLABONEKODU, PLAKA, SOFOR FROM ARAC"));
+    ASSERT_EQ(araclar.size(), 1u);
+    EXPECT_EQ(araclar[0].at("PLAKA").toString(), QStringLiteral("06 XY 34"));
+    EXPECT_EQ(araclar[0].at("BLABONEKODU").toDouble(), aboneler[0].at("BLABONEKODU").toDouble());
+
+    plakaGir(QStringLiteral("06 xy 34"));
+    auto h = hareketler(QStringLiteral("06 XY 34"));
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0]["ARACDURUM"].toString(), QStringLiteral("I"));
+    EXPECT_EQ(f->LabelAdi->text(), QStringLiteral("Mehmet"));
+    EXPECT_EQ(f->LabelSoyadi->text(), QStringLiteral("Demir"));
+
+    GirisBeklemeSayaci = 0;
+    plakaGir(QStringLiteral("06 XY 34"));
+    h = hareketler(QStringLiteral("06 XY 34"));
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0]["ARACDURUM"].toString(), QStringLiteral("O"));
+    EXPECT_EQ(h[0]["ODEMETURU"].toInt(), -1);
+}
+
+TEST_F(AboneAkisTest, ExpiredSubscriberExitWaitsForTheExtensionAndWritesItsOwnMovement) {
+    abone(1, QStringLiteral("34 EX 100"), QDate(2024, 5, 10));
+    bariyer(QStringLiteral("CIKISBARIYER"), QStringLiteral("True"));
+    // A text-mode receipt for subscriber exits.
+    istasyon(QStringLiteral("MAKBUZYAZABONE"), QStringLiteral("True"));
+    istasyon(QStringLiteral("MAKBUZYAZTIP"), QStringLiteral("1"));
+    istasyon(QStringLiteral("MAKBUZYAZICI"), QStringLiteral("MAKBUZ"));
+    const QString sablon = dm.home.file(QStringLiteral("makbuz.txt"));
+    QFile sablonDosyasi(sablon);
+    ASSERT_TRUE(sablonDosyasi.open(QIODevice::WriteOnly));
+    sablonDosyasi.write("[PLAKA] [CIKAN]\r\n");
+    sablonDosyasi.close();
+    istasyon(QStringLiteral("MAKBUZTASARIM"), sablon);
+    const double kendi = iceridekiArac(QStringLiteral("34 EX 100"), an(2024, 5, 17, 8, 0));
+    const double baska = iceridekiArac(QStringLiteral("35 ZZ 99"), an(2024, 5, 17, 8, 30));
+
+    QString uyari, baslik;
+    double acildigiHareket = 0;
+    acilinca<TAboneUyariF>(AboneUyariF, [&](TAboneUyariF& w) {
+        TAboneUyariF* u = &w;
+        uyari = u->Label1->text();
+        baslik = u->windowTitle();
+        acildigiHareket = u->HareketKodu();
+
+        // Still expired: told so, nothing written, the warning stays.
+        u->Button2->click();
+        EXPECT_EQ(kutular().last(), QStringLiteral("Abonelik süresi bitmiş"));
+        EXPECT_EQ(durum(kendi), QStringLiteral("I"));
+        EXPECT_TRUE(u->isVisible());
+
+        // The card was extended meanwhile, and the movement dataset moved
+        // on to another vehicle while messages were shown.
+        calistir(QStringLiteral("UPDATE ABONE SET ABONELIKBITIS='2024-06-30' WHERE BLABONEKODU=1"));
+        f->HareketSorgula(QStringLiteral("PLAKA"), QStringLiteral("35 ZZ 99"));
+        u->Button2->click();
+    });
+    plakaGir(QStringLiteral("34 EX 100"));
+
+    EXPECT_EQ(uyari, QStringLiteral("Bu abonenin abonelik süresi dolmuş."));
+    EXPECT_EQ(baslik, QStringLiteral("Uyarı"));
+    EXPECT_EQ(acildigiHareket, kendi);
+    EXPECT_EQ(AboneUyariF, nullptr);
+    const auto h = hareketler(QStringLiteral("34 EX 100"));
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0].at("ARACDURUM").toString(), QStringLiteral("O"));
+    EXPECT_EQ(h[0].at("ODEMETURU").toInt(), -1);
+    EXPECT_EQ(h[0].at("CIKISTARIHI").toDate(), QDate(2024, 5, 17));
+    EXPECT_EQ(durum(baska), QStringLiteral("I"));
+    EXPECT_TRUE(f->EditPlaka->text().isEmpty());
+    EXPECT_EQ(f->LabelKalan->text(), QStringLiteral("44 Gün"));
+    // The exit relay was pulsed and the receipt printed, once.
+    EXPECT_EQ(paralelDegerleri(), std::vector<int>{2});
+    ASSERT_EQ(spoolDosyalari().size(), 1u);
+    EXPECT_EQ(spoolBaytlari(spoolDosyalari()[0]), "34 EX 100 SYSDBA\r\n");
+}
+
+TEST_F(AboneAkisTest, WarningOpensTheCardOfAFurtherVehicleAndClosingLeavesItInside) {
+    abone(5, QStringLiteral("34 AN 55"), QDate(2024, 5, 1));
+    satirEkle(QStringLiteral("ARAC"), {{"BLARACKODU", 1.0}, {"BLABONEKODU", 5.0}, {"PLAKA", QStringLiteral("34 DG 66")}});
+    const double kod = iceridekiArac(QStringLiteral("34 DG 66"), an(2024, 5, 17, 9, 0));
+
+    double kartKodu = 0;
+    acilinca<TAboneUyariF>(AboneUyariF, [&](TAboneUyariF& w) {
+        TAboneUyariF* u = &w;
+        acilinca<TK_AboneF>(K_AboneF, [&](TK_AboneF& k) {
+            kartKodu = dm->Abone_Ds.fieldByName(QStringLiteral("BLABONEKODU")).asFloat();
+            k.reject();
+        });
+        u->Button1->click();
+        u->Button4->click();
+    });
+    plakaGir(QStringLiteral("34 DG 66"));
+    EXPECT_EQ(kartKodu, 5.0);
+    EXPECT_EQ(durum(kod), QStringLiteral("I"));
+}
+
+TEST_F(AboneAkisTest, WarningForAPlateWithoutACardSaysSo) {
+    f->EditPlaka->setText(QStringLiteral("99 yok 1"));
+    TAboneUyariF bos;
+    bos.Button1Click();
+    EXPECT_EQ(kutular().last(), QStringLiteral("Abone kartı bulunamadı"));
+    EXPECT_EQ(K_AboneF, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+// The subscriber list on a real database: its filters, typed into the
+// form's own edits, against the subscribers they must list; the balances
+// of subscribers with and without movements; the card opened from a row.
+#include "components/MvFiltreCalcEdit.h"
+#include "components/MvDBCustomEdit.h"
+#include "components/MvFiltreDateEdit.h"
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/MessageService.h"
+#include "records/subscribers/F_AboneU.h"
+#include "records/subscribers/K_AboneU.h"
+#include "tests/support/DataModuleFixture.h"
+#include "tests/support/SqlSatir.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <functional>
+#include <set>
+
+using namespace testsupport;
+
+namespace {
+
+struct Abone {
+    double kod;
+    const char* adi;
+    const char* soyadi;
+    const char* isyeri;
+    const char* plaka;
+    const char* marka;
+    QDate bitis;
+    const char* aktif;
+};
+
+// Movements per plate: charged, paid.
+struct Hareket {
+    const char* plaka;
+    double ucret;
+    double odenen;
+};
+
+const Abone kAboneler[] = {
+    {1, "ALİ", "Yılmaz", "Işık Ltd", "34 AB 100", "Fiat", QDate(2024, 5, 31), "1"},
+    {2, "ali", "Kaya", "Demir AŞ", "06 CD 200", "Ford", QDate(2024, 6, 15), "1"},
+    {3, "Valide", "İnce", "ışıklı", "34 EF 300", "fiat", QDate(2024, 7, 1), "0"},
+    {4, "Alım", "Öz", "", "35 GH 400", "Renault", QDate(2024, 6, 1), "1"},
+    {5, "Şükrü", "Çelik", "O'Neil", "06 34 500", "Opel", QDate(2023, 12, 31), "1"},
+};
+
+const Hareket kHareketler[] = {
+    {"34 AB 100", 100, 40},    // balance 60
+    {"34 AB 100", 20, 20},     // balance 60 in all
+    {"06 CD 200", 50, 80},     // balance -30
+    {"35 GH 400", 10, 0},      // balance 10
+    {"35 GH 400", 0, 0},
+    // 34 EF 300 and 06 34 500 have no movement: balance 0
+};
+
+struct Durum {
+    const char* ad;
+    std::function<void(TF_AboneF&)> filtre;
+    std::set<double> beklenen;
+};
+
+class AboneListeFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(IniDizini());
+        for (const Abone& a : kAboneler)
+            sqlSatirEkle(dm->Vandrel_DB, QStringLiteral("ABONE"),
+                         {{"BLABONEKODU", a.kod},
+                          {"ADI", QString::fromUtf8(a.adi)},
+                          {"SOYADI", QString::fromUtf8(a.soyadi)},
+                          {"ISYERIADI", QString::fromUtf8(a.isyeri)},
+                          {"PLAKA", QString::fromUtf8(a.plaka)},
+                          {"MARKA", QString::fromUtf8(a.marka)},
+                          {"ABONELIKBITIS", a.bitis},
+                          {"AKTIF", QString::fromLatin1(a.aktif)}});
+        double k = 1;
+        for (const Hareket& h : kHareketler)
+            sqlSatirEkle(dm->Vandrel_DB, QStringLiteral("HAREKET"),
+                         {{"BLHRKKODU", k++},
+                          {"PLAKA", QString::fromUtf8(h.plaka)},
+                          {"GIRISTARIHI", QDate(2024, 5, 1)},
+                          {"GIRISSAATI", QTime(9, 0)},
+                          {"ARACDURUM", QStringLiteral("O")},
+                          {"TOPLAMUCRET", h.ucret},
+                          {"ODENEN", h.odenen}});
+        KullaniciAdi = QStringLiteral("SYSDBA");
+        YetkiliGiris = true;
+    }
+
+    std::set<double> listelenen() {
+        std::set<double> s;
+        db::DataSet& q = dm->AboneAra2_Ds;
+        q.fetchAll();
+        const int c = q.fieldByName(QStringLiteral("BLABONEKODU")).index();
+        for (int r = 0; r < q.recordCount(); ++r)
+            s.insert(q.fieldValue(r, c).toDouble());
+        return s;
+    }
+
+    ConnectedDataModule dm;
+    ui::ScriptedResponder kutular;
+};
+
+class AboneListeTest : public AboneListeFixture, public ::testing::WithParamInterface<Durum> {};
+
+TEST_P(AboneListeTest, FilterListsExactlyTheMatchingSubscribers) {
+    TF_AboneF f;
+    GetParam().filtre(f);
+    f.IQGrapFiltreleClick();
+    EXPECT_EQ(listelenen(), GetParam().beklenen);
+    EXPECT_EQ(f.KayitSayisi(), static_cast<int>(GetParam().beklenen.size()));
+}
+
+void ad(TF_AboneF& f, const char* t) { f.EditADI->setText(QString::fromUtf8(t)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Filtreler, AboneListeTest,
+    ::testing::Values(
+        Durum{"Hepsi", [](TF_AboneF&) {}, {1, 2, 3, 4, 5}},
+        // "ali" is "ALİ" in Turkish upper case, on both sides: ALİ, ali and
+        // Valide (VALİDE) but not Alım (ALIM).
+        Durum{"AdTurkce", [](TF_AboneF& f) { ad(f, "ali"); }, {1, 2, 3}},
+        Durum{"AdBuyukI", [](TF_AboneF& f) { ad(f, "ALI"); }, {4}},
+        Durum{"SoyadNoktaliI", [](TF_AboneF& f) { f.EditSOYADI->setText(QStringLiteral("ince")); }, {3}},
+        Durum{"IsyeriNoktasizI", [](TF_AboneF& f) { f.EditISYERI->setText(QStringLiteral("ışık")); }, {1, 3}},
+        Durum{"IsyeriTirnak", [](TF_AboneF& f) { f.EditISYERI->setText(QStringLiteral("o'neil")); }, {5}},
+        // The plate matches at its start only.
+        Durum{"PlakaBasi", [](TF_AboneF& f) { f.EditPLAKA->setText(QStringLiteral("34")); }, {1, 3}},
+        Durum{"Marka", [](TF_AboneF& f) { f.EditMARKA->setText(QStringLiteral("fİat")); }, {1, 3}},
+        Durum{"KodAraligi",
+              [](TF_AboneF& f) {
+                  f.EditKOD1->setText(QStringLiteral("2"));
+                  f.EditKOD2->setText(QStringLiteral("4"));
+              },
+              {2, 3, 4}},
+        Durum{"BitisAraligiUclarDahil",
+              [](TF_AboneF& f) {
+                  f.DateEditTARIH1->SetDate(QDate(2024, 5, 31));
+                  f.DateEditTARIH2->SetDate(QDate(2024, 6, 15));
+              },
+              {1, 2, 4}},
+        // A subscriber without movements has a balance of 0.
+        Durum{"BakiyeUstSinirHareketsizDahil", [](TF_AboneF& f) { f.CalcEditBAKIYE2->SetValue(10); }, {2, 3, 4, 5}},
+        Durum{"BakiyeNegatifAltSinir", [](TF_AboneF& f) { f.CalcEditBAKIYE1->SetValue(-5); }, {1, 3, 4, 5}},
+        Durum{"BakiyeAltSinir", [](TF_AboneF& f) { f.CalcEditBAKIYE1->SetValue(10); }, {1, 4}},
+        Durum{"BakiyeSifirYok", [](TF_AboneF& f) { f.CalcEditBAKIYE1->SetValue(0); }, {1, 2, 3, 4, 5}},
+        Durum{"Birlikte",
+              [](TF_AboneF& f) {
+                  ad(f, "i");
+                  f.CalcEditBAKIYE2->SetValue(-1);
+              },
+              {2}}),
+    [](const ::testing::TestParamInfo<Durum>& i) { return std::string(i.param.ad); });
+
+using AboneListeFormTest = AboneListeFixture;
+
+TEST_F(AboneListeFormTest, TotalsAndOrderComeFromTheDatabase) {
+    TF_AboneF f;
+    f.RadioGroupSIRA->button(2)->setChecked(true);   // surname
+    f.CheckBoxTERS->setChecked(true);
+    f.IQGrapFiltreleClick();
+    db::DataSet& q = dm->AboneAra2_Ds;
+    q.fetchAll();
+    QStringList soyadlar;
+    for (q.first(); !q.eof(); q.next())
+        soyadlar << q.fieldByName(QStringLiteral("SOYADI")).asString();
+    EXPECT_EQ(soyadlar, (QStringList{"Yılmaz", "Öz", "Kaya", "İnce", "Çelik"}));
+
+    ASSERT_TRUE(q.locate(QStringLiteral("BLABONEKODU"), 1.0));
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("TPL_UCRET")).asFloat(), 120);
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("TPL_ODENEN")).asFloat(), 60);
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("TPL_BAKIYE")).asFloat(), 60);
+    ASSERT_TRUE(q.locate(QStringLiteral("BLABONEKODU"), 3.0));
+    EXPECT_FALSE(q.fieldByName(QStringLiteral("TPL_BAKIYE")).isNull());
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("TPL_BAKIYE")).asFloat(), 0);
+    EXPECT_FALSE(q.fieldByName(QStringLiteral("AKTIF_STR")).value().toBool());
+}
+
+TEST_F(AboneListeFormTest, SortChoiceIsKeptForTheNextOpening) {
+    {
+        TF_AboneF f;
+        f.RadioGroupSIRA->button(4)->setChecked(true);
+        f.CheckBoxTERS->setChecked(true);
+        f.reject();
+    }
+    TF_AboneF f;
+    EXPECT_EQ(f.RadioGroupSIRA->checkedId(), 4);
+    EXPECT_TRUE(f.CheckBoxTERS->isChecked());
+}
+
+TEST_F(AboneListeFormTest, EmptyListOpensNoCard) {
+    TF_AboneF f;
+    ad(f, "yok böyle biri");
+    f.IQGrapFiltreleClick();
+    ASSERT_EQ(f.KayitSayisi(), 0);
+    f.ToolButtonKartAcClick();
+    ASSERT_EQ(kutular.records().size(), 1u);
+    EXPECT_EQ(kutular.records()[0].text, QStringLiteral("Listelenmiş kayıt bulunamadı..."));
+    EXPECT_EQ(kutular.records()[0].caption, QStringLiteral("Bilgi"));
+    EXPECT_EQ(K_AboneF, nullptr);
+}
+
+TEST_F(AboneListeFormTest, RowOpensItsCardAndTheListComesBackOnIt) {
+    TF_AboneF f;
+    f.IQGrapFiltreleClick();
+    ASSERT_TRUE(dm->AboneAra2_Ds.locate(QStringLiteral("BLABONEKODU"), 4.0));
+    QString kartAdi;
+    QTimer::singleShot(0, [&] {
+        if (K_AboneF) {
+            kartAdi = K_AboneF->DBEditADI->text();
+            K_AboneF->reject();
+        }
+    });
+    f.ToolButtonKartAcClick();
+    EXPECT_EQ(kartAdi, QStringLiteral("Alım"));
+    EXPECT_EQ(K_AboneF, nullptr);
+    EXPECT_EQ(dm->AboneAra2_Ds.fieldByName(QStringLiteral("BLABONEKODU")).asFloat(), 4.0);
+}
+
+} // namespace
