@@ -403,6 +403,7 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
                                                                               Qt::SkipEmptyParts);
     }
 
+    AboneUyariBaslat(true);
     MenuDurumAyarla();
     // A session is open again: the "Oturum Kapalı" of the log-out goes.
     StatusBar1Paneller[2]->clear();
@@ -440,6 +441,7 @@ void TAnaF::OturumuKapatClick() {
     }
     // The settings of the car park may have changed meanwhile.
     ui::runGuarded([this] { PesinCalismaAyarla(); });
+    ui::runGuarded([this] { OzelOkuyucuAc(); });
 }
 
 void TAnaF::MenuDurumAyarla() {

@@ -159,6 +159,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     aracArayuzu_ = std::make_unique<TAnaFAracArayuzu>(*this);
     AracIslem = new TAracIslem(*aracArayuzu_, FsAyar, AboneBilgi, this);
     AracIslem->setObjectName(QStringLiteral("AracIslem"));
+    AboneKartlariHazirla();
 
     SunucuZamaniAl = &TAnaF::VeriModuluSunucuZamani;
 
@@ -238,6 +239,10 @@ bool TAnaF::event(QEvent* e) {
         ui::runGuarded([this] { WMAcilis(); });
         return true;
     }
+    if (e->type() == WM_BILDIRIMKOMUTU) {
+        ui::runGuarded([this] { WMBildirimKomutu(); });
+        return true;
+    }
     // The first activation starts the deferred start-up; a display without
     // a window manager never activates the window, so its first showing
     // does too (the sequence runs once either way).
@@ -300,6 +305,7 @@ void TAnaF::WMAcilis() {
     if (bagliVt) {
         ui::runGuarded([this] { PesinCalismaAyarla(); });
         ui::runGuarded([this] { EkranlariAc(); });
+        ui::runGuarded([this] { OzelOkuyucuAc(); });
     }
     EditPlaka->setFocus();
     GirisPaneliTemizle();
