@@ -151,7 +151,6 @@ void TMvNotify::ShowNotify(const QString& Title, const QString& Text, const QStr
     f->Durum = TNotifyForm::Buyuyor;
     f->GeometriUygula();
     f->show();
-    f->raise();
 
     if (!FAnimasyonTimer.isActive())
         FAnimasyonTimer.start();
