@@ -155,6 +155,10 @@ bool TAnaF::OzelOkuyucuAc() {
 void TAnaF::UDPServerOzelOkuyucuUDPRead(const QByteArray& Veri, const QHostAddress& Gonderen) {
     if (!izinliMi(OzelOkuyucuIzinliAdresler, Gonderen))
         return;
+    // Between a log-out and the next login there is no database to let
+    // anybody in with: readings are dropped.
+    if (!D_Genel || !D_Genel->Vandrel_DB.connected())
+        return;
     QString metin = text::fromCp1254(Veri);
     metin.replace(QLatin1Char(';'), QStringLiteral("\r\n"));
     QStringList satirlar = metin.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
@@ -239,6 +243,10 @@ void TAnaF::AboneUyariBaslat(bool Etkin) {
 }
 
 void TAnaF::AboneUYARITimer() {
+    if (!D_Genel || !D_Genel->Vandrel_DB.connected()) {
+        AboneUYARI->stop();
+        return;
+    }
     // The next pass, or none, is set first: a failing pass must not make
     // the short first interval repeat.
     const int tekrar = ParkAyariSayi("ABONEBITTEKRAR");

@@ -427,6 +427,8 @@ void TAnaF::OturumuKapatClick() {
     IslemGoster();
     if (GirisRelayDurdur)
         GirisRelayDurdur();
+    // The next login starts the warning passes again.
+    AboneUyariBaslat(false);
     if (D_Genel) {
         D_Genel->Vandrel_DB.disconnect();
         D_Genel->PlakaDosya_DB.forceClose();

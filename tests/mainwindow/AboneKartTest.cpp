@@ -370,6 +370,24 @@ TEST_F(AboneKartTest, ExitReaderAndUnconfiguredReaders) {
     EXPECT_TRUE(bildirimler().isEmpty());
 }
 
+TEST_F(AboneKartTest, WhileLoggedOutCardsAndWarningPassesTouchNothing) {
+    abone(3, QStringLiteral("34 AAA 03"), QStringLiteral("12345678"), {{"ABONELIKBITIS", QDate(2024, 5, 18)}});
+    ayar(QStringLiteral("ABONEBITUYAR"), 1);
+    ayar(QStringLiteral("ABONEBITGUNONCE"), 3);
+    ayar(QStringLiteral("ABONEBITTEKRAR"), 5);
+    f->AboneUyariBaslat(true);
+    dm->Hareket_Ds.close();
+    dm->Vandrel_DB.disconnect();
+    f->UDPServerOzelOkuyucuUDPRead("CIHAZID=7;KARTID=12345678", QHostAddress::LocalHost);
+    f->AboneUYARITimer();
+    EXPECT_FALSE(f->AboneUYARI->isActive());
+    EXPECT_TRUE(cevaplar.records().empty());
+    EXPECT_TRUE(bildirimler().isEmpty());
+    dm->Vandrel_DB.connect();
+    EXPECT_EQ(hareketSayisi(), 0);
+    EXPECT_TRUE(girisBariyerleri.empty());
+}
+
 TEST_F(AboneKartTest, DatagramFillsTheCardNumberWhileTheSubscriberCardWaitsForIt) {
     abone(3, QStringLiteral("34 AAA 03"), QVariant());
     arac(1, 3, QStringLiteral("34 VVV 05"), QVariant(), QVariant());
