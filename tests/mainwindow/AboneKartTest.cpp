@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QUdpSocket>
+#include <iterator>
+#include <random>
 
 namespace {
 
@@ -352,6 +354,40 @@ TEST_F(AboneKartTest, OnlyDatagramsOfExactlyTheTwoPairsAreActedOn) {
     // other refused datagram was dropped without a word.
     EXPECT_EQ(bildirimMetinleri(), QStringList{QString::fromLatin1(QByteArray(200, '9')) +
                                                QStringLiteral("  Abone kartı kayıtlı değil.")});
+}
+
+TEST_F(AboneKartTest, FuzzedDatagramsWriteNothingOpenNothingAndAskNothing) {
+    // A subscriber inside, so that exits have something to find too.
+    abone(3, QStringLiteral("34 AAA 03"), QStringLiteral("12345678"));
+    f->UDPServerOzelOkuyucuUDPRead("CIHAZID=7;KARTID=12345678", QHostAddress::LocalHost);
+    ASSERT_EQ(hareketSayisi(), 1);
+    girisBariyerleri.clear();
+    const QByteArray parcalar[] = {"CIHAZID", "KARTID", "KONTPARAM", "=", ";", "7", "8", "\r\n", "\n", "\r",
+                                   "12345678", "'", "%", QByteArray(1, '\0'), " ", "cihazid", "\xd0"};
+    std::mt19937 rastgele(20240517);
+    for (int i = 0; i < 400; ++i) {
+        QByteArray veri;
+        if (i % 2 == 0) {
+            // Bytes of any value.
+            const int n = static_cast<int>(rastgele() % 300);
+            for (int k = 0; k < n; ++k)
+                veri.append(static_cast<char>(rastgele() % 256));
+        } else {
+            // Pieces of the datagram's own syntax in any order.
+            const int n = static_cast<int>(rastgele() % 12);
+            for (int k = 0; k < n; ++k)
+                veri.append(parcalar[rastgele() % std::size(parcalar)]);
+        }
+        // The one datagram that lets the card out is not a fuzz result.
+        if (veri == "CIHAZID=8;KARTID=12345678" || veri == "KARTID=12345678;CIHAZID=8")
+            continue;
+        f->UDPServerOzelOkuyucuUDPRead(veri, QHostAddress::LocalHost);
+    }
+    EXPECT_EQ(hareketSayisi(), 1);
+    EXPECT_EQ(deger(QStringLiteral("SELECT ARACDURUM FROM HAREKET")).toString(), "I");
+    EXPECT_TRUE(girisBariyerleri.empty());
+    EXPECT_EQ(cikisBariyerleri, 0);
+    EXPECT_TRUE(cevaplar.records().empty());
 }
 
 TEST_F(AboneKartTest, ExitReaderAndUnconfiguredReaders) {
