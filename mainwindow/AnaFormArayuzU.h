@@ -42,6 +42,8 @@ public:
     void MusteriEkraniGuncelle() override;
     void MusteriLedYaz(const QString& Metin) override;
 
+    void KartBildirimi(const QString& Metin) override;
+
 private:
     TAnaF& f_;
 };

@@ -404,6 +404,7 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
                                                                               Qt::SkipEmptyParts);
     }
 
+    AboneUyariBaslat(true);
     MenuDurumAyarla();
     // A session is open again: the "Oturum Kapalı" of the log-out goes.
     StatusBar1Paneller[2]->clear();
@@ -429,6 +430,8 @@ void TAnaF::OturumuKapatClick() {
         GirisRelayDurdur();
     if (PtsBaglanti)
         PtsBaglanti->VeritabaniBagli(false);
+    // The next login starts the warning passes again.
+    AboneUyariBaslat(false);
     if (D_Genel) {
         D_Genel->Vandrel_DB.disconnect();
         D_Genel->PlakaDosya_DB.forceClose();
@@ -444,6 +447,7 @@ void TAnaF::OturumuKapatClick() {
     // The settings of the car park may have changed meanwhile.
     ui::runGuarded([this] { PesinCalismaAyarla(); });
     ui::runGuarded([this] { PtsAyarla(); });
+    ui::runGuarded([this] { OzelOkuyucuAc(); });
 }
 
 void TAnaF::MenuDurumAyarla() {

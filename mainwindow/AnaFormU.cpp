@@ -163,6 +163,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     AracIslem = new TAracIslem(*aracArayuzu_, FsAyar, AboneBilgi, this);
     PtsPanelleriniOlustur();
     AracIslem->setObjectName(QStringLiteral("AracIslem"));
+    AboneKartlariHazirla();
 
     SunucuZamaniAl = &TAnaF::VeriModuluSunucuZamani;
 
@@ -243,6 +244,10 @@ bool TAnaF::event(QEvent* e) {
         ui::runGuarded([this] { WMAcilis(); });
         return true;
     }
+    if (e->type() == WM_BILDIRIMKOMUTU) {
+        ui::runGuarded([this] { WMBildirimKomutu(); });
+        return true;
+    }
     // The first activation starts the deferred start-up; a display without
     // a window manager never activates the window, so its first showing
     // does too (the sequence runs once either way).
@@ -305,6 +310,7 @@ void TAnaF::WMAcilis() {
     if (bagliVt) {
         ui::runGuarded([this] { PesinCalismaAyarla(); });
         ui::runGuarded([this] { EkranlariAc(); });
+        ui::runGuarded([this] { OzelOkuyucuAc(); });
     }
     EditPlaka->setFocus();
     GirisPaneliTemizle();

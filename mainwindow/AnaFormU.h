@@ -9,6 +9,8 @@
 #include "mainwindow/AracIslemU.h"
 
 #include <QDateTime>
+#include <QHostAddress>
+#include <QList>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
@@ -56,8 +58,12 @@ class QLabel;
 class QLineEdit;
 class QStatusBar;
 class QTimer;
+class QUdpSocket;
+class QHostAddress;
+class TMvNotify;
 namespace db {
 class DataSetBase;
+class Statement;
 }
 
 // Program clock (ProgramZamani, ProgramTarihi, ProgramSaati in data/Genel.h)
@@ -575,6 +581,44 @@ public:
     // The debug panel's "Gir" and "Çık": a drawn picture handed over as a
     // reading of the entry or exit camera.
     void PtsTestOkumasi(bool Giris, const QString& Plaka);
+    // --- Subscriber cards and notifications ---
+    // The notifications of the window: subscriber warnings and card messages.
+    TMvNotify* MvNotify1 = nullptr;
+    // Card datagrams of the card-reader agent ("CIHAZID=..;KARTID=..").
+    QUdpSocket* UDPServerOzelOkuyucu = nullptr;
+    // The passes of the subscription expiry warnings.
+    QTimer* AboneUYARI = nullptr;
+    // Set by a click on a notification, taken by WMBildirimKomutu.
+    QString FBildirimKomutu;
+    // Fills the current subscriber record from a row of the subscriber query.
+    void AboneBilgiDoldur(const QString& Anahtar, const db::Statement& Satir);
+    bool AboneKartBul(const QString& KartId, QString& Plaka);
+    // Entry or exit by a subscriber card, as a request to the engine.
+    void AboneKartIslem(const QString& KartId, bool Giris);
+    // One datagram of the card server, from the host Gonderen.
+    void UDPServerOzelOkuyucuUDPRead(const QByteArray& Veri, const QHostAddress& Gonderen);
+    // (Re)opens the card server as the station's settings say, closing it
+    // first; false when its port could not be opened (the message is shown).
+    bool OzelOkuyucuAc();
+    // The settings the card server runs with: listening address
+    // (OZELOKUYUCUDINLEMEADRESI, empty = all) and the reader hosts whose
+    // datagrams are taken (OZELOKUYUCUIZINLIADRESLER, empty = every host).
+    QHostAddress OzelOkuyucuDinlemeAdresi;
+    QList<QHostAddress> OzelOkuyucuIzinliAdresler;
+    // A warning pass over the subscriptions that end soon or have ended.
+    void AboneUYARITimer();
+    // Starts the warning passes (the first one at once) or stops them.
+    void AboneUyariBaslat(bool Etkin);
+    // The entry or exit notification of the current subscriber.
+    void AboneHareketBildir(bool Giris);
+    void MvNotify1MvNotifyClick(QObject* Sender, const QString& ClickID);
+    void WMBildirimKomutu();
+    // The debug panel's card test buttons ("Abone Kart Girişi", "Abone
+    // Kart Çıkışı") under Panel, added to its layout when it has one.
+    void AboneKartTestDugmeleriEkle(QWidget* Panel);
+    void AboneKartTestClick(bool Giris);
+    // Makes the notifications, the card server and the warning timer.
+    void AboneKartlariHazirla();
 
 protected:
     bool event(QEvent* e) override;

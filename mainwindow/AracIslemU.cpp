@@ -162,6 +162,8 @@ void TAracIslem::Islem(const TAracIstegi& Istek) {
     Sira([this, Istek] {
         if (Istek.Tur == TAracIstekTuru::MusteriTusu)
             musteriGirisi(Istek);
+        else if (Istek.Tur == TAracIstekTuru::KartGiris || Istek.Tur == TAracIstekTuru::KartCikis)
+            kartIslemi(Istek);
         else
             plakaIslemi(Istek);
     });
@@ -293,14 +295,8 @@ int TAracIslem::AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kart
         return -1;
     }
     auto deger = [&](const char* ad) { return q.value(QString::fromLatin1(ad)); };
-    abone_.AboneKodu = deger("BLABONEKODU").toDouble();
-    abone_.AdiSoyadi = deger("ADI").toString() + ' ' + deger("SOYADI").toString();
-    abone_.Aciklama = deger("ACIKLAMA").toString();
-    abone_.Uyar = deger("UYAR").toInt();
-    abone_.Plaka = Anahtar;
-    abone_.TarifeKodu = deger("UCR_TURU").toInt();
+    AboneBilgiDoldur(Anahtar, q);
     const QDate bitis = deger("ABONELIKBITIS").toDate();
-    abone_.AbonelikBitis = bitis.isValid() ? QDateTime(bitis, QTime(0, 0)) : QDateTime();
     const QString aktif = deger("AKTIF").toString();
     const QVariant sofor = deger("SOFOR");
     const QString kendiPlakasi = deger("PLAKA").toString();
@@ -309,7 +305,6 @@ int TAracIslem::AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kart
     const int parkGirisi = deger("PARKGIRISI").isNull() ? 3 : deger("PARKGIRISI").toInt();
     q.close();
     tr.commit();
-    v.AboneYikamaHakki(false, abone_, abone_.AboneKodu);
 
     const QDate bugun = ProgramTarihi;
     KalanGun = bitis.isValid() ? static_cast<double>(bugun.daysTo(bitis)) : 0;

@@ -16,6 +16,7 @@
 class TMvStorage;
 namespace db {
 class DataSetBase;
+class Statement;
 }
 
 // What starts a request.
@@ -30,6 +31,11 @@ enum class TAracIstekTuru {
     // The Scroll Lock customer entry: a numbered ticket with the automatic
     // tariff, the entry relay pulsed, no barrier command.
     MusteriTusu,
+    // A subscriber card at the entry or the exit reader (KartNo): the
+    // card's subscriber enters on the card, or leaves as if the plate had
+    // been typed.
+    KartGiris,
+    KartCikis,
 };
 
 struct TAracIstegi {
@@ -91,6 +97,11 @@ public:
                                db::DataSetBase& DataSet) = 0;
     virtual void MusteriEkraniGuncelle() = 0;
     virtual void MusteriLedYaz(const QString& Metin) = 0;
+
+    // --- Subscriber cards ---
+    // A short notification of the card flow: an unregistered card, a
+    // refused card entry or exit.
+    virtual void KartBildirimi(const QString& Metin) { Q_UNUSED(Metin); }
 };
 
 class TAracIslem : public QObject {
@@ -133,7 +144,18 @@ public:
     // -1 stop.
     int AboneOdemeAl();
 
+    // --- Subscriber cards ---
+    // Fills the current subscriber record from a row of the subscriber
+    // query (ABONE.* with the vehicle's columns): key, the month's washes,
+    // name, note, warning code, the tested key text, tariff, end date.
+    void AboneBilgiDoldur(const QString& Anahtar, const db::Statement& Satir);
+    // The active subscriber whose own card or one of whose vehicles' cards
+    // is KartId: true with the plate of that card's vehicle. In prepaid mode
+    // with direct exit, a subscription that ended before today is not found.
+    bool AboneKartBul(const QString& KartId, QString& Plaka, double SeciliUcret = 0);
+
 private:
+    void kartIslemi(const TAracIstegi& Istek);
     void plakaIslemi(TAracIstegi Istek);
     void musteriGirisi(const TAracIstegi& Istek);
     void aracCikisi(const TAracIstegi& Istek);

@@ -1,0 +1,185 @@
+// The engine's subscriber card flow: the card's subscriber and plate, the
+// entry on the card and the exit through the plate.
+#include "mainwindow/AracIslemU.h"
+
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "data/MvGenelU.h"
+#include "mainwindow/AnaFormU.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+// The width of the card number columns (ABONE.KARTNO, ARAC.KARTNO).
+constexpr int kKartNoUzunlugu = 50;
+
+// Only the letters a to z are raised, as the stored keys were.
+QString latinBuyuk(const QString& Metin) {
+    QString s = Metin;
+    for (QChar& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    return s;
+}
+
+} // namespace
+
+void TAracIslem::AboneBilgiDoldur(const QString& Anahtar, const db::Statement& Satir) {
+    auto deger = [&](const char* ad) { return Satir.value(QString::fromLatin1(ad)); };
+    const double kod = deger("BLABONEKODU").toDouble();
+    D_Genel->AboneYikamaHakki(false, abone_, kod);
+    abone_.AboneKodu = kod;
+    abone_.AdiSoyadi = deger("ADI").toString() + ' ' + deger("SOYADI").toString();
+    abone_.Aciklama = deger("ACIKLAMA").toString();
+    abone_.Uyar = deger("UYAR").toInt();
+    abone_.Plaka = Anahtar;
+    abone_.TarifeKodu = deger("UCR_TURU").toInt();
+    const QDate bitis = deger("ABONELIKBITIS").toDate();
+    abone_.AbonelikBitis = bitis.isValid() ? QDateTime(bitis, QTime(0, 0)) : QDateTime();
+}
+
+bool TAracIslem::AboneKartBul(const QString& KartId, QString& Plaka, double SeciliUcret) {
+    abone_ = TAboneInfoRec();
+    abone_.TarifeKodu = static_cast<int>(SeciliUcret);
+    Plaka.clear();
+    // A card id longer than the card number columns names no card.
+    if (KartId.isEmpty() || KartId.size() > kKartNoUzunlugu)
+        return false;
+    TD_Genel& v = *D_Genel;
+
+    db::TransactionParams salt;
+    salt.readOnly = true;
+    db::Transaction tr(v.Vandrel_DB, salt);
+    tr.start();
+    db::Statement q(v.Vandrel_DB, &tr);
+    // The subscriber's own card first, then a card of one of its vehicles.
+    const QString secim = QStringLiteral("SELECT ABONE.*, ARAC.PLAKA AS PLAKA1, ARAC.KARTNO AS KARTNO1 FROM ABONE ");
+    const QStringList sorgular = {
+        secim + QStringLiteral("LEFT JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) "
+                               "WHERE ABONE.AKTIF='1' AND UPPER(ABONE.KARTNO)=:KART"),
+        secim + QStringLiteral("JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) "
+                               "WHERE ABONE.AKTIF='1' AND UPPER(ARAC.KARTNO)=:KART"),
+    };
+    bool bulundu = false;
+    for (const QString& sql : sorgular) {
+        q.close();
+        q.prepare(sql);
+        q.setParam(QStringLiteral("KART"), latinBuyuk(KartId));
+        q.execute();
+        if (q.fetch()) {
+            bulundu = true;
+            break;
+        }
+    }
+    if (!bulundu) {
+        q.close();
+        tr.commit();
+        return false;
+    }
+    AboneBilgiDoldur(KartId, q);
+    const QString kendiKarti = q.value(QStringLiteral("KARTNO")).toString();
+    const QString aracKarti = q.value(QStringLiteral("KARTNO1")).toString();
+    if (kendiKarti == KartId)
+        Plaka = q.value(QStringLiteral("PLAKA")).toString();
+    else if (aracKarti == KartId)
+        Plaka = q.value(QStringLiteral("PLAKA1")).toString();
+    const bool tamEslesme = kendiKarti == KartId || aracKarti == KartId;
+    const QDate bitis = q.value(QStringLiteral("ABONELIKBITIS")).toDate();
+    q.close();
+    tr.commit();
+    abone_.Plaka = Plaka;
+    if (!tamEslesme)
+        return false;
+    // With the direct exit of the prepaid mode the entry is the whole stay:
+    // a subscription that has ended lets nobody in for free.
+    if (PesinCalisma && TAnaF::ParkAyariSayi("DIREKTCIKIS") == 1 &&
+        (!bitis.isValid() || bitis < sys::Clock::currentDateTime().date())) {
+        Plaka.clear();
+        return false;
+    }
+    return true;
+}
+
+void TAracIslem::kartIslemi(const TAracIstegi& Istek) {
+    TD_Genel& v = *D_Genel;
+    const QString kart = Istek.KartNo;
+    const bool giris = Istek.Tur == TAracIstekTuru::KartGiris;
+    QString plaka;
+    if (!AboneKartBul(kart, plaka, Istek.UcretKodu)) {
+        arayuz_.KartBildirimi(kart + QStringLiteral(" ") + QStringLiteral(" Abone kartı kayıtlı değil."));
+        return;
+    }
+    // A card whose vehicle has no plate can neither be let in nor out: a
+    // movement needs a plate, and the exit finds the vehicle by it.
+    if (plaka.trimmed().isEmpty()) {
+        arayuz_.KartBildirimi(kart + QStringLiteral(" ") + QStringLiteral("Abone kartına bağlı plaka yok."));
+        return;
+    }
+
+    if (!giris) {
+        if (HrkLocate(QStringLiteral("PLAKA"), TurkceBuyukYaz(plaka))) {
+            // The exit of the plate typed into the plate box.
+            TAracIstegi cikis = Istek;
+            cikis.Tur = TAracIstekTuru::Plaka;
+            cikis.Plaka = plaka;
+            cikis.KartNo.clear();
+            arayuz_.PlakaGoster(plaka);
+            plakaIslemi(cikis);
+        } else {
+            arayuz_.KartBildirimi(plaka + QStringLiteral(" ") +
+                                  QStringLiteral("Abone çıkışı onaylanmadı. Araç girişi bulunmamadı."));
+        }
+        return;
+    }
+
+    if (abone_.Uyar == 1 || abone_.Uyar == 3)
+        arayuz_.AboneHareketBildir(true);
+    const QString iceride =
+        plaka + QStringLiteral(" ") + QStringLiteral("Abone girişi onaylanmadı. Araç içeride görünüyor");
+    if (AboneGirisSorgula(QStringLiteral("PLAKA"), TurkceBuyukYaz(plaka))) {
+        arayuz_.KartBildirimi(iceride);
+        return;
+    }
+    db::DataSet& g = v.AboneGiris_Ds;
+    g.close();
+    g.setSelectSql(QStringLiteral("SELECT * FROM HAREKET WHERE 1=-1"));
+    g.open();
+    g.append();
+    auto iptal = qScopeGuard([&g] {
+        if (g.state() == db::DataSetState::Insert)
+            g.cancel();
+    });
+    auto yaz = [&g](const char* alan, const QVariant& deger) {
+        g.fieldByName(QString::fromLatin1(alan)).setValue(deger);
+    };
+    yaz("PLAKA", plaka);
+    yaz("ABONE", QStringLiteral("1"));
+    if (g.fieldByName(QStringLiteral("GIREN")).asString().isEmpty())
+        yaz("GIREN", KullaniciAdi);
+    if (PesinCalisma && TAnaF::ParkAyariSayi("DIREKTCIKIS") == 1) {
+        yaz("CIKISTARIHI", ProgramTarihi);
+        yaz("CIKISSAATI", ProgramSaati);
+        yaz("ARACDURUM", QStringLiteral("O"));
+        yaz("KASA", QStringLiteral("0"));
+        yaz("ODEMETURU", -1);
+    }
+    // The database keeps one movement inside per plate: an entry of the
+    // same plate written meanwhile by another workstation fails here.
+    try {
+        g.post();
+    } catch (const db::DbError& e) {
+        if (!TD_Genel::CakismaHatasi(e))
+            throw;
+        g.cancel();
+        arayuz_.KartBildirimi(iceride);
+        return;
+    }
+    iptal.dismiss();
+    arayuz_.GirisBariyeriAc(1);
+}

@@ -1,0 +1,719 @@
+// Subscriber checks, card entries and exits, the card datagrams (directly
+// and from a card agent on loopback), the expiry warnings and the clicks on
+// the notifications, on the main window over a real database.
+#include "AracAkisFixture.h"
+
+#include "components/MvFiltreDateEdit.h"
+#include "components/MvNotify.h"
+#include "components/NotifyU.h"
+#include "platform/sys/Clock.h"
+#include "platform/text/Cp1254.h"
+#include "tests/support/Bekle.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QUdpSocket>
+#include <iterator>
+#include <random>
+
+namespace {
+
+// The card-reader agent: one datagram per card, plain code page 1254 text
+// without a terminator, "CIHAZID=" + reader id + ";KARTID=" + card id; the
+// TCP/IP path puts "KONTPARAM=" + control parameter + ";" in front when a
+// control parameter is set.
+class KartAjani {
+public:
+    explicit KartAjani(const QHostAddress& Kaynak = QHostAddress::LocalHost) {
+        soket.bind(Kaynak, 0);
+    }
+    static QByteArray datagram(const QString& Okuyucu, const QString& Kart, const QString& KontParam = QString()) {
+        QString t;
+        if (!KontParam.isEmpty())
+            t += QStringLiteral("KONTPARAM=") + KontParam + QStringLiteral(";");
+        t += QStringLiteral("CIHAZID=") + Okuyucu + QStringLiteral(";KARTID=") + Kart;
+        return text::toCp1254(t);
+    }
+    void gonder(quint16 Port, const QByteArray& Veri) {
+        soket.writeDatagram(Veri, QHostAddress::LocalHost, Port);
+        soket.waitForBytesWritten(1000);
+    }
+
+private:
+    QUdpSocket soket;
+};
+
+quint16 bosUdpPortu() {
+    QUdpSocket s;
+    s.bind(QHostAddress::LocalHost, 0);
+    return s.localPort();
+}
+
+struct Bildirim {
+    QString baslik, metin, komut;
+    int durum;
+};
+
+class AboneKartTest : public AracAkisFixture {
+protected:
+    void SetUp() override {
+        AracAkisFixture::SetUp();
+        f->GirisBariyerKomutu = [this](int s) { girisBariyerleri.push_back(s); };
+        f->CikisBariyerKomutu = [this] { ++cikisBariyerleri; };
+        istasyon(QStringLiteral("OZELOKUYUGIRISID"), QStringLiteral("7"));
+        istasyon(QStringLiteral("OZELOKUYUCIKISID"), QStringLiteral("8"));
+    }
+    void TearDown() override {
+        PesinCalisma = false;
+        AracAkisFixture::TearDown();
+    }
+
+    // A subscriber, valid until the end of next month unless told.
+    void abone(double kod, const QVariant& plaka, const QVariant& kart, const Alanlar& ek = {}) {
+        Alanlar a = {{"BLABONEKODU", kod},
+                     {"ADI", QStringLiteral("Ayşe")},
+                     {"SOYADI", QStringLiteral("Yılmaz")},
+                     {"ISYERIADI", QStringLiteral("Çınar Ltd")},
+                     {"PLAKA", plaka},
+                     {"KARTNO", kart},
+                     {"AKTIF", QStringLiteral("1")},
+                     {"PARKGIRISI", 3},
+                     {"UYAR", 0},
+                     {"ACIKLAMA", QStringLiteral("Not")},
+                     {"ABONELIKBITIS", QDate(2024, 6, 30)}};
+        satirEkle(QStringLiteral("ABONE"), birlestir(a, ek));
+    }
+    void arac(double kod, double aboneKodu, const QString& plaka, const QVariant& kart, const QVariant& sofor) {
+        satirEkle(QStringLiteral("ARAC"), {{"BLARACKODU", kod},
+                                           {"BLABONEKODU", aboneKodu},
+                                           {"PLAKA", plaka},
+                                           {"KARTNO", kart},
+                                           {"SOFOR", sofor}});
+    }
+
+    QList<Bildirim> bildirimler() const {
+        QList<Bildirim> l;
+        for (TNotifyForm* p : f->MvNotify1->Pencereler())
+            l.append({p->LabelBaslik->text(), p->LabelNotify->text(), p->ClickID, p->Durum});
+        return l;
+    }
+    QStringList bildirimMetinleri() const {
+        QStringList l;
+        for (const Bildirim& b : bildirimler())
+            l << b.metin;
+        return l;
+    }
+
+    sys::ScopedFakeClock bilgisayarSaati{QDateTime(QDate(2024, 5, 17), QTime(10, 0))};
+    std::vector<int> girisBariyerleri;
+    int cikisBariyerleri = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The subscriber check
+
+TEST_F(AboneKartTest, SubscriberCheckByPlateVehicleAndCard) {
+    abone(1, QStringLiteral("34 AAA 01"), QStringLiteral("KART0001"), {{"ABONELIKBITIS", QDate(2024, 5, 17)}});
+    abone(2, QStringLiteral("34 AAA 02"), QStringLiteral("KART0002"), {{"AKTIF", QStringLiteral("0")}});
+    abone(3, QStringLiteral("34 AAA 03"), QStringLiteral("KART0003"), {{"ADI", QStringLiteral("Can")}, {"SOYADI", QStringLiteral("Er")}});
+    abone(4, QStringLiteral("34 AAA 04"), QVariant(), {{"PARKGIRISI", 2}});
+    abone(9, QStringLiteral("34 AAA 09"), QVariant());
+    arac(1, 9, QStringLiteral("34 VVV 05"), QStringLiteral("ARAC0005"), QStringLiteral("Mehmet Ali Kaya"));
+
+    struct Durum {
+        const char* ad;
+        const char* anahtar;
+        bool kartla;
+        QDate bugun;   // Friday 17 May 2024 unless a Sunday is needed
+        int beklenen;
+        double kod;
+        const char* adi;
+        const char* soyadi;
+    };
+    const QDate cuma(2024, 5, 17), pazar(2024, 5, 19);
+    const Durum durumlar[] = {
+        {"no subscriber", "06 XY 1", false, cuma, -1, -1, "", ""},
+        {"ended today", "34 AAA 01", false, cuma, 0, 1, "", ""},
+        {"not active", "34 AAA 02", false, cuma, 1, 2, "", ""},
+        {"valid", "34 AAA 03", false, cuma, 2, 3, "Can", "Er"},
+        {"valid, typed in lower case", "34 aaa 03", false, cuma, 2, 3, "Can", "Er"},
+        {"no weekends, on a Sunday", "34 AAA 04", false, pazar, 3, 4, "Ayşe", "Yılmaz"},
+        {"no weekends, on a Friday", "34 AAA 04", false, cuma, 2, 4, "Ayşe", "Yılmaz"},
+        {"further vehicle: the driver's name", "34 VVV 05", false, cuma, 2, 9, "Mehmet Ali", "Kaya"},
+        {"the subscriber's own plate: its own name", "34 AAA 09", false, cuma, 2, 9, "Ayşe", "Yılmaz"},
+        {"own card", "KART0003", true, cuma, 2, 3, "Can", "Er"},
+        {"own card in lower case", "kart0003", true, cuma, 2, 3, "Can", "Er"},
+        {"vehicle's card", "ARAC0005", true, cuma, 2, 9, "Mehmet Ali", "Kaya"},
+        {"a card is not a plate", "KART0003", false, cuma, -1, -1, "", ""},
+        {"a plate is not a card", "34 AAA 03", true, cuma, -1, -1, "", ""},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        saatiKur(QDateTime(d.bugun, QTime(12, 0)));
+        AboneAdi.clear();
+        AboneSoyadi.clear();
+        double kalan = -99;
+        EXPECT_EQ(f->AboneKontrol(QString::fromUtf8(d.anahtar), kalan, d.kartla), d.beklenen);
+        EXPECT_EQ(f->AboneBilgi.AboneKodu, d.kod);
+        if (d.beklenen >= 0) {
+            EXPECT_EQ(f->AboneBilgi.Plaka, QString::fromUtf8(d.anahtar));
+            EXPECT_EQ(kalan, d.bugun.daysTo(d.kod == 1 ? QDate(2024, 5, 17) : QDate(2024, 6, 30)));
+        }
+        EXPECT_EQ(AboneAdi, QString::fromUtf8(d.adi));
+        EXPECT_EQ(AboneSoyadi, QString::fromUtf8(d.soyadi));
+    }
+}
+
+TEST_F(AboneKartTest, CardLookUpGivesThePlateOfTheCardsVehicle) {
+    abone(3, QStringLiteral("34 AAA 03"), QStringLiteral("KART0003"));
+    arac(1, 3, QStringLiteral("34 VVV 05"), QStringLiteral("ARAC0005"), QVariant());
+    abone(4, QStringLiteral("34 AAA 04"), QStringLiteral("KART0004"), {{"AKTIF", QStringLiteral("0")}});
+    abone(5, QStringLiteral("34 AAA 05"), QStringLiteral("abcd1234"));
+    struct Durum {
+        const char* kart;
+        bool bulunur;
+        const char* plaka;
+    };
+    const Durum durumlar[] = {
+        {"KART0003", true, "34 AAA 03"},
+        {"ARAC0005", true, "34 VVV 05"},
+        {"KART0004", false, ""},   // not active
+        {"ABCD1234", false, ""},   // the stored card differs in case
+        {"abcd1234", true, "34 AAA 05"},
+        {"", false, ""},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.kart);
+        QString plaka = QStringLiteral("eski");
+        EXPECT_EQ(f->AboneKartBul(QString::fromUtf8(d.kart), plaka), d.bulunur);
+        EXPECT_EQ(plaka, QString::fromUtf8(d.plaka));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Entry and exit by card
+
+TEST_F(AboneKartTest, CardEntryRecordsTheSubscribersMovementAndOpensTheEntry) {
+    abone(3, QStringLiteral("34 AAA 03"), QStringLiteral("KART0003"), {{"UYAR", 1}});
+    f->AboneKartIslem(QStringLiteral("KART0003"), true);
+    const auto h = hareketler(QStringLiteral("34 AAA 03"));
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0].at("ABONE").toString(), "1");
+    EXPECT_EQ(h[0].at("ARACDURUM").toString(), "I");
+    EXPECT_EQ(h[0].at("GIRISTARIHI").toDate(), QDate(2024, 5, 17));
+    EXPECT_EQ(h[0].at("GIREN").toString(), "SYSDBA");
+    EXPECT_EQ(girisBariyerleri, std::vector<int>{1});
+    const auto b = bildirimler();
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b[0].baslik, "Abone Giriş Yaptı!");
+    EXPECT_EQ(b[0].metin, "Plaka No : 34 AAA 03\r\nAyşe Yılmaz\r\nNot");
+    EXPECT_EQ(b[0].komut, "KOMUT=ABONEBILGISI=3");
+
+    // The same card again: the vehicle is inside.
+    f->AboneKartIslem(QStringLiteral("KART0003"), true);
+    EXPECT_EQ(hareketler(QStringLiteral("34 AAA 03")).size(), 1u);
+    EXPECT_EQ(girisBariyerleri.size(), 1u);
+    EXPECT_EQ(bildirimMetinleri().last(), "34 AAA 03 Abone girişi onaylanmadı. Araç içeride görünüyor");
+    EXPECT_EQ(bildirimler().last().baslik, "MORDAVEN Vandrel");
+    EXPECT_TRUE(bildirimler().last().komut.isEmpty());
+}
+
+TEST_F(AboneKartTest, RefusedCardsWriteNothingAndOpenNothing) {
+    abone(3, QStringLiteral("34 AAA 03"), QStringLiteral("KART0003"));
+    abone(6, QVariant(), QStringLiteral("KART0006"), {{"UYAR", 3}});           // no plate
+    abone(7, QStringLiteral(""), QStringLiteral("KART0007"));                   // empty plate
+    abone(8, QStringLiteral("34 AAA 08"), QStringLiteral(""));                  // an empty card number
+    struct Durum {
+        const char* kart;
+        bool giris;
+        const char* bildirim;
+    };
+    const Durum durumlar[] = {
+        {"99999999", true, "99999999  Abone kartı kayıtlı değil."},
+        {"99999999", false, "99999999  Abone kartı kayıtlı değil."},
+        {"KART0006", true, "KART0006 Abone kartına bağlı plaka yok."},
+        {"KART0007", true, "KART0007 Abone kartına bağlı plaka yok."},
+        {"KART0007", false, "KART0007 Abone kartına bağlı plaka yok."},
+        {"KART0003", false, "34 AAA 03 Abone çıkışı onaylanmadı. Araç girişi bulunmamadı."},
+        {"", true, "  Abone kartı kayıtlı değil."},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(std::string(d.kart) + (d.giris ? " entry" : " exit"));
+        f->AboneKartIslem(QString::fromUtf8(d.kart), d.giris);
+        EXPECT_EQ(hareketSayisi(), 0);
+        EXPECT_TRUE(girisBariyerleri.empty());
+        EXPECT_EQ(cikisBariyerleri, 0);
+        ASSERT_FALSE(bildirimler().isEmpty());
+        EXPECT_EQ(bildirimMetinleri().last(), QString::fromUtf8(d.bildirim));
+    }
+    // The subscriber without a plate was never announced as entering.
+    for (const Bildirim& b : bildirimler())
+        EXPECT_NE(b.baslik, "Abone Giriş Yaptı!");
+}
+
+TEST_F(AboneKartTest, CardExitLeavesThroughThePlateFlow) {
+    abone(3, QStringLiteral("34 AAA 03"), QStringLiteral("KART0003"), {{"UYAR", 2}});
+    f->AboneKartIslem(QStringLiteral("KART0003"), true);
+    ASSERT_EQ(hareketler(QStringLiteral("34 AAA 03")).size(), 1u);
+    EXPECT_TRUE(bildirimler().isEmpty());   // warned at exits only
+    saatiKur(an(2024, 5, 17, 18, 30));
+    f->AboneKartIslem(QStringLiteral("KART0003"), false);
+    const auto h = hareketler(QStringLiteral("34 AAA 03"));
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0].at("ARACDURUM").toString(), "O");
+    EXPECT_EQ(h[0].at("CIKISSAATI").toTime(), QTime(18, 30));
+    EXPECT_EQ(cikisBariyerleri, 1);
+    ASSERT_EQ(bildirimler().size(), 1);
+    EXPECT_EQ(bildirimler()[0].baslik, "Abone Çıkış Yaptı!");
+    EXPECT_EQ(bildirimler()[0].metin, "Plaka No : 34 AAA 03\r\nAyşe Yılmaz\r\nNot");
+}
+
+TEST_F(AboneKartTest, NotificationsNameTheSubscriberOfThisReadingOnly) {
+    abone(3, QStringLiteral("34 AAA 03"), QStringLiteral("KART0003"), {{"UYAR", 3}, {"ADI", QStringLiteral("Can")}});
+    abone(4, QStringLiteral("34 AAA 04"), QStringLiteral("KART0004"), {{"UYAR", 0}});
+    f->AboneKartIslem(QStringLiteral("KART0003"), true);
+    ASSERT_EQ(bildirimler().size(), 1);
+    // A subscriber who is not to be announced, an unregistered card and a
+    // plate that is no subscriber's: none of them repeats the first one.
+    f->AboneKartIslem(QStringLiteral("KART0004"), true);
+    f->AboneKartIslem(QStringLiteral("55667788"), true);
+    plakaGir(QStringLiteral("06 XY 100"));
+    EXPECT_EQ(hareketSayisi(), 3);
+    const auto b = bildirimler();
+    ASSERT_EQ(b.size(), 2);
+    EXPECT_EQ(b[1].metin, "55667788  Abone kartı kayıtlı değil.");
+    EXPECT_LT(f->AboneBilgi.AboneKodu, 0);
+    // The hook the engine calls has nothing to announce now.
+    f->AboneHareketBildirimi(true);
+    EXPECT_EQ(bildirimler().size(), 2);
+}
+
+TEST_F(AboneKartTest, PrepaidDirectExitLetsOnlyRunningSubscriptionsThrough) {
+    PesinCalisma = true;
+    ayar(QStringLiteral("DIREKTCIKIS"), 1);
+    abone(3, QStringLiteral("34 AAA 03"), QStringLiteral("KART0003"), {{"ABONELIKBITIS", QDate(2024, 5, 17)}});
+    abone(4, QStringLiteral("34 AAA 04"), QStringLiteral("KART0004"), {{"ABONELIKBITIS", QDate(2024, 5, 16)}});
+    f->AboneKartIslem(QStringLiteral("KART0004"), true);
+    EXPECT_EQ(hareketSayisi(), 0);
+    EXPECT_TRUE(girisBariyerleri.empty());
+    EXPECT_EQ(bildirimMetinleri(), QStringList{QStringLiteral("KART0004  Abone kartı kayıtlı değil.")});
+
+    // Ending today is still running: the stay is recorded as over at once.
+    f->AboneKartIslem(QStringLiteral("KART0003"), true);
+    const auto h = hareketler(QStringLiteral("34 AAA 03"));
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0].at("ARACDURUM").toString(), "O");
+    EXPECT_EQ(h[0].at("KASA").toString(), "0");
+    EXPECT_EQ(h[0].at("ODEMETURU").toInt(), -1);
+    EXPECT_EQ(h[0].at("CIKISTARIHI").toDate(), QDate(2024, 5, 17));
+    EXPECT_EQ(girisBariyerleri, std::vector<int>{1});
+}
+
+// ---------------------------------------------------------------------------
+// Card datagrams
+
+TEST_F(AboneKartTest, OnlyDatagramsOfExactlyTheTwoPairsAreActedOn) {
+    abone(3, QStringLiteral("34 AAA 03"), QStringLiteral("12345678"));
+    struct Durum {
+        const char* ad;
+        QByteArray veri;
+        bool giris;
+    };
+    const QByteArray uzun = "CIHAZID=7;KARTID=" + QByteArray(200, '9');
+    const Durum durumlar[] = {
+        {"entry reader", "CIHAZID=7;KARTID=12345678", true},
+        {"names in any case", "cihazid=7;KartId=12345678", true},
+        {"pairs in the other order", "KARTID=12345678;CIHAZID=7", true},
+        {"control parameter in front", "KONTPARAM=abc;CIHAZID=7;KARTID=12345678", false},
+        {"one pair more", "CIHAZID=7;KARTID=12345678;EK=1", false},
+        {"other order plus one more", "EK=1;KARTID=12345678;CIHAZID=7", false},
+        {"unknown reader", "CIHAZID=9;KARTID=12345678", false},
+        {"reader id with blanks", "CIHAZID= 7;KARTID=12345678", false},
+        {"empty reader id", "CIHAZID=;KARTID=12345678", false},
+        {"empty card", "CIHAZID=7;KARTID=", false},
+        {"one pair", "CIHAZID=7", false},
+        {"same name twice", "CIHAZID=7;CIHAZID=7", false},
+        {"no names", "7;12345678", false},
+        {"empty", "", false},
+        {"garbage", QByteArray("\xff\x00\x01=;;==\r\n\x80", 11), false},
+        {"card longer than any card number", uzun, false},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        calistir(QStringLiteral("DELETE FROM HAREKET"));
+        girisBariyerleri.clear();
+        f->UDPServerOzelOkuyucuUDPRead(d.veri, QHostAddress::LocalHost);
+        EXPECT_EQ(hareketSayisi(), d.giris ? 1 : 0);
+        EXPECT_EQ(girisBariyerleri.size(), d.giris ? 1u : 0u);
+    }
+    // Only the over-long card was taken as a card (and not found); every
+    // other refused datagram was dropped without a word.
+    EXPECT_EQ(bildirimMetinleri(), QStringList{QString::fromLatin1(QByteArray(200, '9')) +
+                                               QStringLiteral("  Abone kartı kayıtlı değil.")});
+}
+
+TEST_F(AboneKartTest, FuzzedDatagramsWriteNothingOpenNothingAndAskNothing) {
+    // A subscriber inside, so that exits have something to find too.
+    abone(3, QStringLiteral("34 AAA 03"), QStringLiteral("12345678"));
+    f->UDPServerOzelOkuyucuUDPRead("CIHAZID=7;KARTID=12345678", QHostAddress::LocalHost);
+    ASSERT_EQ(hareketSayisi(), 1);
+    girisBariyerleri.clear();
+    const QByteArray parcalar[] = {"CIHAZID", "KARTID", "KONTPARAM", "=", ";", "7", "8", "\r\n", "\n", "\r",
+                                   "12345678", "'", "%", QByteArray(1, '\0'), " ", "cihazid", "\xd0"};
+    std::mt19937 rastgele(20240517);
+    for (int i = 0; i < 400; ++i) {
+        QByteArray veri;
+        if (i % 2 == 0) {
+            // Bytes of any value.
+            const int n = static_cast<int>(rastgele() % 300);
+            for (int k = 0; k < n; ++k)
+                veri.append(static_cast<char>(rastgele() % 256));
+        } else {
+            // Pieces of the datagram's own syntax in any order.
+            const int n = static_cast<int>(rastgele() % 12);
+            for (int k = 0; k < n; ++k)
+                veri.append(parcalar[rastgele() % std::size(parcalar)]);
+        }
+        // The one datagram that lets the card out is not a fuzz result.
+        if (veri == "CIHAZID=8;KARTID=12345678" || veri == "KARTID=12345678;CIHAZID=8")
+            continue;
+        f->UDPServerOzelOkuyucuUDPRead(veri, QHostAddress::LocalHost);
+    }
+    EXPECT_EQ(hareketSayisi(), 1);
+    EXPECT_EQ(deger(QStringLiteral("SELECT ARACDURUM FROM HAREKET")).toString(), "I");
+    EXPECT_TRUE(girisBariyerleri.empty());
+    EXPECT_EQ(cikisBariyerleri, 0);
+    EXPECT_TRUE(cevaplar.records().empty());
+}
+
+TEST_F(AboneKartTest, ExitReaderAndUnconfiguredReaders) {
+    abone(3, QStringLiteral("34 AAA 03"), QStringLiteral("12345678"));
+    f->UDPServerOzelOkuyucuUDPRead("CIHAZID=7;KARTID=12345678", QHostAddress::LocalHost);
+    ASSERT_EQ(hareketSayisi(), 1);
+    f->UDPServerOzelOkuyucuUDPRead("CIHAZID=8;KARTID=12345678", QHostAddress::LocalHost);
+    EXPECT_EQ(deger(QStringLiteral("SELECT ARACDURUM FROM HAREKET")).toString(), "O");
+    EXPECT_EQ(cikisBariyerleri, 1);
+    // A station without reader ids takes no datagram at all.
+    istasyon(QStringLiteral("OZELOKUYUGIRISID"), QString());
+    istasyon(QStringLiteral("OZELOKUYUCIKISID"), QString());
+    f->UDPServerOzelOkuyucuUDPRead("CIHAZID=;KARTID=12345678", QHostAddress::LocalHost);
+    f->UDPServerOzelOkuyucuUDPRead("CIHAZID=7;KARTID=12345678", QHostAddress::LocalHost);
+    EXPECT_EQ(hareketSayisi(), 1);
+    EXPECT_TRUE(bildirimler().isEmpty());
+}
+
+TEST_F(AboneKartTest, WhileLoggedOutCardsAndWarningPassesTouchNothing) {
+    abone(3, QStringLiteral("34 AAA 03"), QStringLiteral("12345678"), {{"ABONELIKBITIS", QDate(2024, 5, 18)}});
+    ayar(QStringLiteral("ABONEBITUYAR"), 1);
+    ayar(QStringLiteral("ABONEBITGUNONCE"), 3);
+    ayar(QStringLiteral("ABONEBITTEKRAR"), 5);
+    f->AboneUyariBaslat(true);
+    dm->Hareket_Ds.close();
+    dm->Vandrel_DB.disconnect();
+    f->UDPServerOzelOkuyucuUDPRead("CIHAZID=7;KARTID=12345678", QHostAddress::LocalHost);
+    f->AboneUYARITimer();
+    EXPECT_FALSE(f->AboneUYARI->isActive());
+    EXPECT_TRUE(cevaplar.records().empty());
+    EXPECT_TRUE(bildirimler().isEmpty());
+    dm->Vandrel_DB.connect();
+    EXPECT_EQ(hareketSayisi(), 0);
+    EXPECT_TRUE(girisBariyerleri.empty());
+}
+
+TEST_F(AboneKartTest, DatagramFillsTheCardNumberWhileTheSubscriberCardWaitsForIt) {
+    abone(3, QStringLiteral("34 AAA 03"), QVariant());
+    arac(1, 3, QStringLiteral("34 VVV 05"), QVariant(), QVariant());
+    QWidget kartFormu;
+    kartFormu.setObjectName(QStringLiteral("K_AboneF"));
+    auto* kartNo = new QLineEdit(&kartFormu);
+    kartNo->setObjectName(QStringLiteral("DBEditAboneKartNo"));
+    auto* aracKartNo = new QLineEdit(&kartFormu);
+    aracKartNo->setObjectName(QStringLiteral("DBEditAboneKartNoArac"));
+    auto* plaka = new QLineEdit(&kartFormu);
+    plaka->setObjectName(QStringLiteral("DBEditPlaka"));
+    kartFormu.show();
+    TAcikKart k;
+    k.Form = &kartFormu;
+    dm->KartAc(QStringLiteral("TK_AboneF"), k);
+    auto kapat = qScopeGuard([this] { dm->KartKapat(QStringLiteral("TK_AboneF")); });
+    dm->Abone_Ds.open();
+    dm->Arac_Ds.open();
+
+    kartNo->setFocus();
+    f->UDPServerOzelOkuyucuUDPRead("CIHAZID=7;KARTID=12345678", QHostAddress::LocalHost);
+    EXPECT_EQ(dm->Abone_Ds.state(), db::DataSetState::Edit);
+    EXPECT_EQ(dm->Abone_Ds.fieldByName(QStringLiteral("KARTNO")).asString(), "12345678");
+
+    aracKartNo->setFocus();
+    f->UDPServerOzelOkuyucuUDPRead("CIHAZID=7;KARTID=87654321", QHostAddress::LocalHost);
+    EXPECT_EQ(dm->Arac_Ds.state(), db::DataSetState::Edit);
+    EXPECT_EQ(dm->Arac_Ds.fieldByName(QStringLiteral("KARTNO")).asString(), "87654321");
+    EXPECT_EQ(hareketSayisi(), 0);
+    EXPECT_TRUE(girisBariyerleri.empty());
+    dm->Abone_Ds.post();
+    dm->Arac_Ds.post();
+    dm->Vandrel_Tr.commitRetaining();
+
+    // Elsewhere on the card the reading is an entry again.
+    plaka->setFocus();
+    f->UDPServerOzelOkuyucuUDPRead("CIHAZID=7;KARTID=87654321", QHostAddress::LocalHost);
+    EXPECT_EQ(hareketler(QStringLiteral("34 VVV 05")).size(), 1u);
+}
+
+TEST_F(AboneKartTest, CardAgentOnLoopbackLetsTheSubscriberIn) {
+    PesinCalisma = true;
+    ayar(QStringLiteral("DIREKTCIKIS"), 1);
+    abone(3, QStringLiteral("34 AAA 03"), QStringLiteral("12345678"));
+    abone(4, QStringLiteral("34 AAA 04"), QStringLiteral("87654321"), {{"ABONELIKBITIS", QDate(2024, 5, 1)}});
+    const quint16 port = bosUdpPortu();
+    istasyon(QStringLiteral("OZELOKUYUCUKULLAN"), QStringLiteral("True"));
+    istasyon(QStringLiteral("OZELOKUYUCUPORT"), QString::number(port));
+    istasyon(QStringLiteral("OZELOKUYUCUDINLEMEADRESI"), QStringLiteral("127.0.0.1"));
+    // The TCP/IP path names a reader by its address.
+    istasyon(QStringLiteral("OZELOKUYUGIRISID"), QStringLiteral("10.0.0.5"));
+    ASSERT_TRUE(f->OzelOkuyucuAc());
+
+    KartAjani ajan;
+    ajan.gonder(port, KartAjani::datagram(QStringLiteral("10.0.0.5"), QStringLiteral("12345678")));
+    ASSERT_TRUE(testsupport::bekle([&] { return hareketSayisi() == 1; }));
+    EXPECT_EQ(girisBariyerleri, std::vector<int>{1});
+
+    // A lapsed subscription is refused with the card's message.
+    ajan.gonder(port, KartAjani::datagram(QStringLiteral("10.0.0.5"), QStringLiteral("87654321")));
+    ASSERT_TRUE(testsupport::bekle([&] { return !bildirimler().isEmpty(); }));
+    EXPECT_EQ(bildirimMetinleri(), QStringList{QStringLiteral("87654321  Abone kartı kayıtlı değil.")});
+    EXPECT_EQ(hareketSayisi(), 1);
+    EXPECT_EQ(girisBariyerleri.size(), 1u);
+
+    // With a control parameter the agent's datagram is not acted on; the
+    // next plain one is.
+    calistir(QStringLiteral("DELETE FROM HAREKET"));
+    ajan.gonder(port, KartAjani::datagram(QStringLiteral("10.0.0.5"), QStringLiteral("12345678"), QStringLiteral("K1")));
+    ajan.gonder(port, KartAjani::datagram(QStringLiteral("10.0.0.5"), QStringLiteral("00000000")));
+    ASSERT_TRUE(testsupport::bekle([&] { return bildirimler().size() == 2; }));
+    EXPECT_EQ(hareketSayisi(), 0);
+}
+
+TEST_F(AboneKartTest, CardServerTakesOnlyTheConfiguredReaderHosts) {
+    abone(3, QStringLiteral("34 AAA 03"), QStringLiteral("11111111"));
+    abone(4, QStringLiteral("34 AAA 04"), QStringLiteral("22222222"));
+    const quint16 port = bosUdpPortu();
+    istasyon(QStringLiteral("OZELOKUYUCUKULLAN"), QStringLiteral("True"));
+    istasyon(QStringLiteral("OZELOKUYUCUPORT"), QString::number(port));
+    istasyon(QStringLiteral("OZELOKUYUCUIZINLIADRESLER"), QStringLiteral("127.0.0.2; 10.1.1.1"));
+    ASSERT_TRUE(f->OzelOkuyucuAc());
+    KartAjani yabanci(QHostAddress(QStringLiteral("127.0.0.1")));
+    KartAjani okuyucu(QHostAddress(QStringLiteral("127.0.0.2")));
+    yabanci.gonder(port, KartAjani::datagram(QStringLiteral("7"), QStringLiteral("11111111")));
+    okuyucu.gonder(port, KartAjani::datagram(QStringLiteral("7"), QStringLiteral("22222222")));
+    ASSERT_TRUE(testsupport::bekle([&] { return hareketSayisi() >= 1; }));
+    QTest::qWait(100);
+    EXPECT_EQ(hareketler(QStringLiteral("34 AAA 04")).size(), 1u);
+    EXPECT_EQ(hareketler(QStringLiteral("34 AAA 03")).size(), 0u);
+}
+
+TEST_F(AboneKartTest, CardServerReopensAndABusyPortGivesItsMessage) {
+    const quint16 port = bosUdpPortu();
+    istasyon(QStringLiteral("OZELOKUYUCUKULLAN"), QStringLiteral("True"));
+    istasyon(QStringLiteral("OZELOKUYUCUPORT"), QString::number(port));
+    ASSERT_TRUE(f->OzelOkuyucuAc());
+    ASSERT_TRUE(f->OzelOkuyucuAc());   // closes what it opened first
+    EXPECT_EQ(f->UDPServerOzelOkuyucu->localPort(), port);
+    EXPECT_TRUE(cevaplar.records().empty());
+
+    // Switched off: the port is given back.
+    istasyon(QStringLiteral("OZELOKUYUCUKULLAN"), QStringLiteral("False"));
+    ASSERT_TRUE(f->OzelOkuyucuAc());
+    EXPECT_EQ(f->UDPServerOzelOkuyucu->state(), QAbstractSocket::UnconnectedState);
+
+    QUdpSocket baskasi;
+    ASSERT_TRUE(baskasi.bind(QHostAddress::AnyIPv4, port, QUdpSocket::DontShareAddress));
+    istasyon(QStringLiteral("OZELOKUYUCUKULLAN"), QStringLiteral("True"));
+    EXPECT_FALSE(f->OzelOkuyucuAc());
+    EXPECT_EQ(kutular(), QStringList{QStringLiteral("Ozel okuyucu UDP portu açılamadı.")});
+    EXPECT_EQ(f->UDPServerOzelOkuyucu->state(), QAbstractSocket::UnconnectedState);
+
+    istasyon(QStringLiteral("OZELOKUYUCUPORT"), QStringLiteral("yok"));
+    EXPECT_FALSE(f->OzelOkuyucuAc());
+    EXPECT_EQ(kutular().size(), 2);
+}
+
+// ---------------------------------------------------------------------------
+// Expiry warnings and notification clicks
+
+class AboneUyariTest : public AboneKartTest {
+protected:
+    void SetUp() override {
+        AboneKartTest::SetUp();
+        ayar(QStringLiteral("ABONEBITUYAR"), 1);
+        ayar(QStringLiteral("ABONEBITGUNONCE"), 3);
+        ayar(QStringLiteral("ABONEBITTEKRAR"), 0);
+        // Ends: 13, 14, 17, 20 and 21 May and never; today is 17 May.
+        const std::pair<double, QVariant> bitisler[] = {
+            {1, QDate(2024, 5, 13)}, {2, QDate(2024, 5, 14)}, {3, QDate(2024, 5, 17)},
+            {4, QDate(2024, 5, 20)}, {5, QDate(2024, 5, 21)}, {6, QVariant(QMetaType(QMetaType::QDate))},
+        };
+        for (const auto& [kod, bitis] : bitisler)
+            abone(kod, QStringLiteral("34 AAA 0") + QString::number(kod), QVariant(),
+                  {{"ABONELIKBITIS", bitis}, {"ADI", QStringLiteral("Ali'nin")}, {"SOYADI", QString::number(kod)}});
+    }
+
+    // A subscriber list that records what the notification click does.
+    void listeKaydet() {
+        f->FormAcicilar[QStringLiteral("TF_AboneF")] = [this] {
+            ++listeAcilis;
+            if (liste)
+                return;
+            liste = std::make_unique<QWidget>();
+            liste->setObjectName(QStringLiteral("F_AboneF"));
+            auto* t1 = new TMvFiltreDateEdit(liste.get());
+            t1->setObjectName(QStringLiteral("DateEditTARIH1"));
+            auto* t2 = new TMvFiltreDateEdit(liste.get());
+            t2->setObjectName(QStringLiteral("DateEditTARIH2"));
+            auto* temizle = new QPushButton(liste.get());
+            temizle->setObjectName(QStringLiteral("IQGrapTemizle"));
+            QObject::connect(temizle, &QPushButton::clicked, [this, t1] {
+                listeOlaylari << QStringLiteral("Temizle");
+                t1->Clear();
+            });
+            auto* filtrele = new QPushButton(liste.get());
+            filtrele->setObjectName(QStringLiteral("IQGrapFiltrele"));
+            QObject::connect(filtrele, &QPushButton::clicked, [this, t1, t2] {
+                listeOlaylari << QStringLiteral("Filtrele ") + t1->Date().toString(Qt::ISODate) + " " +
+                                     t2->Date().toString(Qt::ISODate);
+            });
+        };
+    }
+    void tikla(const QString& komut) {
+        for (TNotifyForm* p : f->MvNotify1->Pencereler())
+            if (p->ClickID == komut) {
+                QTest::mouseClick(p->LabelNotify, Qt::LeftButton);
+                break;
+            }
+        QCoreApplication::sendPostedEvents(f.get());
+    }
+
+    std::unique_ptr<QWidget> liste;
+    int listeAcilis = 0;
+    QStringList listeOlaylari;
+};
+
+TEST_F(AboneUyariTest, AWarningPassShowsTheSubscriptionsAroundToday) {
+    f->AboneUyariBaslat(true);
+    EXPECT_TRUE(f->AboneUYARI->isActive());
+    EXPECT_EQ(f->AboneUYARI->interval(), 10);
+    f->AboneUYARITimer();
+    QStringList metinler = bildirimMetinleri();
+    metinler.sort();
+    EXPECT_EQ(metinler, (QStringList{
+                            "Plaka No : 34 AAA 02\r\nAli'nin 2\r\n14.05.2024 tarihinde aboneliği bitmiştir!",
+                            "Plaka No : 34 AAA 03\r\nAli'nin 3\r\n17.05.2024 tarihinde aboneliği bitecek!",
+                            "Plaka No : 34 AAA 04\r\nAli'nin 4\r\n20.05.2024 tarihinde aboneliği bitecek!",
+                        }));
+    for (TNotifyForm* p : f->MvNotify1->Pencereler()) {
+        EXPECT_EQ(p->LabelBaslik->text(), "Abonelik Uyarısı!");
+        EXPECT_EQ(p->ClickID, "KOMUT=ABONELIKSURESIBITENLISTESI");
+        EXPECT_EQ(p->Sure, 9000);
+        EXPECT_EQ(p->BaslangicRengi, QColor(Qt::white));
+        EXPECT_EQ(p->BitisRengi, QColor(255, 255, 185));
+    }
+    // No repetition: one pass after the login and no more.
+    EXPECT_FALSE(f->AboneUYARI->isActive());
+}
+
+TEST_F(AboneUyariTest, RepetitionAndSwitchedOffWarnings) {
+    ayar(QStringLiteral("ABONEBITTEKRAR"), 5);
+    f->AboneUyariBaslat(true);
+    f->AboneUYARITimer();
+    EXPECT_EQ(bildirimler().size(), 3);
+    EXPECT_TRUE(f->AboneUYARI->isActive());
+    EXPECT_EQ(f->AboneUYARI->interval(), 5 * 60000);
+
+    f->MvNotify1->ClearNotify();
+    ayar(QStringLiteral("ABONEBITUYAR"), 0);
+    const int once = bildirimler().size();
+    f->AboneUYARITimer();
+    EXPECT_EQ(bildirimler().size(), once);
+
+    // The computer's date counts, not the program clock's.
+    ayar(QStringLiteral("ABONEBITUYAR"), 1);
+    ayar(QStringLiteral("ABONEBITGUNONCE"), 0);
+    saatiKur(an(2024, 5, 21, 9, 0));
+    f->AboneUYARITimer();
+    EXPECT_EQ(bildirimMetinleri().last(), "Plaka No : 34 AAA 03\r\nAli'nin 3\r\n17.05.2024 tarihinde aboneliği bitecek!");
+}
+
+TEST_F(AboneUyariTest, ClickOnAWarningOpensTheListFilteredToTheWarningWindow) {
+    listeKaydet();
+    f->AboneUYARITimer();
+    ASSERT_EQ(bildirimler().size(), 3);
+    tikla(QStringLiteral("KOMUT=ABONELIKSURESIBITENLISTESI"));
+    EXPECT_EQ(listeAcilis, 1);
+    EXPECT_EQ(listeOlaylari, (QStringList{"Temizle", "Filtrele 2024-05-14 2024-05-20"}));
+    ASSERT_TRUE(liste);
+    EXPECT_TRUE(liste->isVisible());
+    // Every other notification slides away and the command is used up.
+    for (const Bildirim& b : bildirimler())
+        EXPECT_EQ(b.durum, TNotifyForm::Kuculuyor);
+    EXPECT_TRUE(f->FBildirimKomutu.isEmpty());
+    f->WMBildirimKomutu();
+    EXPECT_EQ(listeAcilis, 1);
+}
+
+TEST_F(AboneUyariTest, ClickOnAnOldEntryNotificationOpensThatSubscribersCard) {
+    int kartAcilis = 0;
+    f->FormAcicilar[QStringLiteral("TK_AboneF")] = [&] { ++kartAcilis; };
+    calistir(QStringLiteral("UPDATE ABONE SET UYAR=1, KARTNO='K'||CAST(BLABONEKODU AS INTEGER), "
+                            "ABONELIKBITIS='2024-06-30'"));
+    f->AboneKartIslem(QStringLiteral("K2"), true);
+    f->AboneKartIslem(QStringLiteral("K5"), true);
+    ASSERT_EQ(bildirimler().size(), 2);
+    dm->Abone_Ds.close();
+    tikla(QStringLiteral("KOMUT=ABONEBILGISI=2"));
+    EXPECT_EQ(kartAcilis, 1);
+    ASSERT_TRUE(dm->Abone_Ds.active());
+    EXPECT_EQ(dm->Abone_Ds.fieldByName(QStringLiteral("BLABONEKODU")).asFloat(), 2.0);
+    EXPECT_EQ(dm->Abone_Ds.fieldByName(QStringLiteral("PLAKA")).asString(), "34 AAA 02");
+}
+
+// ---------------------------------------------------------------------------
+// Debug panel
+
+TEST_F(AboneKartTest, DebugPanelButtonsAskForACardId) {
+    abone(3, QStringLiteral("34 AAA 03"), QStringLiteral("12345678"));
+    auto* giris = f->DebugPanel->findChild<QPushButton*>(QStringLiteral("ButtonAboneKartGirisi"));
+    auto* cikis = f->DebugPanel->findChild<QPushButton*>(QStringLiteral("ButtonAboneKartCikisi"));
+    ASSERT_TRUE(giris && cikis);
+    EXPECT_EQ(giris->text(), "Abone Kart Girişi");
+    EXPECT_EQ(cikis->text(), "Abone Kart Çıkışı");
+    auto yanitla = [](const QString& kart, QStringList& gorulen) {
+        QTimer::singleShot(0, [kart, &gorulen] {
+            auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            gorulen << d->windowTitle() << d->labelText() << d->textValue();
+            if (kart.isEmpty()) {
+                d->reject();
+            } else {
+                d->setTextValue(kart);
+                d->accept();
+            }
+        });
+    };
+    QStringList gorulen;
+    yanitla(QString(), gorulen);
+    giris->click();
+    EXPECT_EQ(gorulen, (QStringList{"Kart ID", "Kart ID", "55667788"}));
+    EXPECT_EQ(hareketSayisi(), 0);
+    yanitla(QStringLiteral("12345678"), gorulen);
+    giris->click();
+    EXPECT_EQ(hareketler(QStringLiteral("34 AAA 03")).size(), 1u);
+    yanitla(QStringLiteral("12345678"), gorulen);
+    cikis->click();
+    EXPECT_EQ(deger(QStringLiteral("SELECT ARACDURUM FROM HAREKET")).toString(), "O");
+}
+
+} // namespace
