@@ -144,8 +144,9 @@ protected:
             180000))
             << "the plate server did not start";
         ASSERT_EQ(program.state(), QProcess::Running);
-        // The camera start-up's ignore window (1 + 5 seconds) passes.
-        bekle([] { return false; }, 7000);
+        // The camera start-up's ignore window (1 + 5 seconds after the
+        // server starts) passes, with room for a busy machine.
+        bekle([] { return false; }, 15000);
     }
 
     void bitir() {
