@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -105,11 +106,19 @@ void TAnaF::CihazlariOlustur() {
 }
 
 void TAnaF::PtsCihazlariniBagla(TPtsBaglanti& Baglanti) {
-    TPtsBaglanti* b = &Baglanti;
-    KutuBariyerAc = [b](int BariyerId) { b->Metcom().BariyerAc(BariyerId); };
-    KutuLedPanoYaz = [b](const QString& Satir) { b->Metcom().LedPanoYaz(Satir); };
+    // A link that is gone takes no more commands.
+    QPointer<TPtsBaglanti> b(&Baglanti);
+    KutuBariyerAc = [b](int BariyerId) {
+        if (b)
+            b->Metcom().BariyerAc(BariyerId);
+    };
+    KutuLedPanoYaz = [b](const QString& Satir) {
+        if (b)
+            b->Metcom().LedPanoYaz(Satir);
+    };
     KameraKomutu = [b](int KameraId, int Komut) {
-        b->KameraKomutuGonder(static_cast<quint8>(KameraId), static_cast<quint8>(Komut));
+        if (b)
+            b->KameraKomutuGonder(static_cast<quint8>(KameraId), static_cast<quint8>(Komut));
     };
 }
 

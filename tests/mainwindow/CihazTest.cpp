@@ -197,13 +197,14 @@ TEST_F(CihazTest, MalformedControllerBytesNeverOpenABarrierOrMakeAnEntry) {
     };
     for (const QByteArray& b : bozuklar)
         ASSERT_TRUE(kutu.Yaz(b));
-    // Random noise without the digits of the configured loops.
+    // Random noise without the digits of the lanes' loops.
     std::mt19937 r(2024);
     std::uniform_int_distribution<int> bayt(0, 255);
     QByteArray gurultu;
     for (int i = 0; i < 20000; ++i) {
         char c = char(bayt(r));
-        if (c == '1' || c == '2')
+        // (Loop 0 is the unset second lane's.)
+        if (c == '0' || c == '1' || c == '2')
             c = '7';
         gurultu.append(c);
     }
