@@ -7,6 +7,7 @@
 #include "data/MvKPassWordU.h"
 #include "data/MvStorage.h"
 #include "mainwindow/AracIslemU.h"
+#include "platform/devices/SeriPort.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -43,8 +44,6 @@ class EssExceptionClass;
 class TAracIslem;
 class TAnaFAracArayuzu;
 class TBariyerRoleleri;
-class TComDataPacket;
-class TSeriPort;
 class TPtsBaglanti;
 class QPushButton;
 class QKeyEvent;

@@ -3,6 +3,7 @@
 // pairs, the plate-recognition box on a UDP socket on loopback, the relays
 // on the parallel port's recording stand-in, the screens on the offscreen
 // platform's one monitor; entries go through the engine to a real database.
+#include "mainwindow/BariyerRoleU.h"
 #include "mainwindow/D_MetcomU.h"
 #include "mainwindow/F_KapasiteU.h"
 #include "mainwindow/F_MusteriBilgiU.h"

@@ -68,8 +68,11 @@ public:
             const ssize_t n = ::write(fd_, Veri.constData() + yazilan, size_t(Veri.size() - yazilan));
             if (n < 0) {
                 if (errno == EAGAIN) {
+                    // The terminal's queue is full: the program reads it
+                    // from its event loop.
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
                     pollfd p{fd_, POLLOUT, 0};
-                    ::poll(&p, 1, 100);
+                    ::poll(&p, 1, 10);
                     continue;
                 }
                 return false;
