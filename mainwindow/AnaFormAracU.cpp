@@ -271,9 +271,6 @@ void TAnaF::GirisPaneliniOlustur(QWidget* Ust) {
     plakaPress->setShortcutContext(Qt::WindowShortcut);
     connect(plakaPress, &QAction::triggered, this, [this] { ui::runGuarded([this] { PlakaPressExecute(); }); });
     addAction(plakaPress);
-
-    ComDataPacketPts = new QObject(this);
-    ComDataPacketPts->setObjectName(QStringLiteral("ComDataPacketPts"));
 }
 
 int TAnaF::GirisNedeni() const { return RadioGroupGirisDugmeleri->checkedId(); }
@@ -554,7 +551,7 @@ void TAnaFAracArayuzu::GirisBariyeriAc(int Serit) { f_.GirisBariyeriAc(Serit); }
 
 void TAnaFAracArayuzu::CikisBariyeriAc() { f_.CikisBariyeriAc(); }
 
-bool TAnaFAracArayuzu::PtsPortAcik() { return static_cast<bool>(f_.GirisBariyerKomutu); }
+bool TAnaFAracArayuzu::PtsPortAcik() { return f_.PtsPortAcik; }
 
 void TAnaFAracArayuzu::FisYazdir(db::DataSetBase& DataSet, const QString& Tur) { f_.FisYazdir(DataSet, Tur); }
 
@@ -565,4 +562,9 @@ bool TAnaFAracArayuzu::TasarimYazdir(const QString& AyarDosyasi, const QString& 
 
 void TAnaFAracArayuzu::MusteriEkraniGuncelle() { f_.MusteriEkraniGuncelle(); }
 
-void TAnaFAracArayuzu::MusteriLedYaz(const QString& Metin) { f_.MusteriLedYaz(Metin); }
+// The engine writes the LED when it shows a fee; the default lines come back
+// after the clear timer.
+void TAnaFAracArayuzu::MusteriLedYaz(const QString& Metin) {
+    f_.MusteriLedYaz(Metin);
+    f_.MusteriLedDisplayTemizleTimer->start();
+}

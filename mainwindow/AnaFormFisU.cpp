@@ -259,53 +259,5 @@ void TAnaF::DolulukRenkleriAyarla() {
     sLabelFX1->setFont(yf);
 }
 
-// ---------------------------------------------------------------------------
-// Barrier relays on the parallel port
-
-void TAnaF::BariyerSinyali(int Tur) { Bariyer->Sinyal(Tur); }
-
-void TAnaF::TimerBariyerTimer() { Bariyer->Birak(); }
-
-void TAnaF::GirisBariyeriAc(int Serit) {
-    if (Serit == -1)
-        Serit = BariyerSec ? BariyerSec() : 1;
-    if (Serit == 1 || Serit == 2) {
-        if (GirisBariyerKomutu)
-            GirisBariyerKomutu(Serit);
-    }
-}
-
-void TAnaF::CikisBariyeriAc() {
-    if (CikisBariyerKomutu)
-        CikisBariyerKomutu();
-}
-
-void TAnaF::MusteriLedYaz(const QString& Metin) {
-    if (MusteriLedKomutu)
-        MusteriLedKomutu(Metin);
-}
-
-void TAnaF::MusteriLedVarsayilan() {
-    QStringList satirlar;
-    for (int i = 1; i <= 4; ++i)
-        satirlar << FsAyar.ReadValue(QStringLiteral("MUSTERILEDDISPLAY%1").arg(i));
-    MusteriLedYaz(satirlar.join(QStringLiteral("\r\n")));
-}
-
-// ---------------------------------------------------------------------------
-// Screens on further monitors
-
-void TAnaF::EkranlariAc() {
-    delete F_MusteriBilgiF;
-    F_MusteriBilgiF = nullptr;
-    if (!AyarAcik(QStringLiteral("MUSTERIEKRANKULLAN")))
-        return;
-    const int monitor = AyarSayi(QStringLiteral("MUSTERIEKRANMONITOR"), 2) - 1;
-    if (monitor < 0 || monitor >= QGuiApplication::screens().size())
-        return;
-    F_MusteriBilgiF = new TF_MusteriBilgiF();
-    F_MusteriBilgiF->show();
-    MonitordeGoster(F_MusteriBilgiF, monitor);
-}
 
 void TAnaF::PesinCalismaAyarla() { PesinCalisma = ayarSayi("PESINCALISMA") == 1; }

@@ -394,23 +394,9 @@ void TAnaF::PtsAyarla() {
     if (!PtsBaglanti->PtsAyarla(a))
         BilgiMesaji(QStringLiteral("Plaka tanıma için gerekli port açılamadı."));
 
-    // The box opens its barriers by the camera numbers.
-    if (a.PTSKULLAN && a.PTSTIP == 1) {
-        ptsBariyerKomutlari_ = true;
-        GirisBariyerKomutu = [this](int Serit) {
-            const int id = AyarSayi(Serit == 2 ? QStringLiteral("PTSGIRISKAMERA2ID") : QStringLiteral("PTSGIRISKAMERAID"));
-            if (id > 0 && PtsBaglanti)
-                PtsBaglanti->Metcom().BariyerAc(id);
-        };
-        CikisBariyerKomutu = [this] {
-            if (PtsBaglanti)
-                PtsBaglanti->Metcom().BariyerAc(AyarSayi(QStringLiteral("PTSCIKISKAMERAID")));
-        };
-    } else if (ptsBariyerKomutlari_) {
-        ptsBariyerKomutlari_ = false;
-        GirisBariyerKomutu = nullptr;
-        CikisBariyerKomutu = nullptr;
-    }
+    // The box takes the window's barrier and display commands and the
+    // camera triggers (by the camera numbers, see PtsComAc).
+    PtsCihazlariniBagla(*PtsBaglanti);
 
     EditPlakaPtsGiris->clear();
     ptsGirisRenkleri(false);

@@ -1,6 +1,7 @@
 #include "mainwindow/AnaFormU.h"
 #include "mainwindow/AnaFormArayuzU.h"
 #include "mainwindow/BariyerRoleU.h"
+#include "mainwindow/F_KapasiteU.h"
 
 #include "components/IslemU.h"
 #include "data/D_GenelU.h"
@@ -187,6 +188,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     }
 
     MenuleriOlustur();
+    CihazlariOlustur();
     YedekleriHazirla();
     RaporBileseniniKur();
 
@@ -215,6 +217,8 @@ TAnaF::~TAnaF() {
     ptsKapat();
     delete F_MusteriBilgiF;
     F_MusteriBilgiF = nullptr;
+    delete F_KapasiteF;
+    F_KapasiteF = nullptr;
     if (D_Genel) {
         D_Genel->SonAboneDurumu = nullptr;
         D_Genel->AboneBilgisi = nullptr;
@@ -309,8 +313,12 @@ void TAnaF::WMAcilis() {
     TimerSessizAn->start();
     if (bagliVt) {
         ui::runGuarded([this] { PesinCalismaAyarla(); });
+        ui::runGuarded([this] { PtsComAc(); });
+        ui::runGuarded([this] { KapasiteLedAc(); });
+        ui::runGuarded([this] { MusteriLedAc(); });
         ui::runGuarded([this] { EkranlariAc(); });
         ui::runGuarded([this] { OzelOkuyucuAc(); });
+        ui::runGuarded([this] { GorunumAyarla(); });
     }
     EditPlaka->setFocus();
     GirisPaneliTemizle();

@@ -7,6 +7,7 @@
 #include "data/MvKPassWordU.h"
 #include "data/MvStorage.h"
 #include "mainwindow/AracIslemU.h"
+#include "platform/devices/SeriPort.h"
 
 #include <QDateTime>
 #include <QHostAddress>
@@ -53,6 +54,7 @@ class QTableWidget;
 class QCheckBox;
 class QSpinBox;
 struct TClientPacket;
+class QPushButton;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -120,7 +122,7 @@ public:
     QLabel* SaatText = nullptr;
     QWidget* DebugPanel = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    std::array<QLabel*, 4> StatusBar1Paneller{};
+    std::array<QLabel*, 8> StatusBar1Paneller{};
     QTimer* TimerSAAT = nullptr;
     QAction* Kapat = nullptr;
     QAction* Debug = nullptr;
@@ -183,7 +185,7 @@ public:
     QLabel* sLabelFX1 = nullptr;
     // The barrier controller's packet splitter: a sender of the plate box's
     // Enter (entry loop); its Tag holds the lane.
-    QObject* ComDataPacketPts = nullptr;
+    TComDataPacket* ComDataPacketPts = nullptr;
     int ComDataPacketPtsTag = 0;
 
     // The current subscriber record (last subscriber check).
@@ -285,6 +287,54 @@ public:
     std::function<void(int Kapasite, int Dolu, int Bos)> KapasiteEkraniGuncelle;
     // The movement report window's row while it is open.
     std::function<db::DataSetBase*()> HareketListesiAcik;
+
+    // --- Serial devices, further screens and the barrier log panel ---
+    // (mainwindow/AnaFormCihazU.cpp)
+    // The barrier and loop controller, the customer LED and the capacity LED,
+    // each with its settings file in the program folder ("ptscomport.ini",
+    // "musterileddisplaycomport.ini", "leddisplaycomport.ini").
+    TSeriPort* ComPortPts = nullptr;
+    TSeriPort* ComPortMusteriLedDisplay = nullptr;
+    TSeriPort* ComPortLedDisplay = nullptr;
+    // Loop and barrier numbers of entry lane 1, entry lane 2 and the exit
+    // (in box mode the barrier numbers are the camera ids).
+    int GirisLoopId = 0, Giris2LoopId = 0, CikisLoopId = 0;
+    int GirisBariyerId = 0, Giris2BariyerId = 0, CikisBariyerId = 0;
+    // The controller's port is open (also set in box mode); the customer
+    // LED's port is open. The capacity LED's state is KapasiteLedAcik().
+    bool PtsPortAcik = false;
+    bool MusteriLedAcik = false;
+    // Shows the default lines on the customer LED 10 s after a fee.
+    QTimer* MusteriLedDisplayTemizleTimer = nullptr;
+    // The plate-recognition box (PTSTIP 1) and the camera boxes: barrier and
+    // LED-panel datagrams and camera commands. PtsCihazlariniBagla points
+    // them at a running link; unset, nothing is sent.
+    std::function<void(int BariyerId)> KutuBariyerAc;
+    std::function<void(const QString& Satir)> KutuLedPanoYaz;
+    std::function<void(int KameraId, int Komut)> KameraKomutu;
+    void PtsCihazlariniBagla(TPtsBaglanti& Baglanti);
+    // Each opener first closes what it opened before; a device that fails
+    // shows its one information box and stays off.
+    void PtsComAc();
+    void MusteriLedAc();
+    void KapasiteLedAc();
+    void GorunumAyarla();
+    void ComDataPacketPtsPacket(const QString& Paket);
+    void GirisKamerasiTetikle(int Serit);
+    void CikisKamerasiTetikle();
+    void MusteriLedDisplayTemizleTimerTimer();
+    // The barrier log panel: the operator opens a barrier by hand and
+    // writes the reason (BARIYERLOG).
+    QWidget* PanelBariyerLog = nullptr;
+    QPlainTextEdit* MemoBariyerLog = nullptr;
+    QPushButton* sBtnTamam = nullptr;
+    QPushButton* sBtnVazgec = nullptr;
+    int BariyerLogTuru = 0;   // 1 entry, 2 exit while the panel is shown
+    void GiriBariyeriniA1Click();
+    void kBariyeriniA1Click();
+    void BariyerLogPaneliGoster(int Tur);
+    void sBtnTamamClick();
+    void sBtnVazgecClick();
 
     // Login component and the login's result
     TMvKPassword MvKPassword1;
@@ -647,6 +697,7 @@ private:
     std::function<void(const std::exception&)> oncekiHataIsleyici_;
 
     void GirisPaneliniOlustur(QWidget* Ust);
+    void CihazlariOlustur();
     void AyarDepolariniTanimla();
     friend class TAnaFAracArayuzu;
     friend class TAnaFPtsArayuzu;
@@ -661,7 +712,6 @@ private:
     void ptsKuyrukListesiDoldur();
     void ptsGirisRenkleri(bool Duzeltiliyor);
     bool ptsGirisDuzeltiliyor_ = false;
-    bool ptsBariyerKomutlari_ = false;  // the box's barrier commands were set by PtsAyarla
     std::unique_ptr<TPtsArayuzu> ptsArayuzu_;
     // The occupancy display's count; `sadeceDegisince` leaves it (and the
     // displays) alone when neither the count nor the capacity changed.

@@ -19,7 +19,7 @@ TEST_F(AnaFStartup, WindowCarriesItsCaptionAndNamedControls) {
     EXPECT_EQ(f->findChild<QLineEdit*>("EditPlaka"), f->EditPlaka);
     EXPECT_EQ(f->findChild<QLabel*>("SaatText"), f->SaatText);
     EXPECT_EQ(f->findChild<QStatusBar*>("StatusBar1"), f->StatusBar1);
-    EXPECT_EQ(f->StatusBar1->findChildren<QLabel*>().size(), 4);
+    EXPECT_EQ(f->StatusBar1->findChildren<QLabel*>().size(), 8);
     auto* timer = f->findChild<QTimer*>("TimerSAAT");
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->interval(), 500);

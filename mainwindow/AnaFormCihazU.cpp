@@ -1,0 +1,387 @@
+// The main window's outside equipment: the barrier relays on the parallel
+// port, the serial barrier and loop controller, the customer and capacity
+// LED displays, the customer and capacity screens on further monitors, the
+// view options of the entry panel and the barrier log panel.
+#include "mainwindow/AnaFormU.h"
+
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "data/GenelForm.h"
+#include "mainwindow/BariyerRoleU.h"
+#include "mainwindow/D_MetcomU.h"
+#include "mainwindow/F_KapasiteU.h"
+#include "mainwindow/F_MusteriBilgiU.h"
+#include "mainwindow/PtsBaglantiU.h"
+#include "platform/db/DataSet.h"
+#include "platform/devices/SeriPort.h"
+#include "platform/text/Cp1254.h"
+#include "platform/ui/SilentAbort.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char STX = 0x02;
+constexpr char ETX = 0x03;
+constexpr int kLedSatirBoyu = 10;
+constexpr int kKameraTetik = 21;
+
+QString portAyarDosyasi(const char* Ad) { return ProgramKlasoru() + QString::fromLatin1(Ad); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Creation
+
+void TAnaF::CihazlariOlustur() {
+    ComDataPacketPts = new TComDataPacket(this);
+    ComDataPacketPts->setObjectName(QStringLiteral("ComDataPacketPts"));
+    ComPortPts = new TSeriPort(this);
+    ComPortPts->setObjectName(QStringLiteral("ComPortPts"));
+    ComPortMusteriLedDisplay = new TSeriPort(this);
+    ComPortMusteriLedDisplay->setObjectName(QStringLiteral("ComPortMusteriLedDisplay"));
+    ComPortLedDisplay = new TSeriPort(this);
+    ComPortLedDisplay->setObjectName(QStringLiteral("ComPortLedDisplay"));
+    connect(ComPortPts, &TSeriPort::VeriGeldi, ComDataPacketPts, &TComDataPacket::VeriEkle);
+    connect(ComDataPacketPts, &TComDataPacket::Paket, this,
+            [this](const QString& p) { ui::runGuarded([this, p] { ComDataPacketPtsPacket(p); }); });
+
+    MusteriLedDisplayTemizleTimer = new QTimer(this);
+    MusteriLedDisplayTemizleTimer->setObjectName(QStringLiteral("MusteriLedDisplayTemizleTimer"));
+    MusteriLedDisplayTemizleTimer->setInterval(10000);
+    connect(MusteriLedDisplayTemizleTimer, &QTimer::timeout, this,
+            [this] { ui::runGuarded([this] { MusteriLedDisplayTemizleTimerTimer(); }); });
+
+    // The occupancy update writes the capacity LED and screen through these.
+    KapasiteLedAcik = [this] { return ComPortLedDisplay->Acik(); };
+    KapasiteLedKomutu = [this](const QByteArray& Veri) { ComPortLedDisplay->Yaz(Veri); };
+    KapasiteEkraniGuncelle = [](int Kapasite, int Dolu, int Bos) {
+        if (F_KapasiteF)
+            F_KapasiteF->DegerleriYaz(Kapasite, Dolu, Bos);
+    };
+
+    if (StatusBar1Paneller[5])
+        StatusBar1Paneller[5]->setText(QStringLiteral("Müşteri Ekranı"));
+    if (StatusBar1Paneller[6])
+        StatusBar1Paneller[6]->setText(QStringLiteral("Kapasite Ekranı"));
+
+    // The barrier log panel: the reason for opening a barrier by hand.
+    PanelBariyerLog = new QWidget(this);
+    PanelBariyerLog->setObjectName(QStringLiteral("PanelBariyerLog"));
+    PanelBariyerLog->hide();
+    auto* dikey = new QVBoxLayout(PanelBariyerLog);
+    auto* grup = new QGroupBox(QStringLiteral("Açıklama"), PanelBariyerLog);
+    MemoBariyerLog = new QPlainTextEdit(grup);
+    MemoBariyerLog->setObjectName(QStringLiteral("MemoBariyerLog"));
+    (new QVBoxLayout(grup))->addWidget(MemoBariyerLog);
+    dikey->addWidget(grup);
+    auto* dugmeler = new QHBoxLayout;
+    dugmeler->addStretch(1);
+    sBtnTamam = new QPushButton(QStringLiteral("Tamam"), PanelBariyerLog);
+    sBtnTamam->setObjectName(QStringLiteral("sBtnTamam"));
+    sBtnVazgec = new QPushButton(QStringLiteral("Vazgeç"), PanelBariyerLog);
+    sBtnVazgec->setObjectName(QStringLiteral("sBtnVazgec"));
+    dugmeler->addWidget(sBtnTamam);
+    dugmeler->addWidget(sBtnVazgec);
+    dikey->addLayout(dugmeler);
+    PanelBariyerLog->resize(420, 220);
+    connect(sBtnTamam, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { sBtnTamamClick(); }); });
+    connect(sBtnVazgec, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { sBtnVazgecClick(); }); });
+    if (QAction* a = MenuOgesi(QStringLiteral("GiriBariyeriniA1")))
+        connect(a, &QAction::triggered, this, [this] { ui::runGuarded([this] { GiriBariyeriniA1Click(); }); });
+    if (QAction* a = MenuOgesi(QStringLiteral("kBariyeriniA1")))
+        connect(a, &QAction::triggered, this, [this] { ui::runGuarded([this] { kBariyeriniA1Click(); }); });
+}
+
+void TAnaF::PtsCihazlariniBagla(TPtsBaglanti& Baglanti) {
+    // A link that is gone takes no more commands.
+    QPointer<TPtsBaglanti> b(&Baglanti);
+    KutuBariyerAc = [b](int BariyerId) {
+        if (b)
+            b->Metcom().BariyerAc(BariyerId);
+    };
+    KutuLedPanoYaz = [b](const QString& Satir) {
+        if (b)
+            b->Metcom().LedPanoYaz(Satir);
+    };
+    KameraKomutu = [b](int KameraId, int Komut) {
+        if (b)
+            b->KameraKomutuGonder(static_cast<quint8>(KameraId), static_cast<quint8>(Komut));
+    };
+}
+
+// ---------------------------------------------------------------------------
+// Barrier relays on the parallel port
+
+void TAnaF::BariyerSinyali(int Tur) { Bariyer->Sinyal(Tur); }
+
+void TAnaF::TimerBariyerTimer() { Bariyer->Birak(); }
+
+// ---------------------------------------------------------------------------
+// Barriers through the controller or the plate-recognition box
+
+namespace {
+
+QByteArray bariyerKomutu(int Id) { return QByteArray(1, STX) + 'B' + QByteArray::number(Id) + QByteArray(1, ETX); }
+
+} // namespace
+
+void TAnaF::GirisBariyeriAc(int Serit) {
+    if (Serit == -1)
+        Serit = BariyerSec ? BariyerSec() : 1;
+    if (Serit != 1 && Serit != 2)
+        return;
+    if (GirisBariyerKomutu) {
+        GirisBariyerKomutu(Serit);
+        return;
+    }
+    const int id = Serit == 1 ? GirisBariyerId : Giris2BariyerId;
+    if (id <= 0)
+        return;
+    if (AyarSayi(QStringLiteral("PTSTIP")) == 1) {
+        if (KutuBariyerAc)
+            KutuBariyerAc(id);
+    } else if (PtsPortAcik) {
+        ComPortPts->Yaz(bariyerKomutu(id));
+    }
+}
+
+void TAnaF::CikisBariyeriAc() {
+    if (CikisBariyerKomutu) {
+        CikisBariyerKomutu();
+        return;
+    }
+    if (AyarSayi(QStringLiteral("PTSTIP")) == 1) {
+        // The box takes the command even without an exit camera id.
+        if (KutuBariyerAc)
+            KutuBariyerAc(CikisBariyerId);
+    } else if (CikisBariyerId > 0 && PtsPortAcik) {
+        ComPortPts->Yaz(bariyerKomutu(CikisBariyerId));
+    }
+}
+
+void TAnaF::PtsComAc() {
+    ComPortPts->Kapat();
+    ComDataPacketPts->Sifirla();
+    PtsPortAcik = false;
+    GirisLoopId = AyarSayi(QStringLiteral("PTSGIRISLOOPID"));
+    Giris2LoopId = AyarSayi(QStringLiteral("PTSGIRIS2LOOPID"));
+    CikisLoopId = AyarSayi(QStringLiteral("PTSCIKISLOOPID"));
+    if (AyarSayi(QStringLiteral("PTSTIP")) == 1) {
+        GirisBariyerId = AyarSayi(QStringLiteral("PTSGIRISKAMERAID"));
+        Giris2BariyerId = AyarSayi(QStringLiteral("PTSGIRISKAMERA2ID"));
+        CikisBariyerId = AyarSayi(QStringLiteral("PTSCIKISKAMERAID"));
+        PtsPortAcik = true;
+    } else {
+        GirisBariyerId = AyarSayi(QStringLiteral("PTSGIRISBARIYERID"));
+        Giris2BariyerId = AyarSayi(QStringLiteral("PTSGIRIS2BARIYERID"));
+        CikisBariyerId = AyarSayi(QStringLiteral("PTSCIKISBARIYERID"));
+    }
+    const bool kullan = GirisLoopId > 0 || Giris2LoopId > 0 || CikisLoopId > 0 || GirisBariyerId > 0 ||
+                        Giris2BariyerId > 0 || CikisBariyerId > 0;
+    if (!kullan)
+        return;
+    ComDataPacketPts->BaslangicMetniAyarla(QByteArray(1, STX));
+    ComDataPacketPts->BitisMetniAyarla(QByteArray(1, ETX));
+    if (!ComPortPts->Ac(TSeriPortAyarlari::Oku(portAyarDosyasi("ptscomport.ini")))) {
+        qWarning().noquote() << ComPortPts->Hata();
+        BilgiMesaji(QStringLiteral("Bariyer ve dedektör kontrol sistemi kullanılan com port açılamadı."));
+        return;
+    }
+    PtsPortAcik = true;
+}
+
+void TAnaF::ComDataPacketPtsPacket(const QString& Paket) {
+    if (!D_Genel || !D_Genel->Vandrel_DB.connected())
+        return;
+    if (Paket.size() != 2 || Paket[0] != QLatin1Char('L'))
+        return;
+    const QChar c = Paket[1];
+    const int n = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : -1;
+    // Each lane is tested on its own: one loop may serve several lanes.
+    const bool fisYazdir = AyarAcik(QStringLiteral("GIRISLOOPFISYAZDIR"));
+    for (int serit : {1, 2}) {
+        if (n != (serit == 1 ? GirisLoopId : Giris2LoopId))
+            continue;
+        if (fisYazdir) {
+            ComDataPacketPtsTag = serit;
+            QChar tus(13);
+            EditPlakaKeyPress(ComDataPacketPts, tus);
+        } else {
+            GirisKamerasiTetikle(serit);
+        }
+    }
+    if (n == CikisLoopId)
+        CikisKamerasiTetikle();
+}
+
+void TAnaF::GirisKamerasiTetikle(int Serit) {
+    const int id = AyarSayi(Serit == 2 ? QStringLiteral("PTSGIRISKAMERA2ID") : QStringLiteral("PTSGIRISKAMERAID"));
+    if (id > 0 && KameraKomutu)
+        KameraKomutu(id, kKameraTetik);
+}
+
+void TAnaF::CikisKamerasiTetikle() {
+    const int id = AyarSayi(QStringLiteral("PTSCIKISKAMERAID"));
+    if (id > 0 && KameraKomutu)
+        KameraKomutu(id, kKameraTetik);
+}
+
+// ---------------------------------------------------------------------------
+// LED displays
+
+void TAnaF::MusteriLedAc() {
+    ComPortMusteriLedDisplay->Kapat();
+    MusteriLedAcik = false;
+    if (!AyarAcik(QStringLiteral("LEDMUSTERIEKRANKULLAN")))
+        return;
+    if (!ComPortMusteriLedDisplay->Ac(TSeriPortAyarlari::Oku(portAyarDosyasi("musterileddisplaycomport.ini")))) {
+        qWarning().noquote() << ComPortMusteriLedDisplay->Hata();
+        BilgiMesaji(QStringLiteral("Müşteri Led Display sistemi için kullanılan com port açılamadı."));
+        return;
+    }
+    MusteriLedAcik = true;
+    MusteriLedVarsayilan();
+}
+
+void TAnaF::KapasiteLedAc() {
+    ComPortLedDisplay->Kapat();
+    if (!AyarAcik(QStringLiteral("LEDDISPLAYKULLAN")))
+        return;
+    if (!ComPortLedDisplay->Ac(TSeriPortAyarlari::Oku(portAyarDosyasi("leddisplaycomport.ini")))) {
+        qWarning().noquote() << ComPortLedDisplay->Hata();
+        BilgiMesaji(QStringLiteral("Led Display (Kapasite durum ekranı) sistemi için kullanılan com port açılamadı."));
+    }
+}
+
+void TAnaF::MusteriLedYaz(const QString& Metin) {
+    if (MusteriLedKomutu) {
+        MusteriLedKomutu(Metin);
+        return;
+    }
+    QString metin = Metin;
+    metin.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList satirlar = metin.split(QLatin1Char('\n'));
+    const bool kutu = AyarSayi(QStringLiteral("PTSTIP")) == 1;
+    for (int i = 0; i < 4; ++i) {
+        const QString satir = (i < satirlar.size() ? satirlar[i] : QString()).left(kLedSatirBoyu)
+                                  .leftJustified(kLedSatirBoyu, QLatin1Char(' '));
+        if (kutu) {
+            if (KutuLedPanoYaz)
+                KutuLedPanoYaz(satir);
+        } else if (MusteriLedAcik) {
+            ComPortMusteriLedDisplay->Yaz(QByteArray(1, STX) + char(0x0F + i) + text::toCp1254(satir));
+        }
+    }
+}
+
+void TAnaF::MusteriLedVarsayilan() {
+    QStringList satirlar;
+    for (int i = 1; i <= 4; ++i)
+        satirlar << FsAyar.ReadValue(QStringLiteral("MUSTERILEDDISPLAY%1").arg(i));
+    MusteriLedYaz(satirlar.join(QStringLiteral("\r\n")));
+}
+
+void TAnaF::MusteriLedDisplayTemizleTimerTimer() {
+    MusteriLedDisplayTemizleTimer->stop();
+    MusteriLedVarsayilan();
+}
+
+// ---------------------------------------------------------------------------
+// Screens on further monitors
+
+void TAnaF::EkranlariAc() {
+    delete F_MusteriBilgiF;
+    F_MusteriBilgiF = nullptr;
+    delete F_KapasiteF;
+    F_KapasiteF = nullptr;
+    StatusBar1Paneller[5]->setText(QStringLiteral("Müşteri Ekranı Kapalı"));
+    StatusBar1Paneller[6]->setText(QStringLiteral("Kapasite Ekranı Kapalı"));
+    const int monitorSayisi = int(QGuiApplication::screens().size());
+    if (AyarAcik(QStringLiteral("MUSTERIEKRANKULLAN"))) {
+        const int monitor = AyarSayi(QStringLiteral("MUSTERIEKRANMONITOR"), 2) - 1;
+        if (monitor >= 0 && monitor < monitorSayisi) {
+            auto* f = new TF_MusteriBilgiF();
+            f->show();
+            MonitordeGoster(f, monitor);
+            StatusBar1Paneller[5]->setText(QStringLiteral("Müşteri Ekranı Açık"));
+        }
+    }
+    if (AyarAcik(QStringLiteral("KAPASITEEKRANKULLAN"))) {
+        const int monitor = AyarSayi(QStringLiteral("KAPASITEEKRANMONITOR"), 2) - 1;
+        if (monitor >= 0 && monitor < monitorSayisi) {
+            auto* f = new TF_KapasiteF();
+            f->show();
+            MonitordeGoster(f, monitor);
+            StatusBar1Paneller[6]->setText(QStringLiteral("Kapasite Ekranı Açık"));
+            DolulukGuncelle();
+        }
+    }
+}
+
+void TAnaF::GorunumAyarla() {
+    RadioGroupGiris->setVisible(!AyarAcik(QStringLiteral("GORUNUM_GIRISNEDENIBOLUMUNUGIZLE")));
+    ComboUCRET->setVisible(!AyarAcik(QStringLiteral("GORUNUM_UCRETTURUBOLUMUNUGIZLE")));
+    if (QWidget* ekBilgi = MemoACIKLA->parentWidget())
+        ekBilgi->setVisible(!AyarAcik(QStringLiteral("GORUNUM_EKBILGILERBOLUMUNUGIZLE")));
+}
+
+// ---------------------------------------------------------------------------
+// Barrier log panel
+
+void TAnaF::GiriBariyeriniA1Click() { BariyerLogPaneliGoster(1); }
+
+void TAnaF::kBariyeriniA1Click() { BariyerLogPaneliGoster(2); }
+
+void TAnaF::BariyerLogPaneliGoster(int Tur) {
+    if (!D_Genel)
+        return;
+    db::DataSet& d = D_Genel->BariyerLog_Ds;
+    YenidenAc(d);
+    d.append();
+    // A panel closed in any other way than "Tamam" leaves no row behind.
+    const auto bitir = qScopeGuard([this, &d] {
+        BariyerLogTuru = 0;
+        if (d.editing())
+            d.cancel();
+    });
+    BariyerLogTuru = Tur;
+    MemoBariyerLog->clear();
+    PanelBariyerLog->move(PanPlakaGir->mapTo(this, QPoint(0, 0)).x(), PanelBariyerLog->y());
+    PanelGoster(PanelBariyerLog, QStringLiteral("Bariyer Log Açıklama"), false);
+}
+
+void TAnaF::sBtnTamamClick() {
+    const int tur = BariyerLogTuru;
+    db::DataSet& d = D_Genel->BariyerLog_Ds;
+    if (d.editing()) {
+        d.fieldByName(QStringLiteral("ACIKLAMA")).setValue(MemoBariyerLog->toPlainText());
+        d.fieldByName(QStringLiteral("ISLEMTURU")).setValue(tur);
+        d.post();
+    }
+    if (tur == 1) {
+        BariyerSinyali(1);
+        GirisBariyeriAc(1);
+    } else if (tur == 2) {
+        BariyerSinyali(2);
+        CikisBariyeriAc();
+    }
+    sBtnVazgecClick();
+}
+
+void TAnaF::sBtnVazgecClick() {
+    if (QWidget* pencere = PanelBariyerLog->window(); pencere && pencere != this)
+        pencere->close();
+}
