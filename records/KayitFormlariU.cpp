@@ -1,7 +1,8 @@
 #include "records/KayitFormlariU.h"
 
 #include "mainwindow/AnaFormU.h"
+#include "records/staff/PersonelFormlariU.h"
 
 void KayitFormlariniBagla(TAnaF& AnaF) {
-    (void)AnaF;
+    PersonelFormlariniBagla(AnaF);
 }
