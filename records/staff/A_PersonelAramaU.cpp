@@ -100,7 +100,7 @@ TA_PersonelAramaF::TA_PersonelAramaF(QWidget* parent) : QDialog(parent) {
 
     if (D_Genel) {
         Arama_Q = std::make_unique<db::DataSet>(D_Genel->Vandrel_DB, D_Genel->Vandrel_Tr, QStringLiteral("Arama_Q"));
-        model_ = new DataSetModel(Arama_Q.get(), this);
+        model_ = new ui::DataSetModel(Arama_Q.get(), this);
         model_->setColumns({{QStringLiteral("ADI"), QStringLiteral("Adi")},
                             {QStringLiteral("SOYADI"), QStringLiteral("Soyadi")},
                             {QStringLiteral("USERNAME"), QStringLiteral("Kullanici Adi")},

@@ -9,7 +9,9 @@
 
 #include <memory>
 
+namespace ui {
 class DataSetModel;
+}
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -53,7 +55,7 @@ protected:
 
 private:
     int seciliRadyo() const;
-    DataSetModel* model_ = nullptr;
+    ui::DataSetModel* model_ = nullptr;
     QString sonFiltre_;
     bool filtrelendi_ = false;
     bool ayarKaydet_ = true;

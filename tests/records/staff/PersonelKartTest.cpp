@@ -6,12 +6,14 @@
 #include "data/Genel.h"
 #include "mainwindow/GirisRelayU.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SilentAbort.h"
 #include "records/staff/K_PersonelU.h"
 #include "tests/support/DataModuleFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest/QTest>
 
