@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -23,7 +25,7 @@ class PersonelKarti : public ::testing::Test {
 protected:
     void SetUp() override {
         dm.exec(QStringLiteral("INSERT INTO PERSONEL (BLPERKODU, USERNAME, USERPWD, ADI, SOYADI, GIRISCIKIS) "
-                               "VALUES (1, 'AHMET', '81DC9BDB52D04DC20036DBD8313ED055', 'Ahmet', 'Kaya', 'H')"));
+                               "VALUES (GEN_ID(PERSONEL_GEN, 1), 'AHMET', '81DC9BDB52D04DC20036DBD8313ED055', 'Ahmet', 'Kaya', 'H')"));
         dm->Personel_Ds.setSelectSql(QStringLiteral("SELECT * FROM PERSONEL"));
         dm->Personel_Ds.open();
         kart = std::make_unique<TK_PersonelF>();
@@ -39,9 +41,13 @@ protected:
         EXPECT_NE(e, nullptr) << alan;
         return e;
     }
+    // Typed key by key, as the keyboard gives the characters.
     void yaz(QWidget* w, const QString& metin) {
         w->setFocus();
-        QTest::keyClicks(w, metin);
+        for (QChar c : metin) {
+            QKeyEvent bas(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(w, &bas);
+        }
     }
     QString ozet(const QString& kullanici) {
         return dm.scalar(QStringLiteral("SELECT USERPWD FROM PERSONEL WHERE USERNAME = '%1'").arg(kullanici)).toString();

@@ -73,7 +73,7 @@ TEST_F(PersonelYetkiFormu, SavedKeysAreTheTicksInTreeOrderAndALoginShowsExactlyT
     form.reset();
     EXPECT_EQ(kutular.count(), 0) << kutular.last().text.toStdString();
 
-    yenidenGir({gir("veli", "1234")});
+    yenidenGir({gir("VELI", "1234")});
     ASSERT_TRUE(f->MvKPassword1.GirisOnaylandi) << kutular.last().text.toStdString();
     EXPECT_FALSE(YetkiliGiris);
     for (const char* ad : {"GenelAyarlar1", "TarifeAyarlari1", "Kasa1", "GiriBariyeriniA1", "kBariyeriniA1", "Kayt1"})
