@@ -1,0 +1,6 @@
+#pragma once
+// Hands the staff forms to the main window: the staff card, the rights form
+// and the password change open from their menu items.
+class TAnaF;
+
+void PersonelFormlariniBagla(TAnaF& AnaF);

@@ -1,0 +1,78 @@
+#include "records/staff/YetkiAnahtarlariU.h"
+
+#include <QRegularExpression>
+
+const std::vector<TYetkiTanimi>& YetkiTanimlari() {
+    static const std::vector<TYetkiTanimi> t = {
+        {"VANDREL", "", "Vandrel Kullanma Yetkisi"},
+        {"GENEL_YETKILER", "VANDREL", "Genel Yetkiler"},
+        {"VANDREL_ADMIN", "GENEL_YETKILER", "Yetkili Duzeyi"},
+        {"GENEL_AYARLAR", "GENEL_YETKILER", "Genel Ayarları Görme"},
+        {"OZEL_AYARLAR", "GENEL_YETKILER", "Bilgisayara Özel Ayarları Görme"},
+        {"HTML", "GENEL_YETKILER", "Rapor HTML ye Aktarım"},
+        {"EXCEL", "GENEL_YETKILER", "Rapor Excel e Aktarım"},
+        {"EXCELABONE", "GENEL_YETKILER", "Excel Abone Aktarım"},
+        {"SMSISLEM", "GENEL_YETKILER", "SMS Hazırlama ve Yollama"},
+        {"ABONE", "VANDREL", "Abone Kayıtları"},
+        {"ABONEGORME", "ABONE", "Kayıt Görme"},
+        {"ABONEEKLE", "ABONE", "Kayıt Ekleme"},
+        {"ABONEDUZENLE", "ABONE", "Kayıt Düzenleme"},
+        {"ABONESILME", "ABONE", "Kayıt Silme"},
+        {"ABONEUZATMA", "ABONE", "Abonelik Uzatma"},
+        {"ABUZTMAKBUZYENIDENCIKART", "ABONE", "Abonelik Uzatma Makbuzu yeniden çıkartma"},
+        {"ICTEMIZLIK", "VANDREL", "İç Temizlik Görme"},
+        {"DISYIKAMA", "VANDREL", "Dış Yıkama Görme"},
+        {"ICVEDISYIKAMA", "VANDREL", "İç ve Dış Yıkama Görme"},
+        {"HASILAT_RAPORLARI_GORME", "VANDREL", "Hasılat Raporları Görme"},
+        {"PLAKA_EXPORT", "HASILAT_RAPORLARI_GORME", "Plaka Resimleri Toplu Dışa Aktarım"},
+        {"KASA", "VANDREL", "Kasa Kayıtları"},
+        {"KASAGORME", "KASA", "Kayıt Görme"},
+        {"KASAEKLE", "KASA", "Kayıt Ekleme"},
+        {"KASADUZENLE", "KASA", "Kayıt Düzenleme"},
+        {"KASASILME", "KASA", "Kayıt Silme"},
+        {"UCRETLENDIRMETURU", "VANDREL", "Ücretlendirme Türü Kayıtları"},
+        {"UCRETLENDIRMETURUGORME", "UCRETLENDIRMETURU", "Kayıt Görme"},
+        {"UCRETLENDIRMETURUEKLE", "UCRETLENDIRMETURU", "Kayıt Ekleme"},
+        {"UCRETLENDIRMETURUDUZENLE", "UCRETLENDIRMETURU", "Kayıt Düzenleme"},
+        {"UCRETLENDIRMETURUSILME", "UCRETLENDIRMETURU", "Kayıt Silme"},
+        {"YEDIEMIN", "VANDREL", "Yedi Emin Kayıtları"},
+        {"YEDIEMINGORME", "YEDIEMIN", "Kayıt Görme"},
+        {"YEDIEMINEKLE", "YEDIEMIN", "Kayıt Ekleme"},
+        {"YEDIEMINDUZENLE", "YEDIEMIN", "Kayıt Düzenleme"},
+        {"YEDIEMINSILME", "YEDIEMIN", "Kayıt Silme"},
+        {"CEKICIGORME", "YEDIEMIN", "Çekici Kayıt Görme"},
+        {"CEKICIEKLE", "YEDIEMIN", "Çekici Kayıt Ekleme"},
+        {"CEKICIDUZENLE", "YEDIEMIN", "Çekici Kayıt Düzenleme"},
+        {"CEKICISILME", "YEDIEMIN", "Çekici Kayıt Silme"},
+        {"EKIPGORME", "YEDIEMIN", "Ekip Kayıt Görme"},
+        {"EKIPEKLE", "YEDIEMIN", "Ekip Kayıt Ekleme"},
+        {"EKIPDUZENLE", "YEDIEMIN", "Ekip Kayıt Düzenleme"},
+        {"EKIPSILME", "YEDIEMIN", "Ekip Kayıt Silme"},
+        {"DOSYAEKLEME", "YEDIEMIN", "Dosya Kayıt Ekleme"},
+        {"DOSYASILME", "YEDIEMIN", "Dosya Kayıt Silme"},
+        {"DOSYADUZENLE", "YEDIEMIN", "Dosya Kayıt Düzenleme"},
+        {"ARACGIRICIKIS", "VANDREL", "Araç Giriş Çıkış"},
+        {"ARACGIRIS", "ARACGIRICIKIS", "Araç Girişi"},
+        {"ARACCIKIS", "ARACGIRICIKIS", "Araç Çıkışı"},
+        {"ODEMETARIFEDEGISTIR", "ARACGIRICIKIS", "Ödeme Ekranında Tarife Değiştirme"},
+        {"UCRETSIZ_CIKIS", "ARACGIRICIKIS", "Ücretsiz Çıkış"},
+        {"BILGIDEGISTIR", "ARACGIRICIKIS", "Bilgi Değiştirme"},
+        {"EKUCRET", "ARACGIRICIKIS", "Ek Ücret Ekleme"},
+        {"IPTALETME", "ARACGIRICIKIS", "İptal Etme"},
+        {"ARACBULMA", "ARACGIRICIKIS", "Araç Bulma"},
+        {"BARIYER", "ARACGIRICIKIS", "Bariyer"},
+        {"EKUCRETSIFIRLA", "ARACGIRICIKIS", "Ek Ücretleri Sıfırlama"},
+        {"BARIYERLOG", "VANDREL", "Bariyer Loglama"},
+        {"BARIYERLOGGORME", "BARIYERLOG", "Bariyer Log Görme"},
+        {"BARIYERLOGSILME", "BARIYERLOG", "Bariyer Log Silme"},
+        {"HAREKET", "VANDREL", "Hareket İşlemleri"},
+        {"HAREKETGORME", "HAREKET", "Hareket Kartını Açma"},
+        {"HAREKETDUZENLE", "HAREKET", "Hareket Kaydı Düzenleme"},
+    };
+    return t;
+}
+
+QStringList YetkiSatirlari(const QString& Yetkiler) {
+    static const QRegularExpression ayirici(QStringLiteral("\r\n|\n|\r"));
+    return Yetkiler.split(ayirici, Qt::SkipEmptyParts);
+}
