@@ -8,6 +8,7 @@
 // engine knows no widget.
 #include "data/D_GenelU.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <deque>
@@ -30,6 +31,11 @@ enum class TAracIstekTuru {
     // The Scroll Lock customer entry: a numbered ticket with the automatic
     // tariff, the entry relay pulsed, no barrier command.
     MusteriTusu,
+    // An entry typed by hand in the direct fee window: never an exit. It
+    // runs the entry checks of a typed plate (the vehicle already inside,
+    // the capacity) and writes the movement with the request's entry moment
+    // and extra fee, without barrier, ticket or prepaid choice.
+    ElleGiris,
 };
 
 struct TAracIstegi {
@@ -44,6 +50,10 @@ struct TAracIstegi {
     // A subscriber card read with the request: the subscriber check goes by
     // the card number instead of the plate.
     QString KartNo;
+    // ElleGiris: the entry moment (invalid: the program clock) and the
+    // extra fee (EKUCRET) of the movement.
+    QDateTime GirisZamani;
+    double EkUcret = 0;
 };
 
 // What the engine asks of the screen and the devices.
@@ -109,6 +119,8 @@ public:
     // Runs Is now, or after the entry or exit in progress.
     void Sira(std::function<void()> Is);
     bool Suruyor() const { return suruyor_; }
+    // Whether the last ElleGiris request wrote its movement.
+    bool ElleGirisYazildi() const { return elleGirisYazildi_; }
 
     // --- Look-ups ---
     // The vehicles inside whose column Alan equals Deger (upper case) into
@@ -136,6 +148,7 @@ public:
 private:
     void plakaIslemi(TAracIstegi Istek);
     void musteriGirisi(const TAracIstegi& Istek);
+    void elleGiris(const TAracIstegi& Istek);
     void aracCikisi(const TAracIstegi& Istek);
     void aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi);
     void pesinCikis(const TAracIstegi& Istek, const std::function<void()>& ListeyiIsaretle);
@@ -151,4 +164,5 @@ private:
     bool suruyor_ = false;
     bool odemeEkraniAcildi_ = false;  // the subscriber's payment screen was opened in this exit
     std::deque<std::function<void()>> bekleyenler_;
+    bool elleGirisYazildi_ = false;
 };

@@ -1,7 +1,10 @@
 #include "records/KayitFormlariU.h"
 
 #include "mainwindow/AnaFormU.h"
+#include "records/tariffs/TarifeFormlariU.h"
+#include "records/vehicles/AracFormlariU.h"
 
 void KayitFormlariniBagla(TAnaF& AnaF) {
-    (void)AnaF;
+    TarifeFormlariniBagla(AnaF);
+    AracFormlariniBagla(AnaF);
 }
