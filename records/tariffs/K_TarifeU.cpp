@@ -289,6 +289,10 @@ TK_TarifeF::TK_TarifeF(TAnaF& AnaF, QWidget* Ust)
 
 TK_TarifeF::~TK_TarifeF() {
     baglar_.clear();
+    DBGrid1->setDataSet(nullptr);
+    DBGridDetay->setDataSet(nullptr);
+    BiDiDBNavigator1->SetDataSource(nullptr);
+    BiDiDBNavigator2->SetDataSource(nullptr);
     if (Tarife_DS.editing())
         Tarife_DS.cancel();
     if (AyarUcret_DS.editing())
@@ -543,7 +547,13 @@ void TK_TarifeF::Tarife_DSAfterPost(Ds& ds) {
         }
         yaz(AyarUcret_DS, "TARIFE_TARIHI", ProgramTarihi);
         yaz(AyarUcret_DS, "TANIMI", metin(ds, "TANIMI"));
-        AyarUcret_DS.post();
+        try {
+            AyarUcret_DS.post();
+        } catch (...) {
+            // The master stays saved; the version is left to the operator.
+            AyarUcret_DS.cancel();
+            throw;
+        }
     }
     const double onceki = anaF_.SeciliUcretKodu();
     if (D_Genel->TarifeListesiDoldur)
@@ -708,18 +718,18 @@ bool TK_TarifeF::KapatmaSor() {
     return true;
 }
 
-void TK_TarifeF::closeEvent(QCloseEvent* e) {
+void TK_TarifeF::reject() {
+    // Esc, "Kapat" and the window's close button all end here.
     bool kapat = false;
     ui::runGuarded([&] { kapat = KapatmaSor(); });
-    if (!kapat) {
-        e->ignore();
+    if (!kapat)
         return;
-    }
+    // The fee calculation and the receipts read the tariffs as they are now.
     ui::runGuarded([] {
         YenidenAc(D_Genel->FisAyarUcret_Q);
         YenidenAc(D_Genel->QTarife);
     });
-    QDialog::closeEvent(e);
+    QDialog::reject();
 }
 
 void TK_TarifeF::showEvent(QShowEvent* e) {

@@ -96,8 +96,9 @@ public:
     // cannot be counted is reported as such (and so counts as a use).
     static QStringList TarifeKullanimi(double Anahtar);
 
+    void reject() override;
+
 protected:
-    void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -84,7 +85,44 @@ void sqlCalistir(const QString& Sql, const std::vector<std::pair<QString, QVaria
     v.Vandrel_Tr.commitRetaining();
 }
 
+// Paints each row in the colours of its movement.
+class RenkDelegesi : public QStyledItemDelegate {
+public:
+    explicit RenkDelegesi(TA_AracAraF* Form) : QStyledItemDelegate(Form), form_(Form) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+        QStyledItemDelegate::initStyleOption(o, i);
+        db::DataSet& d = form_->HareketAra_Ds;
+        if (!d.active() || i.row() < 0 || i.row() >= d.recordCount())
+            return;
+        auto deger = [&](const char* ad) {
+            db::Field* a = d.findField(QString::fromLatin1(ad));
+            return a ? d.fieldValue(i.row(), a->index()) : QVariant();
+        };
+        const TAracAraRenk r =
+            AracAraSatirRengi(form_->PtsModu, deger("PTS_DURUM"), deger("BLYEKODU"), deger("ABONE").toString());
+        o->backgroundBrush = r.Zemin;
+        o->palette.setColor(QPalette::Text, r.Yazi);
+    }
+
+private:
+    TA_AracAraF* form_;
+};
+
 } // namespace
+
+TAracAraRenk AracAraSatirRengi(bool PtsModu, const QVariant& PtsDurum, const QVariant& YediEminKodu,
+                               const QString& Abone) {
+    const TAracAraRenk kirmizi{QColor(255, 0, 0), QColor(Qt::white)};
+    if (PtsModu && (PtsDurum.isNull() || PtsDurum.toInt() != 2))
+        return kirmizi;
+    if (Abone == QLatin1String("1"))
+        return kirmizi;
+    if (!YediEminKodu.isNull())
+        return {QColor(210, 252, 186), QColor(Qt::black)};
+    return {QColor(255, 243, 206), QColor(Qt::black)};
+}
 
 TAracAraSorgusu AracAraSorgusuOlustur(const TAracAraFiltre& f) {
     TAracAraSorgusu s;
@@ -252,6 +290,7 @@ TA_AracAraF::TA_AracAraF(TAnaF& AnaF, QWidget* Ust)
     DBGrid1 = new TMVRXDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setReadOnly(true);
+    DBGrid1->setItemDelegate(new RenkDelegesi(this));
     DBGrid1->setDataSet(&HareketAra_Ds);
     DBGrid1->addColumn(QStringLiteral("ABONESTR"), QStringLiteral("Abone"), 60);
     DBGrid1->addColumn(QStringLiteral("PLAKA"), QStringLiteral("Plaka"), 110);
@@ -394,7 +433,10 @@ TA_AracAraF::TA_AracAraF(TAnaF& AnaF, QWidget* Ust)
     resize(900, 600);
 }
 
-TA_AracAraF::~TA_AracAraF() { HareketAra_Ds.close(); }
+TA_AracAraF::~TA_AracAraF() {
+    DBGrid1->setDataSet(nullptr);
+    HareketAra_Ds.close();
+}
 
 void TA_AracAraF::Hazirla() {
     anaF_.FormAyar(this, nullptr, 31);
@@ -719,10 +761,11 @@ void TA_AracAraF::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-void TA_AracAraF::closeEvent(QCloseEvent* e) {
+void TA_AracAraF::done(int Sonuc) {
+    // Every way out (Esc, "Kapat", "Vazgeç", the end of an action) ends here.
     HareketAra_Ds.close();
     ui::runGuarded([] { D_Genel->PtsGirisYenile(); });
-    QDialog::closeEvent(e);
+    QDialog::done(Sonuc);
 }
 
 void AracAraGoster(TAnaF& AnaF, bool PtsModu, int TekKayitKodu) {

@@ -6,10 +6,12 @@
 // read by the cameras.
 #include "platform/db/DataSet.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDialog>
 #include <QString>
 #include <QTime>
+#include <QVariant>
 
 #include <optional>
 #include <utility>
@@ -49,6 +51,16 @@ struct TAracAraSorgusu {
 // ("hh:mm", hours 0-23, minutes 0-59) or not given; an upper time bound
 // takes in the whole of its last minute.
 TAracAraSorgusu AracAraSorgusuOlustur(const TAracAraFiltre& Filtre);
+
+// Colours of a list row: background and text. PTS mode: red with white
+// text until the plate is confirmed (PTS_DURUM 2). Any other row: red with
+// white text for a subscriber (ABONE "1"), else light green for an impound
+// vehicle (BLYEKODU set), else light cream.
+struct TAracAraRenk {
+    QColor Zemin, Yazi;
+};
+TAracAraRenk AracAraSatirRengi(bool PtsModu, const QVariant& PtsDurum, const QVariant& YediEminKodu,
+                               const QString& Abone);
 
 class TA_AracAraF : public QDialog {
     Q_OBJECT
@@ -113,9 +125,10 @@ public:
     // The filter the controls make.
     TAracAraFiltre Filtre() const;
 
+    void done(int Sonuc) override;
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void calcFields(db::DataSetBase& Ds);

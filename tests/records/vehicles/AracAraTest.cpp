@@ -114,6 +114,33 @@ TEST_F(AracAraTest, ATimeThatIsNotWholeIsRefused) {
     EXPECT_EQ(cevaplar.last().text, "Saati SS:DD biçiminde tam olarak giriniz.");
 }
 
+TEST(AracAraRenk, RowColoursFollowTheMovement) {
+    const QColor kirmizi(255, 0, 0), yesil(210, 252, 186), krem(255, 243, 206);
+    struct Durum {
+        const char* ad;
+        bool pts;
+        QVariant ptsDurum, yediEmin;
+        QString abone;
+        QColor zemin;
+        bool beyazYazi;
+    };
+    const Durum durumlar[] = {
+        {"an ordinary vehicle", false, QVariant(), QVariant(), "0", krem, false},
+        {"an impound vehicle", false, QVariant(), QVariant(5.0), "0", yesil, false},
+        {"a subscriber, impound or not", false, QVariant(), QVariant(5.0), "1", kirmizi, true},
+        {"PTS: not yet confirmed", true, QVariant(1), QVariant(), "0", kirmizi, true},
+        {"PTS: no state", true, QVariant(), QVariant(), "0", kirmizi, true},
+        {"PTS: confirmed", true, QVariant(2), QVariant(), "0", krem, false},
+        {"PTS: a confirmed subscriber", true, QVariant(2), QVariant(), "1", kirmizi, true},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const TAracAraRenk r = AracAraSatirRengi(d.pts, d.ptsDurum, d.yediEmin, d.abone);
+        EXPECT_EQ(r.Zemin, d.zemin);
+        EXPECT_EQ(r.Yazi == QColor(Qt::white), d.beyazYazi);
+    }
+}
+
 TEST_F(AracAraTest, ExitFromTheListTakesThePaymentOnTheMainWindow) {
     saatiKur(an(2024, 5, 17, 12, 0));
     iceridekiArac(QStringLiteral("34 CK 1"), an(2024, 5, 17, 10, 30), {{"UCR_TURU", 31.0}});
@@ -225,8 +252,8 @@ TEST_F(AracAraTest, AWashChargeIsMarkedAndTheExitQuestionNamesIt) {
     EXPECT_EQ(r["ICDISYIKAMA"].toString(), "1");
     EXPECT_EQ(r["ICYIKAMA"].toString(), "0");
     EXPECT_EQ(r["ARACDURUM"].toString(), "I");
-    EXPECT_EQ(cevaplar.last().text, ui::Messages::withLineBreaks(
-                                        "İç Dış yıkama ücreti eklendi.\r\n34 YK 1 Plaka nolu aracın çıkışı yapılsın mı?"));
+    EXPECT_EQ(cevaplar.last().text,
+              QStringLiteral("İç Dış yıkama ücreti eklendi.\r\n34 YK 1 Plaka nolu aracın çıkışı yapılsın mı?"));
     EXPECT_TRUE(pencere->YikamaMesaji.isEmpty());
     EXPECT_EQ(pencere->HareketAra_Ds.fieldByName("YIKAMA_STR").asString(), "İç-Dış");
 }
