@@ -325,6 +325,20 @@ TEST_F(TarifeEditorTest, ATariffStillInUseIsNotDeleted) {
     }
 }
 
+TEST_F(TarifeEditorTest, AUseThatCannotBeCountedKeepsTheTariff) {
+    const double kod = ana("Denetlenemez", {{"GUNLUK", 10.0}});
+    // An impound table without its tariff column: that use cannot be
+    // counted, so the tariff counts as used.
+    calistir("ALTER TABLE YEDIEMIN DROP VANDRELTARIFESI");
+    ASSERT_TRUE(anayaGit(kod));
+    cevaplar.clear();
+    EXPECT_THROW(editor->TarifeSil(), ui::SilentAbort);
+    ASSERT_EQ(cevaplar.count(), 1);
+    EXPECT_TRUE(cevaplar.last().text.contains("Yediemin Kaydı Kullanımı Denetlenemedi."))
+        << cevaplar.last().text.toStdString();
+    EXPECT_EQ(deger("SELECT COUNT(*) FROM AYARUCRET WHERE BLUCRKODU = :K", {{"K", kod}}).toInt(), 1);
+}
+
 TEST_F(TarifeEditorTest, DeletingAskesThenRemovesTheMasterWithItsVersions) {
     const double kod = ana("Silinecek", {{"GUNLUK", 10.0}});
     surum(QDate(2024, 9, 1), {{"GUNLUK", 12.0}});

@@ -4,6 +4,7 @@
 #include "records/vehicles/K_UcretAlU.h"
 #include "tests/records/KayitFormFixture.h"
 
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 using A = ui::Messages::Answer;
@@ -37,6 +38,9 @@ protected:
 };
 
 TEST_F(TarifePesinTest, ListsEveryPrepaidTariffTwiceWithItsPrepaidAndDailyPrices) {
+    const QString onceki = ParaFormati;
+    ParaFormati = QStringLiteral(",0.00");
+    auto geriVer = qScopeGuard([&] { ParaFormati = onceki; });
     TK_PesinGirisF d(f.get());
     EXPECT_EQ(satirlarOf(d.ListView1),
               (QStringList{"Otomobil = 15,00", "Otomobil (Günlük) = 40,00", "Minibüs = 25,00",
