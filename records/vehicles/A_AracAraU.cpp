@@ -748,9 +748,9 @@ void TA_AracAraF::keyPressEvent(QKeyEvent* e) {
         is = [this] { ButtonCikisClick(); };
     else if (k == Qt::Key_F9)
         is = [this] { MvWinButtonDEGISTIRClick(); };
-    else if (k == Qt::Key_F10 && (!IslemModu || ButtonEkUcret->isVisible()))
+    else if (k == Qt::Key_F10 && (!IslemModu || !ButtonEkUcret->isHidden()))
         is = [this] { MenuExtraUcretClick(); };
-    else if (k == Qt::Key_F11 && (!IslemModu || ButtonIptal->isVisible()))
+    else if (k == Qt::Key_F11 && (!IslemModu || !ButtonIptal->isHidden()))
         is = [this] { ButtonIptalClick(); };
     if (is) {
         ui::runGuarded(is);

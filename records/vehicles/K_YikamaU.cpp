@@ -95,9 +95,9 @@ TK_YikamaF::TK_YikamaF(TAnaF& AnaF, const QString& Tur, QWidget* Ust) : QDialog(
     g->addLayout(alt, 6, 0, 1, 2);
 
     // The kind of the menu item.
-    if (Tur == QLatin1String("Dış Yıkama"))
+    if (Tur == QStringLiteral("Dış Yıkama"))
         RadioYikama->button(1)->setChecked(true);
-    else if (Tur == QLatin1String("Her İkisi"))
+    else if (Tur == QStringLiteral("Her İkisi"))
         RadioYikama->button(2)->setChecked(true);
 
     // The tariffs of the main window's fee-type combo.

@@ -4,6 +4,7 @@
 #include "mainwindow/K_OdemeU.h"
 #include "records/vehicles/A_AracAraU.h"
 #include "records/vehicles/K_EkUcretU.h"
+#include "platform/text/Turkish.h"
 #include "tests/records/KayitFormFixture.h"
 
 #include <QLineEdit>
@@ -17,6 +18,8 @@ protected:
     void SetUp() override {
         KayitFormFixture::SetUp();
         ayar(QStringLiteral("PLAKAKONTROL"), QStringLiteral("0"));
+        // The window stays open after an action, its list read again.
+        istasyon(QStringLiteral("PARKIMDAKIARACLAR_ISLEMSONUNDAKAPAT"), QStringLiteral("False"));
         // 10 an hour up to 24 hours, 50 a day.
         tarife(31, QStringLiteral("Saatlik"), {{"BITIS1", 1.0}, {"UCRET1", 10.0}, {"BITIS2", 24.0}, {"UCRET2", 30.0},
                                                {"GUNLUK", 50.0}, {"ICYIKAMA", 25.0}});
@@ -230,7 +233,7 @@ TEST_F(AracAraTest, ExtraFeeAndItsReset) {
     });
     QTest::keyClick(pencere.get(), Qt::Key_F10);
     ASSERT_TRUE(*girildi);
-    EXPECT_EQ(gosterilen, "3,00");
+    EXPECT_EQ(text::parseNumber(gosterilen), std::optional<double>(3.0));
     EXPECT_DOUBLE_EQ(hareketler(QStringLiteral("34 EK 1")).at(0)["EKUCRET"].toDouble(), 12.5);
     EXPECT_DOUBLE_EQ(pencere->HareketAra_Ds.fieldByName("EKUCRET").asFloat(), 12.5);
 

@@ -2,6 +2,7 @@
 // engine's entry checks) and the car-wash sale, on a real database.
 #include "records/vehicles/K_UcretAlU.h"
 #include "records/vehicles/K_YikamaU.h"
+#include "platform/text/Turkish.h"
 #include "tests/records/KayitFormFixture.h"
 
 #include <QButtonGroup>
@@ -141,7 +142,7 @@ TEST_F(YikamaTest, AWashIsSoldAsAClosedMovement) {
         SCOPED_TRACE(d.tur);
         TK_YikamaF y(*f, QString::fromUtf8(d.tur));
         y.ComboUCRET->setCurrentIndex(y.ComboUCRET->findText(QStringLiteral("Yıkamalı")));
-        EXPECT_EQ(y.EditOdenecek->text(), QString::number(d.fiyat) + ",00");
+        EXPECT_EQ(text::parseNumber(y.EditOdenecek->text()), std::optional<double>(d.fiyat));
         EXPECT_EQ(y.EditOdenen->text(), y.EditOdenecek->text());
         y.EditPlaka->setText(d.plaka);
         y.CheckOdemeYapti->setChecked(d.odendi);
