@@ -164,6 +164,8 @@ void TAracIslem::Islem(const TAracIstegi& Istek) {
             musteriGirisi(Istek);
         else if (Istek.Tur == TAracIstekTuru::KartGiris || Istek.Tur == TAracIstekTuru::KartCikis)
             kartIslemi(Istek);
+        else if (Istek.Tur == TAracIstekTuru::ElleGiris)
+            elleGiris(Istek);
         else
             plakaIslemi(Istek);
     });
@@ -813,4 +815,59 @@ void TAracIslem::musteriGirisi(const TAracIstegi& Istek) {
         arayuz_.FisYazdir(h, QStringLiteral("I"));
     else
         arayuz_.TasarimYazdir(QStringLiteral("fisayar.ini"), QStringLiteral("fis.mlf"), h);
+}
+
+// ---------------------------------------------------------------------------
+// Entry typed by hand (direct fee window)
+
+void TAracIslem::elleGiris(const TAracIstegi& Istek) {
+    elleGirisYazildi_ = false;
+    TD_Genel& v = *D_Genel;
+    db::DataSet& h = v.Hareket_Ds;
+    const QString plaka = TurkceBuyukYaz(Istek.Plaka.trimmed());
+    if (plaka.isEmpty())
+        return;
+    if (!v.DataSetYetkiKontrol(4, QStringLiteral("ARACGIRIS")))
+        throw ui::SilentAbort();
+    if (HrkLocate(QStringLiteral("PLAKA"), plaka)) {
+        arayuz_.Bilgi(kTekrarGiris);
+        return;
+    }
+    const QVariant kapasite = ayar("KAPASITE");
+    if (!kapasite.isNull() && kapasite.toInt() > 0) {
+        const int icerde = v.KayitSayisi(QStringLiteral("HAREKET"), QStringLiteral("BLHRKKODU"),
+                                         QStringLiteral("WHERE ARACDURUM='I'"));
+        if ((icerde < 0 || icerde >= kapasite.toInt()) &&
+            !arayuz_.Sor(QStringLiteral("Vandrel araç kapasitesi aşılmıştır. Devam etmek istiyormusunuz?")))
+            return;
+    }
+    const QDateTime giris = Istek.GirisZamani.isValid() ? Istek.GirisZamani : ProgramZamani;
+    if (!h.active())
+        h.open();
+    h.append();
+    auto iptal = qScopeGuard([&h] {
+        if (h.state() == db::DataSetState::Insert)
+            h.cancel();
+    });
+    auto yaz = [&h](const char* alan, const QVariant& deger) {
+        h.fieldByName(QString::fromLatin1(alan)).setValue(deger);
+    };
+    yaz("PLAKA", plaka);
+    yaz("ACIKLA", Istek.Aciklama);
+    yaz("GIRISTARIHI", giris.date());
+    yaz("GIRISSAATI", giris.time());
+    yaz("UCR_TURU", Istek.UcretKodu);
+    if (Istek.EkUcret > 0)
+        yaz("EKUCRET", Istek.EkUcret);
+    try {
+        h.post();
+    } catch (const db::DbError& e) {
+        if (!TD_Genel::CakismaHatasi(e))
+            throw;
+        h.cancel();
+        arayuz_.Bilgi(kTekrarGiris);
+        return;
+    }
+    iptal.dismiss();
+    elleGirisYazildi_ = true;
 }

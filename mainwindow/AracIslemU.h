@@ -8,6 +8,7 @@
 // engine knows no widget.
 #include "data/D_GenelU.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <deque>
@@ -36,6 +37,11 @@ enum class TAracIstekTuru {
     // been typed.
     KartGiris,
     KartCikis,
+    // An entry typed by hand in the direct fee window: never an exit. It
+    // runs the entry checks of a typed plate (the vehicle already inside,
+    // the capacity) and writes the movement with the request's entry moment
+    // and extra fee, without barrier, ticket or prepaid choice.
+    ElleGiris,
 };
 
 struct TAracIstegi {
@@ -50,6 +56,10 @@ struct TAracIstegi {
     // A subscriber card read with the request: the subscriber check goes by
     // the card number instead of the plate.
     QString KartNo;
+    // ElleGiris: the entry moment (invalid: the program clock) and the
+    // extra fee (EKUCRET) of the movement.
+    QDateTime GirisZamani;
+    double EkUcret = 0;
 };
 
 // What the engine asks of the screen and the devices.
@@ -120,6 +130,8 @@ public:
     // Runs Is now, or after the entry or exit in progress.
     void Sira(std::function<void()> Is);
     bool Suruyor() const { return suruyor_; }
+    // Whether the last ElleGiris request wrote its movement.
+    bool ElleGirisYazildi() const { return elleGirisYazildi_; }
 
     // --- Look-ups ---
     // The vehicles inside whose column Alan equals Deger (upper case) into
@@ -158,6 +170,7 @@ private:
     void kartIslemi(const TAracIstegi& Istek);
     void plakaIslemi(TAracIstegi Istek);
     void musteriGirisi(const TAracIstegi& Istek);
+    void elleGiris(const TAracIstegi& Istek);
     void aracCikisi(const TAracIstegi& Istek);
     void aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi);
     void pesinCikis(const TAracIstegi& Istek, const std::function<void()>& ListeyiIsaretle);
@@ -173,4 +186,5 @@ private:
     bool suruyor_ = false;
     bool odemeEkraniAcildi_ = false;  // the subscriber's payment screen was opened in this exit
     std::deque<std::function<void()>> bekleyenler_;
+    bool elleGirisYazildi_ = false;
 };

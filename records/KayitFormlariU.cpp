@@ -3,8 +3,12 @@
 #include "mainwindow/AnaFormU.h"
 #include "records/staff/PersonelFormlariU.h"
 #include "records/subscribers/AboneFormlariU.h"
+#include "records/tariffs/TarifeFormlariU.h"
+#include "records/vehicles/AracFormlariU.h"
 
 void KayitFormlariniBagla(TAnaF& AnaF) {
     AboneFormlariniBagla(AnaF);
     PersonelFormlariniBagla(AnaF);
+    TarifeFormlariniBagla(AnaF);
+    AracFormlariniBagla(AnaF);
 }

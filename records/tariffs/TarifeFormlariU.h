@@ -1,0 +1,6 @@
+#pragma once
+// The tariff forms handed to the main window: the editor's opener and the
+// prepaid tariff choice of the prepaid entry.
+class TAnaF;
+
+void TarifeFormlariniBagla(TAnaF& AnaF);

@@ -1,0 +1,151 @@
+#include "records/vehicles/K_UcretAlU.h"
+
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "mainwindow/AnaFormU.h"
+#include "mainwindow/AracIslemU.h"
+#include "platform/text/Turkish.h"
+#include "platform/ui/SilentAbort.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+
+namespace {
+
+double tutarOku(const QLineEdit* e) {
+    const QString t = e->text().trimmed();
+    if (t.isEmpty())
+        return 0;
+    return text::parseNumber(t).value_or(-1);
+}
+
+int tamOku(const QLineEdit* e) { return e->text().trimmed().isEmpty() ? 0 : e->text().trimmed().toInt(); }
+
+} // namespace
+
+TK_UcretAlF::TK_UcretAlF(TAnaF& AnaF, QWidget* Ust) : QDialog(Ust), anaF_(AnaF) {
+    setObjectName(QStringLiteral("K_UcretAlF"));
+    setWindowTitle(AnaF.windowTitle());
+    auto* g = new QGridLayout(this);
+    auto satir = [this, g](int r, const QString& baslik, const QString& ad) {
+        g->addWidget(new QLabel(baslik, this), r, 0);
+        auto* e = new QLineEdit(this);
+        e->setObjectName(ad);
+        g->addWidget(e, r, 1);
+        return e;
+    };
+    Saat = satir(0, QStringLiteral("Saat"), QStringLiteral("Saat"));
+    Dakika = satir(1, QStringLiteral("Dakika"), QStringLiteral("Dakika"));
+    Ucret = satir(2, QStringLiteral("Ücret"), QStringLiteral("Ucret"));
+    Plaka = satir(3, QStringLiteral("Plaka"), QStringLiteral("Plaka"));
+    Aciklama = satir(4, QStringLiteral("Açıklama"), QStringLiteral("Aciklama"));
+    Saat->setValidator(new QIntValidator(0, 100000, Saat));
+    Dakika->setValidator(new QIntValidator(0, 100000, Dakika));
+    Ucret->setAlignment(Qt::AlignRight);
+    auto* alt = new QHBoxLayout;
+    alt->addStretch(1);
+    ButtonTamam = new QPushButton(QStringLiteral("Tamam"), this);
+    ButtonTamam->setObjectName(QStringLiteral("ButtonTamam"));
+    ButtonVazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
+    ButtonVazgec->setObjectName(QStringLiteral("ButtonVazgec"));
+    alt->addWidget(ButtonTamam);
+    alt->addWidget(ButtonVazgec);
+    g->addLayout(alt, 5, 0, 1, 2);
+    connect(ButtonTamam, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { TamamClick(); }); });
+    connect(ButtonVazgec, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Hours and minutes or an amount: typing one clears the other.
+    auto sureYazildi = [this] {
+        if (!dolduruluyor_)
+            Ucret->setText(QStringLiteral("0"));
+    };
+    connect(Saat, &QLineEdit::textEdited, this, sureYazildi);
+    connect(Dakika, &QLineEdit::textEdited, this, sureYazildi);
+    connect(Ucret, &QLineEdit::textEdited, this, [this] {
+        if (dolduruluyor_)
+            return;
+        Saat->setText(QStringLiteral("0"));
+        Dakika->setText(QStringLiteral("0"));
+    });
+}
+
+void TK_UcretAlF::HemenCikisHazirla(const QString& PlakaMetni, const QString& AciklamaMetni, double Tutar) {
+    dolduruluyor_ = true;
+    auto bitir = qScopeGuard([this] { dolduruluyor_ = false; });
+    HemenCikis = true;
+    Saat->setText(QStringLiteral("0"));
+    Dakika->setText(QStringLiteral("0"));
+    Ucret->setText(text::formatNumber(Tutar, OndalikBasamak, false));
+    Plaka->setText(PlakaMetni);
+    Aciklama->setText(AciklamaMetni);
+}
+
+void TK_UcretAlF::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    for (QLineEdit* k : {Saat, Dakika, Ucret, Plaka})
+        k->setEnabled(!HemenCikis);
+    (HemenCikis ? Aciklama : Saat)->setFocus();
+}
+
+void TK_UcretAlF::TamamClick() {
+    const int saat = tamOku(Saat);
+    const int dakika = tamOku(Dakika);
+    const double tutar = tutarOku(Ucret);
+    KosulluHata(tutar < 0, QStringLiteral("Geçerli bir tutar giriniz."), 1, Ucret);
+    KosulluHata(saat <= 0 && dakika <= 0 && tutar <= 0,
+                QStringLiteral("Lütfen saat, dakika veya ücret girişi yapınız."), 1, Saat);
+    KosulluHata(Plaka->text().trimmed().isEmpty(), QStringLiteral("Plakayı giriniz"), 1, Plaka);
+
+    TD_Genel& v = *D_Genel;
+    db::DataSet& h = v.Hareket_Ds;
+    if (HemenCikis) {
+        // A movement paid and closed at once: it goes to the cash book and
+        // the plate's balance as a cash payment of the amount.
+        if (!h.active())
+            h.open();
+        h.append();
+        auto iptal = qScopeGuard([&h] {
+            if (h.state() == db::DataSetState::Insert)
+                h.cancel();
+        });
+        auto yaz = [&h](const char* alan, const QVariant& d) { h.fieldByName(QString::fromLatin1(alan)).setValue(d); };
+        yaz("GIRISTARIHI", ProgramTarihi);
+        yaz("GIRISSAATI", ProgramSaati);
+        yaz("CIKISTARIHI", ProgramTarihi);
+        yaz("CIKISSAATI", ProgramSaati);
+        yaz("EKUCRET", tutar);
+        yaz("ODENEN", tutar);
+        yaz("TOPLAMUCRET", tutar);
+        yaz("ODEMETURU", 0);
+        yaz("TUTARTURU", QStringLiteral("2"));
+        yaz("ARACDURUM", QStringLiteral("O"));
+        yaz("ACIKLA", Aciklama->text());
+        yaz("PLAKA", TurkceBuyukYaz(Plaka->text().trimmed()));
+        h.post();
+        iptal.dismiss();
+        accept();
+        return;
+    }
+
+    TAracIstegi istek;
+    istek.Tur = TAracIstekTuru::ElleGiris;
+    istek.Plaka = Plaka->text();
+    istek.Aciklama = Aciklama->text();
+    istek.UcretKodu = anaF_.SeciliUcretKodu();
+    if (tutar > 0) {
+        istek.GirisZamani = ProgramZamani;
+        istek.EkUcret = tutar;
+    } else {
+        istek.GirisZamani = ProgramZamani.addSecs(-60LL * (static_cast<qint64>(saat) * 60 + dakika));
+    }
+    const bool sirada = anaF_.AracIslem->Suruyor();
+    anaF_.AracIslem->Islem(istek);
+    // Behind an exit in progress the entry runs when that one ends.
+    if (sirada || anaF_.AracIslem->ElleGirisYazildi())
+        accept();
+}

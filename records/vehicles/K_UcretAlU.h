@@ -1,0 +1,39 @@
+#pragma once
+// The direct fee window: an entry typed by hand, back-dated by hours and
+// minutes or carrying a fixed fee (a request to the vehicle engine, with
+// the entry checks of the plate box), or, with HemenCikis, a movement paid
+// and closed at once (the prepaid difference fee).
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class TAnaF;
+
+class TK_UcretAlF : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TK_UcretAlF(TAnaF& AnaF, QWidget* Ust = nullptr);
+
+    bool HemenCikis = false;
+
+    QLineEdit* Saat = nullptr;
+    QLineEdit* Dakika = nullptr;
+    QLineEdit* Ucret = nullptr;
+    QLineEdit* Plaka = nullptr;
+    QLineEdit* Aciklama = nullptr;
+    QPushButton* ButtonTamam = nullptr;
+    QPushButton* ButtonVazgec = nullptr;
+
+    // The prefilled values of the immediately-paid mode.
+    void HemenCikisHazirla(const QString& PlakaMetni, const QString& AciklamaMetni, double Tutar);
+    // "Tamam".
+    void TamamClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    TAnaF& anaF_;
+    bool dolduruluyor_ = false;
+};

@@ -1,0 +1,283 @@
+// The vehicles in the park on a real database through the real main
+// window: the search, and the exit, cancel, information change, extra fee
+// and car wash actions.
+#include "mainwindow/K_OdemeU.h"
+#include "records/vehicles/A_AracAraU.h"
+#include "records/vehicles/K_EkUcretU.h"
+#include "platform/text/Turkish.h"
+#include "tests/records/KayitFormFixture.h"
+
+#include <QLineEdit>
+
+using A = ui::Messages::Answer;
+
+namespace {
+
+class AracAraTest : public KayitFormFixture {
+protected:
+    void SetUp() override {
+        KayitFormFixture::SetUp();
+        ayar(QStringLiteral("PLAKAKONTROL"), QStringLiteral("0"));
+        // The window stays open after an action, its list read again.
+        istasyon(QStringLiteral("PARKIMDAKIARACLAR_ISLEMSONUNDAKAPAT"), QStringLiteral("False"));
+        // 10 an hour up to 24 hours, 50 a day.
+        tarife(31, QStringLiteral("Saatlik"), {{"BITIS1", 1.0}, {"UCRET1", 10.0}, {"BITIS2", 24.0}, {"UCRET2", 30.0},
+                                               {"GUNLUK", 50.0}, {"ICYIKAMA", 25.0}});
+        pencere = std::make_unique<TA_AracAraF>(*f);
+        pencere->IslemModu = true;
+    }
+    void TearDown() override {
+        pencere.reset();
+        KayitFormFixture::TearDown();
+    }
+
+    // The plates the list shows, in its order.
+    QStringList liste() {
+        db::DataSet& d = pencere->HareketAra_Ds;
+        d.fetchAll();
+        QStringList s;
+        for (d.first(); !d.eof(); d.next())
+            s << d.fieldByName("PLAKA").asString();
+        return s;
+    }
+    QStringList sirali() {
+        QStringList s = liste();
+        s.sort();
+        return s;
+    }
+    void sec(const QString& plaka) {
+        ASSERT_TRUE(pencere->HareketAra_Ds.locate("PLAKA", plaka)) << plaka.toStdString();
+    }
+    void filtre(const QString& arama, const QString& t1, const QString& s1, const QString& t2, const QString& s2) {
+        pencere->EditArama->setText(arama);
+        pencere->EditTarih1->setText(t1);
+        pencere->EditSaat1->setText(s1);
+        pencere->EditTarih2->setText(t2);
+        pencere->EditSaat2->setText(s2);
+    }
+
+    std::unique_ptr<TA_AracAraF> pencere;
+};
+
+TEST_F(AracAraTest, TheListFiltersByPlateAndEntryMoment) {
+    iceridekiArac(QStringLiteral("34 AB 1"), an(2024, 5, 15, 8, 0));
+    iceridekiArac(QStringLiteral("34 AB 2"), an(2024, 5, 16, 9, 30));
+    iceridekiArac(QStringLiteral("34 CD 3"), an(2024, 5, 16, 10, 0, 30));
+    iceridekiArac(QStringLiteral("06 O'N 4"), an(2024, 5, 17, 7, 15));
+    iceridekiArac(QStringLiteral("35 CIK 5"), an(2024, 5, 16, 9, 0), {{"ARACDURUM", QStringLiteral("O")}});
+    // A plate reading not yet confirmed is no vehicle of this list.
+    iceridekiArac(QStringLiteral("35 PTS 6"), an(2024, 5, 16, 9, 0), {{"PTS_DURUM", 1}});
+    iceridekiArac(QStringLiteral("35 PTS 7"), an(2024, 5, 16, 9, 0), {{"PTS_DURUM", 2}});
+    pencere->Hazirla();
+
+    struct Durum {
+        const char* ad;
+        QString arama, t1, s1, t2, s2;
+        QStringList beklenen;
+    };
+    const Durum durumlar[] = {
+        {"everything inside", "", "", "", "", "", {"06 O'N 4", "34 AB 1", "34 AB 2", "34 CD 3", "35 PTS 7"}},
+        {"part of the plate, any case", "ab", "", "", "", "", {"34 AB 1", "34 AB 2"}},
+        {"a quote in the search text", "o'n", "", "", "", "", {"06 O'N 4"}},
+        {"a time alone: every day at or after it", "", "", "09:30", "", "", {"34 AB 2", "34 CD 3"}},
+        {"date and time: earlier days not listed", "", "16.05.2024", "09:30", "", "",
+         {"06 O'N 4", "34 AB 2", "34 CD 3"}},
+        {"a date alone", "", "17.05.2024", "", "", "", {"06 O'N 4"}},
+        {"to a time: its whole last minute counts", "", "", "", "", "10:00",
+         {"06 O'N 4", "34 AB 1", "34 AB 2", "34 CD 3", "35 PTS 7"}},
+        {"to a time before it", "", "", "", "", "09:59", {"06 O'N 4", "34 AB 1", "34 AB 2", "35 PTS 7"}},
+        {"to a date and time", "", "", "", "16.05.2024", "09:30", {"34 AB 1", "34 AB 2", "35 PTS 7"}},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        filtre(d.arama, d.t1, d.s1, d.t2, d.s2);
+        ASSERT_TRUE(pencere->IQGrapFiltreleClick());
+        EXPECT_EQ(sirali(), d.beklenen);
+    }
+    // "Hepsi" clears every box and lists all again.
+    QTest::keyClick(pencere.get(), Qt::Key_F3);
+    EXPECT_EQ(liste().size(), 5);
+    EXPECT_TRUE(pencere->EditSaat2->text().remove(':').trimmed().isEmpty());
+}
+
+TEST_F(AracAraTest, ATimeThatIsNotWholeIsRefused) {
+    for (const QString& s : {QStringLiteral("1"), QStringLiteral("12:3"), QStringLiteral("24:00"),
+                             QStringLiteral("09:60")}) {
+        SCOPED_TRACE(s.toStdString());
+        TAracAraFiltre f1;
+        f1.Saat1 = s;
+        EXPECT_EQ(AracAraSorgusuOlustur(f1).HataliSaat, 1);
+        TAracAraFiltre f2;
+        f2.Saat2 = s;
+        EXPECT_EQ(AracAraSorgusuOlustur(f2).HataliSaat, 2);
+    }
+    pencere->Hazirla();
+    pencere->EditSaat1->setText(QStringLiteral("1"));
+    EXPECT_THROW(pencere->IQGrapFiltreleClick(), ui::SilentAbort);
+    EXPECT_EQ(cevaplar.last().text, "Saati SS:DD biçiminde tam olarak giriniz.");
+}
+
+TEST(AracAraRenk, RowColoursFollowTheMovement) {
+    const QColor kirmizi(255, 0, 0), yesil(210, 252, 186), krem(255, 243, 206);
+    struct Durum {
+        const char* ad;
+        bool pts;
+        QVariant ptsDurum, yediEmin;
+        QString abone;
+        QColor zemin;
+        bool beyazYazi;
+    };
+    const Durum durumlar[] = {
+        {"an ordinary vehicle", false, QVariant(), QVariant(), "0", krem, false},
+        {"an impound vehicle", false, QVariant(), QVariant(5.0), "0", yesil, false},
+        {"a subscriber, impound or not", false, QVariant(), QVariant(5.0), "1", kirmizi, true},
+        {"PTS: not yet confirmed", true, QVariant(1), QVariant(), "0", kirmizi, true},
+        {"PTS: no state", true, QVariant(), QVariant(), "0", kirmizi, true},
+        {"PTS: confirmed", true, QVariant(2), QVariant(), "0", krem, false},
+        {"PTS: a confirmed subscriber", true, QVariant(2), QVariant(), "1", kirmizi, true},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const TAracAraRenk r = AracAraSatirRengi(d.pts, d.ptsDurum, d.yediEmin, d.abone);
+        EXPECT_EQ(r.Zemin, d.zemin);
+        EXPECT_EQ(r.Yazi == QColor(Qt::white), d.beyazYazi);
+    }
+}
+
+TEST_F(AracAraTest, ExitFromTheListTakesThePaymentOnTheMainWindow) {
+    saatiKur(an(2024, 5, 17, 12, 0));
+    iceridekiArac(QStringLiteral("34 CK 1"), an(2024, 5, 17, 10, 30), {{"UCR_TURU", 31.0}});
+    iceridekiArac(QStringLiteral("34 CK 2"), an(2024, 5, 17, 11, 0), {{"UCR_TURU", 31.0}});
+    pencere->Hazirla();
+    sec(QStringLiteral("34 CK 1"));
+    cevaplar.enqueue(A::Yes);
+    auto odendi = modalda<TK_OdemeF>([](TK_OdemeF& e) { e.MvWinButton1Click(); });
+    QTest::keyClick(pencere.get(), Qt::Key_F8);
+    ASSERT_TRUE(*odendi);
+    EXPECT_EQ(cevaplar.records().at(0).text, "34 CK 1 Plaka nolu aracın çıkışı yapılsın mı?");
+    auto r = hareketler(QStringLiteral("34 CK 1")).at(0);
+    EXPECT_EQ(r["ARACDURUM"].toString(), "O");
+    EXPECT_EQ(r["CIKISSAATI"].toTime(), QTime(12, 0));
+    EXPECT_DOUBLE_EQ(r["TOPLAMUCRET"].toDouble(), 30.0);
+    EXPECT_DOUBLE_EQ(r["ODENEN"].toDouble(), 30.0);
+    // The list is read again: the vehicle that left is gone from it.
+    EXPECT_EQ(liste(), QStringList{"34 CK 2"});
+
+    // "No" leaves the vehicle inside.
+    sec(QStringLiteral("34 CK 2"));
+    cevaplar.enqueue(A::No);
+    pencere->ButtonCikisClick();
+    EXPECT_EQ(hareketler(QStringLiteral("34 CK 2")).at(0)["ARACDURUM"].toString(), "I");
+}
+
+TEST_F(AracAraTest, CancelClosesTheMovementUnpaidWithItsFee) {
+    saatiKur(an(2024, 5, 17, 12, 0));
+    iceridekiArac(QStringLiteral("34 IP 1"), an(2024, 5, 17, 11, 30), {{"UCR_TURU", 31.0}});
+    pencere->Hazirla();
+    sec(QStringLiteral("34 IP 1"));
+    cevaplar.enqueue(A::No);
+    pencere->ButtonIptalClick();
+    EXPECT_EQ(hareketler(QStringLiteral("34 IP 1")).at(0)["ARACDURUM"].toString(), "I");
+
+    cevaplar.enqueue(A::Yes);
+    QTest::keyClick(pencere.get(), Qt::Key_F11);
+    auto r = hareketler(QStringLiteral("34 IP 1")).at(0);
+    EXPECT_EQ(r["ARACDURUM"].toString(), "O");
+    EXPECT_EQ(r["ODEMETURU"].toInt(), -2);
+    EXPECT_DOUBLE_EQ(r["ODENEN"].toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(r["TOPLAMUCRET"].toDouble(), 10.0);
+    EXPECT_EQ(r["CIKISTARIHI"].toDate(), QDate(2024, 5, 17));
+    EXPECT_TRUE(paralelDegerleri().empty());   // no barrier
+    EXPECT_TRUE(liste().isEmpty());
+}
+
+TEST_F(AracAraTest, ActionsOnAnEmptyListOrWithoutTheRightStop) {
+    pencere->Hazirla();
+    EXPECT_THROW(pencere->ButtonCikisClick(), ui::SilentAbort);
+    EXPECT_EQ(cevaplar.last().text, "Listelenmiş kayıt bulunamadı...");
+
+    iceridekiArac(QStringLiteral("34 YT 1"), an(2024, 5, 17, 9, 0));
+    pencere->IQGrapFiltreleClick();
+    YetkiliGiris = false;
+    YetkiListesi.clear();
+    cevaplar.clear();
+    EXPECT_THROW(pencere->ButtonIptalClick(), ui::SilentAbort);
+    ASSERT_EQ(cevaplar.count(), 1);
+    EXPECT_TRUE(cevaplar.last().text.endsWith("Bu işlemi yapmak için yetkiniz yok."));
+    EXPECT_EQ(hareketler(QStringLiteral("34 YT 1")).at(0)["ARACDURUM"].toString(), "I");
+}
+
+TEST_F(AracAraTest, InformationChangeOpensThePaymentScreenInItsChangeLayout) {
+    iceridekiArac(QStringLiteral("34 BD 1"), an(2024, 5, 17, 9, 0), {{"UCR_TURU", 31.0}});
+    pencere->Hazirla();
+    bool degisiklikModu = false;
+    auto acildi = modalda<TK_OdemeF>([&](TK_OdemeF& e) {
+        degisiklikModu = BilgiDegistirmeModu;
+        e.reject();
+    });
+    QTest::keyClick(pencere.get(), Qt::Key_F9);
+    ASSERT_TRUE(*acildi);
+    EXPECT_TRUE(degisiklikModu);
+    EXPECT_FALSE(BilgiDegistirmeModu);
+    EXPECT_EQ(hareketler(QStringLiteral("34 BD 1")).at(0)["ARACDURUM"].toString(), "I");
+}
+
+TEST_F(AracAraTest, ExtraFeeAndItsReset) {
+    iceridekiArac(QStringLiteral("34 EK 1"), an(2024, 5, 17, 9, 0), {{"EKUCRET", 3.0}});
+    pencere->Hazirla();
+    QString gosterilen;
+    auto girildi = modalda<TK_EkUcretF>([&](TK_EkUcretF& d) {
+        gosterilen = d.EditTutar->text();
+        d.EditTutar->setText(QStringLiteral("12,50"));
+        QTest::keyClick(d.EditTutar, Qt::Key_Return);
+    });
+    QTest::keyClick(pencere.get(), Qt::Key_F10);
+    ASSERT_TRUE(*girildi);
+    EXPECT_EQ(text::parseNumber(gosterilen), std::optional<double>(3.0));
+    EXPECT_DOUBLE_EQ(hareketler(QStringLiteral("34 EK 1")).at(0)["EKUCRET"].toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(pencere->HareketAra_Ds.fieldByName("EKUCRET").asFloat(), 12.5);
+
+    calistir("UPDATE HAREKET SET ICYIKAMA='1' WHERE PLAKA='34 EK 1'");
+    cevaplar.enqueue(A::Yes);
+    pencere->MenuEkUcretSifirlaClick();
+    auto r = hareketler(QStringLiteral("34 EK 1")).at(0);
+    EXPECT_DOUBLE_EQ(r["EKUCRET"].toDouble(), 0.0);
+    EXPECT_EQ(r["ICYIKAMA"].toString(), "0");
+}
+
+TEST_F(AracAraTest, AWashChargeIsMarkedAndTheExitQuestionNamesIt) {
+    saatiKur(an(2024, 5, 17, 9, 30));
+    iceridekiArac(QStringLiteral("34 YK 1"), an(2024, 5, 17, 9, 0), {{"UCR_TURU", 31.0}});
+    pencere->Hazirla();
+    cevaplar.enqueue(A::No);   // the exit is not done now
+    pencere->MenuIcYikamaClick(2);
+    auto r = hareketler(QStringLiteral("34 YK 1")).at(0);
+    EXPECT_EQ(r["ICDISYIKAMA"].toString(), "1");
+    EXPECT_EQ(r["ICYIKAMA"].toString(), "0");
+    EXPECT_EQ(r["ARACDURUM"].toString(), "I");
+    EXPECT_EQ(cevaplar.last().text,
+              QStringLiteral("İç Dış yıkama ücreti eklendi.\r\n34 YK 1 Plaka nolu aracın çıkışı yapılsın mı?"));
+    EXPECT_TRUE(pencere->YikamaMesaji.isEmpty());
+    EXPECT_EQ(pencere->HareketAra_Ds.fieldByName("YIKAMA_STR").asString(), "İç-Dış");
+}
+
+TEST_F(AracAraTest, TheF2ActionOfTheMainWindowOpensTheList) {
+    iceridekiArac(QStringLiteral("34 F2 1"), an(2024, 5, 17, 9, 0));
+    QStringList gorulen;
+    bool islemModu = false;
+    auto acildi = modalda<TA_AracAraF>([&](TA_AracAraF& p) {
+        islemModu = p.PanelIslem->isVisibleTo(&p);
+        p.HareketAra_Ds.fetchAll();
+        gorulen << p.HareketAra_Ds.fieldByName("PLAKA").asString();
+        p.close();
+    });
+    auto* a = f->findChild<QAction*>("AracBul");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->shortcut(), QKeySequence(Qt::Key_F2));
+    a->trigger();
+    ASSERT_TRUE(*acildi);
+    EXPECT_TRUE(islemModu);
+    EXPECT_EQ(gorulen, QStringList{"34 F2 1"});
+}
+
+} // namespace
