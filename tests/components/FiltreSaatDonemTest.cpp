@@ -40,6 +40,8 @@ struct Durum {
     QList<int> beklenen;
 };
 
+void PrintTo(const Durum& d, std::ostream* os) { *os << d.ad; }
+
 class FiltreSaatDonem : public ::testing::TestWithParam<Durum> {
 protected:
     void SetUp() override {

@@ -70,6 +70,8 @@ struct Durum {
     std::set<double> beklenen;
 };
 
+void PrintTo(const Durum& d, std::ostream* os) { *os << d.ad; }
+
 class AboneListeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
