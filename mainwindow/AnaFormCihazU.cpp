@@ -147,15 +147,18 @@ void TAnaF::GirisBariyeriAc(int Serit) {
         GirisBariyerKomutu(Serit);
         return;
     }
-    const int id = Serit == 1 ? GirisBariyerId : Giris2BariyerId;
-    if (id <= 0)
-        return;
     if (AyarSayi(QStringLiteral("PTSTIP")) == 1) {
-        if (KutuBariyerAc)
-            KutuBariyerAc(id);
-    } else if (PtsPortAcik) {
-        ComPortPts->Yaz(bariyerKomutu(id));
+        // the box knows its barriers by the lane's camera, read as the
+        // settings stand now (the plate link may have been set up anew)
+        const int kamera =
+            AyarSayi(Serit == 1 ? QStringLiteral("PTSGIRISKAMERAID") : QStringLiteral("PTSGIRISKAMERA2ID"));
+        if (kamera > 0 && KutuBariyerAc)
+            KutuBariyerAc(kamera);
+        return;
     }
+    const int id = Serit == 1 ? GirisBariyerId : Giris2BariyerId;
+    if (id > 0 && PtsPortAcik)
+        ComPortPts->Yaz(bariyerKomutu(id));
 }
 
 void TAnaF::CikisBariyeriAc() {
@@ -166,7 +169,7 @@ void TAnaF::CikisBariyeriAc() {
     if (AyarSayi(QStringLiteral("PTSTIP")) == 1) {
         // The box takes the command even without an exit camera id.
         if (KutuBariyerAc)
-            KutuBariyerAc(CikisBariyerId);
+            KutuBariyerAc(AyarSayi(QStringLiteral("PTSCIKISKAMERAID")));
     } else if (CikisBariyerId > 0 && PtsPortAcik) {
         ComPortPts->Yaz(bariyerKomutu(CikisBariyerId));
     }

@@ -10,7 +10,7 @@ QString AboneAraSecilenPlaka;
 TA_AboneAraF* A_AboneAraF = nullptr;
 
 TA_AboneAraF::TA_AboneAraF(QWidget* parent) : TAramaTabanF(parent) {
-    setObjectName(QStringLiteral("TA_AboneAraF"));
+    setObjectName(QStringLiteral("A_AboneAraF"));
     setWindowTitle(QStringLiteral("Abone Ara"));
     MVFormHeader1->SetTitle(QStringLiteral("Abone Ara"));
     EnterSecer = true;

@@ -71,7 +71,7 @@ QLineEdit* filtreEdit(QWidget* Ust, const char* Ad) {
 } // namespace
 
 TF_AboneF::TF_AboneF(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TF_AboneF"));
+    setObjectName(QStringLiteral("F_AboneF"));
     setWindowTitle(QStringLiteral("Abone Listesi"));
     olustur();
     FormStorage1.AddItem(kSiralama, QStringLiteral("1"));
@@ -143,8 +143,10 @@ void TF_AboneF::olustur() {
     auto* alanlar = new QGridLayout;
     EditKOD1 = filtreEdit(TabFiltre, "EditKOD1");
     EditKOD2 = filtreEdit(TabFiltre, "EditKOD2");
-    for (QLineEdit* e : {EditKOD1, EditKOD2})
+    for (QLineEdit* e : {EditKOD1, EditKOD2}) {
+        e->setMinimumWidth(80);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,15}")), e));
+    }
     EditADI = filtreEdit(TabFiltre, "EditADI");
     EditSOYADI = filtreEdit(TabFiltre, "EditSOYADI");
     EditISYERI = filtreEdit(TabFiltre, "EditISYERI");
@@ -165,10 +167,13 @@ void TF_AboneF::olustur() {
     int satir = 0;
     auto ikili = [&](const QString& Baslik, QWidget* a, QWidget* b) {
         alanlar->addWidget(new QLabel(Baslik, TabFiltre), satir, 0);
-        alanlar->addWidget(a, satir, 1);
         if (b) {
+            alanlar->addWidget(a, satir, 1);
             alanlar->addWidget(new QLabel(QStringLiteral("-"), TabFiltre), satir, 2);
             alanlar->addWidget(b, satir, 3);
+        } else {
+            // a single edit takes the width of the pair above it
+            alanlar->addWidget(a, satir, 1, 1, 3);
         }
         ++satir;
     };
@@ -191,6 +196,7 @@ void TF_AboneF::olustur() {
     sag(QStringLiteral("Abonelik Bitiş"), DateEditTARIH1, DateEditTARIH2);
     sag(QStringLiteral("Bakiye"), CalcEditBAKIYE1, CalcEditBAKIYE2);
     alanlar->setColumnStretch(1, 1);
+    alanlar->setColumnStretch(3, 1);
     alanlar->setColumnStretch(5, 1);
     fd->addLayout(alanlar, 3);
 

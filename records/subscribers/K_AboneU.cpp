@@ -62,7 +62,7 @@ QLabel* etiket(const QString& Metin, QWidget* Ust) { return new QLabel(Metin, Us
 } // namespace
 
 TK_AboneF::TK_AboneF(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TK_AboneF"));
+    setObjectName(QStringLiteral("K_AboneF"));
     setWindowTitle(QStringLiteral("Abone Kayıt"));
     olustur();
     kisayollar();

@@ -8,6 +8,7 @@
 #include "records/vehicles/K_YikamaU.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QScopeGuard>
 
 void AracFormlariniBagla(TAnaF& AnaF) {

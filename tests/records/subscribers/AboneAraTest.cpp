@@ -114,7 +114,7 @@ TEST_F(AboneAraTest, CancelLeavesNoChoiceAndAnEmptyListChoosesNothing) {
 }
 
 TEST_F(AboneAraTest, ColumnChoiceIsKeptUntilDefaultsAreRestored) {
-    const QString dosya = IniDizini() + QStringLiteral("TA_AboneAraF.ini");
+    const QString dosya = IniDizini() + QStringLiteral("A_AboneAraF.ini");
     {
         TA_AboneAraF d;
         d.show();
