@@ -42,25 +42,6 @@ QString paraMetni(double tutar) { return text::formatFloat(ParaFormati, tutar); 
 
 QString anahtarMetni(double anahtar) { return QString::number(anahtar, 'f', 0); }
 
-// A tariff's daily price: the latest dated version's when the tariff uses
-// dated versions, else its own. False when the tariff is not listed.
-bool gunlukFiyat(double tarifeKodu, double& fiyat) {
-    TD_Genel& v = *D_Genel;
-    YenidenAc(v.QTarife);
-    if (!v.QTarife.locate(QStringLiteral("BLUCRKODU"), tarifeKodu))
-        return false;
-    fiyat = v.QTarife.fieldByName(QStringLiteral("GUNLUK")).asFloat();
-    if (v.QTarife.fieldByName(QStringLiteral("DETAY_KULLAN")).asInteger() == 2) {
-        if (!v.QTarifeDT.active())
-            v.QTarifeDT.open();
-        v.QTarifeDT.fetchAll();
-        if (!v.QTarifeDT.isEmpty()) {
-            v.QTarifeDT.last();
-            fiyat = v.QTarifeDT.fieldByName(QStringLiteral("GUNLUK")).asFloat();
-        }
-    }
-    return true;
-}
 
 // A column name from code; anything else never reaches SQL text.
 QString sutunAdi(const QString& Alan) {
@@ -442,7 +423,7 @@ void TAracIslem::pesinCikis(const TAracIstegi& Istek, const std::function<void()
         const qint64 dakika = QDateTime(girisTarihi, girisSaati).secsTo(ProgramZamani) / 60;
         if (dakika > 1440) {
             double gunlukUcret = 0, fark = 0;
-            if (gunlukFiyat(tarife, gunlukUcret))
+            if (TAracIslem::GunlukFiyat(tarife, gunlukUcret))
                 fark = gunlukUcret - odenen;
             if (istasyonAcik("LEDMUSTERIEKRANKULLAN")) {
                 arayuz_.MusteriLedYaz(plaka + QStringLiteral("\r\nFARK UCRET\r\nUCRETI\r\n") + paraMetni(fark) +
@@ -691,7 +672,7 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
         YenidenAc(v.QTarife);
         if (v.QTarife.locate(QStringLiteral("BLUCRKODU"), pesinTarife)) {
             if (gunlukSecildi)
-                gunlukFiyat(pesinTarife, odenen);
+                TAracIslem::GunlukFiyat(pesinTarife, odenen);
             else
                 odenen = v.QTarife.fieldByName(QStringLiteral("PESINUCRET")).asFloat();
             tarifeAdi = v.QTarife.fieldByName(QStringLiteral("TANIMI")).asString();
@@ -870,4 +851,22 @@ void TAracIslem::elleGiris(const TAracIstegi& Istek) {
     }
     iptal.dismiss();
     elleGirisYazildi_ = true;
+}
+
+bool TAracIslem::GunlukFiyat(double TarifeKodu, double& Fiyat) {
+    TD_Genel& v = *D_Genel;
+    YenidenAc(v.QTarife);
+    if (!v.QTarife.locate(QStringLiteral("BLUCRKODU"), TarifeKodu))
+        return false;
+    Fiyat = v.QTarife.fieldByName(QStringLiteral("GUNLUK")).asFloat();
+    if (v.QTarife.fieldByName(QStringLiteral("DETAY_KULLAN")).asInteger() == 2) {
+        if (!v.QTarifeDT.active())
+            v.QTarifeDT.open();
+        v.QTarifeDT.fetchAll();
+        if (!v.QTarifeDT.isEmpty()) {
+            v.QTarifeDT.last();
+            Fiyat = v.QTarifeDT.fieldByName(QStringLiteral("GUNLUK")).asFloat();
+        }
+    }
+    return true;
 }

@@ -142,6 +142,10 @@ public:
     // HrkLocate on the card-entry dataset AboneGiris_Ds.
     static bool AboneGirisSorgula(const QString& Alan, const QString& Deger);
 
+    // A tariff's daily price: the latest dated version's when the tariff
+    // uses dated versions, else its own. False when the tariff is not listed.
+    static bool GunlukFiyat(double TarifeKodu, double& Fiyat);
+
     // --- Plates ---
     static bool PlakaKontrol(const QString& Plaka);
     // Whitelist check and marking ("plakalar.txt").

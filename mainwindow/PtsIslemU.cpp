@@ -137,23 +137,7 @@ bool TPtsIslem::TarifeVar(double TarifeKodu) {
     return var;
 }
 
-bool TPtsIslem::GunlukFiyat(double TarifeKodu, double& Fiyat) {
-    TD_Genel& v = *D_Genel;
-    YenidenAc(v.QTarife);
-    if (!v.QTarife.locate(QStringLiteral("BLUCRKODU"), TarifeKodu))
-        return false;
-    Fiyat = v.QTarife.fieldByName(QStringLiteral("GUNLUK")).asFloat();
-    if (v.QTarife.fieldByName(QStringLiteral("DETAY_KULLAN")).asInteger() == 2) {
-        if (!v.QTarifeDT.active())
-            v.QTarifeDT.open();
-        v.QTarifeDT.fetchAll();
-        if (!v.QTarifeDT.isEmpty()) {
-            v.QTarifeDT.last();
-            Fiyat = v.QTarifeDT.fieldByName(QStringLiteral("GUNLUK")).asFloat();
-        }
-    }
-    return true;
-}
+bool TPtsIslem::GunlukFiyat(double TarifeKodu, double& Fiyat) { return TAracIslem::GunlukFiyat(TarifeKodu, Fiyat); }
 
 // ---------------------------------------------------------------------------
 // Pictures
