@@ -2,6 +2,7 @@
 // arguments, 100,000 and 2,000,000 by default): the time until the first
 // page shows, until a filtered first page shows (by a Turkish name, by
 // balance), and after a change of the sort.
+#include "bench/BenchOrtam.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "platform/db/DataSet.h"
@@ -27,46 +28,31 @@ namespace {
 // The first page the grid asks for.
 constexpr int kSayfa = 50;
 
-struct Ortam {
-    testsupport::TempProgramFolder home;
-    std::unique_ptr<TD_Genel> dm;
+struct Ortam : bench::VeritabaniOrtami {
     int abone = 0, hareket = 0;
 
-    Ortam(int Abone, int Hareket) : abone(Abone), hareket(Hareket) {
-        const QString yol = home.file("Data/VANDREL.FDB");
-        testsupport::makeCurrentDatabase(yol);
-        dm = std::make_unique<TD_Genel>();
-        dm->Vandrel_DB.setParams(testsupport::embeddedParams(yol));
-        dm->Vandrel_DB.connect();
-        D_Genel = dm.get();
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement st(dm->Vandrel_DB, &tr);
-        st.setParamCheck(false);
-        // Names from a small Turkish list, a plate each; movements spread
-        // over the plates, some of them unpaid.
-        st.execute(QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-            "INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, ISYERIADI, PLAKA, MARKA, ABONELIKBITIS, AKTIF) "
-            "VALUES (:I, DECODE(MOD(:I, 6), 0, 'Ali', 1, 'Ayşe', 2, 'Mehmet', 3, 'İsmail', 4, 'Şükrü', 'Gülşen') "
-            "|| ' ' || :I, 'Soyadı ' || MOD(:I * 7919, 100003), 'Firma ' || MOD(:I, 500), "
-            "'34 AB ' || :I, 'Fiat', DATEADD(MOD(:I, 400) - 200 DAY TO CURRENT_DATE), IIF(MOD(:I, 10) = 0, '0', '1')); "
-            "I = I + 1; END END")
-                       .arg(Abone));
-        st.execute(QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-            "INSERT INTO HAREKET (BLHRKKODU, PLAKA, GIRISTARIHI, GIRISSAATI, ARACDURUM, TOPLAMUCRET, ODENEN) "
-            "VALUES (:I, '34 AB ' || (MOD(:I * 48271, %2) + 1), DATEADD(-MOD(:I, 3000) DAY TO CURRENT_DATE), "
-            "CURRENT_TIME, 'O', 10, IIF(MOD(:I, 7) = 0, 0, 10)); I = I + 1; END END")
-                       .arg(Hareket)
-                       .arg(Abone));
-        tr.commit();
-        KullaniciAdi = QStringLiteral("SYSDBA");
-        YetkiliGiris = true;
-    }
-    ~Ortam() {
-        dm->AboneAra2_Ds.close();
-        D_Genel = nullptr;
-    }
+    Ortam(int Abone, int Hareket)
+        : VeritabaniOrtami([Abone, Hareket](db::Statement& st) {
+            // Names from a small Turkish list, a plate each; movements spread
+            // over the plates, some of them unpaid.
+            st.execute(QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                "INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, ISYERIADI, PLAKA, MARKA, ABONELIKBITIS, AKTIF) "
+                "VALUES (:I, DECODE(MOD(:I, 6), 0, 'Ali', 1, 'Ayşe', 2, 'Mehmet', 3, 'İsmail', 4, 'Şükrü', 'Gülşen') "
+                "|| ' ' || :I, 'Soyadı ' || MOD(:I * 7919, 100003), 'Firma ' || MOD(:I, 500), "
+                "'34 AB ' || :I, 'Fiat', DATEADD(MOD(:I, 400) - 200 DAY TO CURRENT_DATE), IIF(MOD(:I, 10) = 0, '0', '1')); "
+                "I = I + 1; END END")
+                           .arg(Abone));
+            st.execute(QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                "INSERT INTO HAREKET (BLHRKKODU, PLAKA, GIRISTARIHI, GIRISSAATI, ARACDURUM, TOPLAMUCRET, ODENEN) "
+                "VALUES (:I, '34 AB ' || (MOD(:I * 48271, %2) + 1), DATEADD(-MOD(:I, 3000) DAY TO CURRENT_DATE), "
+                "CURRENT_TIME, 'O', 10, IIF(MOD(:I, 7) = 0, 0, 10)); I = I + 1; END END")
+                           .arg(Hareket)
+                           .arg(Abone));
+          }),
+          abone(Abone), hareket(Hareket) {}
+    ~Ortam() { dm->AboneAra2_Ds.close(); }
 };
 
 std::unique_ptr<Ortam> ortam_;

@@ -1,6 +1,7 @@
 // One typed-plate entry and one paid exit through the main window, against
 // movement tables of 10,000 and 2,000,000 rows: the time of one entry and
 // one exit must not grow with the table.
+#include "bench/BenchOrtam.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
@@ -23,24 +24,12 @@ namespace {
 
 // A program folder whose main database holds `satir` movements, the last
 // 300 of them inside, and a main window logged in as the administrator.
-struct Ortam {
-    testsupport::TempProgramFolder home;
-    std::unique_ptr<TD_Genel> dm;
-    std::unique_ptr<TAnaF> ana;
+struct Ortam : bench::AnaPencereOrtami {
     int sayac = 0;
     bool isindi = false;
 
-    explicit Ortam(int satir) {
-        const QString yol = home.file("Data/VANDREL.FDB");
-        testsupport::makeCurrentDatabase(yol);
-        dm = std::make_unique<TD_Genel>();
-        dm->Vandrel_DB.setParams(testsupport::embeddedParams(yol));
-        dm->Vandrel_DB.connect();
-        D_Genel = dm.get();
-        {
-            db::Transaction tr(dm->Vandrel_DB);
-            db::Statement st(dm->Vandrel_DB, &tr);
-            st.setParamCheck(false);
+    explicit Ortam(int satir)
+        : AnaPencereOrtami([satir](db::Statement& st) {
             st.execute(QStringLiteral(
                 "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
                 "INSERT INTO HAREKET (BLHRKKODU, HAREKETKODU, PLAKA, GIRISTARIHI, GIRISSAATI, ARACDURUM, "
@@ -50,27 +39,7 @@ struct Ortam {
                            .arg(satir)
                            .arg(satir - 300));
             st.execute(QStringLiteral("SET GENERATOR HAREKET_GEN TO %1").arg(satir + 1));
-            tr.commit();
-        }
-        KullaniciAdi = QStringLiteral("SYSDBA");
-        YetkiliGiris = true;
-        dm->Hareket_Ds.open();
-        dm->Ayar_Ds.open();
-        YenidenAc(dm->QTarife);
-        dm->AyarKontrol();
-        ana = std::make_unique<TAnaF>();
-        ana->TimerSAAT->stop();
-        ana->TimerOTOGIRIS->stop();
-        ana->ComboUCRETEnter();
-        const QDateTime t = QDateTime::currentDateTime();
-        ProgramZamani = t;
-        ProgramTarihi = t.date();
-        ProgramSaati = t.time();
-    }
-    ~Ortam() {
-        ana.reset();
-        D_Genel = nullptr;
-    }
+          }) {}
 
     void enter(const QString& plaka) {
         ana->EditPlaka->setText(plaka);

@@ -3,6 +3,7 @@
 // its first page, to a first page filtered by part of the plate and an
 // entry date, and to a change of the sort column.
 #include "components/MVRXDBGrid.h"
+#include "bench/BenchOrtam.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
@@ -28,22 +29,9 @@ constexpr int kIceride = 2000;
 // A program folder whose main database holds `satir` movements, the last
 // kIceride of them inside, spread over 3,000 days, and a main window logged
 // in as the administrator.
-struct Ortam {
-    testsupport::TempProgramFolder home;
-    std::unique_ptr<TD_Genel> dm;
-    std::unique_ptr<TAnaF> ana;
-
-    explicit Ortam(int satir) {
-        const QString yol = home.file("Data/VANDREL.FDB");
-        testsupport::makeCurrentDatabase(yol);
-        dm = std::make_unique<TD_Genel>();
-        dm->Vandrel_DB.setParams(testsupport::embeddedParams(yol));
-        dm->Vandrel_DB.connect();
-        D_Genel = dm.get();
-        {
-            db::Transaction tr(dm->Vandrel_DB);
-            db::Statement st(dm->Vandrel_DB, &tr);
-            st.setParamCheck(false);
+struct Ortam : bench::AnaPencereOrtami {
+    explicit Ortam(int satir)
+        : AnaPencereOrtami([satir](db::Statement& st) {
             st.execute(QStringLiteral(
                 "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
                 "INSERT INTO HAREKET (BLHRKKODU, HAREKETKODU, PLAKA, GIRISTARIHI, GIRISSAATI, ARACDURUM, "
@@ -54,27 +42,7 @@ struct Ortam {
                            .arg(satir)
                            .arg(satir - kIceride));
             st.execute(QStringLiteral("SET GENERATOR HAREKET_GEN TO %1").arg(satir + 1));
-            tr.commit();
-        }
-        KullaniciAdi = QStringLiteral("SYSDBA");
-        YetkiliGiris = true;
-        dm->Hareket_Ds.open();
-        dm->Ayar_Ds.open();
-        YenidenAc(dm->QTarife);
-        dm->AyarKontrol();
-        ana = std::make_unique<TAnaF>();
-        ana->TimerSAAT->stop();
-        ana->TimerOTOGIRIS->stop();
-        ana->ComboUCRETEnter();
-        const QDateTime t = QDateTime::currentDateTime();
-        ProgramZamani = t;
-        ProgramTarihi = t.date();
-        ProgramSaati = t.time();
-    }
-    ~Ortam() {
-        ana.reset();
-        D_Genel = nullptr;
-    }
+          }) {}
 };
 
 std::map<int, std::unique_ptr<Ortam>> ortamlar;
