@@ -192,8 +192,12 @@ void TAnaF::PtsComAc() {
         Giris2BariyerId = AyarSayi(QStringLiteral("PTSGIRIS2BARIYERID"));
         CikisBariyerId = AyarSayi(QStringLiteral("PTSCIKISBARIYERID"));
     }
-    const bool kullan = GirisLoopId > 0 || Giris2LoopId > 0 || CikisLoopId > 0 || GirisBariyerId > 0 ||
-                        Giris2BariyerId > 0 || CikisBariyerId > 0;
+    // With the plate-recognition box the barrier commands go to the box, so
+    // the serial controller is opened only for its loops; a box-only site
+    // has no controller and must not get its error at every start.
+    const bool kutu = AyarSayi(QStringLiteral("PTSTIP")) == 1;
+    const bool kullan = GirisLoopId > 0 || Giris2LoopId > 0 || CikisLoopId > 0 ||
+                        (!kutu && (GirisBariyerId > 0 || Giris2BariyerId > 0 || CikisBariyerId > 0));
     if (!kullan)
         return;
     ComDataPacketPts->BaslangicMetniAyarla(QByteArray(1, STX));

@@ -455,6 +455,28 @@ TEST_F(CihazKutuTest, BarrierAndLedCommandsGoToTheBoxAsDatagramsInstead) {
     EXPECT_EQ(kutu.Oku(), QByteArray());
 }
 
+// A site with the box and no controller: the barriers go to the box, and no
+// controller port is opened or complained about at start; a loop id still
+// asks for the controller.
+TEST_F(CihazKutuTest, ABoxOnlySiteOpensNoControllerAndTellsNoError) {
+    portDosyasi("ptscomport.ini", dm.home.file(QStringLiteral("yok/ttyS9")));
+    istasyon("PTSGIRISKAMERAID", "1");
+    istasyon("PTSCIKISKAMERAID", "2");
+    kutuAyarlari();
+    cevaplar.clear();
+    f->PtsComAc();
+    EXPECT_EQ(cevaplar.count(), 0);
+    EXPECT_TRUE(f->PtsPortAcik) << "the box stands for the controller";
+    f->GirisBariyeriAc(1);
+    f->CikisBariyeriAc();
+    EXPECT_EQ(datagramlar(2), (QStringList{"BARIYER||1|METCOM PTS", "BARIYER||2|METCOM PTS"}));
+
+    istasyon("PTSGIRISLOOPID", "3");
+    f->PtsComAc();
+    ASSERT_EQ(cevaplar.count(), 1);
+    EXPECT_EQ(cevaplar.last().text, QStringLiteral("Bariyer ve dedektör kontrol sistemi kullanılan com port açılamadı."));
+}
+
 TEST_F(CihazKutuTest, TheExitBarrierCommandIsSentEvenWithExitCameraIdZero) {
     istasyon("PTSGIRISKAMERAID", "0");
     istasyon("PTSCIKISKAMERAID", "0");
