@@ -389,6 +389,10 @@ void TAnaF::PtsAyarla() {
                 [this](int Serit, const TClientPacket& p) { ui::runGuarded([&] { WMPtsGiris(Serit, p); }); });
         connect(PtsBaglanti, &TPtsBaglanti::PtsCikis, this,
                 [this](const TClientPacket& p) { ui::runGuarded([&] { WMPtsCikis(0, p); }); });
+        // The link's state ("Pts Hazır", "Pts Bağlandı", "Pts Bağlı Değil")
+        // stands in the last status-bar panel.
+        connect(PtsBaglanti, &TPtsBaglanti::DurumMetni, this,
+                [this](const QString& Metin) { StatusBar1Paneller[7]->setText(Metin); });
     }
     PtsBaglanti->VeritabaniBagli(D_Genel && D_Genel->Vandrel_DB.connected());
     if (!PtsBaglanti->PtsAyarla(a))

@@ -114,6 +114,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
         StatusBar1->addPermanentWidget(p, i == 0 ? 1 : 0);
         StatusBar1Paneller[i] = p;
     }
+    StatusBar1Paneller[7]->setText(QStringLiteral("Pts Bağlı Değil"));
 
     TimerSAAT = new QTimer(this);
     TimerSAAT->setObjectName(QStringLiteral("TimerSAAT"));

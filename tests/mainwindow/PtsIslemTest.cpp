@@ -131,6 +131,8 @@ protected:
 };
 
 TEST_F(PtsIslemTest, AnEntryReadingWaitsWithItsPictureUntilF5LetsItIn) {
+    // The listening box link says so in the last status-bar panel.
+    EXPECT_EQ(f->StatusBar1Paneller[7]->text(), QStringLiteral("Pts Hazır"));
     const QByteArray foto = jpeg(QStringLiteral("34 ABC 12"));
     okuma(1, QStringLiteral("34 ABC 12"), foto);
 
