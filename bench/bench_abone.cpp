@@ -121,6 +121,30 @@ void BM_AboneListesiSiralamaDegisimi(benchmark::State& state) {
     (void)o;
 }
 
+// What "Kartını Aç" does around the card itself, for the subscriber the
+// lists reach last: find it among all subscribers for the card, then find
+// it again in the list after the list is read anew.
+void BM_AboneKartiAcma(benchmark::State& state) {
+    Ortam& o = ortam(state);
+    ui::ScriptedResponder cevaplar;
+    TF_AboneF f;
+    ilkSayfa(f);
+    TD_Genel& v = *D_Genel;
+    const double kod = o.abone;
+    for (auto _ : state) {
+        if (v.Abone_Ds.active())
+            v.Abone_Ds.refresh();
+        else
+            v.Abone_Ds.open();
+        if (!v.Abone_Ds.locate(QStringLiteral("BLABONEKODU"), kod))
+            state.SkipWithError("not in the subscribers");
+        ilkSayfa(f);
+        if (!v.AboneAra2_Ds.locate(QStringLiteral("BLABONEKODU"), kod))
+            state.SkipWithError("not in the list");
+    }
+    v.Abone_Ds.close();
+}
+
 // VANDREL_BENCH_ABONE and VANDREL_BENCH_HAREKET change the counts.
 void argumanlar(benchmark::internal::Benchmark* b) {
     bool var = false;
@@ -137,6 +161,7 @@ BENCHMARK(BM_AboneListesiIlkSayfa)->Apply(argumanlar);
 BENCHMARK(BM_AboneListesiTurkceAdFiltresi)->Apply(argumanlar);
 BENCHMARK(BM_AboneListesiBakiyeFiltresi)->Apply(argumanlar);
 BENCHMARK(BM_AboneListesiSiralamaDegisimi)->Apply(argumanlar);
+BENCHMARK(BM_AboneKartiAcma)->Apply(argumanlar);
 
 } // namespace
 

@@ -592,12 +592,7 @@ void TAnaF::ptsCikisGoster(const QString& Plaka, const QByteArray& Jpeg) {
     EditPlakaPtsCikis->setStyleSheet(QString());
     EditPlakaPtsCikis->setEnabled(true);
     // Saved at once: after a restart this exit comes back on screen.
-    FsAyar.WriteValue(QStringLiteral("PTSCIKISSONPLAKA"), Plaka);
-    try {
-        FsAyar.SaveValues();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Station settings not saved:" << e.what();
-    }
+    ptsSonPlakaKaydet(Plaka, true);
     QDir().mkpath(TempDizini());
     QFile f(sonCikisResmi());
     if (Jpeg.isEmpty())
@@ -663,14 +658,35 @@ void TAnaF::PtsCikisTemizle() {
     PanelPtsCikisIslem->hide();
     PanelPtsUcretAl->hide();
     PanelPtsBilgi->hide();
-    FsAyar.WriteValue(QStringLiteral("PTSCIKISSONPLAKA"), QString());
-    try {
-        FsAyar.SaveValues();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Station settings not saved:" << e.what();
-    }
+    ptsSonPlakaKaydet(QString(), false);
     if (PtsIslem && !PtsIslem->KuyrukBos())
         QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { WMPtsCikis(1, TClientPacket{}); }); });
+}
+
+void TAnaF::ptsSonPlakaKaydet(const QString& Plaka, bool Hemen) {
+    FsAyar.WriteValue(QStringLiteral("PTSCIKISSONPLAKA"), Plaka);
+    auto kaydet = [this] {
+        ptsSonPlakaBekliyor_ = false;
+        try {
+            FsAyar.SaveValues();
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Station settings not saved:" << e.what();
+        }
+    };
+    if (Hemen) {
+        kaydet();
+        return;
+    }
+    // A cleared panel is written a moment later, unless the next exit,
+    // shown in the same turn, writes its own plate first: one write to the
+    // disk instead of two on the way to the next barrier.
+    if (ptsSonPlakaBekliyor_)
+        return;
+    ptsSonPlakaBekliyor_ = true;
+    QTimer::singleShot(0, this, [this, kaydet] {
+        if (ptsSonPlakaBekliyor_)
+            kaydet();
+    });
 }
 
 void TAnaF::CikisTemizleTimerTimer() {

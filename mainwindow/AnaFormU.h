@@ -708,6 +708,11 @@ private:
     void PtsPanelleriniOlustur();
     void ptsKapat();
     void ptsCikisGoster(const QString& Plaka, const QByteArray& Jpeg);
+    // Keeps the plate of the exit on screen in the station settings: at
+    // once for a shown exit, on the next turn of the event loop for a
+    // cleared one (a next exit shown meanwhile makes that write needless).
+    void ptsSonPlakaKaydet(const QString& Plaka, bool Hemen);
+    bool ptsSonPlakaBekliyor_ = false;
     void ptsGirisListesiDoldur();
     void ptsKuyrukListesiDoldur();
     void ptsGirisRenkleri(bool Duzeltiliyor);

@@ -98,6 +98,17 @@ protected:
         return alinan;
     }
 
+    // PTSCIKISSONPLAKA as the station settings file on the disk holds it.
+    QString diskteSonPlaka() {
+        QFile d(f->FsAyar.FileName());
+        if (!d.open(QIODevice::ReadOnly))
+            return QStringLiteral("<no file>");
+        for (const QByteArray& satir : d.readAll().split('\n'))
+            if (satir.startsWith("PTSCIKISSONPLAKA="))
+                return QString::fromLatin1(satir.mid(17)).trimmed();
+        return QStringLiteral("<no key>");
+    }
+
     Satir tek(const QString& plaka) {
         const auto s = hareketler(plaka);
         EXPECT_EQ(s.size(), 1u) << plaka.toStdString();
@@ -226,6 +237,8 @@ TEST_F(PtsIslemTest, AnExitIsPricedAndLeavesByDirectExitWithItsPicture) {
 
     EXPECT_EQ(f->EditPlakaPtsCikis->text(), "34 ABC 12");
     EXPECT_EQ(f->FsAyar.ReadValue(QStringLiteral("PTSCIKISSONPLAKA")), "34 ABC 12");
+    // On the disk before anything else happens to the exit.
+    EXPECT_EQ(diskteSonPlaka(), "34 ABC 12");
     EXPECT_TRUE(f->LabelPtsUcret->text().startsWith("18")) << f->LabelPtsUcret->text().toStdString();
     EXPECT_EQ(f->LabelPtsSure->text(), "Süre : 3 Saat 30 Dk");
     EXPECT_EQ(f->LabelPtsAbone->text(), "Abone : Hayır");
@@ -245,6 +258,20 @@ TEST_F(PtsIslemTest, AnExitIsPricedAndLeavesByDirectExitWithItsPicture) {
     EXPECT_EQ(resim(kod, QStringLiteral("C")), foto);
     EXPECT_EQ(f->EditPlakaPtsCikis->text(), "");
     EXPECT_EQ(f->FsAyar.ReadValue(QStringLiteral("PTSCIKISSONPLAKA")), "");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(diskteSonPlaka(), "");
+
+    // The next exit read while the panel waits to be cleared after the
+    // last one: cleared and shown in one turn, the disk ends with the new
+    // plate.
+    iceridekiArac(QStringLiteral("34 DEF 34"), an(2024, 5, 17, 12, 0), {{"UCR_TURU", 9.0}});
+    iceridekiArac(QStringLiteral("34 GHI 56"), an(2024, 5, 17, 12, 0), {{"UCR_TURU", 9.0}});
+    okuma(2, QStringLiteral("34 DEF 34"), foto);
+    f->CikisTemizleTimer->start();
+    okuma(2, QStringLiteral("34 GHI 56"), foto);
+    EXPECT_EQ(f->EditPlakaPtsCikis->text(), "34 GHI 56");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(diskteSonPlaka(), "34 GHI 56");
 }
 
 struct OtomatikDurum {
