@@ -28,7 +28,6 @@ bool sadeceRakam(const QString& s) {
 
 TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& F) {
     TAboneListeSorgusu s;
-    const QString bakiye = toplam("COALESCE(HR.TOPLAMUCRET,0)-COALESCE(HR.ODENEN,0)");
     QStringList kosullar{QStringLiteral("WHERE BLABONEKODU>0")};
     auto parametre = [&](const QString& Ad, const QVariant& Deger) { s.Parametreler.emplace_back(Ad, Deger); };
 
@@ -40,11 +39,14 @@ TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& F) {
         kosullar << QStringLiteral("AND BLABONEKODU<=:KOD2");
         parametre(QStringLiteral("KOD2"), k.toDouble());
     }
-    // Both sides in Turkish upper case: "ali" finds "ALİ" and "Ali".
+    // Both sides in Turkish upper case: "ali" finds "ALİ" and "Ali". The
+    // Turkish collation's UPPER is what the database's UPPERTR does, without
+    // a procedure call for every row.
     auto metin = [&](const QString& Deger, const char* Alan, const char* Ad, bool Baslangic) {
         if (Deger.trimmed().isEmpty())
             return;
-        kosullar << QStringLiteral("AND UPPERTR(%1) LIKE :%2").arg(QString::fromLatin1(Alan), QString::fromLatin1(Ad));
+        kosullar << QStringLiteral("AND UPPER(%1 COLLATE PXW_TURK) LIKE :%2")
+                        .arg(QString::fromLatin1(Alan), QString::fromLatin1(Ad));
         const QString b = TurkceBuyukYaz(Deger.trimmed());
         parametre(QString::fromLatin1(Ad), Baslangic ? b + u'%' : u'%' + b + u'%');
     };
@@ -61,32 +63,65 @@ TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& F) {
         kosullar << QStringLiteral("AND ABONELIKBITIS<=:BITIS2");
         parametre(QStringLiteral("BITIS2"), F.BitisBit);
     }
+
+    static const char* const siralar[] = {"BLABONEKODU", "ADI",   "SOYADI",       "ISYERIADI",
+                                          "PLAKA",       "MARKA", "ABONELIKBITIS"};
+    const int i = F.Siralama >= 0 && F.Siralama < 7 ? F.Siralama : 1;
+    const bool bakiyeli = F.BakiyeBas != 0 || F.BakiyeBit != 0;
+    const QString tablo = bakiyeli ? QStringLiteral("L.") : QStringLiteral("ABONE.");
+    const QString yon = F.Ters ? QStringLiteral(" DESC") : QString();
+    QString sira = QStringLiteral("ORDER BY ") + tablo + QString::fromLatin1(siralar[i]) + yon;
+    // Equal names keep one order, so a row can be found again.
+    if (i != 0)
+        sira += QStringLiteral(", ") + tablo + QStringLiteral("BLABONEKODU") + yon;
+
+    if (!bakiyeli) {
+        // Without a balance filter only the rows the grid fetches have their
+        // totals read.
+        const QStringList secim{
+            QStringLiteral("SELECT ABONE.*,"),
+            toplam("COALESCE(HR.TOPLAMUCRET,0)") + QStringLiteral(" TPL_UCRET,"),
+            toplam("COALESCE(HR.ODENEN,0)") + QStringLiteral(" TPL_ODENEN,"),
+            toplam("COALESCE(HR.TOPLAMUCRET,0)-COALESCE(HR.ODENEN,0)") + QStringLiteral(" TPL_BAKIYE"),
+            QStringLiteral("FROM ABONE"),
+        };
+        s.Sql = (secim + kosullar + QStringList{sira}).join(u'\n');
+        s.SayimSql = (QStringList{QStringLiteral("SELECT COUNT(*) FROM ABONE")} + kosullar).join(u'\n');
+        return s;
+    }
+
+    // A balance filter needs every subscriber's balance: the movements are
+    // summed per plate in one pass over the table and joined by hash, which
+    // over millions of movements is many times quicker than a look-up per
+    // subscriber. (The plate is grouped as an expression so that the pass
+    // reads the table in order instead of walking the plate index.)
+    // Subscribers without movements have a balance of 0 and are added when
+    // 0 is within the filter.
+    QStringList bakiyeKosullari;
     if (F.BakiyeBas != 0) {
-        kosullar << QStringLiteral("AND %1>=:BAKIYE1").arg(bakiye);
+        bakiyeKosullari << QStringLiteral("AND T.U-T.O>=:BAKIYE1");
         parametre(QStringLiteral("BAKIYE1"), F.BakiyeBas);
     }
     if (F.BakiyeBit != 0) {
-        kosullar << QStringLiteral("AND %1<=:BAKIYE2").arg(bakiye);
+        bakiyeKosullari << QStringLiteral("AND T.U-T.O<=:BAKIYE2");
         parametre(QStringLiteral("BAKIYE2"), F.BakiyeBit);
     }
-
-    static const char* const siralar[] = {"BLABONEKODU", "ADI",   "SOYADI",       "ISYERIADI",
-                                          "ABONE.PLAKA", "MARKA", "ABONELIKBITIS"};
-    const int i = F.Siralama >= 0 && F.Siralama < 7 ? F.Siralama : 1;
-    const QString yon = F.Ters ? QStringLiteral(" DESC") : QString();
-    QString sira = QStringLiteral("ORDER BY ") + QString::fromLatin1(siralar[i]) + yon;
-    // Equal names keep one order, so a row can be found again.
-    if (i != 0)
-        sira += QStringLiteral(", BLABONEKODU") + yon;
-
-    const QStringList secim{
-        QStringLiteral("SELECT ABONE.*,"),
-        toplam("COALESCE(HR.TOPLAMUCRET,0)") + QStringLiteral(" TPL_UCRET,"),
-        toplam("COALESCE(HR.ODENEN,0)") + QStringLiteral(" TPL_ODENEN,"),
-        bakiye + QStringLiteral(" TPL_BAKIYE"),
-        QStringLiteral("FROM ABONE"),
+    const bool sifirDahil = F.BakiyeBas <= 0 && F.BakiyeBit >= 0;   // an unset bound is 0
+    QStringList birlesim{
+        QStringLiteral("SELECT ABONE.*, T.U TPL_UCRET, T.O TPL_ODENEN, T.U-T.O TPL_BAKIYE FROM ABONE"),
+        QStringLiteral("JOIN (SELECT HR.PLAKA||'' P, SUM(COALESCE(HR.TOPLAMUCRET,0)) U, "
+                       "SUM(COALESCE(HR.ODENEN,0)) O FROM HAREKET HR GROUP BY 1) T ON T.P=ABONE.PLAKA"),
     };
-    s.Sql = (secim + kosullar + QStringList{sira}).join(u'\n');
-    s.SayimSql = (QStringList{QStringLiteral("SELECT COUNT(*) FROM ABONE")} + kosullar).join(u'\n');
+    birlesim << kosullar << bakiyeKosullari;
+    if (sifirDahil) {
+        birlesim << QStringLiteral("UNION ALL")
+                 << QStringLiteral("SELECT ABONE.*, CAST(0 AS DOUBLE PRECISION), CAST(0 AS DOUBLE PRECISION), "
+                                   "CAST(0 AS DOUBLE PRECISION) FROM ABONE")
+                 << kosullar
+                 << QStringLiteral("AND NOT EXISTS (SELECT 1 FROM HAREKET HR WHERE HR.PLAKA=ABONE.PLAKA)");
+    }
+    const QString govde = birlesim.join(u'\n');
+    s.Sql = QStringLiteral("SELECT L.* FROM (\n") + govde + QStringLiteral("\n) L\n") + sira;
+    s.SayimSql = QStringLiteral("SELECT COUNT(*) FROM (\n") + govde + QStringLiteral("\n) L");
     return s;
 }
