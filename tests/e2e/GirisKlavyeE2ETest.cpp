@@ -18,6 +18,7 @@
 #include "mainwindow/GirisRelayU.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
+#include "tests/e2e/CalisanProgram.h"
 #include "tests/e2e/GirisSurucu.h"
 #include "tests/e2e/X11Senaryo.h"
 #include "tests/support/TempProgram.h"
@@ -240,11 +241,6 @@ bool yaz(const QList<QStringList>& komutlar) {
     return true;
 }
 
-QString metin(const QString& yol) {
-    QFile f(yol);
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-}
-
 class Vandrel2Programi : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -256,24 +252,7 @@ protected:
         relayPortunuAyarla(port);
     }
 
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-    }
-
-    void baslat() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VANDREL_HOME", klasor.path());
-        // Its own lock of the one running instance.
-        env.insert("XDG_RUNTIME_DIR", calisma.path());
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(VANDREL2), {QStringLiteral("-sp")});
-        ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
-    }
+    void baslat() { ASSERT_TRUE(vandrel.baslat(QStringLiteral("xcb"))); }
 
     // The program has ended by itself, with exit code 0.
     void kendiKapandi() {
@@ -282,16 +261,8 @@ protected:
         EXPECT_EQ(program.exitCode(), 0);
     }
 
-    QString zamanLogu() const {
-        QString s;
-        for (const QFileInfo& f : QDir(klasor.file(QStringLiteral("timelog"))).entryInfoList(QDir::Files))
-            s += metin(f.filePath());
-        return s;
-    }
-
-    TempProgramFolder klasor;
-    TempDir calisma;
-    QProcess program;
+    e2e::CalisanProgram vandrel;
+    QProcess& program = vandrel.program;
 };
 
 TEST_F(Vandrel2Programi, FirstStartMakesTheDatabaseAndAStaffMemberWithoutTheProgramRightIsTurnedAway) {
@@ -305,16 +276,14 @@ TEST_F(Vandrel2Programi, FirstStartMakesTheDatabaseAndAStaffMemberWithoutTheProg
                      {"key", "Return"},
                      {"type", "--delay", "20", TMvKPassword::VarsayilanYoneticiSifresi()},
                      {"key", "Return"}}));
-    ASSERT_TRUE(bekle([&] {
-        return program.state() != QProcess::Running ||
-               (QFileInfo::exists(veritabani) && pencereler(QStringLiteral("Kullan")).isEmpty());
-    }, 120000));
-    ASSERT_EQ(program.state(), QProcess::Running) << "the program ended at the administrator's login";
+    ASSERT_TRUE(vandrel.bekle(
+        [&] { return QFileInfo::exists(veritabani) && pencereler(QStringLiteral("Kullan")).isEmpty(); }, 120000,
+        "the administrator's login was through", 2));
     ASSERT_TRUE(QFileInfo::exists(veritabani));
     // A termination signal closes it as the user would.
     program.terminate();
     kendiKapandi();
-    EXPECT_TRUE(zamanLogu().contains(QStringLiteral(" program kapandi.")));
+    EXPECT_TRUE(vandrel.zamanLogu().contains(QStringLiteral(" program kapandi.")));
 
     // A staff member without the right to use the program.
     {
@@ -338,7 +307,7 @@ TEST_F(Vandrel2Programi, FirstStartMakesTheDatabaseAndAStaffMemberWithoutTheProg
     ASSERT_FALSE(pencereyeGec(QStringLiteral("^Bilgi$"), program).isEmpty()) << "no message";
     ASSERT_TRUE(yaz({{"key", "Return"}}));
     kendiKapandi();
-    EXPECT_EQ(zamanLogu().count(QStringLiteral(" program kapandi.")), 2);
+    EXPECT_EQ(vandrel.zamanLogu().count(QStringLiteral(" program kapandi.")), 2);
     ini::IniFile ini(IniDizini() + QStringLiteral("KPassword.ini"));
     EXPECT_EQ(ini.readString(QStringLiteral("FVasrasyilanAyar"), QStringLiteral("FKullaniciAdi"), QString()),
               QStringLiteral("VELI"));

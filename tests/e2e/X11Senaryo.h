@@ -9,6 +9,7 @@
 #include "data/K_PasswordU.h"
 #include "mainwindow/AnaFormU.h"
 #include "platform/ini/IniFile.h"
+#include "tests/support/BosPort.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -44,10 +44,7 @@ inline ::testing::AssertionResult XEkraniHazir() {
 
 // A relay port that is free now: the workstation is set up with it (the
 // default 3055 may be taken by another program on the test machine).
-inline quint16 bosPort() {
-    QTcpServer bos;
-    return bos.listen(QHostAddress::AnyIPv4, 0) ? bos.serverPort() : 0;
-}
+using testsupport::bosPort;
 
 inline void relayPortunuAyarla(quint16 port) {
     QDir().mkpath(IniDizini());
