@@ -70,14 +70,11 @@ const QStringList kYetkiliMenuler = {
 TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights) {
     ASSERT_TRUE(e2e::XEkraniHazir());
 
-    TempProgramFolder klasor;
-    const quint16 relayPortu = bosPort();
+    e2e::PencereOrtami o;
+    const quint16 relayPortu = o.relayPortu;
     ASSERT_NE(relayPortu, 0);
-    relayPortunuAyarla(relayPortu);
-    ui::ScriptedResponder kutu;
-    auto dm = std::make_unique<TD_Genel>();
-    D_Genel = dm.get();
-    auto f = e2e::anaPencere();
+    auto& f = o.f;
+    auto& odakta = o.odakta;
 
     std::map<QString, bool> yetkiliGordu;
     bool relayDinledi = false;
@@ -85,7 +82,6 @@ TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights
         TK_PasswordF* d = f->MvKPassword1.GirisFormu();
         return d && d->isVisible() ? d : nullptr;
     };
-    e2e::OdakBekcisi odakta([&f] { return f.get(); });
 
     Senaryo* s = nullptr;
     // The first start: the administrator types the login.
@@ -96,9 +92,7 @@ TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights
         // The administrator adds the new staff member ...
         e2e::personelEkle(D_Genel->Vandrel_DB, kKemal);
         // ... and logs out with the caption button.
-        QToolButton* b = f->JvCaptionButton1;
-        const QPoint p = b->mapToGlobal(b->rect().center());
-        s->xdotool({{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}, {"click", "1"}});
+        s->xdotool(e2e::tikla(f->JvCaptionButton1));
     });
     adimlar.insert(adimlar.end(), {
         {"login dialog shown again",
@@ -138,19 +132,9 @@ TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights
             d->reject();
         }
     };
-    senaryo.baslat();
-
-    // Maximised as Vandrel2 does it; showing the window starts the start-up.
-    if (const QScreen* ekran = QGuiApplication::primaryScreen())
-        f->setGeometry(ekran->availableGeometry());
-    f->showMaximized();
-    ASSERT_TRUE(bekle([&] { return senaryo.bitti(); }, 400000));
-    ASSERT_TRUE(senaryo.hata().isEmpty()) << senaryo.hata().toStdString() << "\n  " << durum.toStdString() << [&] {
-        std::string k;
-        for (const ui::MessageRecord& m : kutu.records())
-            k += "\n  box: " + m.text.toStdString();
-        return k;
-    }();
+    ASSERT_TRUE(o.calistir(senaryo, 400000));
+    ASSERT_TRUE(senaryo.hata().isEmpty()) << senaryo.hata().toStdString() << "\n  " << durum.toStdString()
+                                          << "\n  boxes: " << o.kutuMetinleri().join(" | ").toStdString();
 
     // The administrator saw everything.
     for (const QString& ad : kYetkiliMenuler)
@@ -173,16 +157,12 @@ TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights
             cubuk << a->objectName();
     EXPECT_EQ(cubuk, (QStringList{"Kasa1", "Kullanc1", "ifreAyarlar1", "SMS1", "MenuAraclar", "Notlar1", "Yardm1"}));
     EXPECT_EQ(f->StatusBar1Paneller[1]->text(), QStringLiteral("Giriş"));
-    EXPECT_EQ(kutu.count(), 0) << kutu.last().text.toStdString();
+    EXPECT_EQ(o.kutu.count(), 0) << o.kutu.last().text.toStdString();
 
     // The next start offers the staff member's name.
     ini::IniFile ini(IniDizini() + QStringLiteral("KPassword.ini"));
     EXPECT_EQ(ini.readString(QStringLiteral("FVasrasyilanAyar"), QStringLiteral("FKullaniciAdi"), QString()),
               QStringLiteral("KEMAL"));
-
-    f->close();
-    f.reset();
-    D_Genel = nullptr;
 }
 
 // ---- The Vandrel2 program, driven from outside ----
