@@ -5,8 +5,8 @@
 #include "components/MvFiltreDateEdit.h"
 #include "components/MvFiltreTimeEdit.h"
 #include "data/D_GenelU.h"
-#include "platform/db/DataSet.h"
 #include "tests/support/DataModuleFixture.h"
+#include "tests/support/FiltreSonucu.h"
 #include "tests/support/SqlSatir.h"
 
 #include <gtest/gtest.h>
@@ -50,15 +50,8 @@ protected:
                          {{"BLHRKKODU", s.kod}, {"GIRISTARIHI", s.tarih}, {"GIRISSAATI", s.saat}});
     }
 
-    QList<int> kodlar(const QString& kosul) {
-        db::DataSet q(dm->Vandrel_DB, dm->Vandrel_Tr);
-        q.setSelectSql("SELECT BLHRKKODU FROM HAREKET WHERE 1=1\n" + kosul + "\nORDER BY BLHRKKODU");
-        q.open();
-        QList<int> l;
-        for (q.first(); !q.eof(); q.next())
-            l << q.field(0).asInteger();
-        return l;
-    }
+    // The keys of the HAREKET rows the condition lets through.
+    QList<int> kodlar(const QString& kosul) { return filtreKodlari(*dm, "HAREKET", "BLHRKKODU", kosul); }
 
     ConnectedDataModule dm;
 };

@@ -9,6 +9,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
 #include "tests/support/DataModuleFixture.h"
+#include "tests/support/FiltreSonucu.h"
 #include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
@@ -38,15 +39,7 @@ protected:
     }
 
     // The keys of the ABONE rows the condition lets through.
-    QList<int> kodlar(const QString& kosul) {
-        db::DataSet q(dm->Vandrel_DB, dm->Vandrel_Tr);
-        q.setSelectSql("SELECT BLABONEKODU FROM ABONE WHERE 1=1\n" + kosul + "\nORDER BY BLABONEKODU");
-        q.open();
-        QList<int> l;
-        for (q.first(); !q.eof(); q.next())
-            l << q.field(0).asInteger();
-        return l;
-    }
+    QList<int> kodlar(const QString& kosul) { return filtreKodlari(*dm, "ABONE", "BLABONEKODU", kosul); }
 
     ConnectedDataModule dm;
 };

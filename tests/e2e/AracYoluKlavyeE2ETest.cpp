@@ -108,24 +108,19 @@ TEST(AracYoluKlavye, ATypedPlateEntersWithTicketAndPulseAndHoursLaterExitsThroug
     QTimer saatIsler;
     QObject::connect(&saatIsler, &QTimer::timeout, [&saat] { saat->advance(50); });
     saatIsler.start(50);
-    TempProgramFolder klasor;
+    e2e::PencereOrtami o;
+    ASSERT_NE(o.relayPortu, 0);
+    const TempProgramFolder& klasor = o.klasor;
     const QString spool = klasor.file(QStringLiteral("spool"));
     const QString paralel = klasor.file(QStringLiteral("paralel.txt"));
     qputenv("VANDREL_YAZICI_KLASORU", QFile::encodeName(spool));
     qputenv("VANDREL_PARALEL_PORT", QFile::encodeName(QStringLiteral("kayit:") + paralel));
-    const quint16 relayPortu = e2e::bosPort();
-    ASSERT_NE(relayPortu, 0);
-    e2e::relayPortunuAyarla(relayPortu);
-
-    ui::ScriptedResponder kutu;
-    auto dm = std::make_unique<TD_Genel>();
-    D_Genel = dm.get();
-    auto f = e2e::anaPencere();
+    auto& f = o.f;
     auto odemeEkrani = [] { return K_OdemeF && K_OdemeF->isVisible() ? K_OdemeF : nullptr; };
     auto spoolDosyalari = [&] {
         return QDir(spool).entryList({QStringLiteral("*.prn")}, QDir::Files, QDir::Name);
     };
-    e2e::OdakBekcisi odakta([&f] { return f.get(); });
+    auto& odakta = o.odakta;
     const QString plaka = QStringLiteral("34 ABC 12");
 
     // What the window showed on the way.
@@ -133,11 +128,6 @@ TEST(AracYoluKlavye, ATypedPlateEntersWithTicketAndPulseAndHoursLaterExitsThroug
     QDateTime girisAni;
 
     e2e::Senaryo* s = nullptr;
-    // A click in the middle of a widget, through the X server.
-    auto tikla = [&s](QWidget* w) {
-        const QPoint p = w->mapToGlobal(w->rect().center());
-        s->xdotool({{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}, {"click", "1"}});
-    };
     std::vector<e2e::Senaryo::Adim> adimlar = e2e::yoneticiGirisi(s, *f, odakta, [&] {
         // The car park as its settings forms store it: the one tariff
         // (in place of the one a new database starts with) two hours
@@ -183,7 +173,7 @@ TEST(AracYoluKlavye, ATypedPlateEntersWithTicketAndPulseAndHoursLaterExitsThroug
     adimlar.insert(adimlar.end(), {
         {"main window has the keyboard",
          [&] { return s->xdotoolTamam() && f->isActiveWindow(); },
-         [&] { tikla(f->EditPlaka); }},
+         [&] { s->xdotool(e2e::tikla(f->EditPlaka)); }},
         {"plate box has the keyboard",
          [&] { return s->xdotoolTamam() && odakta(f->EditPlaka); },
          [&] { s->xdotool({{"type", "--delay", "20", "34 abc 12"}, {"key", "Return"}}); }},
@@ -234,15 +224,8 @@ TEST(AracYoluKlavye, ATypedPlateEntersWithTicketAndPulseAndHoursLaterExitsThroug
         if (K_OdemeF)
             K_OdemeF->reject();
     };
-    senaryo.baslat();
-
-    if (const QScreen* ekran = QGuiApplication::primaryScreen())
-        f->setGeometry(ekran->availableGeometry());
-    f->showMaximized();
-    const bool bitti = bekle([&] { return senaryo.bitti(); }, 600000);
-    QStringList kutular;
-    for (const ui::MessageRecord& m : kutu.records())
-        kutular << m.text;
+    const bool bitti = o.calistir(senaryo, 600000);
+    const QStringList kutular = o.kutuMetinleri();
     ASSERT_TRUE(bitti) << "the scenario did not end";
     ASSERT_TRUE(senaryo.hata().isEmpty()) << senaryo.hata().toStdString() << "\n  " << durum.toStdString()
                                           << "\n  boxes: " << kutular.join(" | ").toStdString();
@@ -281,9 +264,10 @@ TEST(AracYoluKlavye, ATypedPlateEntersWithTicketAndPulseAndHoursLaterExitsThroug
     EXPECT_EQ(dolulukCikista, QStringLiteral("0 / 20"));
     EXPECT_TRUE(kutular.isEmpty()) << kutular.join(" | ").toStdString();
 
+    // The window ends while its printers and relays still write to the
+    // test's files.
     f->close();
     f.reset();
-    D_Genel = nullptr;
     qunsetenv("VANDREL_YAZICI_KLASORU");
     qunsetenv("VANDREL_PARALEL_PORT");
 }

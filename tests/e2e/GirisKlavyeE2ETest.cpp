@@ -18,6 +18,7 @@
 #include "mainwindow/GirisRelayU.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
+#include "tests/e2e/CalisanProgram.h"
 #include "tests/e2e/GirisSurucu.h"
 #include "tests/e2e/X11Senaryo.h"
 #include "tests/support/TempProgram.h"
@@ -69,14 +70,11 @@ const QStringList kYetkiliMenuler = {
 TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights) {
     ASSERT_TRUE(e2e::XEkraniHazir());
 
-    TempProgramFolder klasor;
-    const quint16 relayPortu = bosPort();
+    e2e::PencereOrtami o;
+    const quint16 relayPortu = o.relayPortu;
     ASSERT_NE(relayPortu, 0);
-    relayPortunuAyarla(relayPortu);
-    ui::ScriptedResponder kutu;
-    auto dm = std::make_unique<TD_Genel>();
-    D_Genel = dm.get();
-    auto f = e2e::anaPencere();
+    auto& f = o.f;
+    auto& odakta = o.odakta;
 
     std::map<QString, bool> yetkiliGordu;
     bool relayDinledi = false;
@@ -84,7 +82,6 @@ TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights
         TK_PasswordF* d = f->MvKPassword1.GirisFormu();
         return d && d->isVisible() ? d : nullptr;
     };
-    e2e::OdakBekcisi odakta([&f] { return f.get(); });
 
     Senaryo* s = nullptr;
     // The first start: the administrator types the login.
@@ -95,9 +92,7 @@ TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights
         // The administrator adds the new staff member ...
         e2e::personelEkle(D_Genel->Vandrel_DB, kKemal);
         // ... and logs out with the caption button.
-        QToolButton* b = f->JvCaptionButton1;
-        const QPoint p = b->mapToGlobal(b->rect().center());
-        s->xdotool({{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}, {"click", "1"}});
+        s->xdotool(e2e::tikla(f->JvCaptionButton1));
     });
     adimlar.insert(adimlar.end(), {
         {"login dialog shown again",
@@ -137,19 +132,9 @@ TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights
             d->reject();
         }
     };
-    senaryo.baslat();
-
-    // Maximised as Vandrel2 does it; showing the window starts the start-up.
-    if (const QScreen* ekran = QGuiApplication::primaryScreen())
-        f->setGeometry(ekran->availableGeometry());
-    f->showMaximized();
-    ASSERT_TRUE(bekle([&] { return senaryo.bitti(); }, 400000));
-    ASSERT_TRUE(senaryo.hata().isEmpty()) << senaryo.hata().toStdString() << "\n  " << durum.toStdString() << [&] {
-        std::string k;
-        for (const ui::MessageRecord& m : kutu.records())
-            k += "\n  box: " + m.text.toStdString();
-        return k;
-    }();
+    ASSERT_TRUE(o.calistir(senaryo, 400000));
+    ASSERT_TRUE(senaryo.hata().isEmpty()) << senaryo.hata().toStdString() << "\n  " << durum.toStdString()
+                                          << "\n  boxes: " << o.kutuMetinleri().join(" | ").toStdString();
 
     // The administrator saw everything.
     for (const QString& ad : kYetkiliMenuler)
@@ -172,16 +157,12 @@ TEST(GirisKlavye, ANewStaffMemberTypesTheirLoginAndSeesOnlyTheMenusOfTheirRights
             cubuk << a->objectName();
     EXPECT_EQ(cubuk, (QStringList{"Kasa1", "Kullanc1", "ifreAyarlar1", "SMS1", "MenuAraclar", "Notlar1", "Yardm1"}));
     EXPECT_EQ(f->StatusBar1Paneller[1]->text(), QStringLiteral("Giriş"));
-    EXPECT_EQ(kutu.count(), 0) << kutu.last().text.toStdString();
+    EXPECT_EQ(o.kutu.count(), 0) << o.kutu.last().text.toStdString();
 
     // The next start offers the staff member's name.
     ini::IniFile ini(IniDizini() + QStringLiteral("KPassword.ini"));
     EXPECT_EQ(ini.readString(QStringLiteral("FVasrasyilanAyar"), QStringLiteral("FKullaniciAdi"), QString()),
               QStringLiteral("KEMAL"));
-
-    f->close();
-    f.reset();
-    D_Genel = nullptr;
 }
 
 // ---- The Vandrel2 program, driven from outside ----
@@ -240,11 +221,6 @@ bool yaz(const QList<QStringList>& komutlar) {
     return true;
 }
 
-QString metin(const QString& yol) {
-    QFile f(yol);
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-}
-
 class Vandrel2Programi : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -256,24 +232,7 @@ protected:
         relayPortunuAyarla(port);
     }
 
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-    }
-
-    void baslat() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VANDREL_HOME", klasor.path());
-        // Its own lock of the one running instance.
-        env.insert("XDG_RUNTIME_DIR", calisma.path());
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(VANDREL2), {QStringLiteral("-sp")});
-        ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
-    }
+    void baslat() { ASSERT_TRUE(vandrel.baslat(QStringLiteral("xcb"))); }
 
     // The program has ended by itself, with exit code 0.
     void kendiKapandi() {
@@ -282,16 +241,8 @@ protected:
         EXPECT_EQ(program.exitCode(), 0);
     }
 
-    QString zamanLogu() const {
-        QString s;
-        for (const QFileInfo& f : QDir(klasor.file(QStringLiteral("timelog"))).entryInfoList(QDir::Files))
-            s += metin(f.filePath());
-        return s;
-    }
-
-    TempProgramFolder klasor;
-    TempDir calisma;
-    QProcess program;
+    e2e::CalisanProgram vandrel;
+    QProcess& program = vandrel.program;
 };
 
 TEST_F(Vandrel2Programi, FirstStartMakesTheDatabaseAndAStaffMemberWithoutTheProgramRightIsTurnedAway) {
@@ -305,16 +256,14 @@ TEST_F(Vandrel2Programi, FirstStartMakesTheDatabaseAndAStaffMemberWithoutTheProg
                      {"key", "Return"},
                      {"type", "--delay", "20", TMvKPassword::VarsayilanYoneticiSifresi()},
                      {"key", "Return"}}));
-    ASSERT_TRUE(bekle([&] {
-        return program.state() != QProcess::Running ||
-               (QFileInfo::exists(veritabani) && pencereler(QStringLiteral("Kullan")).isEmpty());
-    }, 120000));
-    ASSERT_EQ(program.state(), QProcess::Running) << "the program ended at the administrator's login";
+    ASSERT_TRUE(vandrel.bekle(
+        [&] { return QFileInfo::exists(veritabani) && pencereler(QStringLiteral("Kullan")).isEmpty(); }, 120000,
+        "the administrator's login was through", 2));
     ASSERT_TRUE(QFileInfo::exists(veritabani));
     // A termination signal closes it as the user would.
     program.terminate();
     kendiKapandi();
-    EXPECT_TRUE(zamanLogu().contains(QStringLiteral(" program kapandi.")));
+    EXPECT_TRUE(vandrel.zamanLogu().contains(QStringLiteral(" program kapandi.")));
 
     // A staff member without the right to use the program.
     {
@@ -338,7 +287,7 @@ TEST_F(Vandrel2Programi, FirstStartMakesTheDatabaseAndAStaffMemberWithoutTheProg
     ASSERT_FALSE(pencereyeGec(QStringLiteral("^Bilgi$"), program).isEmpty()) << "no message";
     ASSERT_TRUE(yaz({{"key", "Return"}}));
     kendiKapandi();
-    EXPECT_EQ(zamanLogu().count(QStringLiteral(" program kapandi.")), 2);
+    EXPECT_EQ(vandrel.zamanLogu().count(QStringLiteral(" program kapandi.")), 2);
     ini::IniFile ini(IniDizini() + QStringLiteral("KPassword.ini"));
     EXPECT_EQ(ini.readString(QStringLiteral("FVasrasyilanAyar"), QStringLiteral("FKullaniciAdi"), QString()),
               QStringLiteral("VELI"));

@@ -129,26 +129,16 @@ TEST(GirisPaneliGeometri, EveryControlOfTheEntryPanelShowsWholeAt1366x768AlsoWit
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768))
         << "run with XVFB_EKRAN=1366x768x24";
 
-    TempProgramFolder klasor;
-    const quint16 relayPortu = e2e::bosPort();
-    ASSERT_NE(relayPortu, 0);
-    e2e::relayPortunuAyarla(relayPortu);
-
-    ui::ScriptedResponder kutu;
-    auto dm = std::make_unique<TD_Genel>();
-    D_Genel = dm.get();
-    auto f = e2e::anaPencere();
-    e2e::OdakBekcisi odakta([&f] { return f.get(); });
+    e2e::PencereOrtami o;
+    ASSERT_NE(o.relayPortu, 0);
+    auto& f = o.f;
+    auto& odakta = o.odakta;
 
     QStringList bos, uyarili;
     QString uyariMetni;
     QElapsedTimer uyariSuresi;
 
     e2e::Senaryo* s = nullptr;
-    auto tikla = [&s](QWidget* w) {
-        const QPoint p = w->mapToGlobal(w->rect().center());
-        s->xdotool({{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}, {"click", "1"}});
-    };
     std::vector<e2e::Senaryo::Adim> adimlar = e2e::yoneticiGirisi(s, *f, odakta, [&] {
         // A lock-out long enough to outlast the typing of the second plate.
         sqlCalistir(D_Genel->Vandrel_DB, QStringLiteral("UPDATE AYAR SET GIRISBEKLEMESURESI=120, PLAKAKONTROL='0'"));
@@ -158,7 +148,7 @@ TEST(GirisPaneliGeometri, EveryControlOfTheEntryPanelShowsWholeAt1366x768AlsoWit
     adimlar.insert(adimlar.end(), {
         {"main window has the keyboard",
          [&] { return s->xdotoolTamam() && f->isActiveWindow(); },
-         [&] { tikla(f->EditPlaka); }},
+         [&] { s->xdotool(e2e::tikla(f->EditPlaka)); }},
         {"plate box has the keyboard",
          [&] { return s->xdotoolTamam() && odakta(f->EditPlaka) && !f->LabelUYARI->isVisible(); },
          [&] {
@@ -189,14 +179,8 @@ TEST(GirisPaneliGeometri, EveryControlOfTheEntryPanelShowsWholeAt1366x768AlsoWit
         if (TK_PasswordF* d = f->MvKPassword1.GirisFormu())
             d->reject();
     };
-    senaryo.baslat();
-
-    f->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    f->showMaximized();
-    const bool bitti = bekle([&] { return senaryo.bitti(); }, 600000);
-    QStringList kutular;
-    for (const ui::MessageRecord& m : kutu.records())
-        kutular << m.text;
+    const bool bitti = o.calistir(senaryo, 600000);
+    const QStringList kutular = o.kutuMetinleri();
     ASSERT_TRUE(bitti) << "the scenario did not end";
     ASSERT_TRUE(senaryo.hata().isEmpty()) << senaryo.hata().toStdString() << "\n  boxes: "
                                           << kutular.join(" | ").toStdString();
@@ -205,10 +189,6 @@ TEST(GirisPaneliGeometri, EveryControlOfTheEntryPanelShowsWholeAt1366x768AlsoWit
     EXPECT_TRUE(uyarili.isEmpty()) << uyarili.join("\n  ").toStdString();
     EXPECT_TRUE(uyariMetni.contains(QStringLiteral("yeni bir giriş yapamazsınız"))) << uyariMetni.toStdString();
     EXPECT_TRUE(kutular.isEmpty()) << kutular.join(" | ").toStdString();
-
-    f->close();
-    f.reset();
-    D_Genel = nullptr;
 }
 
 } // namespace

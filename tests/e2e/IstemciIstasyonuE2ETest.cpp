@@ -10,6 +10,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
 #include "tests/e2e/GirisSurucu.h"
+#include "tests/support/BosPort.h"
 #include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QTcpServer>
 #include <QTimer>
 #include <QTcpSocket>
 #include <QToolButton>
@@ -38,12 +38,6 @@ namespace {
 QByteArray icerik(const QString& yol) {
     QFile f(yol);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A relay port that is free now.
-quint16 bosPort() {
-    QTcpServer s;
-    return s.listen(QHostAddress::AnyIPv4, 0) ? s.serverPort() : 0;
 }
 
 const Personel kKemal{QStringLiteral("KEMAL"), QStringLiteral("şifre.1"), QStringLiteral("Kemal"),

@@ -2,43 +2,21 @@
 // database that holds subscribers, with the card port on: a card agent on
 // loopback sends its datagrams; only the one of a registered subscriber at
 // the entry reader becomes a movement.
-#include "data/MvKPassWordU.h"
 #include "platform/db/Database.h"
-#include "platform/db/Statement.h"
-#include "platform/db/Transaction.h"
-#include "platform/ini/IniFile.h"
 #include "platform/text/Cp1254.h"
+#include "tests/e2e/CalisanProgram.h"
+#include "tests/support/BosPort.h"
 #include "tests/support/SqlSatir.h"
 #include "tests/support/TempDatabase.h"
-#include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QTcpServer>
-#include <QThread>
+#include <QDate>
 #include <QUdpSocket>
 
 #include <csignal>
 
-using testsupport::TempDir;
-
 namespace {
-
-bool bekle(const std::function<bool()>& kosul, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!kosul()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 // The card-reader agent's datagram: code page 1254 text without a
 // terminator, "CIHAZID=" + reader + ";KARTID=" + card, with
@@ -60,8 +38,7 @@ bool portTutuluyor(quint16 Port) {
 class KartOkuyucuE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(klasor.file("Data/Ini")));
-        vt = klasor.file("Data/VANDREL.FDB");
+        vt = vandrel.file("Data/VANDREL.FDB");
         testsupport::makeCurrentDatabase(vt);
         db::Database d;
         d.setParams(testsupport::embeddedParams(vt));
@@ -85,61 +62,33 @@ protected:
 
         // The administrator's login is remembered: the dialog presses
         // "Tamam" by itself. The login relay gets a free port.
-        QTcpServer bos;
-        ASSERT_TRUE(bos.listen(QHostAddress::AnyIPv4, 0));
-        const quint16 relayPortu = bos.serverPort();
-        bos.close();
-        ini::IniFile ini(klasor.file("Data/Ini/KPassword.ini"));
-        const QString b = QStringLiteral("FVasrasyilanAyar");
-        ini.writeString(b, "FKullaniciAdi", "SYSDBA");
-        ini.writeString(b, "FKullaniciSifresi", TMvKPassword::SifreKodla(TMvKPassword::VarsayilanYoneticiSifresi()));
-        ini.writeString(b, "FSifremiHatirla", "-1");
-        ini.writeString(b, "FServerCalisma", "-1");
-        ini.writeString(b, "FServerPort", QString::number(relayPortu));
+        const quint16 relayPortu = testsupport::bosPort();
+        ASSERT_NE(relayPortu, 0);
+        vandrel.yoneticiHatirlansin(relayPortu);
 
         QUdpSocket s;
         ASSERT_TRUE(s.bind(QHostAddress::LocalHost, 0));
         kartPortu = s.localPort();
         s.close();
-        ini::IniFile ayar(klasor.file("Data/Ini/vandrelayar.Ini"));
-        const QString m = QStringLiteral("MvStored");
-        ayar.writeString(m, "OZELOKUYUCUKULLAN", "True");
-        ayar.writeString(m, "OZELOKUYUCUPORT", QString::number(kartPortu));
-        ayar.writeString(m, "OZELOKUYUGIRISID", "192.168.5.20");
-        ayar.writeString(m, "OZELOKUYUCIKISID", "192.168.5.21");
-        ayar.writeString(m, "OZELOKUYUCUDINLEMEADRESI", "127.0.0.1");
+        ASSERT_TRUE(vandrel.istasyonAyarla({{"OZELOKUYUCUKULLAN", "True"},
+                                            {"OZELOKUYUCUPORT", QString::number(kartPortu)},
+                                            {"OZELOKUYUGIRISID", "192.168.5.20"},
+                                            {"OZELOKUYUCIKISID", "192.168.5.21"},
+                                            {"OZELOKUYUCUDINLEMEADRESI", "127.0.0.1"}}));
     }
 
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-    }
-
-    TempDir klasor;
-    TempDir calisma;
+    e2e::CalisanProgram vandrel;
     QString vt;
     quint16 kartPortu = 0;
-    QProcess program;
 };
 
 } // namespace
 
 TEST_F(KartOkuyucuE2E, TheRegisteredSubscribersCardAtTheEntryReaderIsTheOnlyMovement) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VANDREL_HOME", klasor.path());
-    env.insert("XDG_RUNTIME_DIR", calisma.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(VANDREL2), {QStringLiteral("-sp")});
-    ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
+    ASSERT_TRUE(vandrel.baslat());
 
     // The card port opens at the end of the start-up, after the login.
-    ASSERT_TRUE(bekle([&] { return portTutuluyor(kartPortu) || program.state() == QProcess::NotRunning; }, 240000))
-        << "the card port never opened";
-    ASSERT_EQ(program.state(), QProcess::Running);
+    ASSERT_TRUE(vandrel.bekle([&] { return portTutuluyor(kartPortu); }, 240000, "the card port opened", 50));
 
     QUdpSocket ajan;
     ASSERT_TRUE(ajan.bind(QHostAddress::LocalHost, 0));
@@ -161,11 +110,10 @@ TEST_F(KartOkuyucuE2E, TheRegisteredSubscribersCardAtTheEntryReaderIsTheOnlyMove
     }
     // The database file belongs to the running program: it is read after
     // the program has ended in order.
-    bekle([] { return false; }, 8000);
-    ASSERT_EQ(program.state(), QProcess::Running) << "a datagram ended the program";
-    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), 0);
+    testsupport::bekle([] { return false; }, 8000, 50);
+    ASSERT_TRUE(vandrel.calisiyor()) << "a datagram ended the program";
+    ASSERT_TRUE(vandrel.sinyalle(SIGTERM, 30000));
+    EXPECT_EQ(vandrel.program.exitCode(), 0);
 
     db::Database d;
     d.setParams(testsupport::embeddedParams(vt));

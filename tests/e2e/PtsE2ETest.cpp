@@ -5,25 +5,17 @@
 // commands ("BARIYER|<plate>|<barrier id>|METCOM PTS"). The program holds
 // its databases alone while it runs, so rows and pictures are read once it
 // has ended.
-#include "data/MvKPassWordU.h"
 #include "platform/db/Database.h"
-#include "platform/ini/IniFile.h"
+#include "tests/e2e/CalisanProgram.h"
+#include "tests/support/BosPort.h"
+#include "tests/support/Resim.h"
 #include "tests/support/SqlSatir.h"
 #include "tests/support/TempDatabase.h"
-#include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QCoreApplication>
 #include <QDate>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
-#include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUdpSocket>
@@ -33,40 +25,12 @@
 #include <thread>
 #include <vector>
 
-using testsupport::TempDir;
+using testsupport::bekle;
 
 namespace {
 
-bool bekle(const std::function<bool()>& kosul, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!kosul()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-quint16 bosPort() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
-
-QByteArray jpeg(const QString& yazi) {
-    QImage resim(160, 80, QImage::Format_RGB32);
-    resim.fill(Qt::white);
-    QPainter p(&resim);
-    p.drawText(10, 40, yazi);
-    p.end();
-    QByteArray b;
-    QBuffer tampon(&b);
-    tampon.open(QIODevice::WriteOnly);
-    resim.save(&tampon, "JPG");
-    return b;
-}
+// The pictures the box sends with its readings.
+QByteArray jpeg(const QString& yazi) { return testsupport::yaziliJpeg(yazi, QSize(160, 80)); }
 
 // One reading posted as the box posts it; the status code of the reply
 // (0 when there was none).
@@ -93,25 +57,14 @@ class PtsE2E : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(kutu.bind(QHostAddress::LocalHost, 0));
-        httpPort = bosPort();
-        ASSERT_TRUE(QDir().mkpath(klasor.file("Data/Ini")));
-        // The administrator's login is remembered: the dialog presses
-        // "Tamam" by itself.
-        ini::IniFile ini(klasor.file("Data/Ini/KPassword.ini"));
-        const QString b = QStringLiteral("FVasrasyilanAyar");
-        ini.writeString(b, "FKullaniciAdi", "SYSDBA");
-        ini.writeString(b, "FKullaniciSifresi", TMvKPassword::SifreKodla(TMvKPassword::VarsayilanYoneticiSifresi()));
-        ini.writeString(b, "FSifremiHatirla", "-1");
-        ini.writeString(b, "FServerCalisma", "-1");
-        ini.writeString(b, "FServerPort", QString::number(bosPort()));
+        httpPort = testsupport::bosPort();
+        vandrel.yoneticiHatirlansin(testsupport::bosPort());
     }
 
     // The station's plate-recognition settings, as the settings form
     // stores them.
     void istasyon(bool otomatikOnay) {
-        ini::IniFile ayar(klasor.file("Data/Ini/vandrelayar.Ini"));
-        const QString s = QStringLiteral("MvStored");
-        const std::map<QString, QString> d = {
+        ASSERT_TRUE(vandrel.istasyonAyarla({
             {"PTSKULLAN", "True"},          {"PTSTIP", "1"},
             {"PTSPORT", QString::number(httpPort)},
             {"PTSGIRISKAMERAID", "1"},      {"PTSGIRISKAMERA2ID", "3"},
@@ -119,48 +72,28 @@ protected:
             {"PTSDINLEMEADRESI", "127.0.0.1"},
             {"PTSGIRISOTOMATIKONAY", otomatikOnay ? "True" : "False"},
             {"PTSGIRISOTOMATIKONAYSURE", "1"},
-        };
-        for (const auto& [k, v] : d)
-            ayar.writeString(s, k, v);
-        ASSERT_TRUE(ayar.save());
+        }));
     }
 
     void baslat() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VANDREL_HOME", klasor.path());
-        env.insert("XDG_RUNTIME_DIR", calisma.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(VANDREL2), {QStringLiteral("-sp")});
-        ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
+        ASSERT_TRUE(vandrel.baslat());
         // The plate server listens once the start-up is through.
-        ASSERT_TRUE(bekle(
+        ASSERT_TRUE(vandrel.bekle(
             [&] {
                 QTcpSocket s;
                 s.connectToHost(QHostAddress::LocalHost, httpPort);
-                return s.waitForConnected(200) || program.state() == QProcess::NotRunning;
+                return s.waitForConnected(200);
             },
-            180000))
-            << "the plate server did not start";
-        ASSERT_EQ(program.state(), QProcess::Running);
+            180000, "the plate server started"));
         // The camera start-up's ignore window (1 + 5 seconds after the
         // server starts) passes, with room for a busy machine.
-        bekle([] { return false; }, 15000);
+        bekle([] { return false; }, 15000, 20);
     }
 
     void bitir() {
-        if (program.state() == QProcess::NotRunning)
+        if (!vandrel.calisiyor())
             return;
-        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-        EXPECT_TRUE(program.waitForFinished(30000));
-    }
-
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
+        EXPECT_TRUE(vandrel.sinyalle(SIGTERM, 30000));
     }
 
     QStringList komutlar(int beklenen, int ms) {
@@ -171,24 +104,22 @@ protected:
                 alinan << QString::fromLatin1(d);
             }
             return alinan.size() >= beklenen;
-        }, ms);
+        }, ms, 20);
         return alinan;
     }
 
     std::vector<std::map<QString, QVariant>> satirlar(const QString& dosya, const QString& sql) {
         db::Database vt;
-        vt.setParams(testsupport::embeddedParams(klasor.file(QStringLiteral("Data/") + dosya)));
+        vt.setParams(testsupport::embeddedParams(vandrel.file(QStringLiteral("Data/") + dosya)));
         vt.connect();
         auto s = testsupport::sqlSatirlar(vt, sql);
         vt.disconnect();
         return s;
     }
 
-    TempDir klasor;
-    TempDir calisma;
+    e2e::CalisanProgram vandrel;
     QUdpSocket kutu;
     quint16 httpPort = 0;
-    QProcess program;
     QStringList alinan;
 };
 
@@ -197,10 +128,10 @@ protected:
 TEST_F(PtsE2E, AnEntryReadingOpensTheBarrierAndTheExitReadingClosesTheStay) {
     // The car park's database is in place with its one tariff: the first
     // day is free.
-    testsupport::makeCurrentDatabase(klasor.file("Data/VANDREL.FDB"));
+    testsupport::makeCurrentDatabase(vandrel.file("Data/VANDREL.FDB"));
     {
         db::Database vt;
-        vt.setParams(testsupport::embeddedParams(klasor.file("Data/VANDREL.FDB")));
+        vt.setParams(testsupport::embeddedParams(vandrel.file("Data/VANDREL.FDB")));
         vt.connect();
         testsupport::sqlSatirEkle(vt, QStringLiteral("AYARUCRET"),
                                   {{"BLUCRKODU", 5.0},
@@ -230,7 +161,7 @@ TEST_F(PtsE2E, AnEntryReadingOpensTheBarrierAndTheExitReadingClosesTheStay) {
     ASSERT_EQ(okumaGonder(httpPort, 2, QStringLiteral("34 ABC 12"), cikis), 200);
     // Nothing to pay for a stay of seconds: it leaves at once.
     EXPECT_EQ(komutlar(2, 20000), (QStringList{"BARIYER|34 ABC 12|1|METCOM PTS", "BARIYER|34 ABC 12|2|METCOM PTS"}));
-    bekle([] { return false; }, 500);
+    bekle([] { return false; }, 500, 20);
     bitir();
 
     const auto h = satirlar(QStringLiteral("VANDREL.FDB"), QStringLiteral("SELECT * FROM HAREKET"));
@@ -256,7 +187,7 @@ TEST_F(PtsE2E, ABurstOfAThousandReadingsFromFourCamerasIsHandledOnceInOrder) {
     istasyon(false);
     baslat();
     auto bellek = [&] {
-        QFile f(QStringLiteral("/proc/%1/status").arg(program.processId()));
+        QFile f(QStringLiteral("/proc/%1/status").arg(vandrel.program.processId()));
         f.open(QIODevice::ReadOnly);
         for (const QByteArray& s : f.readAll().split('\n'))
             if (s.startsWith("VmRSS:"))
@@ -290,7 +221,7 @@ TEST_F(PtsE2E, ABurstOfAThousandReadingsFromFourCamerasIsHandledOnceInOrder) {
         t.join();
     EXPECT_EQ(hatalar, std::vector<int>(kKutu, 0));
     // The last reading is handled, then the program ends.
-    bekle([] { return false; }, 5000);
+    bekle([] { return false; }, 5000, 20);
     const qint64 sonra = bellek();
     std::printf("program memory (VmRSS) before the burst %lld kB, after %lld kB\n", once, sonra);
     bitir();

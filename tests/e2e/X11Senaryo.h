@@ -2,13 +2,17 @@
 // Helpers of the tests on an X display of their own (run by
 // tests/e2e/xvfb-calistir.sh): a scenario of steps that waits for each
 // condition and then acts, with real key presses and mouse clicks through
-// the X server (xdotool, XTEST), and the wait for a widget to hold the
-// keyboard.
+// the X server (xdotool, XTEST), the wait for a widget to hold the
+// keyboard, and the main window those steps run on.
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/K_PasswordU.h"
 #include "mainwindow/AnaFormU.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/MessageService.h"
+#include "tests/support/Bekle.h"
+#include "tests/support/BosPort.h"
+#include "tests/support/TempProgram.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -17,7 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTcpServer>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -44,16 +48,22 @@ inline ::testing::AssertionResult XEkraniHazir() {
 
 // A relay port that is free now: the workstation is set up with it (the
 // default 3055 may be taken by another program on the test machine).
-inline quint16 bosPort() {
-    QTcpServer bos;
-    return bos.listen(QHostAddress::AnyIPv4, 0) ? bos.serverPort() : 0;
-}
+using testsupport::bosPort;
 
 inline void relayPortunuAyarla(quint16 port) {
     QDir().mkpath(IniDizini());
     ini::IniFile(IniDizini() + QStringLiteral("KPassword.ini"))
         .writeString(QStringLiteral("FVasrasyilanAyar"), QStringLiteral("FServerPort"), QString::number(port));
 }
+
+// The xdotool commands of a left click in the middle of `alan` of `w`
+// (all of it when not given), through the X server.
+inline QList<QStringList> tikla(QWidget* w, const QRect& alan) {
+    const QPoint p = w->mapToGlobal(alan.center());
+    return {{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}, {"click", "1"}};
+}
+
+inline QList<QStringList> tikla(QWidget* w) { return tikla(w, w->rect()); }
 
 // Steps run one after another from the event loop, also while a modal
 // dialog has its own: each waits for its condition, then acts. A step that
@@ -201,6 +211,56 @@ inline std::unique_ptr<TAnaF> anaPencere() {
     };
     return f;
 }
+
+// What a test of the main window on the display starts from: a fresh
+// program folder whose login relay gets a port that is free now, every
+// message box recorded, the data module D_Genel and the main window as
+// Vandrel2 makes them, and the keyboard watch on that window. The window is
+// closed and D_Genel cleared when the object goes.
+class PencereOrtami {
+public:
+    PencereOrtami() : relayPortu(bosPort()) {
+        if (relayPortu != 0)
+            relayPortunuAyarla(relayPortu);
+        dm = std::make_unique<TD_Genel>();
+        D_Genel = dm.get();
+        f = anaPencere();
+    }
+    ~PencereOrtami() {
+        if (f)
+            f->close();
+        f.reset();
+        D_Genel = nullptr;
+    }
+    PencereOrtami(const PencereOrtami&) = delete;
+    PencereOrtami& operator=(const PencereOrtami&) = delete;
+
+    // Starts the scenario and shows the window maximised on the screen as
+    // Vandrel2 does (showing it starts its start-up); true once the scenario
+    // has ended, false when it did not within `enFazlaMs`.
+    bool calistir(Senaryo& senaryo, int enFazlaMs) {
+        senaryo.baslat();
+        if (const QScreen* ekran = QGuiApplication::primaryScreen())
+            f->setGeometry(ekran->availableGeometry());
+        f->showMaximized();
+        return testsupport::bekle([&] { return senaryo.bitti(); }, enFazlaMs);
+    }
+
+    // The texts of the message boxes shown so far.
+    QStringList kutuMetinleri() const {
+        QStringList l;
+        for (const ui::MessageRecord& m : kutu.records())
+            l << m.text;
+        return l;
+    }
+
+    testsupport::TempProgramFolder klasor;
+    const quint16 relayPortu;   // 0 when no port was free
+    ui::ScriptedResponder kutu;
+    std::unique_ptr<TD_Genel> dm;
+    std::unique_ptr<TAnaF> f;
+    OdakBekcisi odakta{[this] { return f.get(); }};
+};
 
 // The first steps of a start on a fresh program folder: the login dialog
 // shows with the cursor in the user name, the administrator types the

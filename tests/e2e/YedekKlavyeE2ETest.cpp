@@ -29,6 +29,7 @@
 
 using namespace testsupport;
 using e2e::Senaryo;
+using e2e::tikla;
 
 namespace {
 
@@ -68,13 +69,6 @@ T* cocuk(const char* pencereAdi, const char* ad) {
     return w ? w->findChild<T*>(QString::fromLatin1(ad)) : nullptr;
 }
 
-QList<QStringList> tikla(QWidget* w, const QRect& r) {
-    const QPoint p = w->mapToGlobal(r.center());
-    return {{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}, {"click", "1"}};
-}
-
-QList<QStringList> tikla(QWidget* w) { return tikla(w, w->rect()); }
-
 // The steps that open "Yetkili Kişi" > "Yedekleme" > the item `oge`.
 std::vector<Senaryo::Adim> yedekMenusu(Senaryo*& s, TAnaF& f, const char* oge) {
     QMenu* ust = f.AnaMenu(QStringLiteral("ifreAyarlar1"));
@@ -103,17 +97,12 @@ std::vector<Senaryo::Adim> yedekMenusu(Senaryo*& s, TAnaF& f, const char* oge) {
 TEST(YedekKlavye, TheAdministratorTakesABackupFromTheMenuAndRestoresItWhileTheProgramRuns) {
     ASSERT_TRUE(e2e::XEkraniHazir());
 
-    TempProgramFolder klasor;
-    const quint16 relayPortu = e2e::bosPort();
-    ASSERT_NE(relayPortu, 0);
-    e2e::relayPortunuAyarla(relayPortu);
+    e2e::PencereOrtami o;
+    ASSERT_NE(o.relayPortu, 0);
     // The station's default backup folder, in the program folder.
     const QString yedekDizini = ProgramKlasoru() + QStringLiteral("Yedek/");
-    ui::ScriptedResponder kutu;
-    auto dm = std::make_unique<TD_Genel>();
-    D_Genel = dm.get();
-    auto f = e2e::anaPencere();
-    e2e::OdakBekcisi odakta([&f] { return f.get(); });
+    auto& f = o.f;
+    auto& odakta = o.odakta;
 
     QStringList yedektenOnce, gerYuklemedenOnce, sonra;
     QString yedekDurumu, geriYuklemeDurumu;
@@ -219,17 +208,9 @@ TEST(YedekKlavye, TheAdministratorTakesABackupFromTheMenuAndRestoresItWhileThePr
             w->close();
         }
     };
-    senaryo.baslat();
-    if (const QScreen* ekran = QGuiApplication::primaryScreen())
-        f->setGeometry(ekran->availableGeometry());
-    f->showMaximized();
-    ASSERT_TRUE(bekle([&] { return senaryo.bitti(); }, 400000));
-    ASSERT_TRUE(senaryo.hata().isEmpty()) << senaryo.hata().toStdString() << "\n  window: " << durum.toStdString() << [&] {
-        std::string k;
-        for (const ui::MessageRecord& m : kutu.records())
-            k += "\n  box: " + m.text.toStdString();
-        return k;
-    }();
+    ASSERT_TRUE(o.calistir(senaryo, 400000));
+    ASSERT_TRUE(senaryo.hata().isEmpty()) << senaryo.hata().toStdString() << "\n  window: " << durum.toStdString()
+                                          << "\n  boxes: " << o.kutuMetinleri().join(" | ").toStdString();
 
     EXPECT_EQ(otomatikYedek.size(), 1) << "no automatic backup at the administrator's login";
     EXPECT_TRUE(QFileInfo::exists(IniDizini() + QStringLiteral("Yedek.VKD")));
@@ -242,11 +223,7 @@ TEST(YedekKlavye, TheAdministratorTakesABackupFromTheMenuAndRestoresItWhileThePr
     const QStringList klasorler = QDir(yedekDizini).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     ASSERT_FALSE(klasorler.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(yedekDizini + klasorler.last() + QStringLiteral("/VANDREL.IBK")));
-    EXPECT_EQ(kutu.count(), 0) << kutu.last().text.toStdString();
-
-    f->close();
-    f.reset();
-    D_Genel = nullptr;
+    EXPECT_EQ(o.kutu.count(), 0) << o.kutu.last().text.toStdString();
 }
 
 } // namespace

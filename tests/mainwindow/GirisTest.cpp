@@ -14,6 +14,8 @@
 #include "platform/text/Cp1254.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
+#include "tests/mainwindow/GirisFixture.h"
+#include "tests/support/BosPort.h"
 #include "tests/support/DataModuleFixture.h"
 #include "tests/support/TempProgram.h"
 
@@ -31,7 +33,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShowEvent>
-#include <QTcpServer>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -46,16 +47,6 @@ namespace {
 QByteArray dosya(const QString& yol) {
     QFile f(yol);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A port that nothing listens on right now.
-quint16 bosPort() {
-    QTcpServer s;
-    if (!s.listen(QHostAddress::AnyIPv4, 0))
-        return 0;
-    const quint16 p = s.serverPort();
-    s.close();
-    return p;
 }
 
 void yaz(QWidget* w, const QString& metin) {
@@ -269,88 +260,13 @@ TEST(GirisDialog, UserNamesBecomePlainUpperCaseAscii) {
     EXPECT_EQ(d.EditPass->text(), "ab");
 }
 
-// A main window in a fresh program folder whose login dialog is answered
-// by `cevap` as soon as it shows. The data module starts unconnected: the
-// login connects it.
-class GirisAkisi : public ::testing::Test {
+// The login flow of a main window in a fresh program folder.
+class GirisAkisi : public GirisFixture {
 protected:
-    void SetUp() override {
-        resetSessionGlobals();
-        KullaniciAdi.clear();
-        ProgramZamani = QDateTime(QDate(2025, 3, 1), QTime(9, 0));
-        ProgramTarihi = ProgramZamani.date();
-        ProgramSaati = ProgramZamani.time();
-        dm = std::make_unique<TD_Genel>();
-        D_Genel = dm.get();
-        f = std::make_unique<TAnaF>();
-    }
-    void TearDown() override {
-        f.reset();
-        D_Genel = nullptr;
-        dm.reset();
-        resetSessionGlobals();
-        AcilisBekliyor = true;
-    }
-
     // Shows the main window without its start-up sequence.
     void pencereyiGoster() {
         AcilisBekliyor = false;
         f->show();
-    }
-
-    // Shows the dialog; `adimlar` run on it one after the other, each once
-    // the event loop is back in the dialog.
-    void girisYap(std::vector<std::function<void(TK_PasswordF&)>> adimlar) {
-        auto kuyruk = std::make_shared<std::vector<std::function<void(TK_PasswordF&)>>>(std::move(adimlar));
-        auto adim = std::make_shared<std::function<void()>>();
-        std::weak_ptr<std::function<void()>> zayif = adim;
-        *adim = [this, kuyruk, zayif] {
-            TK_PasswordF* d = f->MvKPassword1.GirisFormu();
-            if (!d) return;
-            if (kuyruk->empty()) {
-                d->reject();
-                return;
-            }
-            auto a = kuyruk->front();
-            kuyruk->erase(kuyruk->begin());
-            a(*d);
-            if (auto sonraki = zayif.lock())
-                QTimer::singleShot(0, f.get(), *sonraki);
-        };
-        QTimer::singleShot(0, f.get(), *adim);
-        f->MvKPassword1.Execute();
-        QCoreApplication::removePostedEvents(f.get());
-    }
-
-    static std::function<void(TK_PasswordF&)> gir(const QString& user, const QString& pass,
-                                                  const QString& port = QString()) {
-        return [user, pass, port](TK_PasswordF& d) {
-            d.EditUser->setText(user);
-            d.EditPass->setText(pass);
-            d.CheckBoxServer->setChecked(true);
-            // the relay listens on a port that is free now
-            d.EditPort->setText(port.isNull() ? QString::number(bosPort()) : port);
-            d.IQGrap1->click();
-        };
-    }
-
-    // Logs out and answers the dialog that comes back.
-    void yenidenGir(std::vector<std::function<void(TK_PasswordF&)>> adimlar) {
-        auto kuyruk = std::make_shared<std::vector<std::function<void(TK_PasswordF&)>>>(std::move(adimlar));
-        auto adim = std::make_shared<std::function<void()>>();
-        std::weak_ptr<std::function<void()>> zayif = adim;
-        *adim = [this, kuyruk, zayif] {
-            TK_PasswordF* d = f->MvKPassword1.GirisFormu();
-            if (!d) return;
-            if (kuyruk->empty()) { d->reject(); return; }
-            auto a = kuyruk->front();
-            kuyruk->erase(kuyruk->begin());
-            a(*d);
-            if (auto s = zayif.lock()) QTimer::singleShot(0, f.get(), *s);
-        };
-        QTimer::singleShot(0, f.get(), *adim);
-        f->OturumuKapatClick();
-        QCoreApplication::removePostedEvents(f.get());
     }
 
     // The database password remembered in "KPassword.ini".
@@ -358,11 +274,6 @@ protected:
         ini::IniFile ini(home.file("Data/Ini/KPassword.ini"));
         return TMvKPassword::SifreCoz(ini.readRawString("FSrvAyar", "DatabaseSifresi", QString()));
     }
-
-    TempProgramFolder home;
-    ui::ScriptedResponder kutular;
-    std::unique_ptr<TD_Genel> dm;
-    std::unique_ptr<TAnaF> f;
 };
 
 TEST_F(GirisAkisi, BlankNameOrPasswordIsRefusedBeforeAnyConnection) {

@@ -10,13 +10,11 @@
 #include "data/PlakaResimU.h"
 #include "mainwindow/PtsBaglantiU.h"
 #include "mainwindow/PtsIslemU.h"
+#include "tests/support/Resim.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QBuffer>
 #include <QCheckBox>
-#include <QImage>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QLabel>
@@ -28,18 +26,8 @@ using A = ui::Messages::Answer;
 
 namespace {
 
-QByteArray jpeg(const QString& yazi) {
-    QImage resim(120, 60, QImage::Format_RGB32);
-    resim.fill(Qt::white);
-    QPainter p(&resim);
-    p.drawText(10, 30, yazi);
-    p.end();
-    QByteArray b;
-    QBuffer tampon(&b);
-    tampon.open(QIODevice::WriteOnly);
-    resim.save(&tampon, "JPG");
-    return b;
-}
+// The pictures the camera sends with its readings.
+QByteArray jpeg(const QString& yazi) { return testsupport::yaziliJpeg(yazi, QSize(120, 60)); }
 
 } // namespace
 

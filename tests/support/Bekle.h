@@ -1,6 +1,6 @@
 #pragma once
-// Processes events until a condition holds; false when it never did (the
-// limit only keeps a broken test from hanging).
+// Processes events until a condition holds, checking it every `araMs`;
+// false when it never did (the limit only keeps a broken test from hanging).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -8,14 +8,14 @@
 
 namespace testsupport {
 
-inline bool bekle(const std::function<bool()>& kosul, int enFazlaMs = 30000) {
+inline bool bekle(const std::function<bool()>& kosul, int enFazlaMs = 30000, int araMs = 2) {
     QElapsedTimer t;
     t.start();
     while (!kosul()) {
         if (t.elapsed() > enFazlaMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
+        QThread::msleep(static_cast<unsigned long>(araMs));
     }
     return true;
 }
