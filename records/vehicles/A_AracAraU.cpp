@@ -6,6 +6,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/GenelForm.h"
+#include "data/PlakaResimU.h"
 #include "mainwindow/AnaFormU.h"
 #include "mainwindow/AracIslemU.h"
 #include "mainwindow/K_OdemeU.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,6 +35,24 @@
 namespace {
 
 using Ds = db::DataSetBase;
+
+// Runs its handler on a double click of the watched widget.
+class TCiftTiklama : public QObject {
+public:
+    TCiftTiklama(QObject* Ust, std::function<void()> Isleyici) : QObject(Ust), isleyici_(std::move(Isleyici)) {}
+
+protected:
+    bool eventFilter(QObject* Nesne, QEvent* Olay) override {
+        if (Olay->type() == QEvent::MouseButtonDblClick) {
+            isleyici_();
+            return true;
+        }
+        return QObject::eventFilter(Nesne, Olay);
+    }
+
+private:
+    std::function<void()> isleyici_;
+};
 
 const QString kListeBos = QStringLiteral("Listelenmiş kayıt bulunamadı...");
 
@@ -282,6 +302,19 @@ TA_AracAraF::TA_AracAraF(TAnaF& AnaF, QWidget* Ust)
         connect(EditPtsPlaka, &QLineEdit::textEdited, this, [this] {
             EditPtsPlaka->setStyleSheet(QStringLiteral("QLineEdit { background: red; color: white; }"));
         });
+        auto resim = [this](const char* Ad) {
+            auto* l = new QLabel(PanelPts);
+            l->setObjectName(QString::fromLatin1(Ad));
+            l->setFixedSize(240, 180);
+            l->setScaledContents(true);
+            l->setFrameShape(QFrame::StyledPanel);
+            l->installEventFilter(new TCiftTiklama(l, [this, l] { ui::runGuarded([this, l] { PtsResmiKaydet(l); }); }));
+            return l;
+        };
+        ImagePtsGiris = resim("ImagePtsGiris");
+        ImagePtsCikis = resim("ImagePtsCikis");
+        h->addWidget(ImagePtsGiris);
+        h->addWidget(ImagePtsCikis);
     }
     PanelPts->hide();
     kok->addWidget(PanelPts);
@@ -550,10 +583,32 @@ void TA_AracAraF::satirDegisti() {
     EditPtsPlaka->setStyleSheet(QString());
     const bool dolu = HareketAra_Ds.active() && !HareketAra_Ds.isEmpty();
     ButtonOnayla->setVisible(dolu && HareketAra_Ds.fieldByName(QStringLiteral("PTS_DURUM")).asInteger() != 2);
+    ImagePtsGiris->clear();
+    ImagePtsCikis->clear();
     if (dolu && sayi(HareketAra_Ds, "BLHRKKODU") > 0) {
+        if (TPlakaResim* r = anaF_.PlakaResim.get()) {
+            r->PlakaResmiGoster(HareketAra_Ds, ImagePtsGiris, QString(), QStringLiteral("G"));
+            r->PlakaResmiGoster(HareketAra_Ds, ImagePtsCikis, QString(), QStringLiteral("C"));
+        }
         EditPtsPlaka->setText(metin(HareketAra_Ds, "PLAKA"));
         EditPtsPlaka->selectAll();
     }
+}
+
+void TA_AracAraF::PtsResmiKaydet(QLabel* Resim) {
+    if (Resim->pixmap().isNull())
+        return;
+    QFileDialog d(this, QStringLiteral("Resmi Kaydet"));
+    d.setObjectName(QStringLiteral("SaveDialog1"));
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    d.setDefaultSuffix(QStringLiteral("jpg"));
+    d.setNameFilter(QStringLiteral("JPEG Dosyaları (*.jpg)"));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return;
+    const QString dosya = d.selectedFiles().first();
+    KosulluHata(!Resim->pixmap().save(dosya, "JPG"), QStringLiteral("%1 kaydedilemedi.").arg(dosya), 1, nullptr);
 }
 
 double TA_AracAraF::seciliKod() {

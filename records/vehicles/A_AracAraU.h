@@ -94,6 +94,10 @@ public:
     QPushButton* MvWinButtonDEGISTIR = nullptr;
     QPushButton* ButtonOnayla = nullptr;
     QLineEdit* EditPtsPlaka = nullptr;
+    // The PTS page's entry and exit photographs of the current row; a
+    // double click saves the one shown as a JPEG file.
+    QLabel* ImagePtsGiris = nullptr;
+    QLabel* ImagePtsCikis = nullptr;
     QLabel* LabelKayitSayisi = nullptr;
     QMenu* PopupEkUcret = nullptr;
     QMenu* PopupGrid = nullptr;
@@ -118,6 +122,7 @@ public:
     void MenuEkUcretSifirlaClick();
     // PTS page: the plate typed in the plate box (Enter), and "Onayla".
     void PtsPlakaDuzelt();
+    void PtsResmiKaydet(QLabel* Resim);
     void ButtonOnaylaClick();
     // After an action: closes the window or reopens the list on its row.
     void IslemSonrasi();
