@@ -136,6 +136,9 @@ private:
     // The list's current row: not empty, its key, and Hareket_Ds on it.
     double seciliKod();
     bool hareketiAc(double Kod);
+    // The current row opened for an action that needs the right Yetki
+    // (none: nullptr); false when its movement is gone.
+    bool secileniAc(const char* Yetki);
     QString siralama_;
     bool siralamaAzalan_ = false;
     TAnaF& anaF_;
