@@ -713,13 +713,8 @@ void TA_AracAraF::PtsPlakaDuzelt() {
     else
         sqlCalistir(QStringLiteral("UPDATE HAREKET SET PTS_DURUM=2, PLAKA=:P WHERE BLHRKKODU=:K"),
                     {{QStringLiteral("P"), plaka}, {QStringLiteral("K"), kod}});
-    if (TekKayitKodu != 0) {
-        close();
-        return;
-    }
-    D_Genel->DataSetYenile(HareketAra_Ds);
-    satirDegisti();
-    DBGrid1->setFocus();
+    if (ptsOnaySonrasi())
+        DBGrid1->setFocus();
 }
 
 void TA_AracAraF::ButtonOnaylaClick() {
@@ -729,12 +724,17 @@ void TA_AracAraF::ButtonOnaylaClick() {
                 EditPtsPlaka);
     sqlCalistir(QStringLiteral("UPDATE HAREKET SET PTS_DURUM=2, PLAKA=:P WHERE BLHRKKODU=:K"),
                 {{QStringLiteral("P"), plaka}, {QStringLiteral("K"), kod}});
+    ptsOnaySonrasi();
+}
+
+bool TA_AracAraF::ptsOnaySonrasi() {
     if (TekKayitKodu != 0) {
         close();
-        return;
+        return false;
     }
     D_Genel->DataSetYenile(HareketAra_Ds);
     satirDegisti();
+    return true;
 }
 
 void TA_AracAraF::keyPressEvent(QKeyEvent* e) {

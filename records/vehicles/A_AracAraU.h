@@ -139,6 +139,9 @@ private:
     // The current row opened for an action that needs the right Yetki
     // (none: nullptr); false when its movement is gone.
     bool secileniAc(const char* Yetki);
+    // After a PTS plate was confirmed: the check of a single movement
+    // closes (false); otherwise the list shows the change (true).
+    bool ptsOnaySonrasi();
     QString siralama_;
     bool siralamaAzalan_ = false;
     TAnaF& anaF_;
