@@ -15,7 +15,6 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
-
 #include <QVariant>
 
 #include <array>
