@@ -136,33 +136,44 @@ void TAramaTabanF::AramaAyarla(db::DataSet& VeriSeti, const QString& Tablo, cons
 
 int TAramaTabanF::Secim() const { return RadioGrubu->checkedId(); }
 
+TAramaTabanF::AramaKosulu TAramaTabanF::KosulOlustur(const QString& Alan, const QString& Metin) const {
+    const QString metin = Metin.trimmed();
+    if (metin.isEmpty())
+        return {};
+    return {QStringLiteral("AND UPPERTR(%1) LIKE :ARAMA").arg(Alan), QStringLiteral("ARAMA"),
+            QStringLiteral("%") + TurkceBuyukYaz(metin) + QStringLiteral("%")};
+}
+
+bool TAramaTabanF::AramaDegisti() const { return !sonAranan_ || *sonAranan_ != EditArama->text(); }
+
 void TAramaTabanF::Filtrele() {
     if (!veriSeti_)
         return;
     db::DataSet& q = *veriSeti_;
     q.close();
-    const QString metin = EditArama->text().trimmed();
+    const QString metin = EditArama->text();
     const int secim = Secim();
     QStringList satirlar = tabanSorgu_;
     QString alan;
     if (secim >= 0 && secim < static_cast<int>(alanlar_.size()))
         alan = alanlar_[static_cast<size_t>(secim)].Alan;
-    const bool kosullu = !metin.isEmpty() && !alan.isEmpty();
-    if (kosullu)
-        satirlar << QStringLiteral("AND UPPERTR(%1) LIKE :ARAMA").arg(alan);
+    const AramaKosulu kosul = alan.isEmpty() ? AramaKosulu{} : KosulOlustur(alan, metin);
+    if (!kosul.Sql.isEmpty()) {
+        satirlar << kosul.Sql;
+        q.setParam(kosul.Parametre, kosul.Deger);
+    }
     const QStringList kosullar = satirlar.mid(1);
     if (!alan.isEmpty())
         satirlar << QStringLiteral("ORDER BY %1").arg(alan);
-    const QString aranan = QStringLiteral("%") + TurkceBuyukYaz(metin) + QStringLiteral("%");
-    q.setParam(QStringLiteral("ARAMA"), aranan);
     q.setSelectSql(satirlar.join(u'\n'));
     q.open();
+    sonAranan_ = metin;
 
     // The count over the same conditions, in the dataset's transaction.
     db::Statement say(q.database(), &q.transaction());
     say.prepare(QStringLiteral("SELECT COUNT(%1) FROM %2\n").arg(anahtarAlan_, tablo_) + kosullar.join(u'\n'));
-    if (say.hasParam(QStringLiteral("ARAMA")))
-        say.setParam(QStringLiteral("ARAMA"), aranan);
+    if (!kosul.Sql.isEmpty() && say.hasParam(kosul.Parametre))
+        say.setParam(kosul.Parametre, kosul.Deger);
     say.execute();
     kayitSayisi_ = say.fetch() ? say.value(0).toInt() : 0;
     say.close();
@@ -172,7 +183,16 @@ void TAramaTabanF::Filtrele() {
 void TAramaTabanF::Sec() {
     if (veriSeti_ && veriSeti_->active() && !veriSeti_->isEmpty())
         SonucYaz();
+    else if (!BosListeKapatir)
+        return;
     accept();
+}
+
+void TAramaTabanF::EnterBasildi() {
+    if (EnterSecer)
+        Sec();
+    else
+        Filtrele();
 }
 
 void TAramaTabanF::VarsayilanaDon() {
@@ -212,10 +232,7 @@ bool TAramaTabanF::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (EnterSecer)
-                Sec();
-            else
-                ui::runGuarded([this] { Filtrele(); });
+            ui::runGuarded([this] { EnterBasildi(); });
             return true;
         }
     }

@@ -7,15 +7,18 @@
 //
 // A member sets its dataset, table, key column, base query, columns and
 // order in its constructor (AramaAyarla) and stores its result in
-// SonucYaz. The typed text reaches SQL only as a parameter, upper-cased by
-// the Turkish rules and matched anywhere in the column.
+// SonucYaz. The typed text reaches SQL only as a parameter; by default it is
+// upper-cased by the Turkish rules and matched anywhere in the column, and a
+// member may build its own condition (KosulOlustur).
 #include "data/MvStorage.h"
 
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -82,6 +85,9 @@ public:
 
     db::DataSet* VeriSeti() const { return veriSeti_; }
     int KayitSayisi() const { return kayitSayisi_; }
+    // True until a search ran, and while the search text differs from the
+    // text of the last search.
+    bool AramaDegisti() const;
 
 protected:
     // Result of the member from the current row; and the empty result.
@@ -90,6 +96,24 @@ protected:
     // Whether Enter in the search edit chooses (the subscriber search) or
     // searches.
     bool EnterSecer = true;
+    // Whether "Tamam" on an empty list closes the dialog or leaves it open.
+    bool BosListeKapatir = true;
+
+    // The condition a search for Metin in the column Alan adds to the base
+    // query, with its one parameter; an empty Sql adds none. By default the
+    // trimmed text, upper-cased by the Turkish rules, anywhere in the
+    // column; no condition for an empty text.
+    struct AramaKosulu {
+        QString Sql;
+        QString Parametre;
+        QVariant Deger;
+    };
+    virtual AramaKosulu KosulOlustur(const QString& Alan, const QString& Metin) const;
+    // Enter in the search edit: chooses or searches, as EnterSecer says.
+    virtual void EnterBasildi();
+    // The file that keeps the selected radio button: the form's name +
+    // ".ini" in the settings folder.
+    virtual QString yerlesimDosyasi() const;
 
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -97,11 +121,11 @@ protected:
     void done(int r) override;
 
 private:
-    QString yerlesimDosyasi() const;
     db::DataSet* veriSeti_ = nullptr;
     QString tablo_, anahtarAlan_;
     QStringList tabanSorgu_;
     std::vector<AramaAlani> alanlar_;
     int kayitSayisi_ = 0;
+    std::optional<QString> sonAranan_;
     bool ilkGosterim_ = true;
 };

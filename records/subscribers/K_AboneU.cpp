@@ -1,5 +1,6 @@
 #include "records/subscribers/K_AboneU.h"
 
+#include "components/AlanBaglari.h"
 #include "components/BiDiDBNavigator.h"
 #include "components/MVFormHeader.h"
 #include "components/MVRXDBGrid.h"
@@ -9,7 +10,6 @@
 #include "data/GenelForm.h"
 #include "mainwindow/AnaFormU.h"
 #include "records/subscribers/A_AboneAraU.h"
-#include "records/subscribers/KartBaglari.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <QButtonGroup>
@@ -53,7 +53,7 @@ QPlainTextEdit* memo(QWidget* Ust, const char* Ad, db::DataSetBase& Ds, const ch
     m->setObjectName(QString::fromLatin1(Ad));
     m->setTabChangesFocus(true);
     m->setFixedHeight(48);
-    kartbag::Memo(m, Ds, QString::fromLatin1(Alan), EnFazla);
+    alanbag::Memo(m, Ds, QString::fromLatin1(Alan), EnFazla);
     return m;
 }
 
@@ -120,10 +120,15 @@ void TK_AboneF::olustur() {
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     duzen->addWidget(PageControl1, 1);
 
+    auto sayfaEkle = [this](const char* Ad, const QString& Baslik) {
+        auto* s = new QWidget;
+        s->setObjectName(QString::fromLatin1(Ad));
+        PageControl1->addTab(s, Baslik);
+        return s;
+    };
+
     // ---- the subscriber
-    TabAbone = new QWidget;
-    TabAbone->setObjectName(QStringLiteral("TabAbone"));
-    PageControl1->addTab(TabAbone, QStringLiteral("Abone Bilgileri"));
+    TabAbone = sayfaEkle("TabAbone", QStringLiteral("Abone Bilgileri"));
     auto* sayfa = new QHBoxLayout(TabAbone);
 
     auto* sol = new QFormLayout;
@@ -142,7 +147,7 @@ void TK_AboneF::olustur() {
     DBComboUYAR->setObjectName(QStringLiteral("DBComboUYAR"));
     DBComboUYAR->addItems({QStringLiteral("Uyarma (Kapalı)"), QStringLiteral("Sadece Girişte Uyar"),
                            QStringLiteral("Sadece Çıkışta Uyar"), QStringLiteral("Giriş ve Çıkışta Uyar")});
-    kartbag::Secenek(DBComboUYAR, a, QStringLiteral("UYAR"), {"0", "1", "2", "3"});
+    alanbag::Secenek(DBComboUYAR, a, QStringLiteral("UYAR"), {"0", "1", "2", "3"});
     auto* vergi = new QHBoxLayout;
     vergi->addWidget(DBEditVERGIDAIRE, 3);
     vergi->addWidget(DBEditVARGINO, 2);
@@ -163,19 +168,19 @@ void TK_AboneF::olustur() {
     aracKutusu->setObjectName(QStringLiteral("GroupBoxArac"));
     auto* aracDuzen = new QFormLayout(aracKutusu);
     DBEditPLAKA = dbEdit(aracKutusu, "DBEditPLAKA", a, "PLAKA");
-    kartbag::BuyukHarf(DBEditPLAKA);
+    alanbag::BuyukHarf(DBEditPLAKA);
     DBEditMARKA = dbEdit(aracKutusu, "DBEditMARKA", a, "MARKA");
     DBEditMODEL = dbEdit(aracKutusu, "DBEditMODEL", a, "MODEL");
     DBEditRENK = dbEdit(aracKutusu, "DBEditRENK", a, "RENK");
     DBComboUCR_TURU = new QComboBox(aracKutusu);
     DBComboUCR_TURU->setObjectName(QStringLiteral("DBComboUCR_TURU"));
-    kartbag::Secenek(DBComboUCR_TURU, a, QStringLiteral("UCR_TURU"), {});
+    alanbag::Secenek(DBComboUCR_TURU, a, QStringLiteral("UCR_TURU"), {});
     DBCheckAKTIF = new QCheckBox(QStringLiteral("Aktif"), aracKutusu);
     DBCheckAKTIF->setObjectName(QStringLiteral("DBCheckAKTIF"));
-    kartbag::Onay(DBCheckAKTIF, a, QStringLiteral("AKTIF"));
+    alanbag::Onay(DBCheckAKTIF, a, QStringLiteral("AKTIF"));
     DBDateABONELIKBITIS = new QDateEdit(aracKutusu);
     DBDateABONELIKBITIS->setObjectName(QStringLiteral("DBDateABONELIKBITIS"));
-    kartbag::Tarih(DBDateABONELIKBITIS, a, QStringLiteral("ABONELIKBITIS"));
+    alanbag::Tarih(DBDateABONELIKBITIS, a, QStringLiteral("ABONELIKBITIS"));
     DBEditKARTNO = dbEdit(aracKutusu, "DBEditKARTNO", a, "KARTNO");
     aracDuzen->addRow(etiket(QStringLiteral("Plaka : "), aracKutusu), DBEditPLAKA);
     aracDuzen->addRow(etiket(QStringLiteral("Marka : "), aracKutusu), DBEditMARKA);
@@ -199,7 +204,7 @@ void TK_AboneF::olustur() {
         DBRadioPARKGIRISI->addButton(d, i);
         parkDuzen->addWidget(d);
     }
-    kartbag::Grup(DBRadioPARKGIRISI, a, QStringLiteral("PARKGIRISI"), {"0", "1", "2", "3"});
+    alanbag::Grup(DBRadioPARKGIRISI, a, QStringLiteral("PARKGIRISI"), {"0", "1", "2", "3"});
     sag->addWidget(parkKutusu);
 
     auto* yikamaKutusu = new QGroupBox(QStringLiteral("Aylık Ücretsiz Araç Yıkama Hakkı (Promosyon)"), TabAbone);
@@ -209,7 +214,7 @@ void TK_AboneF::olustur() {
         auto* s = new QSpinBox(yikamaKutusu);
         s->setObjectName(QString::fromLatin1(Ad));
         s->setRange(0, 999);
-        kartbag::Sayi(s, a, QString::fromLatin1(Alan));
+        alanbag::Sayi(s, a, QString::fromLatin1(Alan));
         return s;
     };
     DBSpinDISYIKAMA = spin("DBSpinDISYIKAMA", "DISYIKAMA");
@@ -236,9 +241,7 @@ void TK_AboneF::olustur() {
     sayfa->addLayout(sag, 1);
 
     // ---- the further vehicles
-    TabAraclar = new QWidget;
-    TabAraclar->setObjectName(QStringLiteral("TabAraclar"));
-    PageControl1->addTab(TabAraclar, QStringLiteral("Diğer Araçlar"));
+    TabAraclar = sayfaEkle("TabAraclar", QStringLiteral("Diğer Araçlar"));
     auto* aDuzen = new QVBoxLayout(TabAraclar);
     auto* isyeri = new QFormLayout;
     EditIsyeri = new QLineEdit(TabAraclar);
@@ -261,14 +264,14 @@ void TK_AboneF::olustur() {
     auto* aracForm = new QGridLayout;
     DBEditSOFOR = dbEdit(TabAraclar, "DBEditSOFOR", r, "SOFOR");
     DBEditAracPLAKA = dbEdit(TabAraclar, "DBEditAracPLAKA", r, "PLAKA");
-    kartbag::BuyukHarf(DBEditAracPLAKA);
+    alanbag::BuyukHarf(DBEditAracPLAKA);
     DBEditAracMARKA = dbEdit(TabAraclar, "DBEditAracMARKA", r, "MARKA");
     DBEditAracMODEL = dbEdit(TabAraclar, "DBEditAracMODEL", r, "MODEL");
     DBEditAracRENK = dbEdit(TabAraclar, "DBEditAracRENK", r, "RENK");
     DBMemoAracACIKLAMA = memo(TabAraclar, "DBMemoAracACIKLAMA", r, "ACIKLAMA", 200);
     DBComboAracUCR_TURU = new QComboBox(TabAraclar);
     DBComboAracUCR_TURU->setObjectName(QStringLiteral("DBComboAracUCR_TURU"));
-    kartbag::Secenek(DBComboAracUCR_TURU, r, QStringLiteral("UCR_TURU"), {});
+    alanbag::Secenek(DBComboAracUCR_TURU, r, QStringLiteral("UCR_TURU"), {});
     DBEditAracKARTNO = dbEdit(TabAraclar, "DBEditAracKARTNO", r, "KARTNO");
     aracForm->addWidget(etiket(QStringLiteral("Şoför Adı Soyadı : "), TabAraclar), 0, 0);
     aracForm->addWidget(DBEditSOFOR, 0, 1, 1, 3);
@@ -314,7 +317,7 @@ void TK_AboneF::olustur() {
     alt->addWidget(BiDiDBNavigator1, 1);
     duzen->addLayout(alt);
 
-    kartbag::OdakRenkleri(this);
+    alanbag::OdakRenkleri(this);
     resize(900, 620);
 }
 
@@ -354,7 +357,7 @@ void TK_AboneF::tarifeleriDoldur() {
     for (QComboBox* c : {DBComboUCR_TURU, DBComboAracUCR_TURU}) {
         c->clear();
         c->addItems(isimler);
-        kartbag::SecenekleriYenile(c, kodlar);
+        alanbag::SecenekleriYenile(c, kodlar);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "records/tariffs/K_PesinGirisU.h"
 
+#include "components/TamamVazgecSatiri.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
@@ -44,19 +45,13 @@ TK_PesinGirisF::TK_PesinGirisF(TAnaF* AnaF, QWidget* Ust) : QDialog(Ust) {
     ListView1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     ListView1->setColumnWidth(1, 110);
     kok->addWidget(ListView1, 1);
-    auto* alt = new QHBoxLayout;
-    alt->addStretch(1);
-    ButtonTamam = new QPushButton(QStringLiteral("Tamam"), this);
-    ButtonTamam->setObjectName(QStringLiteral("ButtonTamam"));
-    ButtonVazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
-    ButtonVazgec->setObjectName(QStringLiteral("ButtonVazgec"));
-    alt->addWidget(ButtonTamam);
-    alt->addWidget(ButtonVazgec);
-    kok->addLayout(alt);
+    const TTamamVazgec alt = TamamVazgecSatiri(this);
+    ButtonTamam = alt.Tamam;
+    ButtonVazgec = alt.Vazgec;
+    kok->addLayout(alt.Satir);
     resize(420, 320);
 
     connect(ButtonTamam, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { TarifeSec(); }); });
-    connect(ButtonVazgec, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this,
             [this] { ui::runGuarded([this] { TarifeSec(); }); });
 

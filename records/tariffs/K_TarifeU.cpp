@@ -1,7 +1,7 @@
 #include "records/tariffs/K_TarifeU.h"
 
+#include "components/AlanBaglari.h"
 #include "components/BiDiDBNavigator.h"
-#include "components/FieldDataLink.h"
 #include "components/MVFormHeader.h"
 #include "components/MVRXDBGrid.h"
 #include "components/MvDBCustomEdit.h"
@@ -135,16 +135,18 @@ TK_TarifeF::TK_TarifeF(TAnaF& AnaF, QWidget* Ust)
     DBEditTANIMI = edit(QStringLiteral("DBEditTANIMI"), Tarife_DS, QStringLiteral("TANIMI"));
     ust->addWidget(DBEditTANIMI, 0, 1, 1, 3);
     auto* birimKutusu = new QGroupBox(QStringLiteral("Ücretlendirme"), this);
-    RadioSAATDAKIKA = secimBagla(birimKutusu, {QStringLiteral("Saat"), QStringLiteral("Dakika")},
-                                 {QStringLiteral("0"), QStringLiteral("1")}, Tarife_DS, QStringLiteral("SAATDAKIKA"));
+    RadioSAATDAKIKA = secimKutusu(birimKutusu, {QStringLiteral("Saat"), QStringLiteral("Dakika")},
+                                  {QStringLiteral("0"), QStringLiteral("1")}, Tarife_DS, QStringLiteral("SAATDAKIKA"));
     ust->addWidget(birimKutusu, 1, 0, 1, 2);
     auto* hesapKutusu = new QGroupBox(QStringLiteral("Hesaplama Türü"), this);
-    RadioHESAPLAMA_TURU = secimBagla(hesapKutusu, {QStringLiteral("Günlük"), QStringLiteral("Kademeli")}, {1, 2},
-                                     Tarife_DS, QStringLiteral("HESAPLAMA_TURU"));
+    RadioHESAPLAMA_TURU = secimKutusu(hesapKutusu, {QStringLiteral("Günlük"), QStringLiteral("Kademeli")},
+                                      {QStringLiteral("1"), QStringLiteral("2")}, Tarife_DS,
+                                      QStringLiteral("HESAPLAMA_TURU"));
     ust->addWidget(hesapKutusu, 1, 2);
     auto* detayKutusu = new QGroupBox(QStringLiteral("Detay Türü"), this);
-    RadioDETAY_KULLAN = secimBagla(detayKutusu, {QStringLiteral("Normal Tarife"), QStringLiteral("Detaylı Tarife")},
-                                   {1, 2}, Tarife_DS, QStringLiteral("DETAY_KULLAN"));
+    RadioDETAY_KULLAN = secimKutusu(detayKutusu, {QStringLiteral("Normal Tarife"), QStringLiteral("Detaylı Tarife")},
+                                    {QStringLiteral("1"), QStringLiteral("2")}, Tarife_DS,
+                                    QStringLiteral("DETAY_KULLAN"));
     ust->addWidget(detayKutusu, 1, 3);
 
     // Bands: three pages of eight.
@@ -195,15 +197,16 @@ TK_TarifeF::TK_TarifeF(TAnaF& AnaF, QWidget* Ust)
             DBEditSABIT_PARK_UCRETI = e;
         ++satir;
     }
-    CheckSURE_HESABINI_SAATSIZYAP = checkBagla(
-        new QCheckBox(QStringLiteral("Park Süresini hesaplarken saati dahil etme"), this), Tarife_DS,
-        QStringLiteral("SURE_HESABINI_SAATSIZYAP"));
+    CheckSURE_HESABINI_SAATSIZYAP = new QCheckBox(QStringLiteral("Park Süresini hesaplarken saati dahil etme"), this);
     CheckSURE_HESABINI_SAATSIZYAP->setObjectName(QStringLiteral("CheckSURE_HESABINI_SAATSIZYAP"));
+    alanbag::Onay(CheckSURE_HESABINI_SAATSIZYAP, Tarife_DS, QStringLiteral("SURE_HESABINI_SAATSIZYAP"));
     sag->addWidget(CheckSURE_HESABINI_SAATSIZYAP);
-    CheckIND_UYGULA =
-        checkBagla(new QCheckBox(QStringLiteral("İndirim Uygula"), this), Tarife_DS, QStringLiteral("IND_UYGULA"));
+    CheckIND_UYGULA = new QCheckBox(QStringLiteral("İndirim Uygula"), this);
     CheckIND_UYGULA->setObjectName(QStringLiteral("CheckIND_UYGULA"));
+    alanbag::Onay(CheckIND_UYGULA, Tarife_DS, QStringLiteral("IND_UYGULA"));
     sag->addWidget(CheckIND_UYGULA);
+    for (QCheckBox* k : {CheckSURE_HESABINI_SAATSIZYAP, CheckIND_UYGULA})
+        connect(k, &QCheckBox::clicked, this, [this] { ui::runGuarded([this] { GorunumAyarla(); }); });
     GroupIndirim = new QGroupBox(this);
     GroupIndirim->setObjectName(QStringLiteral("GroupIndirim"));
     {
@@ -288,7 +291,6 @@ TK_TarifeF::TK_TarifeF(TAnaF& AnaF, QWidget* Ust)
 }
 
 TK_TarifeF::~TK_TarifeF() {
-    baglar_.clear();
     DBGrid1->setDataSet(nullptr);
     DBGridDetay->setDataSet(nullptr);
     BiDiDBNavigator1->SetDataSource(nullptr);
@@ -322,31 +324,7 @@ TMvDBCustomEdit* TK_TarifeF::edit(const QString& Ad, db::DataSetBase& Ds, const 
     return e;
 }
 
-QCheckBox* TK_TarifeF::checkBagla(QCheckBox* Kutu, db::DataSetBase& Ds, const QString& Alan) {
-    auto link = std::make_unique<TFieldDataLink>();
-    TFieldDataLink* l = link.get();
-    l->SetDataSource(&Ds);
-    l->SetFieldName(Alan);
-    auto goster = [Kutu, l] {
-        const QSignalBlocker b(Kutu);
-        Kutu->setChecked(l->Field() && l->Field()->asInteger() == 1);
-    };
-    l->OnDataChange = goster;
-    l->OnActiveChange = goster;
-    connect(Kutu, &QCheckBox::clicked, this, [this, Kutu, l](bool acik) {
-        ui::runGuarded([&] {
-            if (l->Field() && l->Edit())
-                l->SetFieldValue(acik ? 1 : 0);
-            else
-                Kutu->setChecked(!acik);
-            GorunumAyarla();
-        });
-    });
-    baglar_.push_back(std::move(link));
-    return Kutu;
-}
-
-QButtonGroup* TK_TarifeF::secimBagla(QWidget* Kutu, const QStringList& Basliklar, const QList<QVariant>& Degerler,
+QButtonGroup* TK_TarifeF::secimKutusu(QWidget* Kutu, const QStringList& Basliklar, const QStringList& Degerler,
                                       db::DataSetBase& Ds, const QString& Alan) {
     Kutu->setObjectName(QStringLiteral("Radio") + Alan);
     auto* grup = new QButtonGroup(Kutu);
@@ -357,36 +335,15 @@ QButtonGroup* TK_TarifeF::secimBagla(QWidget* Kutu, const QStringList& Basliklar
         grup->addButton(r, i);
         h->addWidget(r);
     }
-    auto link = std::make_unique<TFieldDataLink>();
-    TFieldDataLink* l = link.get();
-    l->SetDataSource(&Ds);
-    l->SetFieldName(Alan);
-    auto goster = [grup, l, Degerler] {
-        const QSignalBlocker b(grup);
-        grup->setExclusive(false);
-        for (auto* d : grup->buttons())
-            d->setChecked(false);
-        grup->setExclusive(true);
-        if (!l->Field())
-            return;
-        for (int i = 0; i < Degerler.size(); ++i)
-            if (l->Field()->asString() == Degerler[i].toString())
-                grup->button(i)->setChecked(true);
-    };
-    l->OnDataChange = goster;
-    l->OnActiveChange = goster;
-    connect(grup, &QButtonGroup::idClicked, this, [this, l, Degerler, goster](int i) {
+    alanbag::Grup(grup, Ds, Alan, Degerler);
+    // after the field took the choice: the unit text and the groups follow it
+    connect(grup, &QButtonGroup::idClicked, this, [this, Alan] {
         ui::runGuarded([&] {
-            if (l->Field() && l->Edit())
-                l->SetFieldValue(Degerler.value(i));
-            else
-                goster();
-            if (l->FieldName() == QLatin1String("SAATDAKIKA"))
+            if (Alan == QLatin1String("SAATDAKIKA"))
                 SureBirimiEtiketle();
             GorunumAyarla();
         });
     });
-    baglar_.push_back(std::move(link));
     return grup;
 }
 

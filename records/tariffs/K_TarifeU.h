@@ -22,7 +22,6 @@ class QTabWidget;
 class QWidget;
 class TAnaF;
 class TBiDiDBNavigator;
-class TFieldDataLink;
 class TMVRXDBGrid;
 class TMvDBCustomEdit;
 
@@ -104,15 +103,15 @@ protected:
 
 private:
     TMvDBCustomEdit* edit(const QString& Ad, db::DataSetBase& Ds, const QString& Alan);
-    QCheckBox* checkBagla(QCheckBox* Kutu, db::DataSetBase& Ds, const QString& Alan);
-    QButtonGroup* secimBagla(QWidget* Kutu, const QStringList& Basliklar, const QList<QVariant>& Degerler,
-                             db::DataSetBase& Ds, const QString& Alan);
+    // A box of radio buttons, one per caption, whose button i writes
+    // Degerler[i] to the field.
+    QButtonGroup* secimKutusu(QWidget* Kutu, const QStringList& Basliklar, const QStringList& Degerler,
+                              db::DataSetBase& Ds, const QString& Alan);
     QGroupBox* kademeGrubu(const QString& Ad, db::DataSetBase& Ds);
     void surumleriAc();
     double anaKod() const;
 
     TAnaF& anaF_;
-    std::vector<std::unique_ptr<TFieldDataLink>> baglar_;
     std::vector<TMvDBCustomEdit*> paraEditleri_;
     bool ilkSurumYaziliyor_ = false;
 };

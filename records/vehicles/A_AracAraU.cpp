@@ -94,6 +94,37 @@ std::optional<QDate> tarihOku(const QLineEdit* e) {
     return d;
 }
 
+// One bound of the entry moment, the lower (No 1, ">") or the upper (No 2,
+// "<"): a date with a time bounds the moment, a date or a time alone bounds
+// its own column; the bound itself is inside.
+void girisSiniri(QStringList& l, TAracAraSorgusu& s, int No, const QString& Yon, const std::optional<QDate>& Tarih,
+                 const QTime& Saat) {
+    const QString tarih = QStringLiteral("TARIH%1").arg(No);
+    const QString saat = QStringLiteral("SAAT%1").arg(No);
+    if (Tarih && Saat.isValid()) {
+        l << QStringLiteral("AND (GIRISTARIHI %1 :%2 OR (GIRISTARIHI = :%2B AND GIRISSAATI %1= :%3))")
+                 .arg(Yon, tarih, saat);
+        s.Parametreler.push_back({tarih, *Tarih});
+        s.Parametreler.push_back({tarih + QLatin1Char('B'), *Tarih});
+        s.Parametreler.push_back({saat, Saat});
+    } else if (Tarih) {
+        l << QStringLiteral("AND GIRISTARIHI %1= :%2").arg(Yon, tarih);
+        s.Parametreler.push_back({tarih, *Tarih});
+    } else if (Saat.isValid()) {
+        l << QStringLiteral("AND GIRISSAATI %1= :%2").arg(Yon, saat);
+        s.Parametreler.push_back({saat, Saat});
+    }
+}
+
+// The wash columns of a movement: inside, outside, both.
+const char* const kYikamaAlanlari[] = {"ICYIKAMA", "DISYIKAMA", "ICDISYIKAMA"};
+
+// No wash charged on the movement being edited.
+void yikamalariSifirla(db::DataSet& h) {
+    for (const char* a : kYikamaAlanlari)
+        h.fieldByName(QString::fromLatin1(a)).setValue(QStringLiteral("0"));
+}
+
 void sqlCalistir(const QString& Sql, const std::vector<std::pair<QString, QVariant>>& Degerler) {
     TD_Genel& v = *D_Genel;
     v.Vandrel_Tr.ensureStarted();
@@ -183,30 +214,8 @@ TAracAraSorgusu AracAraSorgusuOlustur(const TAracAraFiltre& f) {
         s.Parametreler.push_back(
             {QStringLiteral("ARAMA"), QStringLiteral("%") + TurkceBuyukYaz(f.Arama.trimmed()) + QStringLiteral("%")});
     }
-    if (f.Tarih1 && d1 == SaatDurumu::Tam) {
-        l << QStringLiteral("AND (GIRISTARIHI > :TARIH1 OR (GIRISTARIHI = :TARIH1B AND GIRISSAATI >= :SAAT1))");
-        s.Parametreler.push_back({QStringLiteral("TARIH1"), *f.Tarih1});
-        s.Parametreler.push_back({QStringLiteral("TARIH1B"), *f.Tarih1});
-        s.Parametreler.push_back({QStringLiteral("SAAT1"), saat1});
-    } else if (f.Tarih1) {
-        l << QStringLiteral("AND GIRISTARIHI >= :TARIH1");
-        s.Parametreler.push_back({QStringLiteral("TARIH1"), *f.Tarih1});
-    } else if (d1 == SaatDurumu::Tam) {
-        l << QStringLiteral("AND GIRISSAATI >= :SAAT1");
-        s.Parametreler.push_back({QStringLiteral("SAAT1"), saat1});
-    }
-    if (f.Tarih2 && d2 == SaatDurumu::Tam) {
-        l << QStringLiteral("AND (GIRISTARIHI < :TARIH2 OR (GIRISTARIHI = :TARIH2B AND GIRISSAATI <= :SAAT2))");
-        s.Parametreler.push_back({QStringLiteral("TARIH2"), *f.Tarih2});
-        s.Parametreler.push_back({QStringLiteral("TARIH2B"), *f.Tarih2});
-        s.Parametreler.push_back({QStringLiteral("SAAT2"), saat2});
-    } else if (f.Tarih2) {
-        l << QStringLiteral("AND GIRISTARIHI <= :TARIH2");
-        s.Parametreler.push_back({QStringLiteral("TARIH2"), *f.Tarih2});
-    } else if (d2 == SaatDurumu::Tam) {
-        l << QStringLiteral("AND GIRISSAATI <= :SAAT2");
-        s.Parametreler.push_back({QStringLiteral("SAAT2"), saat2});
-    }
+    girisSiniri(l, s, 1, QStringLiteral(">"), f.Tarih1, d1 == SaatDurumu::Tam ? saat1 : QTime());
+    girisSiniri(l, s, 2, QStringLiteral("<"), f.Tarih2, d2 == SaatDurumu::Tam ? saat2 : QTime());
     if (f.PtsModu)
         l << QStringLiteral("ORDER BY GIRISTARIHI DESC, GIRISSAATI DESC");
     else if (!f.Siralama.isEmpty())
@@ -620,6 +629,12 @@ bool TA_AracAraF::hareketiAc(double Kod) {
     return TAracIslem::HareketSorgula(QStringLiteral("BLHRKKODU"), QString::number(static_cast<qint64>(Kod)));
 }
 
+bool TA_AracAraF::secileniAc(const char* Yetki) {
+    if (Yetki)
+        yetki(Yetki);
+    return hareketiAc(seciliKod());
+}
+
 void TA_AracAraF::IslemSonrasi() {
     if (anaF_.AyarAcik(QStringLiteral("PARKIMDAKIARACLAR_ISLEMSONUNDAKAPAT"))) {
         close();
@@ -684,8 +699,7 @@ void TA_AracAraF::ButtonIptalClick() {
 }
 
 void TA_AracAraF::MvWinButtonDEGISTIRClick() {
-    const double kod = seciliKod();
-    if (!hareketiAc(kod))
+    if (!secileniAc(nullptr))
         return;
     BilgiDegistirmeModu = true;
     {
@@ -698,19 +712,15 @@ void TA_AracAraF::MvWinButtonDEGISTIRClick() {
 
 void TA_AracAraF::MenuIcYikamaClick(int Tur) {
     YikamaMesaji.clear();
-    yetki("ARACCIKIS");
-    const double kod = seciliKod();
-    if (!hareketiAc(kod))
+    if (!secileniAc("ARACCIKIS"))
         return;
     db::DataSet& h = D_Genel->Hareket_Ds;
     h.edit();
-    for (const char* a : {"ICYIKAMA", "DISYIKAMA", "ICDISYIKAMA"})
-        h.fieldByName(QString::fromLatin1(a)).setValue(QStringLiteral("0"));
-    static const char* const sutun[] = {"ICYIKAMA", "DISYIKAMA", "ICDISYIKAMA"};
+    yikamalariSifirla(h);
     static const char* const mesaj[] = {"İç yıkama ücreti eklendi.", "Dış yıkama ücreti eklendi.",
                                         "İç Dış yıkama ücreti eklendi."};
     const int t = std::clamp(Tur, 0, 2);
-    h.fieldByName(QString::fromLatin1(sutun[t])).setValue(QStringLiteral("1"));
+    h.fieldByName(QString::fromLatin1(kYikamaAlanlari[t])).setValue(QStringLiteral("1"));
     YikamaMesaji = QString::fromUtf8(mesaj[t]);
     h.post();
     auto temizle = qScopeGuard([this] { YikamaMesaji.clear(); });
@@ -718,9 +728,7 @@ void TA_AracAraF::MenuIcYikamaClick(int Tur) {
 }
 
 void TA_AracAraF::MenuExtraUcretClick() {
-    yetki("EKUCRET");
-    const double kod = seciliKod();
-    if (!hareketiAc(kod))
+    if (!secileniAc("EKUCRET"))
         return;
     auto* f = new TK_EkUcretF(&anaF_, this);
     auto sil = qScopeGuard([f] { delete f; });
@@ -737,8 +745,7 @@ void TA_AracAraF::MenuEkUcretSifirlaClick() {
         return;
     db::DataSet& h = D_Genel->Hareket_Ds;
     h.edit();
-    for (const char* a : {"ICYIKAMA", "DISYIKAMA", "ICDISYIKAMA"})
-        h.fieldByName(QString::fromLatin1(a)).setValue(QStringLiteral("0"));
+    yikamalariSifirla(h);
     h.fieldByName(QStringLiteral("EKUCRET")).setValue(0);
     h.post();
     IslemSonrasi();
@@ -761,13 +768,8 @@ void TA_AracAraF::PtsPlakaDuzelt() {
     else
         sqlCalistir(QStringLiteral("UPDATE HAREKET SET PTS_DURUM=2, PLAKA=:P WHERE BLHRKKODU=:K"),
                     {{QStringLiteral("P"), plaka}, {QStringLiteral("K"), kod}});
-    if (TekKayitKodu != 0) {
-        close();
-        return;
-    }
-    D_Genel->DataSetYenile(HareketAra_Ds);
-    satirDegisti();
-    DBGrid1->setFocus();
+    if (ptsOnaySonrasi())
+        DBGrid1->setFocus();
 }
 
 void TA_AracAraF::ButtonOnaylaClick() {
@@ -777,12 +779,17 @@ void TA_AracAraF::ButtonOnaylaClick() {
                 EditPtsPlaka);
     sqlCalistir(QStringLiteral("UPDATE HAREKET SET PTS_DURUM=2, PLAKA=:P WHERE BLHRKKODU=:K"),
                 {{QStringLiteral("P"), plaka}, {QStringLiteral("K"), kod}});
+    ptsOnaySonrasi();
+}
+
+bool TA_AracAraF::ptsOnaySonrasi() {
     if (TekKayitKodu != 0) {
         close();
-        return;
+        return false;
     }
     D_Genel->DataSetYenile(HareketAra_Ds);
     satirDegisti();
+    return true;
 }
 
 void TA_AracAraF::keyPressEvent(QKeyEvent* e) {

@@ -141,6 +141,12 @@ private:
     // The list's current row: not empty, its key, and Hareket_Ds on it.
     double seciliKod();
     bool hareketiAc(double Kod);
+    // The current row opened for an action that needs the right Yetki
+    // (none: nullptr); false when its movement is gone.
+    bool secileniAc(const char* Yetki);
+    // After a PTS plate was confirmed: the check of a single movement
+    // closes (false); otherwise the list shows the change (true).
+    bool ptsOnaySonrasi();
     QString siralama_;
     bool siralamaAzalan_ = false;
     TAnaF& anaF_;

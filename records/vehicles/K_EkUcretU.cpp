@@ -1,11 +1,13 @@
 #include "records/vehicles/K_EkUcretU.h"
 
+#include "components/TamamVazgecSatiri.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
 #include "platform/text/FormatFloat.h"
 #include "platform/text/Turkish.h"
 #include "platform/ui/SilentAbort.h"
+#include "records/vehicles/HareketYazimU.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,17 +24,11 @@ TK_EkUcretF::TK_EkUcretF(TAnaF* AnaF, QWidget* Ust) : QDialog(Ust) {
     EditTutar->setObjectName(QStringLiteral("EditTutar"));
     EditTutar->setAlignment(Qt::AlignRight);
     g->addWidget(EditTutar, 0, 1);
-    auto* alt = new QHBoxLayout;
-    alt->addStretch(1);
-    ButtonTamam = new QPushButton(QStringLiteral("Tamam"), this);
-    ButtonTamam->setObjectName(QStringLiteral("ButtonTamam"));
-    ButtonVazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
-    ButtonVazgec->setObjectName(QStringLiteral("ButtonVazgec"));
-    alt->addWidget(ButtonTamam);
-    alt->addWidget(ButtonVazgec);
-    g->addLayout(alt, 1, 0, 1, 2);
+    const TTamamVazgec alt = TamamVazgecSatiri(this);
+    ButtonTamam = alt.Tamam;
+    ButtonVazgec = alt.Vazgec;
+    g->addLayout(alt.Satir, 1, 0, 1, 2);
     connect(ButtonTamam, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Kaydet(); }); });
-    connect(ButtonVazgec, &QPushButton::clicked, this, &QDialog::reject);
     if (AnaF)
         AnaF->FormAyar(this, nullptr, 56);
     setWindowTitle(QStringLiteral("Ek Ücret"));
@@ -45,13 +41,11 @@ TK_EkUcretF::TK_EkUcretF(TAnaF* AnaF, QWidget* Ust) : QDialog(Ust) {
 }
 
 bool TK_EkUcretF::Kaydet() {
-    const std::optional<double> tutar =
-        EditTutar->text().trimmed().isEmpty() ? std::optional<double>(0.0) : text::parseNumber(EditTutar->text());
-    KosulluHata(!tutar || *tutar < 0, QStringLiteral("Geçerli bir tutar giriniz."), 1, EditTutar);
+    const double tutar = TutarAl(EditTutar);
     db::DataSet& h = D_Genel->Hareket_Ds;
     KosulluHata(!h.active() || h.isEmpty(), QStringLiteral("Listelenmiş kayıt bulunamadı..."), 1, nullptr);
     h.edit();
-    h.fieldByName(QStringLiteral("EKUCRET")).setValue(*tutar);
+    h.fieldByName(QStringLiteral("EKUCRET")).setValue(tutar);
     h.post();
     D_Genel->DataSetYenile(h);
     accept();

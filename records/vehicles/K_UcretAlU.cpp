@@ -1,11 +1,13 @@
 #include "records/vehicles/K_UcretAlU.h"
 
+#include "components/TamamVazgecSatiri.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
 #include "mainwindow/AracIslemU.h"
 #include "platform/text/Turkish.h"
 #include "platform/ui/SilentAbort.h"
+#include "records/vehicles/HareketYazimU.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,13 +18,6 @@
 #include <QScopeGuard>
 
 namespace {
-
-double tutarOku(const QLineEdit* e) {
-    const QString t = e->text().trimmed();
-    if (t.isEmpty())
-        return 0;
-    return text::parseNumber(t).value_or(-1);
-}
 
 int tamOku(const QLineEdit* e) { return e->text().trimmed().isEmpty() ? 0 : e->text().trimmed().toInt(); }
 
@@ -47,17 +42,11 @@ TK_UcretAlF::TK_UcretAlF(TAnaF& AnaF, QWidget* Ust) : QDialog(Ust), anaF_(AnaF) 
     Saat->setValidator(new QIntValidator(0, 100000, Saat));
     Dakika->setValidator(new QIntValidator(0, 100000, Dakika));
     Ucret->setAlignment(Qt::AlignRight);
-    auto* alt = new QHBoxLayout;
-    alt->addStretch(1);
-    ButtonTamam = new QPushButton(QStringLiteral("Tamam"), this);
-    ButtonTamam->setObjectName(QStringLiteral("ButtonTamam"));
-    ButtonVazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
-    ButtonVazgec->setObjectName(QStringLiteral("ButtonVazgec"));
-    alt->addWidget(ButtonTamam);
-    alt->addWidget(ButtonVazgec);
-    g->addLayout(alt, 5, 0, 1, 2);
+    const TTamamVazgec alt = TamamVazgecSatiri(this);
+    ButtonTamam = alt.Tamam;
+    ButtonVazgec = alt.Vazgec;
+    g->addLayout(alt.Satir, 5, 0, 1, 2);
     connect(ButtonTamam, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { TamamClick(); }); });
-    connect(ButtonVazgec, &QPushButton::clicked, this, &QDialog::reject);
 
     // Hours and minutes or an amount: typing one clears the other.
     auto sureYazildi = [this] {
@@ -95,8 +84,7 @@ void TK_UcretAlF::showEvent(QShowEvent* e) {
 void TK_UcretAlF::TamamClick() {
     const int saat = tamOku(Saat);
     const int dakika = tamOku(Dakika);
-    const double tutar = tutarOku(Ucret);
-    KosulluHata(tutar < 0, QStringLiteral("Geçerli bir tutar giriniz."), 1, Ucret);
+    const double tutar = TutarAl(Ucret);
     KosulluHata(saat <= 0 && dakika <= 0 && tutar <= 0,
                 QStringLiteral("Lütfen saat, dakika veya ücret girişi yapınız."), 1, Saat);
     KosulluHata(Plaka->text().trimmed().isEmpty(), QStringLiteral("Plakayı giriniz"), 1, Plaka);
@@ -106,28 +94,13 @@ void TK_UcretAlF::TamamClick() {
     if (HemenCikis) {
         // A movement paid and closed at once: it goes to the cash book and
         // the plate's balance as a cash payment of the amount.
-        if (!h.active())
-            h.open();
-        h.append();
-        auto iptal = qScopeGuard([&h] {
-            if (h.state() == db::DataSetState::Insert)
-                h.cancel();
-        });
-        auto yaz = [&h](const char* alan, const QVariant& d) { h.fieldByName(QString::fromLatin1(alan)).setValue(d); };
-        yaz("GIRISTARIHI", ProgramTarihi);
-        yaz("GIRISSAATI", ProgramSaati);
-        yaz("CIKISTARIHI", ProgramTarihi);
-        yaz("CIKISSAATI", ProgramSaati);
-        yaz("EKUCRET", tutar);
-        yaz("ODENEN", tutar);
-        yaz("TOPLAMUCRET", tutar);
-        yaz("ODEMETURU", 0);
-        yaz("TUTARTURU", QStringLiteral("2"));
-        yaz("ARACDURUM", QStringLiteral("O"));
-        yaz("ACIKLA", Aciklama->text());
-        yaz("PLAKA", TurkceBuyukYaz(Plaka->text().trimmed()));
-        h.post();
-        iptal.dismiss();
+        KapaliHareketYaz(h, {{"EKUCRET", tutar},
+                             {"ODENEN", tutar},
+                             {"TOPLAMUCRET", tutar},
+                             {"ODEMETURU", 0},
+                             {"TUTARTURU", QStringLiteral("2")},
+                             {"ACIKLA", Aciklama->text()},
+                             {"PLAKA", TurkceBuyukYaz(Plaka->text().trimmed())}});
         accept();
         return;
     }

@@ -1,10 +1,12 @@
 #include "records/vehicles/K_YikamaU.h"
 
+#include "components/TamamVazgecSatiri.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
 #include "platform/text/Turkish.h"
 #include "platform/ui/SilentAbort.h"
+#include "records/vehicles/HareketYazimU.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 
 namespace {
 
@@ -32,11 +33,6 @@ QButtonGroup* secenekler(QGroupBox* kutu, const QStringList& basliklar, const QS
     }
     grup->button(0)->setChecked(true);
     return grup;
-}
-
-double tutar(const QLineEdit* e) {
-    const QString t = e->text().trimmed();
-    return t.isEmpty() ? 0.0 : text::parseNumber(t).value_or(-1);
 }
 
 } // namespace
@@ -84,15 +80,10 @@ TK_YikamaF::TK_YikamaF(TAnaF& AnaF, const QString& Tur, QWidget* Ust) : QDialog(
     og->addWidget(sekil, 1, 0, 1, 2);
     g->addWidget(odeme, 5, 0, 1, 2);
     connect(CheckOdemeYapti, &QCheckBox::toggled, odeme, &QWidget::setVisible);
-    auto* alt = new QHBoxLayout;
-    alt->addStretch(1);
-    ButtonTamam = new QPushButton(QStringLiteral("Tamam"), this);
-    ButtonTamam->setObjectName(QStringLiteral("ButtonTamam"));
-    ButtonVazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
-    ButtonVazgec->setObjectName(QStringLiteral("ButtonVazgec"));
-    alt->addWidget(ButtonTamam);
-    alt->addWidget(ButtonVazgec);
-    g->addLayout(alt, 6, 0, 1, 2);
+    const TTamamVazgec alt = TamamVazgecSatiri(this);
+    ButtonTamam = alt.Tamam;
+    ButtonVazgec = alt.Vazgec;
+    g->addLayout(alt.Satir, 6, 0, 1, 2);
 
     // The kind of the menu item.
     if (Tur == QStringLiteral("Dış Yıkama"))
@@ -115,7 +106,6 @@ TK_YikamaF::TK_YikamaF(TAnaF& AnaF, const QString& Tur, QWidget* Ust) : QDialog(
     connect(EditOdenecek, &QLineEdit::textChanged, EditOdenen, &QLineEdit::setText);
     connect(ButtonTamam, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Kaydet(); }); });
     connect(EditPlaka, &QLineEdit::returnPressed, this, [this] { ui::runGuarded([this] { Kaydet(); }); });
-    connect(ButtonVazgec, &QPushButton::clicked, this, &QDialog::reject);
     ButtonTamam->setAutoDefault(false);
     ButtonVazgec->setAutoDefault(false);
     UcretDoldur();
@@ -137,44 +127,29 @@ void TK_YikamaF::Kaydet() {
     if (plaka.isEmpty() &&
         EvetHayirSor(QStringLiteral("Aracın plakasını girmediniz. Devam etmek istiyor musunuz?")) != IDYES)
         return;
-    const double odenecek = tutar(EditOdenecek);
-    const double odenen = tutar(EditOdenen);
-    KosulluHata(odenecek < 0, QStringLiteral("Geçerli bir tutar giriniz."), 1, EditOdenecek);
-    KosulluHata(CheckOdemeYapti->isChecked() && odenen < 0, QStringLiteral("Geçerli bir tutar giriniz."), 1,
-                EditOdenen);
+    const double odenecek = TutarAl(EditOdenecek);
+    const bool odendi = CheckOdemeYapti->isChecked();
+    const double odenen = odendi ? TutarAl(EditOdenen) : 0.0;
 
-    db::DataSet& h = D_Genel->Hareket_Ds;
-    if (!h.active())
-        h.open();
-    h.append();
-    auto iptal = qScopeGuard([&h] {
-        if (h.state() == db::DataSetState::Insert)
-            h.cancel();
-    });
-    auto yaz = [&h](const char* alan, const QVariant& d) { h.fieldByName(QString::fromLatin1(alan)).setValue(d); };
-    yaz("GIRISTARIHI", ProgramTarihi);
-    yaz("CIKISTARIHI", ProgramTarihi);
-    yaz("GIRISSAATI", ProgramSaati);
-    yaz("CIKISSAATI", ProgramSaati);
-    yaz("ARACDURUM", QStringLiteral("O"));
-    yaz("PLAKA", plaka);
     static const char* const sutun[] = {"ICYIKAMA", "DISYIKAMA", "ICDISYIKAMA"};
     static const char* const ad[] = {"İç yıkama", "Dış yıkama", "İç ve Dış yıkama"};
     const int i = YikamaIndeksi();
-    yaz(sutun[i], QStringLiteral("1"));
     const QString tanim = QString::fromUtf8(ad[i]);
-    yaz("ACIKLA", plaka + QLatin1Char(' ') + tanim);
-    yaz("OZEL_TANIM1", tanim);
-    yaz("OZEL_TANIM2", tanim);
-    yaz("TOPLAMUCRET", odenecek);
-    if (CheckOdemeYapti->isChecked())
-        yaz("ODENEN", odenen);
-    yaz("TUTARTURU", QStringLiteral("2"));
-    yaz("ODEMETURU", RadioOdemeSekli->checkedId() < 0 ? 0 : RadioOdemeSekli->checkedId());
     const int c = ComboUCRET->currentIndex();
-    yaz("UCR_TURU", c >= 0 && c < kodlar_.size() ? kodlar_[c].toDouble() : 0.0);
-    h.post();
-    iptal.dismiss();
+    std::vector<std::pair<const char*, QVariant>> alanlar = {
+        {"PLAKA", plaka},
+        {sutun[i], QStringLiteral("1")},
+        {"ACIKLA", plaka + QLatin1Char(' ') + tanim},
+        {"OZEL_TANIM1", tanim},
+        {"OZEL_TANIM2", tanim},
+        {"TOPLAMUCRET", odenecek},
+        {"TUTARTURU", QStringLiteral("2")},
+        {"ODEMETURU", RadioOdemeSekli->checkedId() < 0 ? 0 : RadioOdemeSekli->checkedId()},
+        {"UCR_TURU", c >= 0 && c < kodlar_.size() ? kodlar_[c].toDouble() : 0.0}};
+    if (odendi)
+        alanlar.push_back({"ODENEN", odenen});
+    db::DataSet& h = D_Genel->Hareket_Ds;
+    KapaliHareketYaz(h, alanlar);
     D_Genel->DataSetYenile(h);
     accept();
 }

@@ -9,6 +9,8 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 using A = ui::Messages::Answer;
 
 namespace {
@@ -259,6 +261,41 @@ TEST_F(AracAraTest, AWashChargeIsMarkedAndTheExitQuestionNamesIt) {
               QStringLiteral("İç Dış yıkama ücreti eklendi.\r\n34 YK 1 Plaka nolu aracın çıkışı yapılsın mı?"));
     EXPECT_TRUE(pencere->YikamaMesaji.isEmpty());
     EXPECT_EQ(pencere->HareketAra_Ds.fieldByName("YIKAMA_STR").asString(), "İç-Dış");
+}
+
+TEST_F(AracAraTest, APtsPlateIsConfirmedAndTheCheckOfOneMovementThenCloses) {
+    const double kod1 = iceridekiArac(QStringLiteral("35 PT 1"), an(2024, 5, 17, 9, 0), {{"PTS_DURUM", 1}});
+    const double kod2 = iceridekiArac(QStringLiteral("35 PT 2"), an(2024, 5, 17, 9, 30), {{"PTS_DURUM", 1}});
+    struct Durum {
+        const char* ad;
+        double kod;
+        bool tekKayit;
+        std::function<void(TA_AracAraF&)> onayla;
+        const char* plaka;
+    } const durumlar[] = {
+        {"Onayla in the list", kod1, false, [](TA_AracAraF& p) { p.ButtonOnaylaClick(); }, "35 PT 11"},
+        {"Enter on a typed plate, one movement", kod2, true,
+         [](TA_AracAraF& p) { QTest::keyClick(p.EditPtsPlaka, Qt::Key_Return); }, "35 PT 22"},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        pencere = std::make_unique<TA_AracAraF>(*f);
+        pencere->PtsModu = true;
+        pencere->TekKayitKodu = d.tekKayit ? static_cast<int>(d.kod) : 0;
+        pencere->show();
+        pencere->Hazirla();
+        ASSERT_TRUE(pencere->HareketAra_Ds.locate("BLHRKKODU", d.kod));
+        pencere->EditPtsPlaka->setText(QString::fromLatin1(d.plaka));
+        d.onayla(*pencere);
+        auto h = hareketler(QString::fromLatin1(d.plaka));
+        ASSERT_EQ(h.size(), 1u);
+        EXPECT_EQ(h[0]["BLHRKKODU"].toDouble(), d.kod);
+        EXPECT_EQ(h[0]["PTS_DURUM"].toInt(), 2);
+        EXPECT_EQ(pencere->isVisible(), !d.tekKayit);
+        if (!d.tekKayit) {
+            EXPECT_TRUE(liste().contains(QString::fromLatin1(d.plaka))) << "the list shows the confirmed plate";
+        }
+    }
 }
 
 TEST_F(AracAraTest, TheF2ActionOfTheMainWindowOpensTheList) {

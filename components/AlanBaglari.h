@@ -1,10 +1,11 @@
 #pragma once
-// Data-aware behaviour for plain Qt controls of a record card: a memo, a
+// Data-aware behaviour for plain Qt controls of the record forms: a memo, a
 // combo of values, a date edit, a check box, a spin box and a radio group
 // each follow one field of a dataset and write the user's change to it (the
-// dataset goes into edit state first, through its own rules). The card's
-// editing habits come with them: a focused control turns yellow, Enter moves
-// to the next control.
+// dataset goes into edit state first, through its own rules; when they
+// refuse, the control shows the field again). The record cards' editing
+// habits come with them: a focused control turns yellow, Enter moves to the
+// next control.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -26,7 +27,7 @@ namespace db {
 class DataSetBase;
 }
 
-namespace kartbag {
+namespace alanbag {
 
 // A memo limited to EnFazla characters (0: the field's size).
 void Memo(QPlainTextEdit* Kontrol, db::DataSetBase& DataSet, const QString& Alan, int EnFazla = 0);
@@ -35,7 +36,8 @@ void Memo(QPlainTextEdit* Kontrol, db::DataSetBase& DataSet, const QString& Alan
 void Secenek(QComboBox* Kontrol, db::DataSetBase& DataSet, const QString& Alan, const QStringList& Degerler);
 void SecenekleriYenile(QComboBox* Kontrol, const QStringList& Degerler);
 void Tarih(QDateEdit* Kontrol, db::DataSetBase& DataSet, const QString& Alan);
-// Checked: Isaretli, unchecked: Bos.
+// Checked: Isaretli, unchecked: Bos. Values are written as text; a number
+// field takes "1" as 1.
 void Onay(QCheckBox* Kontrol, db::DataSetBase& DataSet, const QString& Alan, const QString& Isaretli = "1",
           const QString& Bos = "0");
 void Sayi(QSpinBox* Kontrol, db::DataSetBase& DataSet, const QString& Alan);
@@ -48,4 +50,4 @@ void BuyukHarf(QLineEdit* Edit);
 // every edit, memo, date edit, combo and spin box under Form.
 void OdakRenkleri(QWidget* Form);
 
-} // namespace kartbag
+} // namespace alanbag

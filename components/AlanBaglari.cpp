@@ -1,4 +1,4 @@
-#include "records/subscribers/KartBaglari.h"
+#include "components/AlanBaglari.h"
 
 #include "components/FieldDataLink.h"
 #include "data/Genel.h"
@@ -18,7 +18,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
-namespace kartbag {
+namespace alanbag {
 
 namespace {
 
@@ -44,6 +44,11 @@ public:
     }
 
     void Goster() {
+        // while the user's value is being written the control already
+        // shows it: the edit state it starts must not put the stored value
+        // back into the control
+        if (yaziliyor_)
+            return;
         gosteriliyor_ = true;
         db::Field* f = link_.Field();
         goster_(f ? f->value() : QVariant());
@@ -51,13 +56,15 @@ public:
     }
 
     void Yaz(const QVariant& Deger) {
-        if (gosteriliyor_ || !link_.Field())
+        if (gosteriliyor_ || yaziliyor_ || !link_.Field())
             return;
+        yaziliyor_ = true;
         const bool yazildi = ui::runGuarded([&] {
             if (!link_.Editing() && !link_.Edit())
                 return;
             link_.SetFieldValue(Deger);
         });
+        yaziliyor_ = false;
         if (!yazildi || !link_.Editing())
             Goster();
     }
@@ -68,6 +75,7 @@ private:
     TFieldDataLink link_;
     std::function<void(const QVariant&)> goster_;
     bool gosteriliyor_ = false;
+    bool yaziliyor_ = false;
 };
 
 Bag* bagBul(QObject* Kontrol) { return Kontrol->findChild<Bag*>(QStringLiteral("VeriBagi"), Qt::FindDirectChildrenOnly); }
@@ -228,4 +236,4 @@ void OdakRenkleri(QWidget* Form) {
     }
 }
 
-} // namespace kartbag
+} // namespace alanbag
