@@ -6,8 +6,14 @@
 #include "records/vehicles/K_EkUcretU.h"
 #include "platform/text/Turkish.h"
 #include "tests/records/KayitFormFixture.h"
+#include "tests/support/Resim.h"
+#include "data/PlakaResimU.h"
 
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <functional>
 
@@ -296,6 +302,49 @@ TEST_F(AracAraTest, APtsPlateIsConfirmedAndTheCheckOfOneMovementThenCloses) {
             EXPECT_TRUE(liste().contains(QString::fromLatin1(d.plaka))) << "the list shows the confirmed plate";
         }
     }
+}
+
+TEST_F(AracAraTest, ThePtsPageShowsTheRowsPhotographsAndSavesOneOnADoubleClick) {
+    const double kod = iceridekiArac(QStringLiteral("35 PT 3"), an(2024, 5, 17, 9, 0), {{"PTS_DURUM", 1}});
+    const double digeri = iceridekiArac(QStringLiteral("35 PT 4"), an(2024, 5, 17, 9, 5), {{"PTS_DURUM", 1}});
+    f->PlakaResim = std::make_unique<TPlakaResim>(*dm);
+    f->PlakaResim->PlakaDosyaBaglan(QDate(2024, 5, 17));
+    const QByteArray foto = testsupport::yaziliJpeg(QStringLiteral("35 PT 3"), QSize(120, 60));
+    f->PlakaResim->PlakaResmiEkle(f->PlakaResim->PlakaResimGiris_Ds, kod, QStringLiteral("G"),
+                                  QStringLiteral("35PT3"), foto);
+
+    pencere = std::make_unique<TA_AracAraF>(*f);
+    pencere->PtsModu = true;
+    pencere->show();
+    pencere->Hazirla();
+    ASSERT_TRUE(pencere->HareketAra_Ds.locate("BLHRKKODU", kod));
+    // Only the entry was photographed.
+    EXPECT_FALSE(pencere->ImagePtsGiris->pixmap().isNull());
+    EXPECT_TRUE(pencere->ImagePtsCikis->pixmap().isNull());
+
+    const QString hedef = dm.home.file(QStringLiteral("giris"));
+    int dialoglar = 0;
+    auto cevap = [&] {
+        return modalda<QFileDialog>([&](QFileDialog& d) {
+            ++dialoglar;
+            EXPECT_EQ(d.nameFilters(), QStringList{"JPEG Dosyaları (*.jpg)"});
+            EXPECT_EQ(d.defaultSuffix(), "jpg");
+            d.selectFile(hedef);
+            static_cast<QDialog&>(d).accept();
+        });
+    };
+    cevap();
+    QTest::mouseDClick(pencere->ImagePtsGiris, Qt::LeftButton);
+    EXPECT_EQ(dialoglar, 1);
+    QImage kayitli;
+    ASSERT_TRUE(kayitli.load(hedef + ".jpg", "JPG"));
+    EXPECT_EQ(kayitli.size(), QSize(120, 60));
+
+    // An empty picture asks nothing; the next row's pictures replace these.
+    QTest::mouseDClick(pencere->ImagePtsCikis, Qt::LeftButton);
+    EXPECT_EQ(dialoglar, 1);
+    ASSERT_TRUE(pencere->HareketAra_Ds.locate("BLHRKKODU", digeri));
+    EXPECT_TRUE(pencere->ImagePtsGiris->pixmap().isNull());
 }
 
 TEST_F(AracAraTest, TheF2ActionOfTheMainWindowOpensTheList) {
