@@ -120,8 +120,9 @@ TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& F) {
                  << kosullar
                  << QStringLiteral("AND NOT EXISTS (SELECT 1 FROM HAREKET HR WHERE HR.PLAKA=ABONE.PLAKA)");
     }
-    const QString govde = birlesim.join(u'\n');
-    s.Sql = QStringLiteral("SELECT L.* FROM (\n") + govde + QStringLiteral("\n) L\n") + sira;
-    s.SayimSql = QStringLiteral("SELECT COUNT(*) FROM (\n") + govde + QStringLiteral("\n) L");
+    // The count rides on every row: the sums are made once, not again for
+    // a count of their own.
+    s.Sql = QStringLiteral("SELECT L.*, COUNT(*) OVER () KAYITSAYISI FROM (\n") + birlesim.join(u'\n') +
+            QStringLiteral("\n) L\n") + sira;
     return s;
 }

@@ -359,6 +359,11 @@ void TF_AboneF::IQGrapFiltreleClick() {
     q.open();
 
     // The count comes from the database: the list fetches only what it shows.
+    if (s.SayimSql.isEmpty()) {
+        kayitSayisi_ = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("KAYITSAYISI")).asInteger();
+        StatusBar1Paneller[1]->setText(QString::number(kayitSayisi_));
+        return;
+    }
     db::Statement say(q.database(), &q.transaction());
     say.prepare(s.SayimSql);
     for (const auto& [ad, deger] : s.Parametreler)

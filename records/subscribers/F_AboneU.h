@@ -43,6 +43,7 @@ struct TAboneListeFiltresi {
 // the rows that are fetched (or filtered by balance).
 struct TAboneListeSorgusu {
     QString Sql;
+    // Empty when every row of Sql carries the count as KAYITSAYISI.
     QString SayimSql;
     std::vector<std::pair<QString, QVariant>> Parametreler;
 };
