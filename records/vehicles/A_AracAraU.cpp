@@ -98,20 +98,24 @@ std::optional<QDate> tarihOku(const QLineEdit* e) {
 // "<"): a date with a time bounds the moment, a date or a time alone bounds
 // its own column; the bound itself is inside.
 void girisSiniri(QStringList& l, TAracAraSorgusu& s, int No, const QString& Yon, const std::optional<QDate>& Tarih,
-                 const QTime& Saat) {
+                 const QTime& Saat, bool IndeksleOku) {
     const QString tarih = QStringLiteral("TARIH%1").arg(No);
     const QString saat = QStringLiteral("SAAT%1").arg(No);
+    // "+0" keeps the entry-time indexes out of the plan where the movement
+    // state narrows to the vehicles inside: an entry-date range over years
+    // of movements would otherwise be walked for a few hundred rows.
+    const QString t = IndeksleOku ? QStringLiteral("GIRISTARIHI") : QStringLiteral("GIRISTARIHI+0");
+    const QString z = IndeksleOku ? QStringLiteral("GIRISSAATI") : QStringLiteral("GIRISSAATI+0");
     if (Tarih && Saat.isValid()) {
-        l << QStringLiteral("AND (GIRISTARIHI %1 :%2 OR (GIRISTARIHI = :%2B AND GIRISSAATI %1= :%3))")
-                 .arg(Yon, tarih, saat);
+        l << QStringLiteral("AND (%4 %1 :%2 OR (%4 = :%2B AND %5 %1= :%3))").arg(Yon, tarih, saat, t, z);
         s.Parametreler.push_back({tarih, *Tarih});
         s.Parametreler.push_back({tarih + QLatin1Char('B'), *Tarih});
         s.Parametreler.push_back({saat, Saat});
     } else if (Tarih) {
-        l << QStringLiteral("AND GIRISTARIHI %1= :%2").arg(Yon, tarih);
+        l << QStringLiteral("AND %3 %1= :%2").arg(Yon, tarih, t);
         s.Parametreler.push_back({tarih, *Tarih});
     } else if (Saat.isValid()) {
-        l << QStringLiteral("AND GIRISSAATI %1= :%2").arg(Yon, saat);
+        l << QStringLiteral("AND %3 %1= :%2").arg(Yon, saat, z);
         s.Parametreler.push_back({saat, Saat});
     }
 }
@@ -214,8 +218,10 @@ TAracAraSorgusu AracAraSorgusuOlustur(const TAracAraFiltre& f) {
         s.Parametreler.push_back(
             {QStringLiteral("ARAMA"), QStringLiteral("%") + TurkceBuyukYaz(f.Arama.trimmed()) + QStringLiteral("%")});
     }
-    girisSiniri(l, s, 1, QStringLiteral(">"), f.Tarih1, d1 == SaatDurumu::Tam ? saat1 : QTime());
-    girisSiniri(l, s, 2, QStringLiteral("<"), f.Tarih2, d2 == SaatDurumu::Tam ? saat2 : QTime());
+    // Exited movements too: the entry time is what narrows then.
+    const bool cikanlarla = f.PtsModu && f.CikanlarDahil;
+    girisSiniri(l, s, 1, QStringLiteral(">"), f.Tarih1, d1 == SaatDurumu::Tam ? saat1 : QTime(), cikanlarla);
+    girisSiniri(l, s, 2, QStringLiteral("<"), f.Tarih2, d2 == SaatDurumu::Tam ? saat2 : QTime(), cikanlarla);
     if (f.PtsModu)
         l << QStringLiteral("ORDER BY GIRISTARIHI DESC, GIRISSAATI DESC");
     else if (!f.Siralama.isEmpty())
