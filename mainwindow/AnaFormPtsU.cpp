@@ -591,14 +591,20 @@ void TAnaF::ptsCikisGoster(const QString& Plaka, const QByteArray& Jpeg) {
     EditPlakaPtsCikis->setText(Plaka);
     EditPlakaPtsCikis->setStyleSheet(QString());
     EditPlakaPtsCikis->setEnabled(true);
-    // Saved at once: after a restart this exit comes back on screen.
-    ptsSonPlakaKaydet(Plaka, true);
     QDir().mkpath(TempDizini());
     QFile f(sonCikisResmi());
     if (Jpeg.isEmpty())
         f.remove();
     else if (f.open(QIODevice::WriteOnly))
         f.write(Jpeg);
+    f.close();
+    // Saved as soon as the exit is priced (whatever the pricing ends in):
+    // after a restart this exit comes back on screen. An exit that leaves
+    // at once does not wait on the disk before its barrier opens.
+    const auto kaydet = qScopeGuard([&] {
+        if (EditPlakaPtsCikis->text() == Plaka)
+            ptsSonPlakaKaydet(Plaka, true);
+    });
     PtsCikisIslem(Plaka);
 }
 
