@@ -179,6 +179,61 @@ bool TAracIslem::AboneGirisSorgula(const QString& Alan, const QString& Deger) {
     return iceridekiler(D_Genel->AboneGiris_Ds, Alan, Deger);
 }
 
+QVariant TAracIslem::IlkDeger(const QString& Sql, const std::vector<std::pair<QString, QVariant>>& Parametreler) {
+    TD_Genel& v = *D_Genel;
+    db::TransactionParams salt;
+    salt.readOnly = true;
+    db::Transaction tr(v.Vandrel_DB, salt);
+    tr.start();
+    db::Statement q(v.Vandrel_DB, &tr);
+    q.prepare(Sql);
+    for (const auto& [ad, deger] : Parametreler)
+        q.setParam(ad, deger);
+    q.execute();
+    QVariant d;
+    if (q.fetch())
+        d = q.value(0);
+    q.close();
+    tr.commit();
+    return d;
+}
+
+QVariant TAracIslem::HareketAlani(double Anahtar, const QString& Alan) {
+    return IlkDeger(QStringLiteral("SELECT ") + sutunAdi(Alan) + QStringLiteral(" FROM HAREKET WHERE BLHRKKODU=:K"),
+                    {{QStringLiteral("K"), Anahtar}});
+}
+
+QString TAracIslem::AnahtarBuyuk(const QString& Anahtar) {
+    QString s = Anahtar;
+    for (QChar& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// A new row
+
+TYeniSatir::TYeniSatir(db::DataSet& Ds) : ds_(Ds) {
+    if (!ds_.active())
+        ds_.open();
+    ds_.append();
+}
+
+TYeniSatir::~TYeniSatir() {
+    if (!kaydedildi_ && ds_.state() == db::DataSetState::Insert)
+        ds_.cancel();
+}
+
+void TYeniSatir::Yaz(const char* Alan, const QVariant& Deger) {
+    ds_.fieldByName(QString::fromLatin1(Alan)).setValue(Deger);
+}
+
+void TYeniSatir::Kaydet() {
+    ds_.post();
+    kaydedildi_ = true;
+}
+
 // ---------------------------------------------------------------------------
 // Plate format and whitelist
 
@@ -240,11 +295,7 @@ int TAracIslem::AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kart
     KalanGun = 0;
     TD_Genel& v = *D_Genel;
     const QString alan = Kartla ? QStringLiteral("KARTNO") : QStringLiteral("PLAKA");
-    // Only the letters a to z are raised, as the stored keys were.
-    QString buyuk = Anahtar;
-    for (QChar& c : buyuk)
-        if (c >= 'a' && c <= 'z')
-            c = QChar(c.unicode() - 'a' + 'A');
+    const QString buyuk = AnahtarBuyuk(Anahtar);
 
     db::TransactionParams salt;
     salt.readOnly = true;
@@ -472,17 +523,7 @@ void TAracIslem::aracCikisi(const TAracIstegi& Istek) {
     auto listeyiIsaretle = [&] {
         if (listeSatiri < 0)
             return;
-        db::TransactionParams salt;
-        salt.readOnly = true;
-        db::Transaction tr(v.Vandrel_DB, salt);
-        tr.start();
-        db::Statement q(v.Vandrel_DB, &tr);
-        q.prepare(QStringLiteral("SELECT ARACDURUM FROM HAREKET WHERE BLHRKKODU=:K"));
-        q.setParam(QStringLiteral("K"), anahtar);
-        q.execute();
-        const bool icerde = q.fetch() && q.value(0).toString() == QLatin1String("I");
-        q.close();
-        tr.commit();
+        const bool icerde = HareketAlani(anahtar, QStringLiteral("ARACDURUM")).toString() == QLatin1String("I");
         if (!icerde) {
             // Once the movement is stored the exit goes on (barrier,
             // receipt); the operator is told that the list lacks the mark.
@@ -632,41 +673,33 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
     if (pesin && !arayuz_.PesinGirisSec(pesinTarife, gunlukSecildi))
         throw ui::SilentAbort();
 
-    if (!h.active())
-        h.open();
-    h.append();
-    auto iptal = qScopeGuard([&h] {
-        if (h.state() == db::DataSetState::Insert)
-            h.cancel();
-    });
-    auto yaz = [&h](const char* alan, const QVariant& deger) {
-        h.fieldByName(QString::fromLatin1(alan)).setValue(deger);
-    };
-    yaz("PLAKA", plaka);
-    yaz("ACIKLA", Istek.Aciklama);
-    yaz("OZEL_TANIM1", Istek.OzelTanim1);
-    yaz("OZEL_TANIM2", Istek.OzelTanim2);
+    TYeniSatir satir(h);
+    satir.Yaz("PLAKA", plaka);
+    satir.Yaz("ACIKLA", Istek.Aciklama);
+    satir.Yaz("OZEL_TANIM1", Istek.OzelTanim1);
+    satir.Yaz("OZEL_TANIM2", Istek.OzelTanim2);
     if (yediEminAcik) {
         db::DataSet& ye = v.YediEmin_Ds;
         if (ye.state() == db::DataSetState::Insert || ye.state() == db::DataSetState::Edit) {
-            yaz("EKUCRET", ye.fieldByName(QStringLiteral("TOPLAMODENMESIGEREKEN")).value());
-            yaz("ACIKLA", QStringLiteral("Trafik işlemi uygulanmıştır. Ek ücret çekici bedelidir. ") + Istek.Aciklama);
+            satir.Yaz("EKUCRET", ye.fieldByName(QStringLiteral("TOPLAMODENMESIGEREKEN")).value());
+            satir.Yaz("ACIKLA",
+                      QStringLiteral("Trafik işlemi uygulanmıştır. Ek ücret çekici bedelidir. ") + Istek.Aciklama);
         }
     }
     if (SonAboneDurumu != -1)
-        yaz("ABONE", QStringLiteral("1"));
+        satir.Yaz("ABONE", QStringLiteral("1"));
     switch (Istek.YikamaTuru) {
-    case 1: yaz("ICYIKAMA", QStringLiteral("1")); break;
-    case 2: yaz("DISYIKAMA", QStringLiteral("1")); break;
-    case 3: yaz("ICDISYIKAMA", QStringLiteral("1")); break;
+    case 1: satir.Yaz("ICYIKAMA", QStringLiteral("1")); break;
+    case 2: satir.Yaz("DISYIKAMA", QStringLiteral("1")); break;
+    case 3: satir.Yaz("ICDISYIKAMA", QStringLiteral("1")); break;
     default: break;
     }
-    yaz("UCR_TURU", Istek.UcretKodu);
+    satir.Yaz("UCR_TURU", Istek.UcretKodu);
 
     if (pesin) {
-        yaz("UCR_TURU", pesinTarife);
-        yaz("UCR_TURU_GUNLUK", gunlukSecildi ? 1 : 0);
-        yaz("ODEMETURU", 0);
+        satir.Yaz("UCR_TURU", pesinTarife);
+        satir.Yaz("UCR_TURU_GUNLUK", gunlukSecildi ? 1 : 0);
+        satir.Yaz("ODEMETURU", 0);
         double odenen = 0;
         QString tarifeAdi;
         YenidenAc(v.QTarife);
@@ -676,12 +709,12 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
             else
                 odenen = v.QTarife.fieldByName(QStringLiteral("PESINUCRET")).asFloat();
             tarifeAdi = v.QTarife.fieldByName(QStringLiteral("TANIMI")).asString();
-            yaz("ODENEN", odenen);
+            satir.Yaz("ODENEN", odenen);
         }
-        yaz("TOPLAMUCRET", odenen);
-        yaz("TUTARTURU", QStringLiteral("2"));
-        yaz("KASA", QStringLiteral("0"));
-        yaz("PESIN", 1);
+        satir.Yaz("TOPLAMUCRET", odenen);
+        satir.Yaz("TUTARTURU", QStringLiteral("2"));
+        satir.Yaz("KASA", QStringLiteral("0"));
+        satir.Yaz("PESIN", 1);
         if (istasyonAcik("LEDMUSTERIEKRANKULLAN")) {
             arayuz_.MusteriLedYaz(plaka + QStringLiteral("\r\n") + tarifeAdi + QStringLiteral("\r\n") +
                                   (gunlukSecildi ? QStringLiteral("GUNLUK") : QStringLiteral(" ")) +
@@ -691,19 +724,19 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
         }
     }
     if (PesinCalisma && ayarSayi("DIREKTCIKIS") == 1) {
-        yaz("CIKISTARIHI", ProgramTarihi);
-        yaz("CIKISSAATI", ProgramSaati);
-        yaz("GIREN", KullaniciAdi);
-        yaz("CIKAN", KullaniciAdi);
-        yaz("ARACDURUM", QStringLiteral("O"));
+        satir.Yaz("CIKISTARIHI", ProgramTarihi);
+        satir.Yaz("CIKISSAATI", ProgramSaati);
+        satir.Yaz("GIREN", KullaniciAdi);
+        satir.Yaz("CIKAN", KullaniciAdi);
+        satir.Yaz("ARACDURUM", QStringLiteral("O"));
         if (SonAboneDurumu == 2)
-            yaz("ODEMETURU", -1);
+            satir.Yaz("ODEMETURU", -1);
     }
     // The database keeps one movement inside per plate: an entry of the same
     // plate written by another workstation since the look-up above makes
     // this one fail here.
     try {
-        h.post();
+        satir.Kaydet();
     } catch (const db::DbError& e) {
         if (!TD_Genel::CakismaHatasi(e))
             throw;
@@ -711,7 +744,6 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
         tekrarGiris();
         return;
     }
-    iptal.dismiss();
     if (listeSatiri >= 0) {
         if (const int i = plakaSatiri(plaka); i >= 0) {
             try {
@@ -778,18 +810,11 @@ void TAracIslem::musteriGirisi(const TAracIstegi& Istek) {
     const QString plaka = SifirDoldur(QString::number(no), ayarMetni("FISBASAMAKSAYI"));
 
     db::DataSet& h = v.Hareket_Ds;
-    if (!h.active())
-        h.open();
-    h.append();
-    auto iptal = qScopeGuard([&h] {
-        if (h.state() == db::DataSetState::Insert)
-            h.cancel();
-    });
-    h.fieldByName(QStringLiteral("PLAKA")).setValue(plaka);
-    h.fieldByName(QStringLiteral("ACIKLA")).setValue(QStringLiteral("Müşteri Girişi"));
-    h.fieldByName(QStringLiteral("UCR_TURU")).setValue(ayar("OTOGIRISUCR_TURU"));
-    h.post();
-    iptal.dismiss();
+    TYeniSatir satir(h);
+    satir.Yaz("PLAKA", plaka);
+    satir.Yaz("ACIKLA", QStringLiteral("Müşteri Girişi"));
+    satir.Yaz("UCR_TURU", ayar("OTOGIRISUCR_TURU"));
+    satir.Kaydet();
 
     arayuz_.BariyerRolesi(1);
     if (istasyonSayi("FISYAZTIP") != 0)
@@ -823,25 +848,16 @@ void TAracIslem::elleGiris(const TAracIstegi& Istek) {
             return;
     }
     const QDateTime giris = Istek.GirisZamani.isValid() ? Istek.GirisZamani : ProgramZamani;
-    if (!h.active())
-        h.open();
-    h.append();
-    auto iptal = qScopeGuard([&h] {
-        if (h.state() == db::DataSetState::Insert)
-            h.cancel();
-    });
-    auto yaz = [&h](const char* alan, const QVariant& deger) {
-        h.fieldByName(QString::fromLatin1(alan)).setValue(deger);
-    };
-    yaz("PLAKA", plaka);
-    yaz("ACIKLA", Istek.Aciklama);
-    yaz("GIRISTARIHI", giris.date());
-    yaz("GIRISSAATI", giris.time());
-    yaz("UCR_TURU", Istek.UcretKodu);
+    TYeniSatir satir(h);
+    satir.Yaz("PLAKA", plaka);
+    satir.Yaz("ACIKLA", Istek.Aciklama);
+    satir.Yaz("GIRISTARIHI", giris.date());
+    satir.Yaz("GIRISSAATI", giris.time());
+    satir.Yaz("UCR_TURU", Istek.UcretKodu);
     if (Istek.EkUcret > 0)
-        yaz("EKUCRET", Istek.EkUcret);
+        satir.Yaz("EKUCRET", Istek.EkUcret);
     try {
-        h.post();
+        satir.Kaydet();
     } catch (const db::DbError& e) {
         if (!TD_Genel::CakismaHatasi(e))
             throw;
@@ -849,7 +865,6 @@ void TAracIslem::elleGiris(const TAracIstegi& Istek) {
         arayuz_.Bilgi(kTekrarGiris);
         return;
     }
-    iptal.dismiss();
     elleGirisYazildi_ = true;
 }
 

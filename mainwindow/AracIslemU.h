@@ -13,12 +13,36 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class TMvStorage;
 namespace db {
+class DataSet;
 class DataSetBase;
 class Statement;
 }
+
+// A row appended to a dataset (opened first when closed) and written field
+// by field. Unless Kaydet posted it, the row still being inserted when the
+// object goes out of scope is cancelled, so a flow that stops half-way
+// leaves no row behind.
+class TYeniSatir {
+public:
+    explicit TYeniSatir(db::DataSet& Ds);
+    ~TYeniSatir();
+    TYeniSatir(const TYeniSatir&) = delete;
+    TYeniSatir& operator=(const TYeniSatir&) = delete;
+
+    void Yaz(const char* Alan, const QVariant& Deger);
+    // Posts the row; from then on it is the dataset's.
+    void Kaydet();
+
+private:
+    db::DataSet& ds_;
+    bool kaydedildi_ = false;
+};
 
 // What starts a request.
 enum class TAracIstekTuru {
@@ -114,6 +138,13 @@ public:
     virtual void KartBildirimi(const QString& Metin) { Q_UNUSED(Metin); }
 };
 
+// One reading of the card-reader agent: the reader that read the card and
+// the card's number.
+struct TKartOkumasi {
+    QString CihazId;
+    QString KartId;
+};
+
 class TAracIslem : public QObject {
     Q_OBJECT
 
@@ -141,6 +172,16 @@ public:
     static bool HareketSorgula(const QString& Alan, const QString& Deger);
     // HrkLocate on the card-entry dataset AboneGiris_Ds.
     static bool AboneGirisSorgula(const QString& Alan, const QString& Deger);
+    // The first column of the first row Sql gives, the values bound as
+    // parameters, read in a read-only transaction of its own; null when
+    // there is no row.
+    static QVariant IlkDeger(const QString& Sql, const std::vector<std::pair<QString, QVariant>>& Parametreler);
+    // One column (a name from code) of the movement with key Anahtar; null
+    // when there is no such movement.
+    static QVariant HareketAlani(double Anahtar, const QString& Alan);
+    // Subscriber keys (plates, card numbers) as they are stored and
+    // compared: only the letters a to z raised.
+    static QString AnahtarBuyuk(const QString& Anahtar);
 
     // A tariff's daily price: the latest dated version's when the tariff
     // uses dated versions, else its own. False when the tariff is not listed.
@@ -169,6 +210,13 @@ public:
     // is KartId: true with the plate of that card's vehicle. In prepaid mode
     // with direct exit, a subscription that ended before today is not found.
     bool AboneKartBul(const QString& KartId, QString& Plaka, double SeciliUcret = 0);
+    // Takes a datagram of the card-reader agent apart. The text (code page
+    // 1254) holds exactly two pairs, CIHAZID=<reader> and KARTID=<card>, in
+    // either order and with the names in any case, separated by ';' or a
+    // line end (one more at the end is allowed). Anything else (a missing,
+    // repeated or further name, a pair without '=', an empty card number)
+    // gives no reading.
+    static std::optional<TKartOkumasi> KartDatagrami(const QByteArray& Veri);
 
 private:
     void kartIslemi(const TAracIstegi& Istek);
