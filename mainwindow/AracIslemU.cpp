@@ -234,6 +234,18 @@ void TYeniSatir::Kaydet() {
     kaydedildi_ = true;
 }
 
+bool TYeniSatir::CakismadanKaydet() {
+    try {
+        Kaydet();
+    } catch (const db::DbError& e) {
+        if (!TD_Genel::CakismaHatasi(e))
+            throw;
+        ds_.cancel();
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Plate format and whitelist
 
@@ -735,12 +747,7 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
     // The database keeps one movement inside per plate: an entry of the same
     // plate written by another workstation since the look-up above makes
     // this one fail here.
-    try {
-        satir.Kaydet();
-    } catch (const db::DbError& e) {
-        if (!TD_Genel::CakismaHatasi(e))
-            throw;
-        h.cancel();
+    if (!satir.CakismadanKaydet()) {
         tekrarGiris();
         return;
     }
@@ -856,12 +863,7 @@ void TAracIslem::elleGiris(const TAracIstegi& Istek) {
     satir.Yaz("UCR_TURU", Istek.UcretKodu);
     if (Istek.EkUcret > 0)
         satir.Yaz("EKUCRET", Istek.EkUcret);
-    try {
-        satir.Kaydet();
-    } catch (const db::DbError& e) {
-        if (!TD_Genel::CakismaHatasi(e))
-            throw;
-        h.cancel();
+    if (!satir.CakismadanKaydet()) {
         arayuz_.Bilgi(kTekrarGiris);
         return;
     }

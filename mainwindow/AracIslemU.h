@@ -38,6 +38,11 @@ public:
     void Yaz(const char* Alan, const QVariant& Deger);
     // Posts the row; from then on it is the dataset's.
     void Kaydet();
+    // Posts the row, or, when the database refuses it as written meanwhile
+    // by another workstation (TD_Genel::CakismaHatasi: the one movement
+    // inside per plate, a lock), cancels it and returns false. Any other
+    // error is thrown.
+    bool CakismadanKaydet();
 
 private:
     db::DataSet& ds_;

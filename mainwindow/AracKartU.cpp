@@ -7,7 +7,6 @@
 #include "data/MvGenelU.h"
 #include "mainwindow/AnaFormU.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
@@ -187,12 +186,7 @@ void TAracIslem::kartIslemi(const TAracIstegi& Istek) {
     }
     // The database keeps one movement inside per plate: an entry of the
     // same plate written meanwhile by another workstation fails here.
-    try {
-        satir.Kaydet();
-    } catch (const db::DbError& e) {
-        if (!TD_Genel::CakismaHatasi(e))
-            throw;
-        g.cancel();
+    if (!satir.CakismadanKaydet()) {
         arayuz_.KartBildirimi(iceride);
         return;
     }

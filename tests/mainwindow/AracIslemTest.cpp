@@ -655,6 +655,8 @@ TEST_F(AracIslemTest, LookUpsGiveOneBoundValueOrNull) {
 TEST_F(AracIslemTest, ANewRowIsKeptOnlyWhenPosted) {
     db::DataSet& h = dm->Hareket_Ds;
     h.close();
+    // A refusal of the database that is no conflict.
+    calistir(QStringLiteral("ALTER TABLE HAREKET ADD CONSTRAINT C_HAREKET_YASAK CHECK (PLAKA <> 'YASAK')"));
     auto yaz = [](TYeniSatir& s, const QString& plaka) {
         s.Yaz("PLAKA", plaka);
         s.Yaz("GIRISTARIHI", QDate(2024, 5, 17));
@@ -699,6 +701,29 @@ TEST_F(AracIslemTest, ANewRowIsKeptOnlyWhenPosted) {
         db::DbError);
     EXPECT_NE(h.state(), db::DataSetState::Insert);
     EXPECT_EQ(icerdeki(QStringLiteral("34 TAM 1")), 1);
+
+    // The entries' save: that refusal is a conflict, told as false; any
+    // other error still stops the flow.
+    {
+        TYeniSatir s(h);
+        yaz(s, QStringLiteral("34 TAM 1"));
+        EXPECT_FALSE(s.CakismadanKaydet());
+        EXPECT_NE(h.state(), db::DataSetState::Insert);
+    }
+    EXPECT_THROW(
+        {
+            TYeniSatir s(h);
+            yaz(s, QStringLiteral("YASAK"));
+            s.CakismadanKaydet();
+        },
+        db::DbError);
+    EXPECT_NE(h.state(), db::DataSetState::Insert);
+    {
+        TYeniSatir s(h);
+        yaz(s, QStringLiteral("34 TAM 2"));
+        EXPECT_TRUE(s.CakismadanKaydet());
+    }
+    EXPECT_EQ(hareketler().size(), 2u);
 }
 
 // The relay controller: a port that cannot be opened is an error state with
