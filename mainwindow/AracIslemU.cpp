@@ -301,41 +301,43 @@ bool TAracIslem::PlakaListeKontrol(const QString& Metin) {
 // ---------------------------------------------------------------------------
 // Subscriber check
 
+bool TAracIslem::aboneSatiriBul(db::Statement& q, const QString& Alan, const QString& Anahtar, bool SadeceAktif) {
+    // Each one look-up through the index on the upper-cased column.
+    const QString secim = QStringLiteral("SELECT ABONE.*, ARAC.PLAKA AS PLAKA1, ARAC.KARTNO AS KARTNO1, "
+                                         "ARAC.SOFOR AS SOFOR FROM ABONE ");
+    const QString aktif = SadeceAktif ? QStringLiteral("ABONE.AKTIF='1' AND ") : QString();
+    const QString alan = sutunAdi(Alan);
+    const QStringList sorgular = {
+        secim + QStringLiteral("LEFT JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) WHERE ") + aktif +
+            QStringLiteral("UPPER(ABONE.%1)=:ANAHTAR").arg(alan),
+        secim + QStringLiteral("JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) WHERE ") + aktif +
+            QStringLiteral("UPPER(ARAC.%1)=:ANAHTAR").arg(alan),
+    };
+    const QString buyuk = AnahtarBuyuk(Anahtar);
+    for (const QString& sql : sorgular) {
+        q.close();
+        q.prepare(sql);
+        q.setParam(QStringLiteral("ANAHTAR"), buyuk);
+        q.execute();
+        if (q.fetch())
+            return true;
+    }
+    return false;
+}
+
 int TAracIslem::AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kartla, double SeciliUcret) {
     abone_ = TAboneInfoRec();
     abone_.TarifeKodu = static_cast<int>(SeciliUcret);
     KalanGun = 0;
     TD_Genel& v = *D_Genel;
     const QString alan = Kartla ? QStringLiteral("KARTNO") : QStringLiteral("PLAKA");
-    const QString buyuk = AnahtarBuyuk(Anahtar);
 
     db::TransactionParams salt;
     salt.readOnly = true;
     db::Transaction tr(v.Vandrel_DB, salt);
     tr.start();
     db::Statement q(v.Vandrel_DB, &tr);
-    // The subscriber's own key first, then a vehicle of a subscriber: each
-    // one look-up through the index on the upper-cased column.
-    const QString secim = QStringLiteral("SELECT ABONE.*, ARAC.PLAKA AS PLAKA1, ARAC.KARTNO AS KARTNO1, "
-                                         "ARAC.SOFOR AS SOFOR FROM ABONE ");
-    const QStringList sorgular = {
-        secim + QStringLiteral("LEFT JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) WHERE UPPER(ABONE.%1)=:ANAHTAR")
-                    .arg(alan),
-        secim + QStringLiteral("JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) WHERE UPPER(ARAC.%1)=:ANAHTAR")
-                    .arg(alan),
-    };
-    bool bulundu = false;
-    for (const QString& sql : sorgular) {
-        q.close();
-        q.prepare(sql);
-        q.setParam(QStringLiteral("ANAHTAR"), buyuk);
-        q.execute();
-        if (q.fetch()) {
-            bulundu = true;
-            break;
-        }
-    }
-    if (!bulundu) {
+    if (!aboneSatiriBul(q, alan, Anahtar, false)) {
         q.close();
         tr.commit();
         return -1;

@@ -224,6 +224,12 @@ public:
     static std::optional<TKartOkumasi> KartDatagrami(const QByteArray& Veri);
 
 private:
+    // The subscriber row of a plate or card number (Alan PLAKA or KARTNO),
+    // compared upper-cased as the keys are stored: the subscriber's own
+    // column first, then that column of one of its vehicles (PLAKA1,
+    // KARTNO1, SOFOR). True with q on the row; SadeceAktif leaves out the
+    // subscribers that are not active.
+    static bool aboneSatiriBul(db::Statement& q, const QString& Alan, const QString& Anahtar, bool SadeceAktif);
     void kartIslemi(const TAracIstegi& Istek);
     void plakaIslemi(TAracIstegi Istek);
     void musteriGirisi(const TAracIstegi& Istek);

@@ -81,25 +81,7 @@ bool TAracIslem::AboneKartBul(const QString& KartId, QString& Plaka, double Seci
     tr.start();
     db::Statement q(v.Vandrel_DB, &tr);
     // The subscriber's own card first, then a card of one of its vehicles.
-    const QString secim = QStringLiteral("SELECT ABONE.*, ARAC.PLAKA AS PLAKA1, ARAC.KARTNO AS KARTNO1 FROM ABONE ");
-    const QStringList sorgular = {
-        secim + QStringLiteral("LEFT JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) "
-                               "WHERE ABONE.AKTIF='1' AND UPPER(ABONE.KARTNO)=:KART"),
-        secim + QStringLiteral("JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) "
-                               "WHERE ABONE.AKTIF='1' AND UPPER(ARAC.KARTNO)=:KART"),
-    };
-    bool bulundu = false;
-    for (const QString& sql : sorgular) {
-        q.close();
-        q.prepare(sql);
-        q.setParam(QStringLiteral("KART"), AnahtarBuyuk(KartId));
-        q.execute();
-        if (q.fetch()) {
-            bulundu = true;
-            break;
-        }
-    }
-    if (!bulundu) {
+    if (!aboneSatiriBul(q, QStringLiteral("KARTNO"), KartId, true)) {
         q.close();
         tr.commit();
         return false;
