@@ -15,7 +15,6 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
-#include "platform/text/Cp1254.h"
 #include "platform/text/Turkish.h"
 #include "platform/ui/SilentAbort.h"
 
@@ -159,33 +158,11 @@ void TAnaF::UDPServerOzelOkuyucuUDPRead(const QByteArray& Veri, const QHostAddre
     // anybody in with: readings are dropped.
     if (!D_Genel || !D_Genel->Vandrel_DB.connected())
         return;
-    QString metin = text::fromCp1254(Veri);
-    metin.replace(QLatin1Char(';'), QStringLiteral("\r\n"));
-    QStringList satirlar = metin.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (!satirlar.isEmpty() && satirlar.last().isEmpty())
-        satirlar.removeLast();
-    if (satirlar.size() != 2)
+    const std::optional<TKartOkumasi> okuma = TAracIslem::KartDatagrami(Veri);
+    if (!okuma)
         return;
-    QString cihaz, kart;
-    bool cihazVar = false, kartVar = false;
-    for (const QString& s : satirlar) {
-        const int esit = s.indexOf(QLatin1Char('='));
-        if (esit < 0)
-            return;
-        const QString ad = s.left(esit);
-        if (ad.compare(QLatin1String("CIHAZID"), Qt::CaseInsensitive) == 0 && !cihazVar) {
-            cihaz = s.mid(esit + 1);
-            cihazVar = true;
-        } else if (ad.compare(QLatin1String("KARTID"), Qt::CaseInsensitive) == 0 && !kartVar) {
-            kart = s.mid(esit + 1);
-            kartVar = true;
-        } else {
-            return;
-        }
-    }
-    // A reading without a card names nobody.
-    if (kart.isEmpty())
-        return;
+    const QString& cihaz = okuma->CihazId;
+    const QString& kart = okuma->KartId;
 
     // Enrolment: the subscriber card waits on its card number edit.
     if (TAcikKart* k = D_Genel ? D_Genel->AcikKart(QStringLiteral("TK_AboneF")) : nullptr; k && k->Form &&

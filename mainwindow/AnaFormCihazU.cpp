@@ -8,13 +8,13 @@
 #include "data/Genel.h"
 #include "data/GenelForm.h"
 #include "mainwindow/BariyerRoleU.h"
+#include "mainwindow/CihazProtokolU.h"
 #include "mainwindow/D_MetcomU.h"
 #include "mainwindow/F_KapasiteU.h"
 #include "mainwindow/F_MusteriBilgiU.h"
 #include "mainwindow/PtsBaglantiU.h"
 #include "platform/db/DataSet.h"
 #include "platform/devices/SeriPort.h"
-#include "platform/text/Cp1254.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <QAction>
@@ -33,9 +33,6 @@
 
 namespace {
 
-constexpr char STX = 0x02;
-constexpr char ETX = 0x03;
-constexpr int kLedSatirBoyu = 10;
 constexpr int kKameraTetik = 21;
 
 QString portAyarDosyasi(const char* Ad) { return ProgramKlasoru() + QString::fromLatin1(Ad); }
@@ -132,12 +129,6 @@ void TAnaF::TimerBariyerTimer() { Bariyer->Birak(); }
 // ---------------------------------------------------------------------------
 // Barriers through the controller or the plate-recognition box
 
-namespace {
-
-QByteArray bariyerKomutu(int Id) { return QByteArray(1, STX) + 'B' + QByteArray::number(Id) + QByteArray(1, ETX); }
-
-} // namespace
-
 void TAnaF::GirisBariyeriAc(int Serit) {
     if (Serit == -1)
         Serit = BariyerSec ? BariyerSec() : 1;
@@ -147,18 +138,13 @@ void TAnaF::GirisBariyeriAc(int Serit) {
         GirisBariyerKomutu(Serit);
         return;
     }
-    if (AyarSayi(QStringLiteral("PTSTIP")) == 1) {
-        // the box knows its barriers by the lane's camera, read as the
-        // settings stand now (the plate link may have been set up anew)
-        const int kamera =
-            AyarSayi(Serit == 1 ? QStringLiteral("PTSGIRISKAMERAID") : QStringLiteral("PTSGIRISKAMERA2ID"));
-        if (kamera > 0 && KutuBariyerAc)
-            KutuBariyerAc(kamera);
-        return;
-    }
-    const int id = Serit == 1 ? GirisBariyerId : Giris2BariyerId;
-    if (id > 0 && PtsPortAcik)
-        ComPortPts->Yaz(bariyerKomutu(id));
+    // The box knows its barriers by the lane's camera, read as the settings
+    // stand now (the plate link may have been set up anew).
+    const bool kutu = AyarSayi(QStringLiteral("PTSTIP")) == 1;
+    const int kamera =
+        kutu ? AyarSayi(Serit == 1 ? QStringLiteral("PTSGIRISKAMERAID") : QStringLiteral("PTSGIRISKAMERA2ID")) : 0;
+    BariyerKomutuGonder(
+        cihaz::GirisBariyerKomutu(kutu, kamera, Serit == 1 ? GirisBariyerId : Giris2BariyerId, PtsPortAcik));
 }
 
 void TAnaF::CikisBariyeriAc() {
@@ -166,12 +152,22 @@ void TAnaF::CikisBariyeriAc() {
         CikisBariyerKomutu();
         return;
     }
-    if (AyarSayi(QStringLiteral("PTSTIP")) == 1) {
-        // The box takes the command even without an exit camera id.
+    const bool kutu = AyarSayi(QStringLiteral("PTSTIP")) == 1;
+    const int kamera = kutu ? AyarSayi(QStringLiteral("PTSCIKISKAMERAID")) : 0;
+    BariyerKomutuGonder(cihaz::CikisBariyerKomutu(kutu, kamera, CikisBariyerId, PtsPortAcik));
+}
+
+void TAnaF::BariyerKomutuGonder(const cihaz::TBariyerKomutu& Komut) {
+    switch (Komut.Hedef) {
+    case cihaz::TBariyerKomutu::Kutu:
         if (KutuBariyerAc)
-            KutuBariyerAc(AyarSayi(QStringLiteral("PTSCIKISKAMERAID")));
-    } else if (CikisBariyerId > 0 && PtsPortAcik) {
-        ComPortPts->Yaz(bariyerKomutu(CikisBariyerId));
+            KutuBariyerAc(Komut.Id);
+        break;
+    case cihaz::TBariyerKomutu::Kontrolcu:
+        ComPortPts->Yaz(cihaz::BariyerCercevesi(Komut.Id));
+        break;
+    case cihaz::TBariyerKomutu::Yok:
+        break;
     }
 }
 
@@ -200,8 +196,8 @@ void TAnaF::PtsComAc() {
                         (!kutu && (GirisBariyerId > 0 || Giris2BariyerId > 0 || CikisBariyerId > 0));
     if (!kullan)
         return;
-    ComDataPacketPts->BaslangicMetniAyarla(QByteArray(1, STX));
-    ComDataPacketPts->BitisMetniAyarla(QByteArray(1, ETX));
+    ComDataPacketPts->BaslangicMetniAyarla(cihaz::KontrolcuPaketBaslangici());
+    ComDataPacketPts->BitisMetniAyarla(cihaz::KontrolcuPaketBitisi());
     if (!ComPortPts->Ac(TSeriPortAyarlari::Oku(portAyarDosyasi("ptscomport.ini")))) {
         qWarning().noquote() << ComPortPts->Hata();
         BilgiMesaji(QStringLiteral("Bariyer ve dedektör kontrol sistemi kullanılan com port açılamadı."));
@@ -213,14 +209,13 @@ void TAnaF::PtsComAc() {
 void TAnaF::ComDataPacketPtsPacket(const QString& Paket) {
     if (!D_Genel || !D_Genel->Vandrel_DB.connected())
         return;
-    if (Paket.size() != 2 || Paket[0] != QLatin1Char('L'))
+    const int n = cihaz::DonguNumarasi(Paket);
+    if (n < 0)
         return;
-    const QChar c = Paket[1];
-    const int n = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : -1;
-    // Each lane is tested on its own: one loop may serve several lanes.
+    const cihaz::TDonguSeritleri seritler = cihaz::DonguSeritleri(n, GirisLoopId, Giris2LoopId, CikisLoopId);
     const bool fisYazdir = AyarAcik(QStringLiteral("GIRISLOOPFISYAZDIR"));
     for (int serit : {1, 2}) {
-        if (n != (serit == 1 ? GirisLoopId : Giris2LoopId))
+        if (!(serit == 1 ? seritler.Giris1 : seritler.Giris2))
             continue;
         if (fisYazdir) {
             ComDataPacketPtsTag = serit;
@@ -230,7 +225,7 @@ void TAnaF::ComDataPacketPtsPacket(const QString& Paket) {
             GirisKamerasiTetikle(serit);
         }
     }
-    if (n == CikisLoopId)
+    if (seritler.Cikis)
         CikisKamerasiTetikle();
 }
 
@@ -278,18 +273,14 @@ void TAnaF::MusteriLedYaz(const QString& Metin) {
         MusteriLedKomutu(Metin);
         return;
     }
-    QString metin = Metin;
-    metin.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList satirlar = metin.split(QLatin1Char('\n'));
+    const QStringList satirlar = cihaz::MusteriLedSatirlari(Metin);
     const bool kutu = AyarSayi(QStringLiteral("PTSTIP")) == 1;
-    for (int i = 0; i < 4; ++i) {
-        const QString satir = (i < satirlar.size() ? satirlar[i] : QString()).left(kLedSatirBoyu)
-                                  .leftJustified(kLedSatirBoyu, QLatin1Char(' '));
+    for (int i = 0; i < satirlar.size(); ++i) {
         if (kutu) {
             if (KutuLedPanoYaz)
-                KutuLedPanoYaz(satir);
+                KutuLedPanoYaz(satirlar[i]);
         } else if (MusteriLedAcik) {
-            ComPortMusteriLedDisplay->Yaz(QByteArray(1, STX) + char(0x0F + i) + text::toCp1254(satir));
+            ComPortMusteriLedDisplay->Yaz(cihaz::MusteriLedCercevesi(i, satirlar[i]));
         }
     }
 }

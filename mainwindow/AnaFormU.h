@@ -67,6 +67,9 @@ namespace db {
 class DataSetBase;
 class Statement;
 }
+namespace cihaz {
+struct TBariyerKomutu;
+}
 
 // Program clock (ProgramZamani, ProgramTarihi, ProgramSaati in data/Genel.h)
 // and its state.
@@ -266,6 +269,8 @@ public:
     void TimerBariyerTimer();
     void GirisBariyeriAc(int Serit);
     void CikisBariyeriAc();
+    // Sends an open-barrier command to the box or the controller it names.
+    void BariyerKomutuGonder(const cihaz::TBariyerKomutu& Komut);
     void PtsCikisTemizle();
     void MusteriLedYaz(const QString& Metin);
     void MusteriLedVarsayilan();

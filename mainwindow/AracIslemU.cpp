@@ -179,6 +179,73 @@ bool TAracIslem::AboneGirisSorgula(const QString& Alan, const QString& Deger) {
     return iceridekiler(D_Genel->AboneGiris_Ds, Alan, Deger);
 }
 
+QVariant TAracIslem::IlkDeger(const QString& Sql, const std::vector<std::pair<QString, QVariant>>& Parametreler) {
+    TD_Genel& v = *D_Genel;
+    db::TransactionParams salt;
+    salt.readOnly = true;
+    db::Transaction tr(v.Vandrel_DB, salt);
+    tr.start();
+    db::Statement q(v.Vandrel_DB, &tr);
+    q.prepare(Sql);
+    for (const auto& [ad, deger] : Parametreler)
+        q.setParam(ad, deger);
+    q.execute();
+    QVariant d;
+    if (q.fetch())
+        d = q.value(0);
+    q.close();
+    tr.commit();
+    return d;
+}
+
+QVariant TAracIslem::HareketAlani(double Anahtar, const QString& Alan) {
+    return IlkDeger(QStringLiteral("SELECT ") + sutunAdi(Alan) + QStringLiteral(" FROM HAREKET WHERE BLHRKKODU=:K"),
+                    {{QStringLiteral("K"), Anahtar}});
+}
+
+QString TAracIslem::AnahtarBuyuk(const QString& Anahtar) {
+    QString s = Anahtar;
+    for (QChar& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// A new row
+
+TYeniSatir::TYeniSatir(db::DataSet& Ds) : ds_(Ds) {
+    if (!ds_.active())
+        ds_.open();
+    ds_.append();
+}
+
+TYeniSatir::~TYeniSatir() {
+    if (!kaydedildi_ && ds_.state() == db::DataSetState::Insert)
+        ds_.cancel();
+}
+
+void TYeniSatir::Yaz(const char* Alan, const QVariant& Deger) {
+    ds_.fieldByName(QString::fromLatin1(Alan)).setValue(Deger);
+}
+
+void TYeniSatir::Kaydet() {
+    ds_.post();
+    kaydedildi_ = true;
+}
+
+bool TYeniSatir::CakismadanKaydet() {
+    try {
+        Kaydet();
+    } catch (const db::DbError& e) {
+        if (!TD_Genel::CakismaHatasi(e))
+            throw;
+        ds_.cancel();
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Plate format and whitelist
 
@@ -234,45 +301,43 @@ bool TAracIslem::PlakaListeKontrol(const QString& Metin) {
 // ---------------------------------------------------------------------------
 // Subscriber check
 
+bool TAracIslem::aboneSatiriBul(db::Statement& q, const QString& Alan, const QString& Anahtar, bool SadeceAktif) {
+    // Each one look-up through the index on the upper-cased column.
+    const QString secim = QStringLiteral("SELECT ABONE.*, ARAC.PLAKA AS PLAKA1, ARAC.KARTNO AS KARTNO1, "
+                                         "ARAC.SOFOR AS SOFOR FROM ABONE ");
+    const QString aktif = SadeceAktif ? QStringLiteral("ABONE.AKTIF='1' AND ") : QString();
+    const QString alan = sutunAdi(Alan);
+    const QStringList sorgular = {
+        secim + QStringLiteral("LEFT JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) WHERE ") + aktif +
+            QStringLiteral("UPPER(ABONE.%1)=:ANAHTAR").arg(alan),
+        secim + QStringLiteral("JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) WHERE ") + aktif +
+            QStringLiteral("UPPER(ARAC.%1)=:ANAHTAR").arg(alan),
+    };
+    const QString buyuk = AnahtarBuyuk(Anahtar);
+    for (const QString& sql : sorgular) {
+        q.close();
+        q.prepare(sql);
+        q.setParam(QStringLiteral("ANAHTAR"), buyuk);
+        q.execute();
+        if (q.fetch())
+            return true;
+    }
+    return false;
+}
+
 int TAracIslem::AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kartla, double SeciliUcret) {
     abone_ = TAboneInfoRec();
     abone_.TarifeKodu = static_cast<int>(SeciliUcret);
     KalanGun = 0;
     TD_Genel& v = *D_Genel;
     const QString alan = Kartla ? QStringLiteral("KARTNO") : QStringLiteral("PLAKA");
-    // Only the letters a to z are raised, as the stored keys were.
-    QString buyuk = Anahtar;
-    for (QChar& c : buyuk)
-        if (c >= 'a' && c <= 'z')
-            c = QChar(c.unicode() - 'a' + 'A');
 
     db::TransactionParams salt;
     salt.readOnly = true;
     db::Transaction tr(v.Vandrel_DB, salt);
     tr.start();
     db::Statement q(v.Vandrel_DB, &tr);
-    // The subscriber's own key first, then a vehicle of a subscriber: each
-    // one look-up through the index on the upper-cased column.
-    const QString secim = QStringLiteral("SELECT ABONE.*, ARAC.PLAKA AS PLAKA1, ARAC.KARTNO AS KARTNO1, "
-                                         "ARAC.SOFOR AS SOFOR FROM ABONE ");
-    const QStringList sorgular = {
-        secim + QStringLiteral("LEFT JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) WHERE UPPER(ABONE.%1)=:ANAHTAR")
-                    .arg(alan),
-        secim + QStringLiteral("JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) WHERE UPPER(ARAC.%1)=:ANAHTAR")
-                    .arg(alan),
-    };
-    bool bulundu = false;
-    for (const QString& sql : sorgular) {
-        q.close();
-        q.prepare(sql);
-        q.setParam(QStringLiteral("ANAHTAR"), buyuk);
-        q.execute();
-        if (q.fetch()) {
-            bulundu = true;
-            break;
-        }
-    }
-    if (!bulundu) {
+    if (!aboneSatiriBul(q, alan, Anahtar, false)) {
         q.close();
         tr.commit();
         return -1;
@@ -472,17 +537,7 @@ void TAracIslem::aracCikisi(const TAracIstegi& Istek) {
     auto listeyiIsaretle = [&] {
         if (listeSatiri < 0)
             return;
-        db::TransactionParams salt;
-        salt.readOnly = true;
-        db::Transaction tr(v.Vandrel_DB, salt);
-        tr.start();
-        db::Statement q(v.Vandrel_DB, &tr);
-        q.prepare(QStringLiteral("SELECT ARACDURUM FROM HAREKET WHERE BLHRKKODU=:K"));
-        q.setParam(QStringLiteral("K"), anahtar);
-        q.execute();
-        const bool icerde = q.fetch() && q.value(0).toString() == QLatin1String("I");
-        q.close();
-        tr.commit();
+        const bool icerde = HareketAlani(anahtar, QStringLiteral("ARACDURUM")).toString() == QLatin1String("I");
         if (!icerde) {
             // Once the movement is stored the exit goes on (barrier,
             // receipt); the operator is told that the list lacks the mark.
@@ -632,41 +687,33 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
     if (pesin && !arayuz_.PesinGirisSec(pesinTarife, gunlukSecildi))
         throw ui::SilentAbort();
 
-    if (!h.active())
-        h.open();
-    h.append();
-    auto iptal = qScopeGuard([&h] {
-        if (h.state() == db::DataSetState::Insert)
-            h.cancel();
-    });
-    auto yaz = [&h](const char* alan, const QVariant& deger) {
-        h.fieldByName(QString::fromLatin1(alan)).setValue(deger);
-    };
-    yaz("PLAKA", plaka);
-    yaz("ACIKLA", Istek.Aciklama);
-    yaz("OZEL_TANIM1", Istek.OzelTanim1);
-    yaz("OZEL_TANIM2", Istek.OzelTanim2);
+    TYeniSatir satir(h);
+    satir.Yaz("PLAKA", plaka);
+    satir.Yaz("ACIKLA", Istek.Aciklama);
+    satir.Yaz("OZEL_TANIM1", Istek.OzelTanim1);
+    satir.Yaz("OZEL_TANIM2", Istek.OzelTanim2);
     if (yediEminAcik) {
         db::DataSet& ye = v.YediEmin_Ds;
         if (ye.state() == db::DataSetState::Insert || ye.state() == db::DataSetState::Edit) {
-            yaz("EKUCRET", ye.fieldByName(QStringLiteral("TOPLAMODENMESIGEREKEN")).value());
-            yaz("ACIKLA", QStringLiteral("Trafik işlemi uygulanmıştır. Ek ücret çekici bedelidir. ") + Istek.Aciklama);
+            satir.Yaz("EKUCRET", ye.fieldByName(QStringLiteral("TOPLAMODENMESIGEREKEN")).value());
+            satir.Yaz("ACIKLA",
+                      QStringLiteral("Trafik işlemi uygulanmıştır. Ek ücret çekici bedelidir. ") + Istek.Aciklama);
         }
     }
     if (SonAboneDurumu != -1)
-        yaz("ABONE", QStringLiteral("1"));
+        satir.Yaz("ABONE", QStringLiteral("1"));
     switch (Istek.YikamaTuru) {
-    case 1: yaz("ICYIKAMA", QStringLiteral("1")); break;
-    case 2: yaz("DISYIKAMA", QStringLiteral("1")); break;
-    case 3: yaz("ICDISYIKAMA", QStringLiteral("1")); break;
+    case 1: satir.Yaz("ICYIKAMA", QStringLiteral("1")); break;
+    case 2: satir.Yaz("DISYIKAMA", QStringLiteral("1")); break;
+    case 3: satir.Yaz("ICDISYIKAMA", QStringLiteral("1")); break;
     default: break;
     }
-    yaz("UCR_TURU", Istek.UcretKodu);
+    satir.Yaz("UCR_TURU", Istek.UcretKodu);
 
     if (pesin) {
-        yaz("UCR_TURU", pesinTarife);
-        yaz("UCR_TURU_GUNLUK", gunlukSecildi ? 1 : 0);
-        yaz("ODEMETURU", 0);
+        satir.Yaz("UCR_TURU", pesinTarife);
+        satir.Yaz("UCR_TURU_GUNLUK", gunlukSecildi ? 1 : 0);
+        satir.Yaz("ODEMETURU", 0);
         double odenen = 0;
         QString tarifeAdi;
         YenidenAc(v.QTarife);
@@ -676,12 +723,12 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
             else
                 odenen = v.QTarife.fieldByName(QStringLiteral("PESINUCRET")).asFloat();
             tarifeAdi = v.QTarife.fieldByName(QStringLiteral("TANIMI")).asString();
-            yaz("ODENEN", odenen);
+            satir.Yaz("ODENEN", odenen);
         }
-        yaz("TOPLAMUCRET", odenen);
-        yaz("TUTARTURU", QStringLiteral("2"));
-        yaz("KASA", QStringLiteral("0"));
-        yaz("PESIN", 1);
+        satir.Yaz("TOPLAMUCRET", odenen);
+        satir.Yaz("TUTARTURU", QStringLiteral("2"));
+        satir.Yaz("KASA", QStringLiteral("0"));
+        satir.Yaz("PESIN", 1);
         if (istasyonAcik("LEDMUSTERIEKRANKULLAN")) {
             arayuz_.MusteriLedYaz(plaka + QStringLiteral("\r\n") + tarifeAdi + QStringLiteral("\r\n") +
                                   (gunlukSecildi ? QStringLiteral("GUNLUK") : QStringLiteral(" ")) +
@@ -691,27 +738,21 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
         }
     }
     if (PesinCalisma && ayarSayi("DIREKTCIKIS") == 1) {
-        yaz("CIKISTARIHI", ProgramTarihi);
-        yaz("CIKISSAATI", ProgramSaati);
-        yaz("GIREN", KullaniciAdi);
-        yaz("CIKAN", KullaniciAdi);
-        yaz("ARACDURUM", QStringLiteral("O"));
+        satir.Yaz("CIKISTARIHI", ProgramTarihi);
+        satir.Yaz("CIKISSAATI", ProgramSaati);
+        satir.Yaz("GIREN", KullaniciAdi);
+        satir.Yaz("CIKAN", KullaniciAdi);
+        satir.Yaz("ARACDURUM", QStringLiteral("O"));
         if (SonAboneDurumu == 2)
-            yaz("ODEMETURU", -1);
+            satir.Yaz("ODEMETURU", -1);
     }
     // The database keeps one movement inside per plate: an entry of the same
     // plate written by another workstation since the look-up above makes
     // this one fail here.
-    try {
-        h.post();
-    } catch (const db::DbError& e) {
-        if (!TD_Genel::CakismaHatasi(e))
-            throw;
-        h.cancel();
+    if (!satir.CakismadanKaydet()) {
         tekrarGiris();
         return;
     }
-    iptal.dismiss();
     if (listeSatiri >= 0) {
         if (const int i = plakaSatiri(plaka); i >= 0) {
             try {
@@ -778,18 +819,11 @@ void TAracIslem::musteriGirisi(const TAracIstegi& Istek) {
     const QString plaka = SifirDoldur(QString::number(no), ayarMetni("FISBASAMAKSAYI"));
 
     db::DataSet& h = v.Hareket_Ds;
-    if (!h.active())
-        h.open();
-    h.append();
-    auto iptal = qScopeGuard([&h] {
-        if (h.state() == db::DataSetState::Insert)
-            h.cancel();
-    });
-    h.fieldByName(QStringLiteral("PLAKA")).setValue(plaka);
-    h.fieldByName(QStringLiteral("ACIKLA")).setValue(QStringLiteral("Müşteri Girişi"));
-    h.fieldByName(QStringLiteral("UCR_TURU")).setValue(ayar("OTOGIRISUCR_TURU"));
-    h.post();
-    iptal.dismiss();
+    TYeniSatir satir(h);
+    satir.Yaz("PLAKA", plaka);
+    satir.Yaz("ACIKLA", QStringLiteral("Müşteri Girişi"));
+    satir.Yaz("UCR_TURU", ayar("OTOGIRISUCR_TURU"));
+    satir.Kaydet();
 
     arayuz_.BariyerRolesi(1);
     if (istasyonSayi("FISYAZTIP") != 0)
@@ -823,33 +857,18 @@ void TAracIslem::elleGiris(const TAracIstegi& Istek) {
             return;
     }
     const QDateTime giris = Istek.GirisZamani.isValid() ? Istek.GirisZamani : ProgramZamani;
-    if (!h.active())
-        h.open();
-    h.append();
-    auto iptal = qScopeGuard([&h] {
-        if (h.state() == db::DataSetState::Insert)
-            h.cancel();
-    });
-    auto yaz = [&h](const char* alan, const QVariant& deger) {
-        h.fieldByName(QString::fromLatin1(alan)).setValue(deger);
-    };
-    yaz("PLAKA", plaka);
-    yaz("ACIKLA", Istek.Aciklama);
-    yaz("GIRISTARIHI", giris.date());
-    yaz("GIRISSAATI", giris.time());
-    yaz("UCR_TURU", Istek.UcretKodu);
+    TYeniSatir satir(h);
+    satir.Yaz("PLAKA", plaka);
+    satir.Yaz("ACIKLA", Istek.Aciklama);
+    satir.Yaz("GIRISTARIHI", giris.date());
+    satir.Yaz("GIRISSAATI", giris.time());
+    satir.Yaz("UCR_TURU", Istek.UcretKodu);
     if (Istek.EkUcret > 0)
-        yaz("EKUCRET", Istek.EkUcret);
-    try {
-        h.post();
-    } catch (const db::DbError& e) {
-        if (!TD_Genel::CakismaHatasi(e))
-            throw;
-        h.cancel();
+        satir.Yaz("EKUCRET", Istek.EkUcret);
+    if (!satir.CakismadanKaydet()) {
         arayuz_.Bilgi(kTekrarGiris);
         return;
     }
-    iptal.dismiss();
     elleGirisYazildi_ = true;
 }
 

@@ -13,12 +13,41 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class TMvStorage;
 namespace db {
+class DataSet;
 class DataSetBase;
 class Statement;
 }
+
+// A row appended to a dataset (opened first when closed) and written field
+// by field. Unless Kaydet posted it, the row still being inserted when the
+// object goes out of scope is cancelled, so a flow that stops half-way
+// leaves no row behind.
+class TYeniSatir {
+public:
+    explicit TYeniSatir(db::DataSet& Ds);
+    ~TYeniSatir();
+    TYeniSatir(const TYeniSatir&) = delete;
+    TYeniSatir& operator=(const TYeniSatir&) = delete;
+
+    void Yaz(const char* Alan, const QVariant& Deger);
+    // Posts the row; from then on it is the dataset's.
+    void Kaydet();
+    // Posts the row, or, when the database refuses it as written meanwhile
+    // by another workstation (TD_Genel::CakismaHatasi: the one movement
+    // inside per plate, a lock), cancels it and returns false. Any other
+    // error is thrown.
+    bool CakismadanKaydet();
+
+private:
+    db::DataSet& ds_;
+    bool kaydedildi_ = false;
+};
 
 // What starts a request.
 enum class TAracIstekTuru {
@@ -114,6 +143,13 @@ public:
     virtual void KartBildirimi(const QString& Metin) { Q_UNUSED(Metin); }
 };
 
+// One reading of the card-reader agent: the reader that read the card and
+// the card's number.
+struct TKartOkumasi {
+    QString CihazId;
+    QString KartId;
+};
+
 class TAracIslem : public QObject {
     Q_OBJECT
 
@@ -141,6 +177,16 @@ public:
     static bool HareketSorgula(const QString& Alan, const QString& Deger);
     // HrkLocate on the card-entry dataset AboneGiris_Ds.
     static bool AboneGirisSorgula(const QString& Alan, const QString& Deger);
+    // The first column of the first row Sql gives, the values bound as
+    // parameters, read in a read-only transaction of its own; null when
+    // there is no row.
+    static QVariant IlkDeger(const QString& Sql, const std::vector<std::pair<QString, QVariant>>& Parametreler);
+    // One column (a name from code) of the movement with key Anahtar; null
+    // when there is no such movement.
+    static QVariant HareketAlani(double Anahtar, const QString& Alan);
+    // Subscriber keys (plates, card numbers) as they are stored and
+    // compared: only the letters a to z raised.
+    static QString AnahtarBuyuk(const QString& Anahtar);
 
     // A tariff's daily price: the latest dated version's when the tariff
     // uses dated versions, else its own. False when the tariff is not listed.
@@ -169,8 +215,21 @@ public:
     // is KartId: true with the plate of that card's vehicle. In prepaid mode
     // with direct exit, a subscription that ended before today is not found.
     bool AboneKartBul(const QString& KartId, QString& Plaka, double SeciliUcret = 0);
+    // Takes a datagram of the card-reader agent apart. The text (code page
+    // 1254) holds exactly two pairs, CIHAZID=<reader> and KARTID=<card>, in
+    // either order and with the names in any case, separated by ';' or a
+    // line end (one more at the end is allowed). Anything else (a missing,
+    // repeated or further name, a pair without '=', an empty card number)
+    // gives no reading.
+    static std::optional<TKartOkumasi> KartDatagrami(const QByteArray& Veri);
 
 private:
+    // The subscriber row of a plate or card number (Alan PLAKA or KARTNO),
+    // compared upper-cased as the keys are stored: the subscriber's own
+    // column first, then that column of one of its vehicles (PLAKA1,
+    // KARTNO1, SOFOR). True with q on the row; SadeceAktif leaves out the
+    // subscribers that are not active.
+    static bool aboneSatiriBul(db::Statement& q, const QString& Alan, const QString& Anahtar, bool SadeceAktif);
     void kartIslemi(const TAracIstegi& Istek);
     void plakaIslemi(TAracIstegi Istek);
     void musteriGirisi(const TAracIstegi& Istek);

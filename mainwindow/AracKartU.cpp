@@ -1,5 +1,5 @@
-// The engine's subscriber card flow: the card's subscriber and plate, the
-// entry on the card and the exit through the plate.
+// The engine's subscriber card flow: the card reader's datagram, the card's
+// subscriber and plate, the entry on the card and the exit through the plate.
 #include "mainwindow/AracIslemU.h"
 
 #include "data/D_GenelU.h"
@@ -7,28 +7,50 @@
 #include "data/MvGenelU.h"
 #include "mainwindow/AnaFormU.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
+#include "platform/text/Cp1254.h"
 
-#include <QScopeGuard>
+#include <QRegularExpression>
 
 namespace {
 
 // The width of the card number columns (ABONE.KARTNO, ARAC.KARTNO).
 constexpr int kKartNoUzunlugu = 50;
 
-// Only the letters a to z are raised, as the stored keys were.
-QString latinBuyuk(const QString& Metin) {
-    QString s = Metin;
-    for (QChar& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = QChar(c.unicode() - 'a' + 'A');
-    return s;
-}
-
 } // namespace
+
+std::optional<TKartOkumasi> TAracIslem::KartDatagrami(const QByteArray& Veri) {
+    QString metin = text::fromCp1254(Veri);
+    metin.replace(QLatin1Char(';'), QStringLiteral("\r\n"));
+    QStringList satirlar = metin.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (!satirlar.isEmpty() && satirlar.last().isEmpty())
+        satirlar.removeLast();
+    if (satirlar.size() != 2)
+        return std::nullopt;
+    TKartOkumasi okuma;
+    bool cihazVar = false, kartVar = false;
+    for (const QString& s : satirlar) {
+        const int esit = s.indexOf(QLatin1Char('='));
+        if (esit < 0)
+            return std::nullopt;
+        const QString ad = s.left(esit);
+        if (ad.compare(QLatin1String("CIHAZID"), Qt::CaseInsensitive) == 0 && !cihazVar) {
+            okuma.CihazId = s.mid(esit + 1);
+            cihazVar = true;
+        } else if (ad.compare(QLatin1String("KARTID"), Qt::CaseInsensitive) == 0 && !kartVar) {
+            okuma.KartId = s.mid(esit + 1);
+            kartVar = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    // A reading without a card names nobody.
+    if (okuma.KartId.isEmpty())
+        return std::nullopt;
+    return okuma;
+}
 
 void TAracIslem::AboneBilgiDoldur(const QString& Anahtar, const db::Statement& Satir) {
     auto deger = [&](const char* ad) { return Satir.value(QString::fromLatin1(ad)); };
@@ -59,25 +81,7 @@ bool TAracIslem::AboneKartBul(const QString& KartId, QString& Plaka, double Seci
     tr.start();
     db::Statement q(v.Vandrel_DB, &tr);
     // The subscriber's own card first, then a card of one of its vehicles.
-    const QString secim = QStringLiteral("SELECT ABONE.*, ARAC.PLAKA AS PLAKA1, ARAC.KARTNO AS KARTNO1 FROM ABONE ");
-    const QStringList sorgular = {
-        secim + QStringLiteral("LEFT JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) "
-                               "WHERE ABONE.AKTIF='1' AND UPPER(ABONE.KARTNO)=:KART"),
-        secim + QStringLiteral("JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) "
-                               "WHERE ABONE.AKTIF='1' AND UPPER(ARAC.KARTNO)=:KART"),
-    };
-    bool bulundu = false;
-    for (const QString& sql : sorgular) {
-        q.close();
-        q.prepare(sql);
-        q.setParam(QStringLiteral("KART"), latinBuyuk(KartId));
-        q.execute();
-        if (q.fetch()) {
-            bulundu = true;
-            break;
-        }
-    }
-    if (!bulundu) {
+    if (!aboneSatiriBul(q, QStringLiteral("KARTNO"), KartId, true)) {
         q.close();
         tr.commit();
         return false;
@@ -150,36 +154,23 @@ void TAracIslem::kartIslemi(const TAracIstegi& Istek) {
     g.close();
     g.setSelectSql(QStringLiteral("SELECT * FROM HAREKET WHERE 1=-1"));
     g.open();
-    g.append();
-    auto iptal = qScopeGuard([&g] {
-        if (g.state() == db::DataSetState::Insert)
-            g.cancel();
-    });
-    auto yaz = [&g](const char* alan, const QVariant& deger) {
-        g.fieldByName(QString::fromLatin1(alan)).setValue(deger);
-    };
-    yaz("PLAKA", plaka);
-    yaz("ABONE", QStringLiteral("1"));
+    TYeniSatir satir(g);
+    satir.Yaz("PLAKA", plaka);
+    satir.Yaz("ABONE", QStringLiteral("1"));
     if (g.fieldByName(QStringLiteral("GIREN")).asString().isEmpty())
-        yaz("GIREN", KullaniciAdi);
+        satir.Yaz("GIREN", KullaniciAdi);
     if (PesinCalisma && TAnaF::ParkAyariSayi("DIREKTCIKIS") == 1) {
-        yaz("CIKISTARIHI", ProgramTarihi);
-        yaz("CIKISSAATI", ProgramSaati);
-        yaz("ARACDURUM", QStringLiteral("O"));
-        yaz("KASA", QStringLiteral("0"));
-        yaz("ODEMETURU", -1);
+        satir.Yaz("CIKISTARIHI", ProgramTarihi);
+        satir.Yaz("CIKISSAATI", ProgramSaati);
+        satir.Yaz("ARACDURUM", QStringLiteral("O"));
+        satir.Yaz("KASA", QStringLiteral("0"));
+        satir.Yaz("ODEMETURU", -1);
     }
     // The database keeps one movement inside per plate: an entry of the
     // same plate written meanwhile by another workstation fails here.
-    try {
-        g.post();
-    } catch (const db::DbError& e) {
-        if (!TD_Genel::CakismaHatasi(e))
-            throw;
-        g.cancel();
+    if (!satir.CakismadanKaydet()) {
         arayuz_.KartBildirimi(iceride);
         return;
     }
-    iptal.dismiss();
     arayuz_.GirisBariyeriAc(1);
 }

@@ -1,9 +1,9 @@
 #include "mainwindow/F_KapasiteU.h"
 
+#include "mainwindow/EkranPenceresiU.h"
+
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TF_KapasiteF* F_KapasiteF = nullptr;
@@ -11,30 +11,13 @@ TF_KapasiteF* F_KapasiteF = nullptr;
 namespace {
 
 QLabel* yazi(QWidget* ust, const QString& ad, const QString& metin, const QColor& renk) {
-    auto* l = new QLabel(metin, ust);
-    l->setObjectName(ad);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSize(72);
-    f.setBold(true);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, renk);
-    l->setPalette(p);
-    return l;
+    return EkranYazisi(ust, ad, metin, 72, renk, QStringLiteral("Tahoma"));
 }
 
 } // namespace
 
 TF_KapasiteF::TF_KapasiteF(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
-    setObjectName(QStringLiteral("F_KapasiteF"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
-    setPalette(p);
-    resize(1000, 700);
-    if (QScreen* ekran = QGuiApplication::primaryScreen())
-        move(ekran->geometry().center() - rect().center());
+    EkranPenceresiHazirla(this, QStringLiteral("F_KapasiteF"), QSize(1000, 700));
 
     auto* dikey = new QVBoxLayout(this);
     auto* izgara = new QGridLayout;

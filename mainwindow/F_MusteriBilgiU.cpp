@@ -7,15 +7,14 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
+#include "mainwindow/EkranPenceresiU.h"
 #include "platform/sys/Clock.h"
 #include "platform/text/FormatFloat.h"
 #include "platform/text/Turkish.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -65,30 +64,13 @@ void TLcdGosterge::MetinYaz(const QString& Metin) {
 namespace {
 
 QLabel* etiket(QWidget* ust, const char* ad, const QString& metin, int punto, const QColor& renk) {
-    auto* l = new QLabel(metin, ust);
-    l->setObjectName(QString::fromLatin1(ad));
-    QFont f = l->font();
-    f.setPointSize(punto);
-    f.setBold(true);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, renk);
-    l->setPalette(p);
-    return l;
+    return EkranYazisi(ust, QString::fromLatin1(ad), metin, punto, renk);
 }
 
 } // namespace
 
 TF_MusteriBilgiF::TF_MusteriBilgiF(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
-    setObjectName(QStringLiteral("F_MusteriBilgiF"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
-    setPalette(p);
-    resize(1024, 700);
-    if (QScreen* ekran = QGuiApplication::primaryScreen())
-        move(ekran->geometry().center() - rect().center());
+    EkranPenceresiHazirla(this, QStringLiteral("F_MusteriBilgiF"), QSize(1024, 700));
 
     auto* dikey = new QVBoxLayout(this);
     LabelPlaka = etiket(this, "LabelPlaka", QStringLiteral("42AA000"), 72, Qt::white);

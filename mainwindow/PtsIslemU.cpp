@@ -62,25 +62,6 @@ void satirYaz(double Kod, const Alanlar& Degerler) {
     tr.commit();
 }
 
-// One column of a movement by its key; null when there is no such row.
-QVariant satirOku(double Kod, const QString& Alan) {
-    TD_Genel& v = *D_Genel;
-    db::TransactionParams salt;
-    salt.readOnly = true;
-    db::Transaction tr(v.Vandrel_DB, salt);
-    tr.start();
-    db::Statement q(v.Vandrel_DB, &tr);
-    q.prepare(QStringLiteral("SELECT ") + Alan + QStringLiteral(" FROM HAREKET WHERE BLHRKKODU=:K"));
-    q.setParam(QStringLiteral("K"), Kod);
-    q.execute();
-    QVariant d;
-    if (q.fetch())
-        d = q.value(0);
-    q.close();
-    tr.commit();
-    return d;
-}
-
 bool yikamaVar(db::DataSetBase& h) {
     for (const char* a : {"ICYIKAMA", "DISYIKAMA", "ICDISYIKAMA"})
         if (metin(h, a) == QLatin1String("1"))
@@ -122,19 +103,9 @@ int TPtsIslem::istasyonSayi(const char* Anahtar, int Varsayilan) const {
 bool TPtsIslem::TarifeVar(double TarifeKodu) {
     if (TarifeKodu <= 0)
         return false;
-    TD_Genel& v = *D_Genel;
-    db::TransactionParams salt;
-    salt.readOnly = true;
-    db::Transaction tr(v.Vandrel_DB, salt);
-    tr.start();
-    db::Statement q(v.Vandrel_DB, &tr);
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM AYARUCRET WHERE BLUCRKODU=:K"));
-    q.setParam(QStringLiteral("K"), TarifeKodu);
-    q.execute();
-    const bool var = q.fetch() && q.value(0).toInt() > 0;
-    q.close();
-    tr.commit();
-    return var;
+    return TAracIslem::IlkDeger(QStringLiteral("SELECT COUNT(*) FROM AYARUCRET WHERE BLUCRKODU=:K"),
+                                {{QStringLiteral("K"), TarifeKodu}})
+               .toInt() > 0;
 }
 
 bool TPtsIslem::GunlukFiyat(double TarifeKodu, double& Fiyat) { return TAracIslem::GunlukFiyat(TarifeKodu, Fiyat); }
@@ -253,7 +224,7 @@ bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret
         return false;
     TD_Genel& v = *D_Genel;
     // Another workstation may have confirmed or removed it meanwhile.
-    if (satirOku(Kod, QStringLiteral("ARACDURUM")).toString() != QLatin1String("B"))
+    if (TAracIslem::HareketAlani(Kod, QStringLiteral("ARACDURUM")).toString() != QLatin1String("B"))
         return false;
     const bool okunamadi = Plaka == QLatin1String(PtsOkunamadi);
     if (!okunamadi && TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka)) {
@@ -262,7 +233,7 @@ bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret
     }
     int serit = 1;
     if (pts_.Giris2BariyerVar()) {
-        const int b = satirOku(Kod, QStringLiteral("BARIYERNO")).toInt();
+        const int b = TAracIslem::HareketAlani(Kod, QStringLiteral("BARIYERNO")).toInt();
         serit = b == 2 ? 2 : 1;
     }
     double kalan = 0;

@@ -19,20 +19,11 @@
 double PesinGunlukFiyat(double TarifeKodu, int DetayKullan, double AnaGunluk) {
     if (DetayKullan != 2)
         return AnaGunluk;
-    TD_Genel& v = *D_Genel;
-    db::TransactionParams salt;
-    salt.readOnly = true;
-    db::Transaction tr(v.Vandrel_DB, salt);
-    tr.start();
-    db::Statement q(v.Vandrel_DB, &tr);
-    q.prepare(QStringLiteral(
-        "SELECT FIRST 1 GUNLUK FROM AYARUCRET WHERE BLMASKODU > 0 AND BLMASKODU=:M ORDER BY TARIFE_TARIHI DESC"));
-    q.setParam(QStringLiteral("M"), TarifeKodu);
-    q.execute();
-    const double fiyat = q.fetch() ? q.value(0).toDouble() : 0.0;
-    q.close();
-    tr.commit();
-    return fiyat;
+    return TAracIslem::IlkDeger(
+               QStringLiteral("SELECT FIRST 1 GUNLUK FROM AYARUCRET WHERE BLMASKODU > 0 AND BLMASKODU=:M "
+                              "ORDER BY TARIFE_TARIHI DESC"),
+               {{QStringLiteral("M"), TarifeKodu}})
+        .toDouble();
 }
 
 TK_PesinGirisF::TK_PesinGirisF(TAnaF* AnaF, QWidget* Ust) : QDialog(Ust) {

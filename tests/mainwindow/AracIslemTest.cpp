@@ -623,6 +623,109 @@ TEST_F(AracIslemTest, UpgradeOfAFileWithAPlateInsideTwice) {
     EXPECT_NO_THROW(iceridekiArac(QStringLiteral("35 YENI 1")));
 }
 
+// ---------------------------------------------------------------------------
+// Look-ups and the new-row guard
+
+TEST_F(AracIslemTest, LookUpsGiveOneBoundValueOrNull) {
+    const double kod = iceridekiArac(QStringLiteral("34 A 1"));
+    EXPECT_EQ(TAracIslem::HareketAlani(kod, QStringLiteral("ARACDURUM")).toString(), "I");
+    EXPECT_EQ(TAracIslem::HareketAlani(kod, QStringLiteral("plaka")).toString(), "34 A 1");
+    EXPECT_TRUE(TAracIslem::HareketAlani(kod + 1000, QStringLiteral("ARACDURUM")).isNull());
+    // Only a column name reaches the query's text.
+    EXPECT_THROW(TAracIslem::HareketAlani(kod, QStringLiteral("PLAKA FROM ABONE --")), db::DbError);
+
+    const QString say = QStringLiteral("SELECT COUNT(*) FROM HAREKET WHERE PLAKA=:P");
+    EXPECT_EQ(TAracIslem::IlkDeger(say, {{QStringLiteral("P"), QStringLiteral("34 A 1")}}).toInt(), 1);
+    EXPECT_EQ(TAracIslem::IlkDeger(say, {{QStringLiteral("P"), QStringLiteral("x' OR '1'='1")}}).toInt(), 0);
+    EXPECT_TRUE(TAracIslem::IlkDeger(QStringLiteral("SELECT PLAKA FROM HAREKET WHERE 1=0"), {}).isNull());
+
+    struct Durum {
+        QString anahtar, buyuk;
+    };
+    const std::vector<Durum> durumlar = {
+        {"34 abc 12", "34 ABC 12"},
+        {"kart-a1z", "KART-A1Z"},
+        {QStringLiteral("iğdır ış"), QStringLiteral("IğDıR ış")},   // only a to z are raised
+        {"", ""},
+    };
+    for (const Durum& d : durumlar)
+        EXPECT_EQ(TAracIslem::AnahtarBuyuk(d.anahtar), d.buyuk) << d.anahtar.toStdString();
+}
+
+TEST_F(AracIslemTest, ANewRowIsKeptOnlyWhenPosted) {
+    db::DataSet& h = dm->Hareket_Ds;
+    h.close();
+    // A refusal of the database that is no conflict.
+    calistir(QStringLiteral("ALTER TABLE HAREKET ADD CONSTRAINT C_HAREKET_YASAK CHECK (PLAKA <> 'YASAK')"));
+    auto yaz = [](TYeniSatir& s, const QString& plaka) {
+        s.Yaz("PLAKA", plaka);
+        s.Yaz("GIRISTARIHI", QDate(2024, 5, 17));
+        s.Yaz("GIRISSAATI", QTime(9, 0));
+        s.Yaz("UCR_TURU", 0.0);
+    };
+    {
+        // Left without posting: nothing stays, the dataset is browsing.
+        TYeniSatir s(h);
+        EXPECT_TRUE(h.active());
+        EXPECT_EQ(h.state(), db::DataSetState::Insert);
+        yaz(s, QStringLiteral("34 YARIM 1"));
+    }
+    EXPECT_NE(h.state(), db::DataSetState::Insert);
+    // A flow that stops with an exception.
+    EXPECT_THROW(
+        {
+            TYeniSatir s(h);
+            yaz(s, QStringLiteral("34 YARIM 2"));
+            throw ui::SilentAbort();
+        },
+        ui::SilentAbort);
+    EXPECT_NE(h.state(), db::DataSetState::Insert);
+    EXPECT_TRUE(hareketler().empty());
+
+    {
+        TYeniSatir s(h);
+        yaz(s, QStringLiteral("34 TAM 1"));
+        s.Kaydet();
+    }
+    ASSERT_EQ(hareketler().size(), 1u);
+    EXPECT_EQ(hareketler()[0].at("PLAKA").toString(), "34 TAM 1");
+
+    // A post the database refuses (the plate is inside already) leaves no
+    // row half-inserted behind.
+    EXPECT_THROW(
+        {
+            TYeniSatir s(h);
+            yaz(s, QStringLiteral("34 TAM 1"));
+            s.Kaydet();
+        },
+        db::DbError);
+    EXPECT_NE(h.state(), db::DataSetState::Insert);
+    EXPECT_EQ(icerdeki(QStringLiteral("34 TAM 1")), 1);
+
+    // The entries' save: that refusal is a conflict, told as false; any
+    // other error still stops the flow.
+    {
+        TYeniSatir s(h);
+        yaz(s, QStringLiteral("34 TAM 1"));
+        EXPECT_FALSE(s.CakismadanKaydet());
+        EXPECT_NE(h.state(), db::DataSetState::Insert);
+    }
+    EXPECT_THROW(
+        {
+            TYeniSatir s(h);
+            yaz(s, QStringLiteral("YASAK"));
+            s.CakismadanKaydet();
+        },
+        db::DbError);
+    EXPECT_NE(h.state(), db::DataSetState::Insert);
+    {
+        TYeniSatir s(h);
+        yaz(s, QStringLiteral("34 TAM 2"));
+        EXPECT_TRUE(s.CakismadanKaydet());
+    }
+    EXPECT_EQ(hareketler().size(), 2u);
+}
+
 // The relay controller: a port that cannot be opened is an error state with
 // its message, and the next pulse tries again; a pulse holds the relay until
 // its time runs out.
