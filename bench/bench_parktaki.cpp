@@ -81,12 +81,15 @@ void BM_FiltreliIlkSayfa(benchmark::State& state) {
     ui::ScriptedResponder cevaplar;
     auto p = pencere(o);
     p->Hazirla();
+    p->show();
     const QString tarih = ProgramTarihi.addDays(-2990).toString(QStringLiteral("dd.MM.yyyy"));
     for (auto _ : state) {
         p->EditArama->setText(QStringLiteral("AB 19"));
         p->EditTarih1->setText(tarih);
         p->EditSaat1->setText(QStringLiteral("06:00"));
         p->IQGrapFiltreleClick();
+        // The grid fetches the rows it shows.
+        QApplication::processEvents();
         benchmark::DoNotOptimize(p->HareketAra_Ds.recordCount());
     }
 }
