@@ -7,6 +7,7 @@
 #include "reports/EmfYazici.h"
 #include "reports/MailSorU.h"
 #include "reports/PdfYazici.h"
+#include "platform/ui/DosyaSor.h"
 #include "platform/ui/MessageService.h"
 
 #include <QBuffer>
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -88,16 +88,8 @@ qint32 i32(QByteArrayView b, qsizetype yer) {
 
 // The file name the user chooses for a PDF; empty when none.
 QString pdfDosyasiSor() {
-    QFileDialog d(nullptr, QStringLiteral("PDF Olarak Kaydet"));
-    d.setObjectName(QStringLiteral("SaveDialog1"));
-    d.setOption(QFileDialog::DontUseNativeDialog);
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setFileMode(QFileDialog::AnyFile);
-    d.setDefaultSuffix(QStringLiteral("pdf"));
-    d.setNameFilter(QStringLiteral("PDF Dosyalari (*.pdf)"));
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
-        return {};
-    return d.selectedFiles().first().trimmed();
+    return ui::KaydetmeDosyasiSor(nullptr, QStringLiteral("PDF Olarak Kaydet"), QStringLiteral("pdf"),
+                                  QStringLiteral("PDF Dosyalari (*.pdf)"));
 }
 
 // A recipient as one mailto address: characters that would start the

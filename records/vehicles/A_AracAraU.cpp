@@ -11,12 +11,12 @@
 #include "mainwindow/AracIslemU.h"
 #include "mainwindow/K_OdemeU.h"
 #include "platform/db/Statement.h"
+#include "platform/ui/DosyaSor.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/vehicles/K_EkUcretU.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -613,16 +613,10 @@ void TA_AracAraF::satirDegisti() {
 void TA_AracAraF::PtsResmiKaydet(QLabel* Resim) {
     if (Resim->pixmap().isNull())
         return;
-    QFileDialog d(this, QStringLiteral("Resmi Kaydet"));
-    d.setObjectName(QStringLiteral("SaveDialog1"));
-    d.setOption(QFileDialog::DontUseNativeDialog);
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setFileMode(QFileDialog::AnyFile);
-    d.setDefaultSuffix(QStringLiteral("jpg"));
-    d.setNameFilter(QStringLiteral("JPEG Dosyaları (*.jpg)"));
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+    const QString dosya = ui::KaydetmeDosyasiSor(this, QStringLiteral("Resmi Kaydet"), QStringLiteral("jpg"),
+                                                 QStringLiteral("JPEG Dosyaları (*.jpg)"));
+    if (dosya.isEmpty())
         return;
-    const QString dosya = d.selectedFiles().first();
     KosulluHata(!Resim->pixmap().save(dosya, "JPG"), QStringLiteral("%1 kaydedilemedi.").arg(dosya), 1, nullptr);
 }
 
