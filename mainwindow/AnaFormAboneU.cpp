@@ -236,12 +236,9 @@ void TAnaF::AboneUYARITimer() {
     if (ParkAyariSayi("ABONEBITUYAR") != 1 || tekrar < 0 || gun < 0)
         return;
     const QDate bugun = sys::Clock::currentDateTime().date();
-    TD_Genel& v = *D_Genel;
-    db::TransactionParams salt;
-    salt.readOnly = true;
-    db::Transaction tr(v.Vandrel_DB, salt);
-    tr.start();
-    db::Statement q(v.Vandrel_DB, &tr);
+    TOkumaSorgusu oku;
+    db::Transaction& tr = oku.tr;
+    db::Statement& q = oku.q;
     q.prepare(QStringLiteral("SELECT BLABONEKODU,ADI,SOYADI,PLAKA,ABONELIKBITIS FROM ABONE"
                              " WHERE ABONELIKBITIS >= :BAS AND ABONELIKBITIS <= :BIT"));
     q.setParam(QStringLiteral("BAS"), bugun.addDays(-gun));

@@ -179,13 +179,25 @@ bool TAracIslem::AboneGirisSorgula(const QString& Alan, const QString& Deger) {
     return iceridekiler(D_Genel->AboneGiris_Ds, Alan, Deger);
 }
 
+namespace {
+db::TransactionParams sadeceOkuma() {
+    db::TransactionParams p;
+    p.readOnly = true;
+    return p;
+}
+db::Transaction& baslamis(db::Transaction& Tr) {
+    Tr.start();
+    return Tr;
+}
+} // namespace
+
+TOkumaSorgusu::TOkumaSorgusu()
+    : tr(D_Genel->Vandrel_DB, sadeceOkuma()), q(D_Genel->Vandrel_DB, &baslamis(tr)) {}
+
 QVariant TAracIslem::IlkDeger(const QString& Sql, const std::vector<std::pair<QString, QVariant>>& Parametreler) {
-    TD_Genel& v = *D_Genel;
-    db::TransactionParams salt;
-    salt.readOnly = true;
-    db::Transaction tr(v.Vandrel_DB, salt);
-    tr.start();
-    db::Statement q(v.Vandrel_DB, &tr);
+    TOkumaSorgusu oku;
+    db::Transaction& tr = oku.tr;
+    db::Statement& q = oku.q;
     q.prepare(Sql);
     for (const auto& [ad, deger] : Parametreler)
         q.setParam(ad, deger);
@@ -329,14 +341,11 @@ int TAracIslem::AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kart
     abone_ = TAboneInfoRec();
     abone_.TarifeKodu = static_cast<int>(SeciliUcret);
     KalanGun = 0;
-    TD_Genel& v = *D_Genel;
     const QString alan = Kartla ? QStringLiteral("KARTNO") : QStringLiteral("PLAKA");
 
-    db::TransactionParams salt;
-    salt.readOnly = true;
-    db::Transaction tr(v.Vandrel_DB, salt);
-    tr.start();
-    db::Statement q(v.Vandrel_DB, &tr);
+    TOkumaSorgusu oku;
+    db::Transaction& tr = oku.tr;
+    db::Statement& q = oku.q;
     if (!aboneSatiriBul(q, alan, Anahtar, false)) {
         q.close();
         tr.commit();

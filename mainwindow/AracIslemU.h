@@ -7,6 +7,8 @@
 // through TAracIslemArayuzu. The main window implements that interface; the
 // engine knows no widget.
 #include "data/D_GenelU.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -148,6 +150,14 @@ public:
 struct TKartOkumasi {
     QString CihazId;
     QString KartId;
+};
+
+// A statement on the main database in a read-only transaction of its own,
+// started at once; what is not committed is rolled back at the end.
+struct TOkumaSorgusu {
+    TOkumaSorgusu();
+    db::Transaction tr;
+    db::Statement q;
 };
 
 class TAracIslem : public QObject {

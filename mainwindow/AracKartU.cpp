@@ -73,13 +73,10 @@ bool TAracIslem::AboneKartBul(const QString& KartId, QString& Plaka, double Seci
     // A card id longer than the card number columns names no card.
     if (KartId.isEmpty() || KartId.size() > kKartNoUzunlugu)
         return false;
-    TD_Genel& v = *D_Genel;
 
-    db::TransactionParams salt;
-    salt.readOnly = true;
-    db::Transaction tr(v.Vandrel_DB, salt);
-    tr.start();
-    db::Statement q(v.Vandrel_DB, &tr);
+    TOkumaSorgusu oku;
+    db::Transaction& tr = oku.tr;
+    db::Statement& q = oku.q;
     // The subscriber's own card first, then a card of one of its vehicles.
     if (!aboneSatiriBul(q, QStringLiteral("KARTNO"), KartId, true)) {
         q.close();
