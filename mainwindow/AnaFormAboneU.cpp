@@ -13,9 +13,7 @@
 #include "mainwindow/Mesajlar.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
-#include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
-#include "platform/text/Turkish.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <QAbstractButton>
@@ -235,27 +233,7 @@ void TAnaF::AboneUYARITimer() {
     const int gun = ParkAyariSayi("ABONEBITGUNONCE");
     if (ParkAyariSayi("ABONEBITUYAR") != 1 || tekrar < 0 || gun < 0)
         return;
-    const QDate bugun = sys::Clock::currentDateTime().date();
-    TOkumaSorgusu oku;
-    db::Transaction& tr = oku.tr;
-    db::Statement& q = oku.q;
-    q.prepare(QStringLiteral("SELECT BLABONEKODU,ADI,SOYADI,PLAKA,ABONELIKBITIS FROM ABONE"
-                             " WHERE ABONELIKBITIS >= :BAS AND ABONELIKBITIS <= :BIT"));
-    q.setParam(QStringLiteral("BAS"), bugun.addDays(-gun));
-    q.setParam(QStringLiteral("BIT"), bugun.addDays(gun));
-    q.execute();
-    QStringList uyarilar;
-    while (q.fetch()) {
-        const QDate bitis = q.value(QStringLiteral("ABONELIKBITIS")).toDate();
-        uyarilar.append(QStringLiteral("Plaka No : ") + q.value(QStringLiteral("PLAKA")).toString() +
-                         QStringLiteral("\r\n") + q.value(QStringLiteral("ADI")).toString() + QStringLiteral(" ") +
-                         q.value(QStringLiteral("SOYADI")).toString() + QStringLiteral("\r\n") +
-                         text::formatDate(bitis) +
-                         (bugun > bitis ? QStringLiteral(" tarihinde aboneliği bitmiştir!")
-                                        : QStringLiteral(" tarihinde aboneliği bitecek!")));
-    }
-    q.close();
-    tr.commit();
+    const QStringList uyarilar = TAracIslem::AbonelikUyarilari(sys::Clock::currentDateTime().date(), gun);
     for (const QString& u : uyarilar)
         MvNotify1->Notify(QStringLiteral("Abonelik Uyarısı!"), u, kListeKomutu, kAboneBildirimMs, Qt::white,
                           QColor(255, 255, 185));

@@ -545,12 +545,8 @@ void TAnaF::TimerOtomatikGirisTimer() {
         return;
     if (QWidget* etkin = QApplication::activeWindow(); etkin && etkin != this)
         return;
-    if (PesinCalisma) {
-        db::DataSet& q = D_Genel->PtsGiris_Q;
-        if (!q.active() || !q.locate(QStringLiteral("BLHRKKODU"), FPtsGirisKodu) ||
-            q.fieldByName(QStringLiteral("ABONE")).asString() != QLatin1String("1"))
-            return;
-    }
+    if (!PtsIslem->OtomatikOnaylanir(FPtsGirisKodu))
+        return;
     PtsGirisOnaylaExecute();
 }
 

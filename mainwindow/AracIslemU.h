@@ -232,6 +232,10 @@ public:
     // repeated or further name, a pair without '=', an empty card number)
     // gives no reading.
     static std::optional<TKartOkumasi> KartDatagrami(const QByteArray& Veri);
+    // The expiry warnings of the subscriptions that end or ended within Gun
+    // days of Bugun, one text each ("Plaka No : ...", name, end date and
+    // whether it has ended or will end).
+    static QStringList AbonelikUyarilari(const QDate& Bugun, int Gun);
 
 private:
     // The subscriber row of a plate or card number (Alan PLAKA or KARTNO),

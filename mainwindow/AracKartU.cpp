@@ -11,6 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
 #include "platform/text/Cp1254.h"
+#include "platform/text/Turkish.h"
 
 #include <QRegularExpression>
 
@@ -170,4 +171,27 @@ void TAracIslem::kartIslemi(const TAracIstegi& Istek) {
         return;
     }
     arayuz_.GirisBariyeriAc(1);
+}
+
+QStringList TAracIslem::AbonelikUyarilari(const QDate& Bugun, int Gun) {
+    TOkumaSorgusu oku;
+    db::Statement& q = oku.q;
+    q.prepare(QStringLiteral("SELECT BLABONEKODU,ADI,SOYADI,PLAKA,ABONELIKBITIS FROM ABONE"
+                             " WHERE ABONELIKBITIS >= :BAS AND ABONELIKBITIS <= :BIT"));
+    q.setParam(QStringLiteral("BAS"), Bugun.addDays(-Gun));
+    q.setParam(QStringLiteral("BIT"), Bugun.addDays(Gun));
+    q.execute();
+    QStringList uyarilar;
+    while (q.fetch()) {
+        const QDate bitis = q.value(QStringLiteral("ABONELIKBITIS")).toDate();
+        uyarilar.append(QStringLiteral("Plaka No : ") + q.value(QStringLiteral("PLAKA")).toString() +
+                        QStringLiteral("\r\n") + q.value(QStringLiteral("ADI")).toString() + QStringLiteral(" ") +
+                        q.value(QStringLiteral("SOYADI")).toString() + QStringLiteral("\r\n") +
+                        text::formatDate(bitis) +
+                        (Bugun > bitis ? QStringLiteral(" tarihinde aboneliği bitmiştir!")
+                                       : QStringLiteral(" tarihinde aboneliği bitecek!")));
+    }
+    q.close();
+    oku.tr.commit();
+    return uyarilar;
 }

@@ -219,6 +219,14 @@ void TPtsIslem::girisTamamla(int Serit) {
     pts_.DolulukGuncelle();
 }
 
+bool TPtsIslem::OtomatikOnaylanir(double Kod) {
+    if (!PesinCalisma)
+        return true;
+    db::DataSet& q = D_Genel->PtsGiris_Q;
+    return q.active() && q.locate(QStringLiteral("BLHRKKODU"), Kod) &&
+           q.fieldByName(QStringLiteral("ABONE")).asString() == QLatin1String("1");
+}
+
 bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret) {
     if (Kod <= 0 || Plaka.trimmed().isEmpty())
         return false;

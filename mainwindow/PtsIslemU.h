@@ -69,6 +69,10 @@ public:
     // Confirms the pending row Kod with the plate Plaka (as the operator
     // left it). True when the vehicle went in (the barrier opened).
     bool GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret);
+    // Whether the pending entry Kod may be confirmed by the timer: always,
+    // except in prepaid mode, where only a subscriber's entry goes in
+    // without the operator (the others pay at confirmation).
+    static bool OtomatikOnaylanir(double Kod);
     // The operator's correction of the pending row's plate.
     void GirisPlakasiDuzelt(double Kod, const QString& Plaka);
 
