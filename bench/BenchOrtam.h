@@ -42,16 +42,20 @@ struct VeritabaniOrtami {
   ~VeritabaniOrtami() { D_Genel = nullptr; }
 };
 
-struct AnaPencereOrtami : VeritabaniOrtami {
-  std::unique_ptr<TAnaF> ana;
-
-  explicit AnaPencereOrtami(const std::function<void(db::Statement &)> &doldur)
-      : VeritabaniOrtami(doldur) {
-    dm->Hareket_Ds.open();
-    dm->Ayar_Ds.open();
-    YenidenAc(dm->QTarife);
-    dm->AyarKontrol();
-    ana = std::make_unique<TAnaF>();
+// The main window as the administrator has it after logging in, on the
+// data module D_Genel points at: its datasets open, the tariffs read, the
+// clock and automatic-entry timers stopped, the program clock set to now.
+// With VeriModuluKur the data module's own start-up runs first.
+inline std::unique_ptr<TAnaF> anaPencere(TD_Genel &dm, bool VeriModuluKur = false) {
+    KullaniciAdi = QStringLiteral("SYSDBA");
+    YetkiliGiris = true;
+    dm.Hareket_Ds.open();
+    dm.Ayar_Ds.open();
+    YenidenAc(dm.QTarife);
+    dm.AyarKontrol();
+    if (VeriModuluKur)
+        dm.DataModuleCreate();
+    auto ana = std::make_unique<TAnaF>();
     ana->TimerSAAT->stop();
     ana->TimerOTOGIRIS->stop();
     ana->ComboUCRETEnter();
@@ -59,8 +63,22 @@ struct AnaPencereOrtami : VeritabaniOrtami {
     ProgramZamani = t;
     ProgramTarihi = t.date();
     ProgramSaati = t.time();
-  }
+    return ana;
+}
+
+struct AnaPencereOrtami : VeritabaniOrtami {
+  std::unique_ptr<TAnaF> ana;
+
+  explicit AnaPencereOrtami(const std::function<void(db::Statement &)> &doldur)
+      : VeritabaniOrtami(doldur), ana(anaPencere(*dm)) {}
   ~AnaPencereOrtami() { ana.reset(); }
 };
+
+// A count the environment variable Ad sets (when above 0), else Varsayilan.
+inline int ortamSayisi(const char *Ad, int Varsayilan) {
+    bool var = false;
+    const int n = qEnvironmentVariableIntValue(Ad, &var);
+    return var && n > 0 ? n : Varsayilan;
+}
 
 } // namespace bench

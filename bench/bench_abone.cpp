@@ -147,14 +147,7 @@ void BM_AboneKartiAcma(benchmark::State& state) {
 
 // VANDREL_BENCH_ABONE and VANDREL_BENCH_HAREKET change the counts.
 void argumanlar(benchmark::internal::Benchmark* b) {
-    bool var = false;
-    int abone = qEnvironmentVariableIntValue("VANDREL_BENCH_ABONE", &var);
-    if (!var || abone <= 0)
-        abone = 100000;
-    int hareket = qEnvironmentVariableIntValue("VANDREL_BENCH_HAREKET", &var);
-    if (!var || hareket <= 0)
-        hareket = 2000000;
-    b->Args({abone, hareket})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    b->Args({bench::ortamSayisi("VANDREL_BENCH_ABONE", 100000), bench::ortamSayisi("VANDREL_BENCH_HAREKET", 2000000)})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }
 
 BENCHMARK(BM_AboneListesiIlkSayfa)->Apply(argumanlar);

@@ -18,6 +18,7 @@
 //   --buyuk   movements of the large case (2000000)
 //   --adet    entries and exits timed per case (200)
 //   --oturum  entries and exits of the session case (600)
+#include "bench/BenchOrtam.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/MvStorage.h"
@@ -233,20 +234,7 @@ struct Oturum {
         D_Genel = dm.get();
     }
     void pencereAc() {
-        KullaniciAdi = QStringLiteral("SYSDBA");
-        YetkiliGiris = true;
-        dm->Hareket_Ds.open();
-        dm->Ayar_Ds.open();
-        YenidenAc(dm->QTarife);
-        dm->AyarKontrol();
-        ana = std::make_unique<TAnaF>();
-        ana->TimerSAAT->stop();
-        ana->TimerOTOGIRIS->stop();
-        ana->ComboUCRETEnter();
-        const QDateTime t = QDateTime::currentDateTime();
-        ProgramZamani = t;
-        ProgramTarihi = t.date();
-        ProgramSaati = t.time();
+        ana = bench::anaPencere(*dm);
         arayuz = std::make_unique<OlcumArayuzu>(*ana);
         motor = std::make_unique<TAracIslem>(*arayuz, istasyon, ana->AboneBilgi);
     }

@@ -5,6 +5,7 @@
 // over 1,000 readings (median and 99th percentile); and, apart, the
 // automatically confirmed entry, which waits for its one-second timer tick
 // by design.
+#include "bench/BenchOrtam.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
@@ -84,21 +85,7 @@ struct Ortam {
             tr.commit();
         }
         std::printf("%d movements written in %.1f s\n", satir, t.elapsed() / 1000.0);
-        KullaniciAdi = QStringLiteral("SYSDBA");
-        YetkiliGiris = true;
-        dm->Hareket_Ds.open();
-        dm->Ayar_Ds.open();
-        YenidenAc(dm->QTarife);
-        dm->AyarKontrol();
-        dm->DataModuleCreate();
-        ana = std::make_unique<TAnaF>();
-        ana->TimerSAAT->stop();
-        ana->TimerOTOGIRIS->stop();
-        ana->ComboUCRETEnter();
-        const QDateTime simdi = QDateTime::currentDateTime();
-        ProgramZamani = simdi;
-        ProgramTarihi = simdi.date();
-        ProgramSaati = simdi.time();
+        ana = bench::anaPencere(*dm, true);
 
         kutu.bind(QHostAddress::LocalHost, 0);
         auto yaz = [this](const char* k, const QString& d) { ana->FsAyar.WriteValue(QString::fromLatin1(k), d); };
@@ -178,13 +165,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::ScriptedResponder cevaplar;
-    bool ok = false;
-    int satir = qEnvironmentVariableIntValue("VANDREL_BENCH_HAREKET", &ok);
-    if (!ok || satir <= 0)
-        satir = 2000000;
-    int okumaSayisi = qEnvironmentVariableIntValue("VANDREL_BENCH_OKUMA", &ok);
-    if (!ok || okumaSayisi <= 0)
-        okumaSayisi = 1000;
+    const int satir = bench::ortamSayisi("VANDREL_BENCH_HAREKET", 2000000);
+    const int okumaSayisi = bench::ortamSayisi("VANDREL_BENCH_OKUMA", 1000);
     Ortam o(satir);
 
     // A valid subscriber's exit opens at once.
