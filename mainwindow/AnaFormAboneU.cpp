@@ -10,7 +10,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/MvStorage.h"
-#include "mainwindow/Mesajlar.h"
+#include "data/Mesajlar.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/Clock.h"

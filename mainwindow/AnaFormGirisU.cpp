@@ -1,14 +1,14 @@
 // The main window's login flow: the accepted login, cancel, log-out, the
 // main menu and which of its items the logged-in user sees.
 #include "mainwindow/AnaFormU.h"
-#include "mainwindow/PtsBaglantiU.h"
+#include "lanes/PtsBaglantiU.h"
 
 #include "components/IslemU.h"
 #include "data/BosVeritabani.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/K_PasswordU.h"
-#include "mainwindow/GirisRelayU.h"
+#include "loginrelay/GirisRelayU.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"

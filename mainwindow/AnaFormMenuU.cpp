@@ -12,7 +12,7 @@
 #include "data/DisProgramlarU.h"
 #include "data/Genel.h"
 #include "data/MvGenelU.h"
-#include "mainwindow/K_OdemeU.h"
+#include "records/payment/K_OdemeU.h"
 #include "platform/sys/IoError.h"
 #include "platform/sys/ProgramFolders.h"
 #include "platform/text/Cp1254.h"

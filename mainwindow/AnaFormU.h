@@ -6,7 +6,7 @@
 #include "data/Genel.h"
 #include "data/MvKPassWordU.h"
 #include "data/MvStorage.h"
-#include "mainwindow/AracIslemU.h"
+#include "vehicleflow/AracIslemU.h"
 #include "platform/devices/SeriPort.h"
 
 #include <QDateTime>

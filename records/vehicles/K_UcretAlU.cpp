@@ -4,7 +4,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
-#include "mainwindow/AracIslemU.h"
+#include "vehicleflow/AracIslemU.h"
 #include "platform/text/Turkish.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/vehicles/HareketYazimU.h"

@@ -3,11 +3,11 @@
 // pairs, the plate-recognition box on a UDP socket on loopback, the relays
 // on the parallel port's recording stand-in, the screens on the offscreen
 // platform's one monitor; entries go through the engine to a real database.
-#include "mainwindow/BariyerRoleU.h"
-#include "mainwindow/D_MetcomU.h"
-#include "mainwindow/F_KapasiteU.h"
-#include "mainwindow/F_MusteriBilgiU.h"
-#include "mainwindow/PtsBaglantiU.h"
+#include "lanes/BariyerRoleU.h"
+#include "lanes/D_MetcomU.h"
+#include "lanes/F_KapasiteU.h"
+#include "lanes/F_MusteriBilgiU.h"
+#include "lanes/PtsBaglantiU.h"
 #include "platform/devices/SeriPort.h"
 #include "tests/mainwindow/AracAkisFixture.h"
 #include "tests/support/Bekle.h"

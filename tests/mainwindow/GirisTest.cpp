@@ -6,7 +6,7 @@
 #include "data/K_PasswordU.h"
 #include "data/MvKPassWordU.h"
 #include "mainwindow/AnaFormU.h"
-#include "mainwindow/GirisRelayU.h"
+#include "loginrelay/GirisRelayU.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"

@@ -1,7 +1,7 @@
 // The tariff editor on a real database: tariffs made in it price stays
 // exactly as the hand-worked fee tables say, its save rules, the dated
 // versions and the refusals to delete a tariff still in use.
-#include "mainwindow/UcretHesaplaU.h"
+#include "vehicleflow/UcretHesaplaU.h"
 #include "records/tariffs/K_TarifeU.h"
 #include "tests/records/KayitFormFixture.h"
 
