@@ -407,7 +407,7 @@ void TAnaF::ifreAyarlar2Click() {
 
 void TAnaF::kYapanTmAraKaytlarnSil1Click() {
     if (MesajKutusu(QStringLiteral("Çıkışı yapılan tüm hareketler silinecek. Devam etmek istiyor musunuz ?"),
-                    QStringLiteral("Soru"), MB_YESNO + MB_ICONQUESTION) != IDYES)
+                    QStringLiteral("Soru"), MB_YESNO + MB_ICONQUESTION + MB_DEFBUTTON2) != IDYES)
         return;
     D_Genel->CikanHareketleriSil();
     BilgiMesaji(QStringLiteral("İşlem tamamlandı."));

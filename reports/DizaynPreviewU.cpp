@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -1249,13 +1250,20 @@ void MetinMotor::sayfaBitir() {
     acik_ = false;
 }
 
+// A value from the data goes to the printer as text: control characters in
+// it (ESC, form feed, ...) would be printer commands, so they are left out.
+static QString kontrolsuz(QString metin) {
+    metin.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); });
+    return metin;
+}
+
 QString MetinMotor::etiketMetni(const LayoutElement& e) {
     const StreamObject& o = e.object();
     const Baglanti* b = d_.baglanti(o);
     switch (e.kind()) {
     case ElementKind::TextLabel: {
         if (b && b->parametreli)
-            return b->parametre;
+            return kontrolsuz(b->parametre);
         db::DataSetBase* ds = d_.veriSeti(o);
         db::Field* f = b ? alanBul(ds, b->alan) : nullptr;
         if (!f)
@@ -1271,7 +1279,7 @@ QString MetinMotor::etiketMetni(const LayoutElement& e) {
             if (t.isValid())
                 return t.toString(QStringLiteral("hh:mm:ss"));
         }
-        return metin;
+        return kontrolsuz(metin);
     }
     case ElementKind::TextTotalLabel: {
         const auto it = toplamlar_.find(&o);
@@ -1553,6 +1561,12 @@ GrafikRapor RaporCalismasi::grafikHazirla(const std::function<void()>& ilkSayfa)
     // on the first page's paper; page numbers run through all of them
     GrafikRapor hepsi;
     bool ilk = true;
+    // A page no printer can print (a damaged or hostile layout) is refused
+    // before anything is drawn.
+    for (StreamObject& o : d->layout.objects)
+        if (isGraphicPageClass(o.className) && isLayoutTag(o.tag()))
+            if (const QString hata = pageSizeError(LayoutPage(&o).graphicSettings()); !hata.isEmpty())
+                throw std::runtime_error(hata.toStdString());
     for (StreamObject& o : d->layout.objects) {
         if (!isGraphicPageClass(o.className) || !isLayoutTag(o.tag()))
             continue;
@@ -1575,6 +1589,10 @@ MetinRapor RaporCalismasi::metinHazirla() {
         return r;
     // every text page of the layout in stage order, into one job
     std::vector<MetinMotor::Sayfa> sayfalar;
+    for (StreamObject& o : d->layout.objects)
+        if (isTextPageClass(o.className) && isLayoutTag(o.tag()))
+            if (const QString hata = pageSizeError(LayoutPage(&o).textSettings()); !hata.isEmpty())
+                throw std::runtime_error(hata.toStdString());
     for (StreamObject& o : d->layout.objects) {
         if (!isTextPageClass(o.className) || !isLayoutTag(o.tag()))
             continue;
