@@ -511,7 +511,7 @@ TEST_F(Eposta, WorkFilesAreCreatedAfreshNeverThroughALink) {
         EXPECT_EQ(st.st_mode & 0777, 0600u) << ad;
     }
     ASSERT_EQ(::stat(QFile::encodeName(QDir::cleanPath(TempDizini())).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0755u) << "others may no longer write to the work folder";
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "others may no longer reach into the work folder";
 }
 
 struct AciciHatasi {
