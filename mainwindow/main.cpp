@@ -6,6 +6,7 @@
 #include "platform/devices/HamYazici.h"
 #include "platform/sys/IoError.h"
 #include "platform/sys/SingleInstance.h"
+#include "platform/ui/QtCeviri.h"
 #include "records/KayitFormlariU.h"
 
 #include <QApplication>
@@ -111,6 +112,8 @@ bool sinyalleriYakala(QObject* Sahip) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(UygulamaBasligi));
+    // The standard dialogs and buttons speak the program's language.
+    ui::QtCevirileriniYukle(app);
 
     // The program works with the Firebird 3.0 client library only; with
     // another one it says so, opens the install notes and ends. This comes
