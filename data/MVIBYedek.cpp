@@ -487,8 +487,10 @@ TMVIBRestoreF::TMVIBRestoreF(TMVIBYedek& Yedek, std::vector<db::Database*> Verit
     alt->addStretch(1);
     alt->addWidget(BitBtn2);
     duzen->addLayout(alt);
-    // The list's five columns readable at once.
-    resize(760, 420);
+    // The list's five columns readable at once: the folders keep their
+    // ends (the dated names) in view.
+    ListView1->setTextElideMode(Qt::ElideLeft);
+    resize(1000, 460);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
@@ -522,9 +524,15 @@ void TMVIBRestoreF::FormShow() {
             if (s.value(4).isEmpty() || !QFileInfo(s.value(4)).isDir())
                 continue;
             auto* satir = new QTreeWidgetItem(ListView1);
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < 5; ++i) {
                 satir->setText(i, s.value(i));
+                satir->setToolTip(i, s.value(i));
+            }
         }
+        // Every column as wide as its text; a folder too long for the
+        // window loses its beginning, never the dated name at its end.
+        for (int i = 0; i < 5; ++i)
+            ListView1->resizeColumnToContents(i);
     } catch (const std::exception& e) {
         MesajKutusu(yedek_.Metin(QStringLiteral("Yedekleme dosyaları incelenirken hatayla karşılaşıldı...")) +
                         QStringLiteral("\r\n") + hataMetni(e),

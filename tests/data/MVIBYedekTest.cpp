@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -229,6 +230,13 @@ TEST_F(MVIBYedekTest, RestoreListSkipsBackupsWhoseFolderIsGone) {
     EXPECT_EQ(s->text(3), data());
     EXPECT_EQ(s->text(4), yedekKlasoru("20260305_0908"));
     EXPECT_EQ(kutular.count(), 0);
+    // The columns show their whole texts, the dated folder names included,
+    // in a window that fits a 1366 x 768 screen.
+    const QFontMetrics fm(f.ListView1->font());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_GE(f.ListView1->columnWidth(i), fm.horizontalAdvance(s->text(i))) << i;
+    EXPECT_LE(f.width(), 1366);
+    EXPECT_LE(f.height(), 768);
 }
 
 TEST_F(MVIBYedekTest, RestoreNeedsABackupAndASelectedRow) {
