@@ -2,6 +2,9 @@
 // anywhere going to the plate box.
 #include "tests/mainwindow/AnaFFixture.h"
 
+#include "components/MvNotify.h"
+#include "components/NotifyU.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -9,6 +12,8 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 using A = ui::Messages::Answer;
@@ -105,6 +110,23 @@ TEST_F(AnaFWindow, KapatAndTheCloseBoxAskFirst) {
     kapat1->trigger();
     EXPECT_EQ(kutular.count(), 3);
     EXPECT_FALSE(f->isVisible());
+}
+
+// Notifications stack above the status bar, whose right-hand panels stay
+// in view.
+TEST_F(AnaFWindow, NotificationsStayAboveTheStatusBar) {
+    ASSERT_NE(f->MvNotify1, nullptr);
+    f->setGeometry(QRect(0, 0, 1366, 768));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f->StatusBar1->isVisible());
+    const int ust = f->StatusBar1->mapToGlobal(QPoint(0, 0)).y();
+    EXPECT_LT(f->MvNotify1->CalismaAlani().bottom(), ust);
+    f->MvNotify1->Notify(QStringLiteral("Deneme"), QStringLiteral("Bildirim"), QString(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->MvNotify1->Pencereler().isEmpty(); }, 3000));
+    QTest::qWait(600);   // the pop-up slides into place
+    for (QWidget* w : f->MvNotify1->Pencereler())
+        EXPECT_LT(w->geometry().bottom(), ust) << w->geometry().bottom() << " " << ust;
+    f->MvNotify1->ClearNotify();
 }
 
 TEST_F(AnaFWindow, CtrlAltTTogglesTheDebugPanel) {
