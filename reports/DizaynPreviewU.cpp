@@ -32,6 +32,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -1721,8 +1723,23 @@ TRaporOnizlemeF::TRaporOnizlemeF(int sayfaSayisi, QSizeF kagitMm,
     kaydir_->setWidget(resim_);
     kaydir_->setWidgetResizable(true);
     ana->addWidget(kaydir_, 1);
-    resize(900, 1000);
+    // As tall as a page allows, within the screen's work area.
+    QSize boy(900, 1000);
+    if (const QScreen* ekran = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        boy = boy.boundedTo(ekran->availableGeometry().size() - QSize(40, 60));
+    resize(boy);
     sayfaGoster(0);
+}
+
+void TRaporOnizlemeF::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // The page drawn before the window had its size is drawn again at the
+    // zoom of the shown window.
+    if (sayfaSayisi_ > 0) {
+        if (layout())
+            layout()->activate();
+        resim_->setPixmap(QPixmap::fromImage(sayfaResmi_(sayfa_, ekranDpi())));
+    }
 }
 
 double TRaporOnizlemeF::ekranDpi() const {

@@ -13,6 +13,9 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QScreen>
+#include <QGuiApplication>
+#include <QScrollArea>
 #include <QTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -1123,6 +1126,30 @@ TEST_F(Rapor, EveryTextPagePrintsIntoOneJobWithItsSubLines) {
     EXPECT_EQ(m.bayt, QByteArray("\x1b@\x1b" "C\x14", 5) +
                           "ILK                 1\r\nBir\r\n  a\r\n  b\r\nIki\r\n  a\r\n  b\r\n\x0c"
                           "IKINCI              2\r\n\x0c");
+}
+
+// The preview opens on page 1 drawn at the zoom of the shown window (the
+// page fills the view's width), in a window that fits the screen.
+TEST_F(Rapor, ThePreviewShowsItsFirstPageAtTheWindowsZoomAndFitsTheScreen) {
+    int cizilen = 0;
+    TRaporOnizlemeF f(10, QSizeF(210, 297), [&](int, double dpi) {
+        ++cizilen;
+        QImage img(std::max(1, int(210 / 25.4 * dpi)), std::max(1, int(297 / 25.4 * dpi)), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        return img;
+    }, {});
+    f.show();
+    QCoreApplication::processEvents();
+    const QScrollArea* alan = f.findChild<QScrollArea*>();
+    ASSERT_NE(alan, nullptr);
+    const QLabel* resim = qobject_cast<const QLabel*>(alan->widget());
+    ASSERT_NE(resim, nullptr);
+    EXPECT_EQ(f.gecerliSayfa(), 0);
+    const int gorunen = alan->viewport()->width();
+    EXPECT_NEAR(resim->pixmap().width(), gorunen, gorunen / 20) << "page 1 drawn for another window size";
+    const QRect ekran = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(f.height(), ekran.height());
+    EXPECT_LE(f.width(), ekran.width());
 }
 
 TEST_F(Rapor, APrintThatFailsFromThePreviewIsToldAndThePreviewStays) {
