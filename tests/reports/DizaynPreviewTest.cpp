@@ -12,6 +12,7 @@
 #include "tests/reports/RaporTestYardimci.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QGuiApplication>
