@@ -114,6 +114,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(UygulamaBasligi));
     // The standard dialogs and buttons speak the program's language.
     ui::QtCevirileriniYukle(app);
+    // Pictures of menus, tool bar and buttons from Debian's breeze icon
+    // theme, whatever the desktop's own theme is.
+    ui::IkonTemasiniKur();
 
     // The program works with the Firebird 3.0 client library only; with
     // another one it says so, opens the install notes and ends. This comes

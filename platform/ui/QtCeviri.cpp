@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -19,6 +21,16 @@ bool QtCevirileriniYukle(QCoreApplication& Uygulama) {
         return false;
     }
     return QCoreApplication::installTranslator(ceviri);
+}
+
+bool IkonTemasiniKur() {
+    for (const QString& yol : QIcon::themeSearchPaths())
+        if (QDir(yol).exists(QStringLiteral("breeze/index.theme"))) {
+            QIcon::setThemeName(QStringLiteral("breeze"));
+            return true;
+        }
+    qWarning().noquote() << "The breeze icon theme was not found (Debian package breeze-icon-theme)";
+    return false;
 }
 
 } // namespace ui

@@ -10,4 +10,9 @@ namespace ui {
 // files are not there (Qt's English texts stay).
 bool QtCevirileriniYukle(QCoreApplication& Uygulama);
 
+// Makes the breeze icon theme (Debian: breeze-icon-theme) the program's
+// theme, so that menus, the tool bar and the standard buttons have their
+// pictures; false when it is not installed (the desktop's theme stays).
+bool IkonTemasiniKur();
+
 } // namespace ui
