@@ -260,6 +260,7 @@ TEST_F(AboneAkisTest, ExcludedAndExpiredSubscribersPayTheTariffsFee) {
                 e.MvWinButton1Click();
             });
         GirisBeklemeSayaci = 0;
+        ASSERT_TRUE(f->UcretTuruSec(5));
         plakaGir(plaka);
         EXPECT_EQ(uyariGoruldu, d.uyari);
         EXPECT_EQ(ekranGoruldu, d.odemeEkrani) << kutular().join('|').toStdString();
