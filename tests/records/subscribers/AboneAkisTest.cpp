@@ -270,8 +270,8 @@ TEST_F(AboneAkisTest, ExcludedAndExpiredSubscribersPayTheTariffsFee) {
         ASSERT_EQ(h.size(), 1u);
         EXPECT_EQ(h[0].at("BLHRKKODU").toDouble(), kod);
         EXPECT_EQ(h[0].at("ARACDURUM").toString(), QStringLiteral("O"));
-        EXPECT_EQ(h[0].at("TOPLAMUCRET"), d.toplam);
-        EXPECT_EQ(h[0].at("ODENEN"), d.odenen);
+        EXPECT_DOUBLE_EQ(h[0].at("TOPLAMUCRET").toDouble(), d.toplam.toDouble());
+        EXPECT_DOUBLE_EQ(h[0].at("ODENEN").toDouble(), d.odenen.toDouble());
         EXPECT_EQ(h[0].at("ODEMETURU").toInt(), d.odemeTuru);
     }
 }
