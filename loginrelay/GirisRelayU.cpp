@@ -378,11 +378,29 @@ void TGirisRelay::Baslat(quint16 Port) {
     Durdur();
     sertifikaHazirla();
     WSocketServer1.setListenBacklogSize(5);
-    if (!WSocketServer1.listen(QHostAddress::AnyIPv4, Port))
-        throw std::runtime_error(QStringLiteral("Giriş sunucusu %1 portunu dinleyemiyor: %2")
-                                     .arg(Port)
-                                     .arg(WSocketServer1.errorString())
-                                     .toStdString());
+    if (!WSocketServer1.listen(QHostAddress::AnyIPv4, Port)) {
+        const QAbstractSocket::SocketError hata = WSocketServer1.serverError();
+        qWarning().noquote() << "Login relay cannot listen on port" << Port << ":" << WSocketServer1.errorString();
+        QString neden;
+        switch (hata) {
+        case QAbstractSocket::AddressInUseError:
+            neden = QStringLiteral("%1 portu bu bilgisayarda başka bir program tarafından kullanılıyor. O programı "
+                                   "kapatın ya da oturum açma ekranında başka bir sunucu portu girip yeniden oturum "
+                                   "açın (istemcilerde de aynı port girilmelidir).");
+            break;
+        case QAbstractSocket::SocketAccessError:
+            neden = QStringLiteral("%1 portunu dinleme izni yok. 1024 ve üzerindeki bir port girip yeniden oturum "
+                                   "açın (istemcilerde de aynı port girilmelidir).");
+            break;
+        default:
+            neden = QStringLiteral("%1 portu dinlenemiyor (hata kodu %2). Ağ ayarlarını denetleyip yeniden oturum "
+                                   "açın.")
+                        .arg(QStringLiteral("%1"))
+                        .arg(static_cast<int>(hata));
+            break;
+        }
+        throw std::runtime_error(neden.arg(Port).toStdString());
+    }
 }
 
 void TGirisRelay::Durdur() {

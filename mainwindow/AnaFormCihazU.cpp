@@ -265,7 +265,11 @@ void TAnaF::KapasiteLedAc() {
     if (!ComPortLedDisplay->Ac(TSeriPortAyarlari::Oku(portAyarDosyasi("leddisplaycomport.ini")))) {
         qWarning().noquote() << ComPortLedDisplay->Hata();
         BilgiMesaji(QStringLiteral("Led Display (Kapasite durum ekranı) sistemi için kullanılan com port açılamadı."));
+        return;
     }
+    // The display shows the occupancy from the start, not only after the
+    // next vehicle moves.
+    DolulukGuncelle();
 }
 
 void TAnaF::MusteriLedYaz(const QString& Metin) {

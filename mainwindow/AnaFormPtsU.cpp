@@ -138,7 +138,12 @@ void TAnaF::PtsPanelleriniOlustur() {
     g->addWidget(EditOtomatikOnaySure, 4, 0);
     g->addWidget(CheckBoxOtomatikOnay, 4, 1);
     g->addWidget(GridPtsGiris, 5, 0, 1, 2);
+    // The picture and the list share the panel's height; the list shows at
+    // least six rows.
     g->setRowStretch(1, 1);
+    g->setRowStretch(5, 1);
+    GridPtsGiris->setMinimumHeight(GridPtsGiris->horizontalHeader()->sizeHint().height() +
+                                   6 * GridPtsGiris->verticalHeader()->defaultSectionSize() + 4);
     PanGIRIS->hide();
 
     // Exit panel: the plate box the window already has goes into it.
@@ -207,6 +212,9 @@ void TAnaF::PtsPanelleriniOlustur() {
     c->addWidget(bekleyen, 7, 0);
     c->addWidget(GridPtsCikis, 8, 0);
     c->setRowStretch(1, 1);
+    c->setRowStretch(8, 1);
+    GridPtsCikis->setMinimumHeight(GridPtsCikis->horizontalHeader()->sizeHint().height() +
+                                   6 * GridPtsCikis->verticalHeader()->defaultSectionSize() + 4);
 
     // Timers
     TimerOtomatikGiris = new QTimer(this);

@@ -61,6 +61,14 @@ void yaz(db::DataSetBase& ds, const char* alan, const QVariant& deger) {
 
 QString para(double tutar) { return text::formatFloat(ParaFormati, tutar); }
 
+// The subscription frees the park fee only while it is valid: a subscriber
+// whose subscription ended, who is inactive, or who has no park right on
+// this weekday leaves as a non-subscriber and pays the tariff's fee, as the
+// entry told them.
+bool AbonelikGecerli(const TAnaF& a) {
+    return a.AboneBilgi.AboneKodu > 0 && SonAboneDurumu != 0 && SonAboneDurumu != 1 && SonAboneDurumu != 3;
+}
+
 TAnaF& anaForm() {
     if (!AnaF)
         throw std::logic_error("The payment screen needs the main window");
@@ -521,7 +529,7 @@ TOdemeGirdisi TK_OdemeF::OdemeGirdisi() {
     g.YediEminToplami = g.YediEmin ? sayi(HareketIslemDS, "TOPLAMUCRET") : 0.0;
     g.ParkKutusuGorunur = CheckBoxParkUcreti->isVisibleTo(this);
     g.ParkUcretiDahil = CheckBoxParkUcreti->isChecked();
-    g.Abone = anaForm().AboneBilgi.AboneKodu > 0;
+    g.Abone = AbonelikGecerli(anaForm());
     return g;
 }
 
@@ -681,8 +689,11 @@ void TK_OdemeF::FormShow() {
     aciliyor_ = false;
     MusteriEkrani();
     CheckBox2Click();
-    sLabelFX1->setVisible(abone);
+    sLabelFX1->setVisible(AbonelikGecerli(a));
     ComboUCRET->setEnabled(YetkiVarMi(QStringLiteral("ODEMETARIFEDEGISTIR")));
+    chkSifirla->setEnabled(YetkiVarMi(QStringLiteral("UCRETSIZ_CIKIS")));
+    if (!chkSifirla->isEnabled())
+        chkSifirla->setChecked(false);
     const bool bilgiDegistir = YetkiVarMi(QStringLiteral("BILGIDEGISTIR"));
     MemoACIKLA->setEnabled(bilgiDegistir);
     EditTANIM1->setEnabled(bilgiDegistir);
@@ -857,12 +868,10 @@ void TK_OdemeF::MvWinButton1Click() {
     }
 
     // 8. Every movement of the plate settled.
-    if (teslimEdildi && chkSifirla->isChecked()) {
-        db::Statement st(v.Vandrel_DB, &v.Vandrel_Tr);
-        st.prepare(QStringLiteral("UPDATE HAREKET SET ODENEN=TOPLAMUCRET WHERE PLAKA=:PLAKA"));
-        st.setParam(QStringLiteral("PLAKA"), metin(h, "PLAKA"));
-        st.execute();
-        st.close();
+    // Writing debts off is a right of its own (the one that lets a vehicle
+    // leave free); rows already paid or cancelled are left as they are.
+    if (teslimEdildi && chkSifirla->isChecked() && YetkiVarMi(QStringLiteral("UCRETSIZ_CIKIS"))) {
+        PlakaBorclariniSil(v.Vandrel_DB, v.Vandrel_Tr, LabelPlaka->text(), KullaniciAdi, ProgramZamani);
         v.Vandrel_Tr.commitRetaining();
     }
 
@@ -882,6 +891,45 @@ void TK_OdemeF::MakbuzHatasi(const QString& Neden) {
     const QString plaka = LabelPlaka->text();
     qWarning().noquote() << "Receipt of the exit of" << plaka << "was not printed:" << Neden;
     MesajGoster(QStringLiteral("Çıkış kaydedildi, makbuz yazdırılamadı.") + QStringLiteral("\n") + Neden, 1);
+}
+
+int PlakaBorclariniSil(db::Database& Db, db::Transaction& Tr, const QString& Plaka, const QString& Kullanici,
+                       const QDateTime& Zaman) {
+    if (!Tr.active())
+        Tr.start();
+    struct Borc {
+        double kod;
+        double tutar;
+        QString not_;
+    };
+    std::vector<Borc> borclar;
+    {
+        db::Statement st(Db, &Tr);
+        st.prepare(QStringLiteral(
+            "SELECT BLHRKKODU, COALESCE(TOPLAMUCRET,0)-COALESCE(ODENEN,0) AS KALAN, ACIKLA FROM HAREKET "
+            "WHERE PLAKA=:PLAKA AND COALESCE(ODEMETURU,0)<>-2 AND COALESCE(TOPLAMUCRET,0)>COALESCE(ODENEN,0)"));
+        st.setParam(QStringLiteral("PLAKA"), Plaka);
+        st.execute();
+        while (st.fetch())
+            borclar.push_back({st.value(QStringLiteral("BLHRKKODU")).toDouble(),
+                               st.value(QStringLiteral("KALAN")).toDouble(),
+                               st.value(QStringLiteral("ACIKLA")).toString()});
+        st.close();
+    }
+    db::Statement up(Db, &Tr);
+    up.prepare(QStringLiteral("UPDATE HAREKET SET ODENEN=TOPLAMUCRET, ACIKLA=:ACIKLA WHERE BLHRKKODU=:K"));
+    for (const Borc& b : borclar) {
+        const QString iz = QStringLiteral("Borç silindi: %1 - %2 %3")
+                               .arg(text::formatFloat(ParaFormati, b.tutar), Kullanici, text::formatDateTime(Zaman));
+        QString yeni = b.not_.trimmed().isEmpty() ? iz : b.not_.trimmed() + QStringLiteral(" | ") + iz;
+        if (yeni.size() > 200)   // the trace wins over the end of a long note
+            yeni = b.not_.left(std::max<qsizetype>(0, 200 - iz.size() - 3)) + QStringLiteral(" | ") + iz;
+        up.setParam(QStringLiteral("ACIKLA"), yeni.left(200));
+        up.setParam(QStringLiteral("K"), b.kod);
+        up.execute();
+    }
+    up.close();
+    return static_cast<int>(borclar.size());
 }
 
 bool HareketIcerideKilitle(db::Database& Db, db::Transaction& Tr, double BLHRKKODU) {
@@ -1001,7 +1049,7 @@ void TK_OdemeF::MusteriEkrani() {
     b.Diger = RxCalcEditDiger->Value();
     b.ParkUcretiDahil = CheckBoxParkUcreti->isChecked();
     b.OdemeSekli = RadioGroup1->Oge(RadioGroup1->ItemIndex());
-    b.Abone = a.AboneBilgi.AboneKodu > 0;
+    b.Abone = AbonelikGecerli(a);
     b.YikamaTuru = static_cast<quint8>(std::max(RadioGroupGiris->ItemIndex(), 0));
     F_MusteriBilgiF->BilgiGoster(b);
 }

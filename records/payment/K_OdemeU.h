@@ -208,6 +208,13 @@ inline const char* const ZatenCikmisMesaji = "Bu araç zaten çıkış yapmış.
 // exit.
 bool HareketIcerideKilitle(db::Database& Db, db::Transaction& Tr, double BLHRKKODU);
 
+// Writes off the plate's unpaid movements: only rows that still owe
+// (TOPLAMUCRET above ODENEN) and are not cancelled stays get ODENEN :=
+// TOPLAMUCRET, and each one's note keeps who wrote off how much and when.
+// Returns the number of rows written off; the caller commits.
+int PlakaBorclariniSil(db::Database& Db, db::Transaction& Tr, const QString& Plaka, const QString& Kullanici,
+                       const QDateTime& Zaman);
+
 // The payment screen while it exists.
 extern TK_OdemeF* K_OdemeF;
 

@@ -74,10 +74,17 @@ void TK_UcretAlF::HemenCikisHazirla(const QString& PlakaMetni, const QString& Ac
     Aciklama->setText(AciklamaMetni);
 }
 
+void TK_UcretAlF::PlakaKilitle(const QString& PlakaMetni) {
+    Plaka->setText(PlakaMetni);
+    Plaka->setReadOnly(true);
+    Plaka->setEnabled(false);
+    plakaKilitli_ = true;
+}
+
 void TK_UcretAlF::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     for (QLineEdit* k : {Saat, Dakika, Ucret, Plaka})
-        k->setEnabled(!HemenCikis);
+        k->setEnabled(!HemenCikis && !(k == Plaka && plakaKilitli_));
     (HemenCikis ? Aciklama : Saat)->setFocus();
 }
 

@@ -379,6 +379,8 @@ TEST_F(CihazTest, TheCapacityLedGetsTheOccupancyWhileItsPortIsOpen) {
     istasyon("LEDDISPLAYKULLAN", "True");
     f->KapasiteLedAc();
     ASSERT_TRUE(f->KapasiteLedAcik());
+    // Shown as soon as the display is open, before any vehicle moves.
+    EXPECT_EQ(led.EnAz(5), QByteArray("XD007"));
     f->DolulukGuncelle();
     EXPECT_EQ(led.EnAz(5), QByteArray("XD007"));
 }

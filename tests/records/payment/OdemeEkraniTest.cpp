@@ -170,26 +170,91 @@ TEST_F(OdemeEkraniTest, OldDebtAddedToTheTotalIsPaidButNotCharged) {
     EXPECT_DOUBLE_EQ(PlakaBakiye(plaka), 0.0);
 }
 
-TEST_F(OdemeEkraniTest, SettlingAllDebtsZeroesEveryBalanceOfThePlateEvenWithAnApostrophe) {
-    const QString plaka = QStringLiteral("34 D'AK 12");
-    eskiHareket(plaka, 10, 0);
-    eskiHareket(plaka, 20, 5);
-    eskiHareket(QStringLiteral("34 DAK 12"), 7, 0);
-    const double kod = arac(plaka);
-    TK_OdemeF& e = ac(plaka);
-    EXPECT_DOUBLE_EQ(e.RxCalcEskiBorc->Value(), 25.0);
-    e.chkSifirla->setChecked(true);
-    e.CheckBox1->setChecked(false);   // nothing paid now
-    e.MvWinButton1Click();
+TEST_F(OdemeEkraniTest, WritingDebtsOffTouchesOnlyRowsThatOweLeavesATraceAndNeedsTheRight) {
+    // Past rows of the plate by their charge: what each owes, how it is
+    // marked, and whether the write-off settles it.
+    struct Gecmis {
+        double toplam, odenen;
+        int odemeTuru;      // -2 a cancelled stay
+        bool silinir;
+    };
+    const std::vector<Gecmis> gecmis = {
+        {10, 0, 0, true},      // owes all
+        {20, 5, 1, true},      // owes part
+        {8, 0, -2, false},     // cancelled: stays cancelled, not "paid"
+        {6, 15, 0, false},     // paid more (an old debt settled here): keeps its payment
+        {7, 7, 0, false},      // paid
+    };
+    for (const bool yetkili : {true, false}) {
+        SCOPED_TRACE(yetkili ? "with the right" : "without the right");
+        const QString plaka = yetkili ? QStringLiteral("34 D'AK 12") : QStringLiteral("34 D'AK 13");
+        for (const Gecmis& g : gecmis) {
+            eskiHareket(plaka, g.toplam, g.odenen);
+            calistir(QStringLiteral("UPDATE HAREKET SET ODEMETURU=:O WHERE PLAKA=:P AND TOPLAMUCRET=:T"),
+                     {{QStringLiteral("O"), g.odemeTuru}, {QStringLiteral("P"), plaka},
+                      {QStringLiteral("T"), g.toplam}});
+        }
+        eskiHareket(QStringLiteral("34 DAK 12"), 7, 0);   // another plate
+        const double kod = arac(plaka);
+        YetkiliGiris = yetkili;
+        YetkiListesi.clear();
+        TK_OdemeF& e = ac(plaka);
+        EXPECT_EQ(e.chkSifirla->isEnabled(), yetkili);
+        e.chkSifirla->setChecked(true);   // even when ticked behind the screen's back
+        e.CheckBox1->setChecked(false);   // nothing paid now
+        e.MvWinButton1Click();
+        EXPECT_EQ(satir(kod).at("ARACDURUM").toString(), "O");
 
-    const auto rows = hareketler(plaka);
-    ASSERT_EQ(rows.size(), 3u);
-    for (const Satir& s : rows)
-        EXPECT_DOUBLE_EQ(s.at("ODENEN").toDouble(), s.at("TOPLAMUCRET").toDouble());
-    EXPECT_DOUBLE_EQ(PlakaBakiye(plaka), 0.0);
-    EXPECT_EQ(satir(kod).at("ARACDURUM").toString(), "O");
+        for (const Gecmis& g : gecmis) {
+            SCOPED_TRACE(g.toplam);
+            const auto rows = hareketler(plaka);
+            const auto s = std::find_if(rows.begin(), rows.end(), [&](const Satir& r) {
+                return r.at("TOPLAMUCRET").toDouble() == g.toplam && r.at("BLHRKKODU").toDouble() != kod;
+            });
+            ASSERT_NE(s, rows.end());
+            const bool silindi = yetkili && g.silinir;
+            EXPECT_DOUBLE_EQ(s->at("ODENEN").toDouble(), silindi ? g.toplam : g.odenen);
+            EXPECT_EQ(s->at("ODEMETURU").toInt(), g.odemeTuru);
+            const QString iz = s->at("ACIKLA").toString();
+            if (silindi)
+                EXPECT_EQ(iz, QStringLiteral("Borç silindi: %1 - SYSDBA 17.05.2024 10:00:00")
+                                  .arg(text::formatFloat(ParaFormati, g.toplam - g.odenen)))
+                    << iz.toStdString();
+            else
+                EXPECT_TRUE(iz.isEmpty()) << iz.toStdString();
+        }
+        // This stay, priced 5 and not paid, is written off with the rest.
+        EXPECT_DOUBLE_EQ(satir(kod).at("ODENEN").toDouble(), yetkili ? 5.0 : 0.0);
+        // What remains is the cancelled stay's charge and the overpayment,
+        // or everything without the right.
+        EXPECT_DOUBLE_EQ(PlakaBakiye(plaka), yetkili ? 8.0 - 9.0 : 10 + 15 + 8 - 9 + 5);
+    }
     // Another plate keeps its debt.
-    EXPECT_DOUBLE_EQ(PlakaBakiye(QStringLiteral("34 DAK 12")), 7.0);
+    EXPECT_DOUBLE_EQ(PlakaBakiye(QStringLiteral("34 DAK 12")), 14.0);
+}
+
+TEST_F(OdemeEkraniTest, WriteOffKeepsAnExistingNoteAndStaysWithinTheColumn) {
+    const QString plaka = QStringLiteral("34 NT 1");
+    eskiHareket(plaka, 10, 0);
+    eskiHareket(plaka, 20, 0);
+    calistir(QStringLiteral("UPDATE HAREKET SET ACIKLA='Ön cam' WHERE PLAKA=:P AND TOPLAMUCRET=10"),
+             {{QStringLiteral("P"), plaka}});
+    calistir(QStringLiteral("UPDATE HAREKET SET ACIKLA=:A WHERE PLAKA=:P AND TOPLAMUCRET=20"),
+             {{QStringLiteral("A"), QString(200, QChar('x'))}, {QStringLiteral("P"), plaka}});
+    EXPECT_EQ(PlakaBorclariniSil(dm->Vandrel_DB, dm->Vandrel_Tr, plaka, QStringLiteral("AYSE"),
+                                 QDateTime(QDate(2024, 5, 17), QTime(10, 0))),
+              2);
+    dm->Vandrel_Tr.commitRetaining();
+    for (const Satir& s : hareketler(plaka)) {
+        const QString not_ = s.at("ACIKLA").toString();
+        EXPECT_LE(not_.size(), 200);
+        EXPECT_TRUE(not_.endsWith(QStringLiteral(" - AYSE 17.05.2024 10:00:00"))) << not_.toStdString();
+        if (s.at("TOPLAMUCRET").toDouble() == 10)
+            EXPECT_EQ(not_, QStringLiteral("Ön cam | Borç silindi: 10,00 - AYSE 17.05.2024 10:00:00"));
+        else
+            EXPECT_TRUE(not_.startsWith(QStringLiteral("xxx"))) << not_.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(PlakaBakiye(plaka), 0.0);
 }
 
 TEST_F(OdemeEkraniTest, ZeroTotalRowIsDeletedOnlyWhenTheSettingsSaySo) {
