@@ -277,7 +277,7 @@ void TF_KasaHrF::olustur() {
     MVRXDBGrid1->setItemDelegate(new liste::SatirRengi(MVRXDBGrid1, [&v](int Satir) {
         db::DataSet& q = v.KasaHrAra_Ds;
         db::Field* f = q.active() ? q.findField(QStringLiteral("TUTARTURU")) : nullptr;
-        const bool gelir = f && Satir < q.recordCount() && q.fieldValue(Satir, f->index()).toString() == u"2";
+        const bool gelir = f && Satir < q.recordCount() && q.fieldValue(Satir, f->index()).toString() == QLatin1String("2");
         return gelir ? QColor(174, 255, 215) : QColor(242, 245, 180);
     }));
     MVRXDBGrid1->installEventFilter(this);

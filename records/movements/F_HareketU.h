@@ -115,9 +115,11 @@ public:
     // The count shown by "?"; -1 when it failed.
     int KayitSayisi() const { return kayitSayisi_; }
 
+    // Closing keeps the sort choice and closes the list's datasets.
+    void done(int r) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
-    void done(int r) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

@@ -142,7 +142,7 @@ void TK_HareketF::olustur() {
         e->setAlignment(Qt::AlignRight);
     // A payment above the total is cut back to the total while typed.
     connect(EditODENEN, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (!EditODENEN->hasFocus())
+        if (!EditODENEN->hasFocus() || !Hareket_Ds.active())
             return;
         const double odenen = QString(t).replace(u'.', QString()).replace(u',', u'.').toDouble();
         const double toplam = Hareket_Ds.active() ? Hareket_Ds.fieldByName(QStringLiteral("TOPLAMUCRET")).asFloat() : 0;

@@ -81,7 +81,7 @@ TEST_P(KasaListeTest, ListAndTotalsShareTheCondition) {
     db::DataSet& q = dm->KasaHrAra_Ds;
     for (int r = 0; r < q.recordCount(); ++r) {
         const double tutar = q.fieldValue(r, q.fieldByName(QStringLiteral("ODENEN")).index()).toDouble();
-        (q.fieldValue(r, q.fieldByName(QStringLiteral("TUTARTURU")).index()).toString() == u"2" ? gelir : gider) +=
+        (q.fieldValue(r, q.fieldByName(QStringLiteral("TUTARTURU")).index()).toString() == QLatin1String("2") ? gelir : gider) +=
             tutar;
     }
     EXPECT_DOUBLE_EQ(gelir, GetParam().gelir);

@@ -16,6 +16,8 @@
 #include <QButtonGroup>
 #include <QDir>
 
+#include <functional>
+
 using namespace testsupport;
 
 namespace {

@@ -209,7 +209,7 @@ TEST_F(HareketListeFixture, CardCommandWithoutRowsSaysSo) {
 }
 
 // A plate never takes the photograph out of the chosen folder.
-TEST(FotoDosyaAdi, StaysInTheChosenFolder) {
+TEST(FotoDosyasi, StaysInTheChosenFolder) {
     const struct {
         const char* plaka;
         const char* beklenen;

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QLineEdit>
 
+#include <functional>
+
 using namespace testsupport;
 
 namespace {
