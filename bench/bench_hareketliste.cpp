@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLabel>
 

@@ -6,6 +6,7 @@
 #include "data/Genel.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SilentAbort.h"
 #include "records/subscribers/K_AboneUzatU.h"
 #include "tests/support/DataModuleFixture.h"
 #include "tests/support/SqlSatir.h"
