@@ -574,7 +574,7 @@ void TF_HareketF::ButtonSayiClick() {
 }
 
 void TF_HareketF::ToolButtonKartiniAcClick() {
-    if (!(YetkiliGiris || YetkiVarMi(QStringLiteral("HAREKETGORME"))) || !ToolButtonKartiniAc->isEnabled())
+    if (!(YetkiliGiris || YetkiVarMi(QStringLiteral("HAREKETGORME"))))
         return;
     db::DataSet& q = D_Genel->HareketAra_Ds;
     if (!q.active() || q.isEmpty()) {
