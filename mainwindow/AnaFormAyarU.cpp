@@ -132,3 +132,27 @@ int TAnaF::ParkAyariSayi(const char* Alan) {
     const double d = ParkAyari(Alan).toDouble(&ok);
     return ok ? static_cast<int>(d) : 0;
 }
+
+bool TAnaF::IlkAyarlar() {
+    const auto ayarlar = FormAcicilar.find(QStringLiteral("TK_PrgAyarF"));
+    if (ayarlar == FormAcicilar.end() || !ayarlar->second)
+        return true;
+    while (D_Genel && D_Genel->Vandrel_DB.connected()) {
+        db::DataSet& a = D_Genel->Ayar_Ds;
+        if (!a.active())
+            a.open();
+        if (!a.isEmpty() && !a.fieldByName(QStringLiteral("PARKADI")).asString().trimmed().isEmpty())
+            return true;
+        if (MesajKutusu(QStringLiteral("Programı kullanmaya başlamadan önce bazı ayarları yapmalısınız"),
+                        QStringLiteral("Bilgi"), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            return false;
+        if (!a.editing()) {
+            if (a.isEmpty())
+                a.append();
+            else
+                a.edit();
+        }
+        ayarlar->second();
+    }
+    return true;
+}

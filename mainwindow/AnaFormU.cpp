@@ -297,6 +297,12 @@ void TAnaF::WMAcilis() {
         AppEventsException(e);
         bagli = false;
     }
+    // The first settings: while the car park has no name its settings open
+    // again; "Vazgeç" (Cancel) ends the program.
+    if (bagli && !GeriYuklemeModu && !IlkAyarlar()) {
+        close();
+        return;
+    }
     if (!bagli || GeriYuklemeModu) {
         close();
         return;
