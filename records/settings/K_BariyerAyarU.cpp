@@ -53,7 +53,8 @@ QWidget* serit(QWidget* Ust, const char* Onek, const QString& Baslik, QCheckBox*
     Sure->setRange(1, 60);
     Sure->setSingleStep(1);
     // Only the arrows change the duration.
-    Sure->lineEdit()->setReadOnly(true);
+    if (auto* yazi = Sure->findChild<QLineEdit*>())
+        yazi->setReadOnly(true);
     sh->addWidget(Sure);
     sh->addWidget(new QLabel(QStringLiteral("Sn"), Panel));
     sd->addLayout(sh);

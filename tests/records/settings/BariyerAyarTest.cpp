@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -42,7 +43,8 @@ TEST_F(BariyerAyar, ANewFileReadsTheDefaultsAndTamamWritesAllNineteenKeys) {
     EXPECT_FALSE(k.CheckBoxCikis->isChecked());
     EXPECT_EQ(k.RadioGroupCikisBitDugmeleri->checkedId(), 1);
     EXPECT_EQ(k.SpinEditCikisSure->value(), 3);
-    EXPECT_TRUE(k.SpinEditGirisSure->lineEdit()->isReadOnly());
+    ASSERT_NE(k.SpinEditGirisSure->findChild<QLineEdit*>(), nullptr);
+    EXPECT_TRUE(k.SpinEditGirisSure->findChild<QLineEdit*>()->isReadOnly());
 
     k.CheckBoxGiris->setChecked(true);
     k.RadioGroupGirisBitDugmeleri->button(7)->setChecked(true);   // "8"

@@ -10,6 +10,7 @@
 #include "tests/support/BosPort.h"
 #include "tests/support/PtyCifti.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
