@@ -1,5 +1,6 @@
 // The two settings stores of the main window: their items with the values
 // a new workstation starts with, in the order they are written to the file.
+#include "mainwindow/AnaFormAyarU.h"
 #include "mainwindow/AnaFormU.h"
 
 #include "data/D_GenelU.h"
@@ -133,9 +134,9 @@ int TAnaF::ParkAyariSayi(const char* Alan) {
     return ok ? static_cast<int>(d) : 0;
 }
 
-bool TAnaF::IlkAyarlar() {
-    const auto ayarlar = FormAcicilar.find(QStringLiteral("TK_PrgAyarF"));
-    if (ayarlar == FormAcicilar.end() || !ayarlar->second)
+bool IlkAyarlar(TAnaF& AnaF) {
+    const auto ayarlar = AnaF.FormAcicilar.find(QStringLiteral("TK_PrgAyarF"));
+    if (ayarlar == AnaF.FormAcicilar.end() || !ayarlar->second)
         return true;
     while (D_Genel && D_Genel->Vandrel_DB.connected()) {
         db::DataSet& a = D_Genel->Ayar_Ds;

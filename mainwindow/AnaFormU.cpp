@@ -1,4 +1,5 @@
 #include "mainwindow/AnaFormU.h"
+#include "mainwindow/AnaFormAyarU.h"
 #include "mainwindow/AnaFormArayuzU.h"
 #include "mainwindow/BariyerRoleU.h"
 #include "mainwindow/F_KapasiteU.h"
@@ -299,7 +300,7 @@ void TAnaF::WMAcilis() {
     }
     // The first settings: while the car park has no name its settings open
     // again; "Vazgeç" (Cancel) ends the program.
-    if (bagli && !GeriYuklemeModu && !IlkAyarlar()) {
+    if (bagli && !GeriYuklemeModu && !IlkAyarlar(*this)) {
         close();
         return;
     }

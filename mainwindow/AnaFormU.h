@@ -143,12 +143,6 @@ public:
     // row or no such column. The whole-number form is 0 for a non-number.
     static QVariant ParkAyari(const char* Alan);
     static int ParkAyariSayi(const char* Alan);
-    // The first settings at start-up: while the car park's name is empty
-    // the question "Programı kullanmaya başlamadan önce bazı ayarları
-    // yapmalısınız" and the program settings (TK_PrgAyarF); false when the
-    // user cancelled. True at once without a connected database or without
-    // the program settings window.
-    bool IlkAyarlar();
 
     // Entry panel between the plate-recognition entry and exit panels.
     QWidget* PanelTop = nullptr;

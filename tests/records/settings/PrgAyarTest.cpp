@@ -3,6 +3,8 @@
 // question and "Database Temizleme".
 #include "records/settings/K_PrgAyarU.h"
 
+#include "mainwindow/AnaFormAyarU.h"
+
 #include "components/MvDBCustomEdit.h"
 #include "data/Genel.h"
 #include "platform/db/DbError.h"
@@ -142,12 +144,12 @@ TEST_F(PrgAyar, ClosingWithChangesAsksAndCancelKeepsTheFormOpen) {
 
 // --- The first settings at start-up
 
-class IlkAyarlar : public PrgAyar {};
+class IlkAyarSorusu : public PrgAyar {};
 
-TEST_F(IlkAyarlar, WhileTheCarParkHasNoNameTheSettingsOpenAndCancelEndsTheStart) {
+TEST_F(IlkAyarSorusu, WhileTheCarParkHasNoNameTheSettingsOpenAndCancelEndsTheStart) {
     ayar(QStringLiteral("PARKADI"), QVariant());
     kutular.enqueue(A::Cancel);
-    EXPECT_FALSE(f->IlkAyarlar());
+    EXPECT_FALSE(IlkAyarlar(*f));
     ASSERT_EQ(kutular.count(), 1);
     EXPECT_EQ(kutular.last().text, QStringLiteral("Programı kullanmaya başlamadan önce bazı ayarları yapmalısınız"));
     EXPECT_EQ(kutular.last().caption, QStringLiteral("Bilgi"));
@@ -155,7 +157,7 @@ TEST_F(IlkAyarlar, WhileTheCarParkHasNoNameTheSettingsOpenAndCancelEndsTheStart)
     EXPECT_EQ(kutular.last().icon, ui::Messages::Icon::Question);
 }
 
-TEST_F(IlkAyarlar, TheOperatorNamesTheCarParkAndTheQuestionEnds) {
+TEST_F(IlkAyarSorusu, TheOperatorNamesTheCarParkAndTheQuestionEnds) {
     ayar(QStringLiteral("PARKADI"), QVariant());
     int acilis = 0;
     // The first time the form is closed without a name: asked again.
@@ -186,17 +188,17 @@ TEST_F(IlkAyarlar, TheOperatorNamesTheCarParkAndTheQuestionEnds) {
         k->close();
     });
     ikinciBekci.start();
-    EXPECT_TRUE(f->IlkAyarlar());
+    EXPECT_TRUE(IlkAyarlar(*f));
     EXPECT_EQ(acilis, 2);
     EXPECT_EQ(deger(QStringLiteral("SELECT PARKADI FROM AYAR")).toString(), QStringLiteral("Şişli Otopark"));
     EXPECT_EQ(deger(QStringLiteral("SELECT KAPASITE FROM AYAR")).toInt(), 120);
     // Named: no question at the next start.
     kutular.clear();
-    EXPECT_TRUE(f->IlkAyarlar());
+    EXPECT_TRUE(IlkAyarlar(*f));
     EXPECT_EQ(kutular.count(), 0);
 }
 
-TEST_F(IlkAyarlar, CancelStopsTheStartUpBeforeTheDevices) {
+TEST_F(IlkAyarSorusu, CancelStopsTheStartUpBeforeTheDevices) {
     ayar(QStringLiteral("PARKADI"), QVariant());
     kutular.enqueue(A::Cancel);
     f->VeritabaniBaglan = [] { return true; };
