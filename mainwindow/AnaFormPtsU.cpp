@@ -403,7 +403,14 @@ void TAnaF::PtsAyarla() {
                 [this](const QString& Metin) { StatusBar1Paneller[7]->setText(Metin); });
     }
     PtsBaglanti->VeritabaniBagli(D_Genel && D_Genel->Vandrel_DB.connected());
-    if (!PtsBaglanti->PtsAyarla(a))
+    // A port outside 1-65535 is never cut down to another one: the link
+    // stays off.
+    const int port = AyarSayi(QStringLiteral("PTSPORT"), -1);
+    const bool portGecerli = port >= 1 && port <= 65535;
+    TPtsAyarlari baglanti = a;
+    if (!portGecerli)
+        baglanti.PTSKULLAN = false;
+    if (!PtsBaglanti->PtsAyarla(baglanti) || (a.PTSKULLAN && !portGecerli))
         BilgiMesaji(QStringLiteral("Plaka tanıma için gerekli port açılamadı."));
 
     // The box takes the window's barrier and display commands and the

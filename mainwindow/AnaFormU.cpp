@@ -1,4 +1,5 @@
 #include "mainwindow/AnaFormU.h"
+#include "mainwindow/AnaFormAyarU.h"
 #include "mainwindow/AnaFormArayuzU.h"
 #include "lanes/BariyerRoleU.h"
 #include "lanes/F_KapasiteU.h"
@@ -301,6 +302,12 @@ void TAnaF::WMAcilis() {
     } catch (const std::exception& e) {
         AppEventsException(e);
         bagli = false;
+    }
+    // The first settings: while the car park has no name its settings open
+    // again; "Vazgeç" (Cancel) ends the program.
+    if (bagli && !GeriYuklemeModu && !IlkAyarlar(*this)) {
+        close();
+        return;
     }
     if (!bagli || GeriYuklemeModu) {
         close();
