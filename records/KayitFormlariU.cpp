@@ -1,0 +1,20 @@
+#include "records/KayitFormlariU.h"
+
+#include "mainwindow/AnaFormU.h"
+#include "records/cashbook/KasaFormlariU.h"
+#include "records/movements/HareketFormlariU.h"
+#include "records/settings/AyarFormlariU.h"
+#include "records/staff/PersonelFormlariU.h"
+#include "records/subscribers/AboneFormlariU.h"
+#include "records/tariffs/TarifeFormlariU.h"
+#include "records/vehicles/AracFormlariU.h"
+
+void KayitFormlariniBagla(TAnaF& AnaF) {
+    AboneFormlariniBagla(AnaF);
+    PersonelFormlariniBagla(AnaF);
+    TarifeFormlariniBagla(AnaF);
+    AracFormlariniBagla(AnaF);
+    HareketFormlariniBagla(AnaF);
+    KasaFormlariniBagla(AnaF);
+    AyarFormlariniBagla(AnaF);
+}
