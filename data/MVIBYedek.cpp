@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -531,8 +532,13 @@ void TMVIBRestoreF::FormShow() {
         }
         // Every column as wide as its text; a folder too long for the
         // window loses its beginning, never the dated name at its end.
-        for (int i = 0; i < 5; ++i)
-            ListView1->resizeColumnToContents(i);
+        const QFontMetrics fm(ListView1->font());
+        for (int i = 0; i < 5; ++i) {
+            int genislik = fm.horizontalAdvance(ListView1->headerItem()->text(i));
+            for (int r = 0; r < ListView1->topLevelItemCount(); ++r)
+                genislik = std::max(genislik, fm.horizontalAdvance(ListView1->topLevelItem(r)->text(i)));
+            ListView1->setColumnWidth(i, genislik + 2 * fm.averageCharWidth() + 8);
+        }
     } catch (const std::exception& e) {
         MesajKutusu(yedek_.Metin(QStringLiteral("Yedekleme dosyaları incelenirken hatayla karşılaşıldı...")) +
                         QStringLiteral("\r\n") + hataMetni(e),
