@@ -27,10 +27,6 @@
 
 #include <ibase.h>
 
-QString GirisSifresi;
-QString SunucuAdresi;
-QString SunucuPortu;
-bool CevapGeldi = false;
 
 namespace {
 

@@ -1,11 +1,28 @@
-// The two settings stores of the main window: their items with the values
-// a new workstation starts with, in the order they are written to the file.
-#include "mainwindow/AnaFormU.h"
+// The session's two settings stores, with the values a new workstation
+// starts with in the order they are written to the file, and the car park's
+// settings row.
+#include "data/OturumU.h"
 
 #include "data/D_GenelU.h"
-#include "data/Genel.h"
 
+#include <memory>
 #include <utility>
+
+QString GirisSifresi;
+QString SunucuAdresi;
+QString SunucuPortu;
+bool CevapGeldi = false;
+
+int GirisBeklemeSayaci = 0;
+QStringList PlakaListesi;
+int SonAboneDurumu = -1;
+bool PesinCalisma = false;
+bool BilgiDegistirmeModu = false;
+db::DataSetBase* FisVeriSeti = nullptr;
+QString RaporAyarDosyasi;
+QString AboneAdi;
+QString AboneSoyadi;
+QString AboneIsyeri;
 
 namespace {
 
@@ -91,7 +108,18 @@ const Oge kBariyerAyarlari[] = {
 
 } // namespace
 
-void TAnaF::AyarDepolariniTanimla() {
+TOturum& ProgramOturumu() {
+    static TOturum oturum;
+    return oturum;
+}
+
+void TOturum::AyarlariYukle() {
+    // The stores start again from their definition, as a new workstation
+    // does; whoever keeps a reference to them sees the new ones.
+    for (TMvStorage* depo : {&FsAyar, &FsAyarBariyer}) {
+        std::destroy_at(depo);
+        std::construct_at(depo);
+    }
     for (const auto& [ad, deger] : kIstasyonAyarlari)
         FsAyar.AddItem(QString::fromUtf8(ad), qstrcmp(ad, "YEDEKDIZIN") == 0 ? ProgramKlasoru() + QStringLiteral("Yedek/")
                                                                                : QString::fromUtf8(deger));
@@ -105,20 +133,20 @@ void TAnaF::AyarDepolariniTanimla() {
     FsAyarBariyer.SetFileName(dizin + QStringLiteral("bariyer.ini"));
 }
 
-bool TAnaF::DepoAcik(const TMvStorage& Depo, const QString& Anahtar) {
+bool TOturum::DepoAcik(const TMvStorage& Depo, const QString& Anahtar) {
     const QString v = Depo.ReadValue(Anahtar).trimmed();
     return v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || v == QLatin1String("1");
 }
 
-bool TAnaF::AyarAcik(const QString& Anahtar) const { return DepoAcik(FsAyar, Anahtar); }
+bool TOturum::AyarAcik(const QString& Anahtar) const { return DepoAcik(FsAyar, Anahtar); }
 
-int TAnaF::AyarSayi(const QString& Anahtar, int Varsayilan) const {
+int TOturum::AyarSayi(const QString& Anahtar, int Varsayilan) const {
     bool ok = false;
     const int n = FsAyar.ReadValue(Anahtar).trimmed().toInt(&ok);
     return ok ? n : Varsayilan;
 }
 
-QVariant TAnaF::ParkAyari(const char* Alan) {
+QVariant TOturum::ParkAyari(const char* Alan) {
     TD_Genel& v = *D_Genel;
     if (!v.Ayar_Ds.active())
         v.Ayar_Ds.open();
@@ -127,7 +155,7 @@ QVariant TAnaF::ParkAyari(const char* Alan) {
     return v.Ayar_Ds.fieldByName(QString::fromLatin1(Alan)).value();
 }
 
-int TAnaF::ParkAyariSayi(const char* Alan) {
+int TOturum::ParkAyariSayi(const char* Alan) {
     bool ok = false;
     const double d = ParkAyari(Alan).toDouble(&ok);
     return ok ? static_cast<int>(d) : 0;
