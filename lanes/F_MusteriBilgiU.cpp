@@ -6,7 +6,7 @@
 
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
-#include "mainwindow/AnaFormU.h"
+#include "data/OturumU.h"
 #include "lanes/EkranPenceresiU.h"
 #include "platform/sys/Clock.h"
 #include "platform/text/FormatFloat.h"
@@ -158,7 +158,7 @@ void TF_MusteriBilgiF::BilgiGoster(const TMusteriEkranBilgisiRec& Bilgi) {
     LabelSure->setText(Bilgi.Sure);
     LabelAbone->setVisible(Bilgi.Abone);
     LabelUcretsiz->setVisible(Bilgi.Ucretsiz);
-    const int saniye = AnaF ? AnaF->AyarSayi(QStringLiteral("MUSTERIMONGOSTERSURE"), 0) : 0;
+    const int saniye = ProgramOturumu().AyarSayi(QStringLiteral("MUSTERIMONGOSTERSURE"), 0);
     // An interval of 0 stops the timer: the last figures stay until the next update.
     Timer1->setInterval(std::max(saniye, 0) * 1000);
     if (saniye > 0)

@@ -3,7 +3,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/MvKPassWordU.h"
-#include "mainwindow/AnaFormU.h"
+#include "data/OturumU.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/IoError.h"
 #include "platform/text/Cp1254.h"

@@ -1,6 +1,6 @@
 // Manual vehicle entry and exit on the main window: the entry panel, the
 // plate box's Enter handler that turns the panel into a request to the entry
-// and exit engine (mainwindow/AracIslemU), the window's side of the engine's
+// and exit engine (vehicleflow/AracIslemU), the window's side of the engine's
 // interface, and the customer-screen update.
 #include "mainwindow/AnaFormU.h"
 #include "mainwindow/AnaFormArayuzU.h"
@@ -48,16 +48,6 @@
 #include <cmath>
 #include <memory>
 
-int GirisBeklemeSayaci = 0;
-QStringList PlakaListesi;
-int SonAboneDurumu = -1;
-bool PesinCalisma = false;
-bool BilgiDegistirmeModu = false;
-db::DataSetBase* FisVeriSeti = nullptr;
-QString RaporAyarDosyasi;
-QString AboneAdi;
-QString AboneSoyadi;
-QString AboneIsyeri;
 
 namespace {
 

@@ -28,10 +28,6 @@
 
 #include <ibase.h>
 
-QString GirisSifresi;
-QString SunucuAdresi;
-QString SunucuPortu;
-bool CevapGeldi = false;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "data/Genel.h"
 #include "data/MvKPassWordU.h"
 #include "data/MvStorage.h"
+#include "data/OturumU.h"
 #include "vehicleflow/AracIslemU.h"
 #include "platform/devices/SeriPort.h"
 
@@ -80,34 +81,13 @@ extern int DakikaSayaci;            // ms towards the next per-minute log line
 extern bool AcilisBekliyor;
 extern bool GeriYuklemeModu;
 
-inline constexpr char UreticiAdi[] = "Mordaven";
-inline constexpr char ProgramAdi[] = "Vandrel";
-inline constexpr char SurumMetni[] = "s2.01.01.01";
-inline constexpr char UygulamaBasligi[] = "Mordaven Vandrel";
-
-// Login values (replaced at every accepted login).
-extern QString GirisSifresi;   // kept in memory only, for the relay and the staff check
-extern QString SunucuAdresi;
-extern QString SunucuPortu;
-extern bool CevapGeldi;
-
-// Vehicle flow state.
-extern int GirisBeklemeSayaci;          // seconds left of the re-entry lock-out
-extern QStringList PlakaListesi;        // one-time plate whitelist ("plakalar.txt")
-extern int SonAboneDurumu;              // state of the last subscriber check
-extern bool PesinCalisma;               // prepaid mode
-extern bool BilgiDegistirmeModu;        // payment screen in information-change mode
-extern db::DataSetBase* FisVeriSeti;    // dataset of a designed ticket or receipt while it prints
-extern QString RaporAyarDosyasi;        // settings file of the document being printed
+// The program's name, the login values, the vehicle flow state and the
+// settings stores are the session's (data/OturumU.h).
 // Modes handed to the windows of the menu commands.
 extern QString RaporModu;               // "GUNLUK" for the daily movement report
 extern QString YikamaTuruMetni;         // wash kind of the wash window
 extern bool GunlukKasaRaporu;           // daily (true) or general cash report
 extern bool SifreDegistirildi;          // set by the password dialog after a change
-// Texts of the last valid subscriber, for the subscriber panel.
-extern QString AboneAdi;
-extern QString AboneSoyadi;
-extern QString AboneIsyeri;
 
 class TAnaF;
 class TMvRapor;
@@ -131,18 +111,17 @@ public:
     QAction* Debug = nullptr;
 
     // Station settings ("vandrelayar.Ini") and barrier settings
-    // ("bariyer.ini") of this workstation.
-    TMvStorage FsAyar;
-    TMvStorage FsAyarBariyer;
-    // A stored Boolean: "True" or "1" (any case) is true.
-    static bool DepoAcik(const TMvStorage& Depo, const QString& Anahtar);
-    bool AyarAcik(const QString& Anahtar) const;
-    // A stored whole number; Varsayilan when it is not one.
-    int AyarSayi(const QString& Anahtar, int Varsayilan = 0) const;
-    // A column of the car-park settings row (AYAR); null when there is no
-    // row or no such column. The whole-number form is 0 for a non-number.
-    static QVariant ParkAyari(const char* Alan);
-    static int ParkAyariSayi(const char* Alan);
+    // ("bariyer.ini") of this workstation: the session's, which the window
+    // loads when it opens.
+    TMvStorage& FsAyar = ProgramOturumu().FsAyar;
+    TMvStorage& FsAyarBariyer = ProgramOturumu().FsAyarBariyer;
+    static bool DepoAcik(const TMvStorage& Depo, const QString& Anahtar) { return TOturum::DepoAcik(Depo, Anahtar); }
+    bool AyarAcik(const QString& Anahtar) const { return ProgramOturumu().AyarAcik(Anahtar); }
+    int AyarSayi(const QString& Anahtar, int Varsayilan = 0) const {
+        return ProgramOturumu().AyarSayi(Anahtar, Varsayilan);
+    }
+    static QVariant ParkAyari(const char* Alan) { return TOturum::ParkAyari(Alan); }
+    static int ParkAyariSayi(const char* Alan) { return TOturum::ParkAyariSayi(Alan); }
 
     // Entry panel between the plate-recognition entry and exit panels.
     QWidget* PanelTop = nullptr;
@@ -515,7 +494,7 @@ public:
     // True when the key was taken for the plate box.
     bool FormKeyPress(QObject* alici, QKeyEvent* tus);
 
-    // Fee of one stay for the tariff TarifeKodu (mainwindow/UcretHesaplaU.h):
+    // Fee of one stay for the tariff TarifeKodu (vehicleflow/UcretHesaplaU.h):
     // DataSet holds GIRISTARIHI and GIRISSAATI, or nullptr for the open
     // impound card's record or the current vehicle inside.
     long double UcretHesapla(db::DataSetBase* DataSet, long double TarifeKodu);
@@ -710,7 +689,7 @@ private:
 
     void GirisPaneliniOlustur(QWidget* Ust);
     void CihazlariOlustur();
-    void AyarDepolariniTanimla();
+    void AyarDepolariniTanimla() { ProgramOturumu().AyarlariYukle(); }
     friend class TAnaFAracArayuzu;
     friend class TAnaFPtsArayuzu;
     void KapanisAdimlari();

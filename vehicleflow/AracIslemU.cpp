@@ -5,7 +5,7 @@
 #include "data/GenelForm.h"
 #include "data/MvGenelU.h"
 #include "data/MvStorage.h"
-#include "mainwindow/AnaFormU.h"
+#include "data/OturumU.h"
 #include "vehicleflow/UcretHesaplaU.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -34,9 +34,9 @@ const QString kZatenCikmis = QStringLiteral("Bu araç zaten çıkış yapmış."
 QString metin(db::DataSetBase& ds, const char* alan) { return ds.fieldByName(QString::fromLatin1(alan)).asString(); }
 double sayi(db::DataSetBase& ds, const char* alan) { return ds.fieldByName(QString::fromLatin1(alan)).asFloat(); }
 
-QVariant ayar(const char* alan) { return TAnaF::ParkAyari(alan); }
+QVariant ayar(const char* alan) { return TOturum::ParkAyari(alan); }
 QString ayarMetni(const char* alan) { return ayar(alan).toString(); }
-int ayarSayi(const char* alan) { return TAnaF::ParkAyariSayi(alan); }
+int ayarSayi(const char* alan) { return TOturum::ParkAyariSayi(alan); }
 
 QString paraMetni(double tutar) { return text::formatFloat(ParaFormati, tutar); }
 
@@ -106,7 +106,7 @@ TAracIslem::TAracIslem(TAracIslemArayuzu& Arayuz, const TMvStorage& IstasyonAyar
     : QObject(Ust), arayuz_(Arayuz), ayar_(IstasyonAyari), abone_(AboneBilgi) {}
 
 bool TAracIslem::istasyonAcik(const char* Anahtar) const {
-    return TAnaF::DepoAcik(ayar_, QString::fromLatin1(Anahtar));
+    return TOturum::DepoAcik(ayar_, QString::fromLatin1(Anahtar));
 }
 
 int TAracIslem::istasyonSayi(const char* Anahtar) const {

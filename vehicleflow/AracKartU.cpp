@@ -5,7 +5,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/MvGenelU.h"
-#include "mainwindow/AnaFormU.h"
+#include "data/OturumU.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -100,7 +100,7 @@ bool TAracIslem::AboneKartBul(const QString& KartId, QString& Plaka, double Seci
         return false;
     // With the direct exit of the prepaid mode the entry is the whole stay:
     // a subscription that has ended lets nobody in for free.
-    if (PesinCalisma && TAnaF::ParkAyariSayi("DIREKTCIKIS") == 1 &&
+    if (PesinCalisma && TOturum::ParkAyariSayi("DIREKTCIKIS") == 1 &&
         (!bitis.isValid() || bitis < sys::Clock::currentDateTime().date())) {
         Plaka.clear();
         return false;
@@ -157,7 +157,7 @@ void TAracIslem::kartIslemi(const TAracIstegi& Istek) {
     satir.Yaz("ABONE", QStringLiteral("1"));
     if (g.fieldByName(QStringLiteral("GIREN")).asString().isEmpty())
         satir.Yaz("GIREN", KullaniciAdi);
-    if (PesinCalisma && TAnaF::ParkAyariSayi("DIREKTCIKIS") == 1) {
+    if (PesinCalisma && TOturum::ParkAyariSayi("DIREKTCIKIS") == 1) {
         satir.Yaz("CIKISTARIHI", ProgramTarihi);
         satir.Yaz("CIKISSAATI", ProgramSaati);
         satir.Yaz("ARACDURUM", QStringLiteral("O"));

@@ -4,7 +4,7 @@
 #include "data/Genel.h"
 #include "data/MvStorage.h"
 #include "data/PlakaResimU.h"
-#include "mainwindow/AnaFormU.h"
+#include "data/OturumU.h"
 #include "vehicleflow/UcretHesaplaU.h"
 #include "lanes/PtsBaglantiU.h"
 #include "platform/db/DataSet.h"
@@ -88,7 +88,7 @@ TPtsIslem::TPtsIslem(TAracIslem& Motor, TAracIslemArayuzu& Arayuz, TPtsArayuzu& 
     : motor_(Motor), arayuz_(Arayuz), pts_(PtsArayuz), ayar_(IstasyonAyari), abone_(AboneBilgi) {}
 
 bool TPtsIslem::istasyonAcik(const char* Anahtar) const {
-    return TAnaF::DepoAcik(ayar_, QString::fromLatin1(Anahtar));
+    return TOturum::DepoAcik(ayar_, QString::fromLatin1(Anahtar));
 }
 
 int TPtsIslem::istasyonSayi(const char* Anahtar, int Varsayilan) const {
@@ -154,9 +154,9 @@ double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double Sec
     try {
         if (okunamadi && istasyonAcik("PTSOKUNMAYANPLAKASERINOVER")) {
             const int no = v.NewKodu(1, QStringLiteral("FIS_GEN"));
-            const QString kod = TAnaF::ParkAyari("FISBASEK").toString() +
-                                SifirDoldur(QString::number(no), TAnaF::ParkAyari("FISBASAMAKSAYI").toString()) +
-                                TAnaF::ParkAyari("FISSONEK").toString();
+            const QString kod = TOturum::ParkAyari("FISBASEK").toString() +
+                                SifirDoldur(QString::number(no), TOturum::ParkAyari("FISBASAMAKSAYI").toString()) +
+                                TOturum::ParkAyari("FISSONEK").toString();
             yaz(p, "HAREKETKODU", kod);
             plaka = kod;
         }
@@ -177,7 +177,7 @@ double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double Sec
 
     if (PesinCalisma && durum == 2) {
         Alanlar a = {{QStringLiteral("PTS_DURUM"), 2}};
-        if (TAnaF::ParkAyariSayi("DIREKTCIKIS") == 1) {
+        if (TOturum::ParkAyariSayi("DIREKTCIKIS") == 1) {
             a.emplace_back(QStringLiteral("ARACDURUM"), QStringLiteral("O"));
             a.emplace_back(QStringLiteral("CIKISTARIHI"), ProgramTarihi);
             a.emplace_back(QStringLiteral("CIKISSAATI"), ProgramSaati);
@@ -246,7 +246,7 @@ bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret
     }
     double kalan = 0;
     const int durum = okunamadi ? -1 : motor_.AboneKontrol(Plaka, kalan, false, SeciliUcret);
-    const bool direktCikis = TAnaF::ParkAyariSayi("DIREKTCIKIS") == 1;
+    const bool direktCikis = TOturum::ParkAyariSayi("DIREKTCIKIS") == 1;
 
     if (PesinCalisma) {
         if (durum == 2) {

@@ -2,7 +2,7 @@
 // The fee rules as functions of plain values: a tariff read once into a
 // TTarife (master row and its dated versions) and the four moments of a
 // stay give the fee, with no database and no shared dataset in between.
-// mainwindow/UcretHesaplaU is the adapter that reads the tariff from the
+// vehicleflow/UcretHesaplaU is the adapter that reads the tariff from the
 // data module's tariff queries and writes the periods into MTarifeDT.
 #include <QDate>
 #include <QTime>

@@ -4,7 +4,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/MvKPassWordU.h"
-#include "mainwindow/AnaFormU.h"
+#include "data/OturumU.h"
 #include "loginrelay/GirisRelayU.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"

@@ -13,6 +13,7 @@
 #include "platform/ui/MessageService.h"
 #include "tests/support/DataModuleFixture.h"
 #include "tests/support/SqlSatir.h"
+#include "tests/vehicleflow/AracOturumu.h"
 
 #include <gtest/gtest.h>
 
@@ -29,24 +30,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-// The administrator's session of the vehicle flow on a connected data
-// module: no lock-out, no whitelist, no subscriber yet, normal (not prepaid)
-// mode, and the movement, settings and tariff datasets open.
-inline void aracAkisiOturumuAc(TD_Genel& v) {
-    KullaniciAdi = QStringLiteral("SYSDBA");
-    YetkiliGiris = true;
-    YetkiListesi.clear();
-    GirisBeklemeSayaci = 0;
-    PlakaListesi.clear();
-    SonAboneDurumu = -1;
-    PesinCalisma = false;
-    BilgiDegistirmeModu = false;
-    v.Hareket_Ds.open();
-    v.Ayar_Ds.open();
-    YenidenAc(v.QTarife);
-    v.AyarKontrol();
-}
 
 class AracAkisFixture : public ::testing::Test {
 protected:
