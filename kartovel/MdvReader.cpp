@@ -288,8 +288,8 @@ void TForm1::kontrolleriOlustur() {
     btnSeriPortCalisiyormu =
         adli(new QPushButton(QStringLiteral("USB Okuyucu Çalışıyormu"), komutU), "btnSeriPortCalisiyormu");
     btnKartOku = adli(new QPushButton(QStringLiteral("USB Cihazdan Kart Oku"), komutU), "btnKartOku");
-    ukl->addWidget(btnSeriPortCalisiyormu, 5, 0, 1, 2);
-    ukl->addWidget(btnKartOku, 5, 2, 1, 2);
+    ukl->addWidget(btnSeriPortCalisiyormu, 5, 0, 1, 4);
+    ukl->addWidget(btnKartOku, 6, 0, 1, 4);
     sl->addWidget(komutU, 0, 1);
     sl->setColumnStretch(1, 1);
     PageControl1->addTab(usb, QStringLiteral("USB Kart Okuyucu"));
@@ -373,7 +373,7 @@ void TForm1::kontrolleriOlustur() {
     servisModu(false);
     tcpDugmeleri();
     usbDugmeleri();
-    resize(760, 560);
+    resize(900, 580);
 }
 
 bool TForm1::eventFilter(QObject* Nesne, QEvent* Olay) {

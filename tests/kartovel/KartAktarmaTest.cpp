@@ -108,7 +108,7 @@ TEST_P(KartAktarma, EachNewCardIsOneDatagramOfExactlyTheseBytes) {
         oku(m);
     oku(kSon);
     QList<QByteArray> gelen;
-    const QByteArray on = GetParam().yol == Yol::Tcp && *d.kontParam ? "KONTPARAM=" + QByteArray(d.kontParam) + ";" : "";
+    const QByteArray on = GetParam().yol == Yol::Tcp && *d.kontParam ? "KONTPARAM=" + text::toCp1254(QString::fromUtf8(d.kontParam)) + ";" : "";
     const QByteArray son = on + "CIHAZID=" + okuyucuId + ";KARTID=" + kSon.mid(3);
     ASSERT_TRUE(bekle([&] {
         gelen += alinan();

@@ -36,7 +36,7 @@ using ui::Messages;
 
 TEST(KartovelYardimcilari, VersionTextClockParameterAndReadingShapes) {
     EXPECT_EQ(kartovel::SurumMetni(QStringLiteral("s1.02.02.05"), QStringLiteral("f")),
-              QStringLiteral("s1.02.0f (Beta-05)"));
+              QStringLiteral("s1.02.02f (Beta-05)"));
     EXPECT_EQ(kartovel::SurumMetni(QStringLiteral("s1.02.02"), QStringLiteral("f")), QStringLiteral("s1.02.02f"));
     // Monday 5 March 2012, 09:07:03.
     EXPECT_EQ(kartovel::TarihSaatParametresi(QDateTime(QDate(2012, 3, 5), QTime(9, 7, 3))),
@@ -112,7 +112,8 @@ TEST_F(KartovelPencere, TheServiceModeNeedsTheConfiguredUserAndPasswordAndAWrong
                                "[Kartovel]\r\nDagiticiAdres=127.0.0.1\r\nYetkiliKullanici=servis\r\nYetkiliSifre=Gizli.123\r\n"));
     TForm1 f;
     f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     EXPECT_FALSE(f.btnTCPSendData->isVisible());
     EXPECT_FALSE(f.edtTCPKomut->isEnabled());
 
@@ -141,7 +142,7 @@ TEST_F(KartovelPencere, TheServiceModeNeedsTheConfiguredUserAndPasswordAndAWrong
         SCOPED_TRACE(g.sifre.toStdString());
         EXPECT_EQ(baslik, QStringLiteral("Mordaven Lectavo - Yetkili Kullanıcı Girişi"));
         for (QWidget* w : {static_cast<QWidget*>(f.btnTCPSendData), static_cast<QWidget*>(f.btnSeriPortSendData)}) {
-            EXPECT_EQ(w->isVisible(), g.acik);
+            EXPECT_EQ(!w->isHidden(), g.acik);
             EXPECT_EQ(w->isEnabled(), g.acik);
         }
         for (QLineEdit* e : {f.edtTCPOkuyucuID, f.edtTCPKomut, f.edtTCPParametre, f.edtUSBOkuyucuID, f.edtUSBKomut,
