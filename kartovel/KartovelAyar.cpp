@@ -1,0 +1,54 @@
+#include "kartovel/KartovelAyar.h"
+
+#include "platform/ini/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kartovel {
+
+QString ProgramKlasoru() {
+    const QString ev = qEnvironmentVariable("KARTOVEL_HOME");
+    QString k = ev.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(ev).absolutePath();
+    QDir().mkpath(k);
+    k = QDir::cleanPath(k);
+    if (!k.endsWith(QLatin1Char('/')))
+        k += QLatin1Char('/');
+    return k;
+}
+
+QString ProgramDosyasi(const QString& Ad) { return ProgramKlasoru() + Ad; }
+
+bool SahibeOzel(const QString& Yol) {
+    return QFile::setPermissions(Yol, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TKartovelAyar TKartovelAyar::Oku() {
+    TKartovelAyar a;
+    const QString yol = ProgramDosyasi(DosyaAdi());
+    const QString b = QStringLiteral("Kartovel");
+    if (!QFileInfo::exists(yol)) {
+        // Created empty and owner-only before the password goes in.
+        QFile f(yol);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.close();
+            SahibeOzel(yol);
+            ini::IniFile ini(yol);
+            ini.setAutoSave(false);
+            ini.writeString(b, QStringLiteral("DagiticiAdres"), a.DagiticiAdres);
+            ini.writeString(b, QStringLiteral("YetkiliKullanici"), a.YetkiliKullanici);
+            ini.writeString(b, QStringLiteral("YetkiliSifre"), a.YetkiliSifre);
+            ini.save();
+        }
+    }
+    SahibeOzel(yol);
+    ini::IniFile ini(yol);
+    a.DagiticiAdres = ini.readString(b, QStringLiteral("DagiticiAdres"), a.DagiticiAdres);
+    a.YetkiliKullanici = ini.readString(b, QStringLiteral("YetkiliKullanici"), a.YetkiliKullanici);
+    a.YetkiliSifre = ini.readRawString(b, QStringLiteral("YetkiliSifre"), a.YetkiliSifre);
+    return a;
+}
+
+} // namespace kartovel

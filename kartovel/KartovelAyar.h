@@ -1,0 +1,39 @@
+#pragma once
+// Where the agent keeps its files, and its own settings besides the two
+// reader settings files.
+//
+// The program folder is the folder named by the environment variable
+// KARTOVEL_HOME when it is set, otherwise the executable's folder; the
+// settings files, the "Log" folder and the registration batch live there.
+//
+// "kartovel.ini", section "Kartovel" (readable by its owner only; made with
+// the defaults at the first start):
+//   DagiticiAdres=255.255.255.255   where the card datagrams go
+//   YetkiliKullanici=SYSDBA          user name of the service mode
+//   YetkiliSifre=masterkey           password of the service mode
+#include <QString>
+
+namespace kartovel {
+
+// The program folder, ending with "/"; created when missing.
+QString ProgramKlasoru();
+// A file or folder below the program folder.
+QString ProgramDosyasi(const QString& Ad);
+
+// Makes a file readable and writable by its owner only; false when it
+// cannot.
+bool SahibeOzel(const QString& Yol);
+
+struct TKartovelAyar {
+    QString DagiticiAdres = QStringLiteral("255.255.255.255");
+    QString YetkiliKullanici = QStringLiteral("SYSDBA");
+    QString YetkiliSifre = QStringLiteral("masterkey");
+
+    static QString DosyaAdi() { return QStringLiteral("kartovel.ini"); }
+    // Reads the file of the program folder; a missing file (or key) gives
+    // the defaults, and a missing file is written with them. The file is
+    // made owner-only.
+    static TKartovelAyar Oku();
+};
+
+} // namespace kartovel

@@ -1,0 +1,155 @@
+// The built Kartovel beside the built Vandrel2, each in a program folder of
+// its own: a card reader played on loopback (Kartovel connects to it as its
+// client) reads a subscriber's card; Kartovel relays it to 127.0.0.1 and
+// acknowledges it to the reader; Vandrel2, logged in as the administrator,
+// lets the subscriber in: one movement and one barrier command to the
+// plate-recognition box (played by the test on loopback too).
+#include "platform/db/Database.h"
+#include "tests/e2e/CalisanProgram.h"
+#include "tests/support/BosPort.h"
+#include "tests/support/SqlSatir.h"
+#include "tests/support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+
+#include <csignal>
+#include <memory>
+
+#ifndef KARTOVEL
+#error "KartovelE2ETest.cpp needs KARTOVEL, the path of the built Kartovel"
+#endif
+
+namespace {
+
+bool udpPortTutuluyor(quint16 Port) {
+    QUdpSocket s;
+    return !s.bind(QHostAddress::LocalHost, Port, QUdpSocket::DontShareAddress);
+}
+
+bool dosyaYaz(const QString& yol, const QByteArray& veri) {
+    QFile f(yol);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(veri) == veri.size();
+}
+
+} // namespace
+
+TEST(KartovelE2E, ACardAtTheReaderReachesVandrel2ThroughKartovelAndOpensTheEntryBarrier) {
+    e2e::CalisanProgram vandrel;
+    const QString vt = vandrel.file("Data/VANDREL.FDB");
+    testsupport::makeCurrentDatabase(vt);
+    {
+        db::Database d;
+        d.setParams(testsupport::embeddedParams(vt));
+        d.connect();
+        testsupport::sqlSatirEkle(d, QStringLiteral("ABONE"),
+                                  {{"BLABONEKODU", 1.0},
+                                   {"ADI", QStringLiteral("Ayşe")},
+                                   {"SOYADI", QStringLiteral("Yılmaz")},
+                                   {"PLAKA", QStringLiteral("34 KRT 01")},
+                                   {"KARTNO", QStringLiteral("12345678")},
+                                   {"AKTIF", QStringLiteral("1")},
+                                   {"PARKGIRISI", 3},
+                                   {"UYAR", 1},
+                                   {"ABONELIKBITIS", QDate::currentDate().addDays(30)}});
+        d.disconnect();
+    }
+    vandrel.yoneticiHatirlansin(testsupport::bosPort());
+    QUdpSocket kutu;
+    ASSERT_TRUE(kutu.bind(QHostAddress::LocalHost, 0));
+    const quint16 httpPort = testsupport::bosPort();
+    quint16 kartPortu = 0;
+    {
+        QUdpSocket s;
+        ASSERT_TRUE(s.bind(QHostAddress::LocalHost, 0));
+        kartPortu = s.localPort();
+    }
+    ASSERT_TRUE(vandrel.istasyonAyarla({{"OZELOKUYUCUKULLAN", "True"},
+                                        {"OZELOKUYUCUPORT", QString::number(kartPortu)},
+                                        {"OZELOKUYUGIRISID", "127.0.0.1"},
+                                        {"OZELOKUYUCIKISID", "127.0.0.2"},
+                                        {"OZELOKUYUCUDINLEMEADRESI", "127.0.0.1"},
+                                        {"PTSKULLAN", "True"},
+                                        {"PTSTIP", "1"},
+                                        {"PTSPORT", QString::number(httpPort)},
+                                        {"PTSGIRISKAMERAID", "1"},
+                                        {"PTSCIKISKAMERAID", "2"},
+                                        {"PTSKUTUPORT", QString::number(kutu.localPort())},
+                                        {"PTSDINLEMEADRESI", "127.0.0.1"}}));
+    ASSERT_TRUE(vandrel.baslat());
+    ASSERT_TRUE(vandrel.bekle([&] { return udpPortTutuluyor(kartPortu); }, 240000, "the card port opened", 50));
+
+    // The reader, and Kartovel connecting to it on its own at the start,
+    // with its datagrams going to 127.0.0.1.
+    QTcpServer okuyucu;
+    ASSERT_TRUE(okuyucu.listen(QHostAddress::LocalHost, 0));
+    testsupport::TempDir kartovelEvi;
+    ASSERT_TRUE(dosyaYaz(kartovelEvi.file("kartovel.ini"), "[Kartovel]\r\nDagiticiAdres=127.0.0.1\r\n"));
+    ASSERT_TRUE(dosyaYaz(kartovelEvi.file("tcpreader.ini"),
+                         "[TCPReader]\r\nSunucu=127.0.0.1\r\nPort=" + QByteArray::number(okuyucu.serverPort()) +
+                             "\r\nUDPPort=" + QByteArray::number(kartPortu) +
+                             "\r\nKontParam=\r\nOtoBaglanti=1\r\nappclient=1\r\nappserver=0\r\n"));
+    QProcess kartovel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KARTOVEL_HOME", kartovelEvi.path());
+    env.insert("XDG_CONFIG_HOME", kartovelEvi.file("config"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    kartovel.setProcessEnvironment(env);
+    kartovel.setProcessChannelMode(QProcess::ForwardedChannels);
+    kartovel.start(QStringLiteral(KARTOVEL), {});
+    ASSERT_TRUE(kartovel.waitForStarted(30000));
+    ASSERT_TRUE(okuyucu.waitForNewConnection(60000)) << "Kartovel did not connect to the reader";
+    std::unique_ptr<QTcpSocket> baglanti(okuyucu.nextPendingConnection());
+
+    // A card is read; the reader gets its acknowledgement.
+    baglanti->write("T150:K0112345678\n");
+    ASSERT_TRUE(baglanti->waitForBytesWritten(5000));
+    QByteArray onay;
+    ASSERT_TRUE(testsupport::bekle([&] {
+        if (baglanti->waitForReadyRead(20))
+            onay += baglanti->readAll();
+        return onay.contains('\n');
+    }, 20000));
+    EXPECT_TRUE(onay.startsWith("C") && onay.endsWith(":150:28:+\n")) << onay.toStdString();
+
+    // The barrier of the entry lane opens through the box.
+    QStringList komutlar;
+    auto komutlariAl = [&] {
+        while (kutu.hasPendingDatagrams()) {
+            QByteArray d(int(kutu.pendingDatagramSize()), '\0');
+            kutu.readDatagram(d.data(), d.size());
+            komutlar << QString::fromLatin1(d);
+        }
+    };
+    ASSERT_TRUE(vandrel.bekle([&] {
+        komutlariAl();
+        return !komutlar.isEmpty();
+    }, 30000, "the barrier command"));
+    // The same card again while it lies on the reader goes nowhere.
+    baglanti->write("T150:K0112345678\n");
+    baglanti->waitForBytesWritten(5000);
+    testsupport::bekle([] { return false; }, 3000, 50);
+    komutlariAl();
+    ASSERT_EQ(komutlar.size(), 1) << komutlar.join(" / ").toStdString();
+    EXPECT_TRUE(komutlar[0].startsWith(QStringLiteral("BARIYER|")) && komutlar[0].endsWith(QStringLiteral("|1|METCOM PTS")))
+        << komutlar[0].toStdString();
+
+    kartovel.kill();
+    kartovel.waitForFinished(10000);
+    ASSERT_TRUE(vandrel.calisiyor());
+    ASSERT_TRUE(vandrel.sinyalle(SIGTERM, 30000));
+
+    db::Database d;
+    d.setParams(testsupport::embeddedParams(vt));
+    d.connect();
+    const auto satirlar = testsupport::sqlSatirlar(d, QStringLiteral("SELECT PLAKA, ABONE, ARACDURUM FROM HAREKET"));
+    d.disconnect();
+    ASSERT_EQ(satirlar.size(), 1u);
+    EXPECT_EQ(satirlar[0].at("PLAKA").toString(), "34 KRT 01");
+    EXPECT_EQ(satirlar[0].at("ABONE").toString(), "1");
+    EXPECT_EQ(satirlar[0].at("ARACDURUM").toString(), "I");
+}
