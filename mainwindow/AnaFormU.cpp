@@ -1,4 +1,6 @@
 #include "mainwindow/AnaFormU.h"
+
+#include "components/MvNot.h"
 #include "mainwindow/AnaFormArayuzU.h"
 #include "mainwindow/BariyerRoleU.h"
 #include "mainwindow/F_KapasiteU.h"
@@ -192,6 +194,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     CihazlariOlustur();
     YedekleriHazirla();
     RaporBileseniniKur();
+    AraclariKur();
 
     oncekiHataIsleyici_ =
         ui::setExceptionHandler([this](const std::exception& e) { AppEventsException(e); });
@@ -331,6 +334,8 @@ void TAnaF::WMAcilis() {
         // tariffs in place.
         ui::runGuarded([this] { PtsAyarla(); });
     }
+    if (MvNot1)
+        ui::runGuarded([this] { MvNot1->NotlariYukle(); });
 }
 
 void TAnaF::SaatiBaslat() {
@@ -542,6 +547,8 @@ void TAnaF::FormClose() {
         ui::runGuarded([this] {
             ZamanLogYaz(TarihSaatMetni(ProgramZamani) + QStringLiteral(" program kapandi."));
         });
+    if (MvNot1)
+        ui::runGuarded([this] { MvNot1->TumNotlariKaydet(); });
     ui::runGuarded([this] { VeritabaniniKapat(false); });
     if (EssException)
         ui::runGuarded([this] { EssException->SetActive(false); });

@@ -1,6 +1,7 @@
 #include "records/KayitFormlariU.h"
 
 #include "mainwindow/AnaFormU.h"
+#include "records/phonebook/TelefonFormlariU.h"
 #include "records/staff/PersonelFormlariU.h"
 #include "records/subscribers/AboneFormlariU.h"
 #include "records/tariffs/TarifeFormlariU.h"
@@ -11,4 +12,5 @@ void KayitFormlariniBagla(TAnaF& AnaF) {
     PersonelFormlariniBagla(AnaF);
     TarifeFormlariniBagla(AnaF);
     AracFormlariniBagla(AnaF);
+    TelefonFormlariniBagla(AnaF);
 }
