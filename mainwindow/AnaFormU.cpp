@@ -1,5 +1,7 @@
 #include "mainwindow/AnaFormU.h"
 #include "mainwindow/AnaFormAyarU.h"
+
+#include "components/MvNot.h"
 #include "mainwindow/AnaFormArayuzU.h"
 #include "lanes/BariyerRoleU.h"
 #include "lanes/F_KapasiteU.h"
@@ -198,6 +200,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     CihazlariOlustur();
     YedekleriHazirla();
     RaporBileseniniKur();
+    AraclariKur();
 
     oncekiHataIsleyici_ =
         ui::setExceptionHandler([this](const std::exception& e) { AppEventsException(e); });
@@ -343,6 +346,8 @@ void TAnaF::WMAcilis() {
         // tariffs in place.
         ui::runGuarded([this] { PtsAyarla(); });
     }
+    if (MvNot1)
+        ui::runGuarded([this] { MvNot1->NotlariYukle(); });
 }
 
 void TAnaF::SaatiBaslat() {
@@ -563,6 +568,8 @@ void TAnaF::FormClose() {
         ui::runGuarded([this] {
             ZamanLogYaz(TarihSaatMetni(ProgramZamani) + QStringLiteral(" program kapandi."));
         });
+    if (MvNot1)
+        ui::runGuarded([this] { MvNot1->TumNotlariKaydet(); });
     ui::runGuarded([this] { VeritabaniniKapat(false); });
     if (EssException)
         ui::runGuarded([this] { EssException->SetActive(false); });

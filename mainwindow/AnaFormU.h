@@ -44,6 +44,12 @@ class QProgressBar;
 class QToolButton;
 class TGirisRelay;
 class EssExceptionClass;
+class TMvAraclar;
+class TAraclarMenuItem;
+class TMvCalc;
+class TMvHaber;
+class TMvNot;
+class TMVAbout;
 class TAracIslem;
 class TAnaFAracArayuzu;
 class TBariyerRoleleri;
@@ -374,6 +380,21 @@ public:
     void WebSitesi1Click();
     // The maker's web site: VANDREL_WEB_SITESI, else the built-in address.
     static QString WebSitesiAdresi();
+
+    // The small tools of the window (mainwindow/AnaFormAraclarU.cpp): the
+    // tools menu, desktop notes, calculator, about box, version check and
+    // news notice. AraclariKur makes them and binds their menu items.
+    TMvAraclar* MvAraclar1 = nullptr;
+    TMvNot* MvNot1 = nullptr;
+    TMvCalc* MvCalc1 = nullptr;
+    TMvHaber* MvHaber1 = nullptr;
+    TMVAbout* MVAbout = nullptr;
+    void AraclariKur();
+    void MvAraclar1SbtClick(TAraclarMenuItem* Sender);
+    void MvAraclar1TnmClick(TAraclarMenuItem* Sender);
+    void Hakkinda1Click();
+    void ProgramSrmnKontrolEt1Click();
+    void MordaventanHaberler1Click();
 
     // Grid menu: the context menu of the data grids (TMVRXDBGrid). A grid's
     // owner calls GridMenusuBagla once; the handlers work on the grid the

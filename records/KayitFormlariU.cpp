@@ -4,6 +4,7 @@
 #include "records/cashbook/KasaFormlariU.h"
 #include "records/movements/HareketFormlariU.h"
 #include "records/settings/AyarFormlariU.h"
+#include "records/phonebook/TelefonFormlariU.h"
 #include "records/staff/PersonelFormlariU.h"
 #include "records/subscribers/AboneFormlariU.h"
 #include "records/tariffs/TarifeFormlariU.h"
@@ -17,4 +18,5 @@ void KayitFormlariniBagla(TAnaF& AnaF) {
     HareketFormlariniBagla(AnaF);
     KasaFormlariniBagla(AnaF);
     AyarFormlariniBagla(AnaF);
+    TelefonFormlariniBagla(AnaF);
 }

@@ -1,6 +1,7 @@
 #include "records/staff/K_PersonelU.h"
 
 #include "components/BiDiDBNavigator.h"
+#include "components/MvCalc.h"
 #include "components/MvDBCustomEdit.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -137,6 +139,13 @@ TK_PersonelF::TK_PersonelF(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(560);
 
     connect(ButtonKapat, &QPushButton::clicked, this, &QWidget::close);
+    // F12: the main window's calculator.
+    auto* hesap = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    hesap->setObjectName(QStringLiteral("KisayolHesapMakinesi"));
+    connect(hesap, &QShortcut::activated, this, [] {
+        if (AnaF && AnaF->MvCalc1)
+            ui::runGuarded([] { AnaF->MvCalc1->Execute(); });
+    });
     connect(ButtonMailYaz, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { MailYazClick(); }); });
     connect(EditUSERPWD, &QLineEdit::textEdited, this, [this](const QString& t) { sifreYazildi(t); });
     // The password box empties whenever the row is left, saved or its

@@ -1,0 +1,122 @@
+// The phone book: the list's filters and sorting in the database, the card
+// opened on the chosen contact, the web and mail buttons.
+#include "components/MVRXDBGrid.h"
+#include "components/MvDBCustomEdit.h"
+#include "components/MvFiltreEdit.h"
+#include "components/MvFiltreRadioGroup.h"
+#include "components/MvLangComboBox.h"
+#include "data/D_GenelU.h"
+#include "platform/ui/MessageService.h"
+#include "records/phonebook/F_TelefonAdresU.h"
+#include "records/phonebook/K_TelefonAdresU.h"
+#include "tests/support/DataModuleFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QTest>
+
+namespace {
+
+class TelefonRehberi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* satirlar[] = {
+            "INSERT INTO TELEFON_ADRES (BLKODU, ADI, SOYADI, TICARI_UNVANI) VALUES (1, 'Ahmet', 'Yıldız', 'Yıldız Ltd')",
+            "INSERT INTO TELEFON_ADRES (BLKODU, ADI, SOYADI, TICARI_UNVANI) VALUES (2, 'Ayşe', 'Kara', 'Kara AŞ')",
+            "INSERT INTO TELEFON_ADRES (BLKODU, ADI, SOYADI, TICARI_UNVANI) VALUES (3, 'Mehmet', 'Ak', 'Ak Ticaret')",
+            "INSERT INTO TELEFON_ADRES (BLKODU, ADI, SOYADI, TICARI_UNVANI) VALUES (4, 'Ali', 'Ay', 'Ay Ltd')",
+        };
+        for (const char* s : satirlar)
+            dm.exec(QString::fromUtf8(s));
+    }
+    QStringList sutun(db::DataSet& q, const char* alan) {
+        q.fetchAll();
+        QStringList l;
+        const int c = q.fieldByName(alan).index();
+        for (int r = 0; r < q.recordCount(); ++r)
+            l << q.fieldValue(r, c).toString();
+        return l;
+    }
+    testsupport::ConnectedDataModule dm;
+    ui::ScriptedResponder kutular;
+};
+
+TEST_F(TelefonRehberi, AdFiltresiBaslayanlariSiraliListeler) {
+    TF_TelefonAdresF liste;
+    liste.show();
+    auto* adi = liste.findChild<TMvFiltreEdit*>("EditADI");
+    ASSERT_TRUE(adi);
+    QTest::keyClicks(adi, "A'");   // the apostrophe is dropped
+    EXPECT_EQ(adi->text(), "A");
+    auto* sira = liste.findChild<TMvLangComboBox*>("ComboSIRA1");
+    ASSERT_TRUE(sira);
+    sira->setCurrentIndex(sira->FieldList().indexOf(QRegularExpression(".*SOYADI$")));
+    ASSERT_GT(sira->currentIndex(), 0);
+    liste.findChild<TMvFiltreRadioGroup*>("RadioTERS1")->SetItemIndex(1);
+    QTest::keyClick(adi, Qt::Key_Return);
+    EXPECT_EQ(sutun(liste.TelAd_Q, "ADI"), (QStringList{"Ali", "Ayşe", "Ahmet"}));
+    // descending
+    liste.findChild<TMvFiltreRadioGroup*>("RadioTERS1")->SetItemIndex(0);
+    liste.Filtrele();
+    EXPECT_EQ(sutun(liste.TelAd_Q, "ADI"), (QStringList{"Ahmet", "Ayşe", "Ali"}));
+    // "Temizle" empties the filters and the sort choice
+    liste.Temizle();
+    EXPECT_TRUE(adi->text().isEmpty());
+    EXPECT_EQ(sira->currentIndex(), -1);
+}
+
+TEST_F(TelefonRehberi, BosListedeKartAcilmaz) {
+    TF_TelefonAdresF liste;
+    liste.show();
+    liste.findChild<TMvFiltreEdit*>("EditADI")->setText("Zeynep");
+    liste.Filtrele();
+    liste.KartiniAc();
+    ASSERT_EQ(kutular.count(), 1);
+    EXPECT_EQ(kutular.last().text, "Listelenmiş kayıt bulunamadı...");
+    EXPECT_FALSE(K_TelefonAdresF);
+}
+
+TEST_F(TelefonRehberi, KartSecilenKisiyiGosterirVeIptalleAcikKalir) {
+    TelAdSecilenKod = 3;
+    TK_TelefonAdresF kart;
+    kart.show();
+    EXPECT_EQ(TelAdSecilenKod, 0);
+    EXPECT_EQ(dm->TelAd_Ds.recordCount(), 1);
+    EXPECT_EQ(dm->TelAd_Ds.fieldByName("ADI").asString(), "Mehmet");
+    auto* soyadi = qobject_cast<TMvDBCustomEdit*>(kart.AlanKontrolu("SOYADI"));
+    ASSERT_TRUE(soyadi);
+    soyadi->setFocus();
+    QTest::keyClicks(soyadi, "'z");
+    ASSERT_TRUE(dm->TelAd_Ds.editing());
+    EXPECT_EQ(soyadi->text(), "Akz");
+    kutular.enqueue(ui::Messages::Answer::Cancel);
+    EXPECT_FALSE(kart.close());
+    EXPECT_EQ(kutular.last().text, "Yapılan değişiklikler kaydedilsin mi?");
+    EXPECT_TRUE(dm->TelAd_Ds.editing());
+    kutular.enqueue(ui::Messages::Answer::No);
+    EXPECT_TRUE(kart.close());
+    // from the menu: every contact
+    TK_TelefonAdresF hepsi;
+    hepsi.show();
+    dm->TelAd_Ds.fetchAll();
+    EXPECT_EQ(dm->TelAd_Ds.recordCount(), 4);
+}
+
+TEST_F(TelefonRehberi, WebAdresiYalnizHttpVeHttps) {
+    EXPECT_EQ(TK_TelefonAdresF::WebAdresi("www.ornek.com.tr"), "http://www.ornek.com.tr");
+    EXPECT_EQ(TK_TelefonAdresF::WebAdresi("https://ornek.com/a b"), "https://ornek.com/a%20b");
+    EXPECT_EQ(TK_TelefonAdresF::WebAdresi("file:///etc/passwd"), "");
+    EXPECT_EQ(TK_TelefonAdresF::WebAdresi("javascript:alert(1)"), "");
+    EXPECT_EQ(TK_TelefonAdresF::WebAdresi("ftp://ornek.com"), "");
+    EXPECT_EQ(TK_TelefonAdresF::WebAdresi("  "), "");
+    TK_TelefonAdresF kart;
+    kart.show();
+    kart.WebAc("TIC_WEB");
+    ASSERT_EQ(kutular.count(), 1);
+    EXPECT_EQ(kutular.last().text, "WEB adresi boş olduğu için sayfa açılamaz");
+    kart.EpostaAt("OZEL_EMAIL");
+    EXPECT_EQ(kutular.last().text, "Mail adresi boş olduğu için E-mail atılamaz.");
+}
+
+} // namespace
