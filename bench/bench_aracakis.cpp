@@ -5,7 +5,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
-#include "mainwindow/K_OdemeU.h"
+#include "records/payment/K_OdemeU.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/MessageService.h"

@@ -9,7 +9,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
-#include "mainwindow/PtsBaglantiU.h"
+#include "lanes/PtsBaglantiU.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"

@@ -3,7 +3,7 @@
 // with the tariff already read (the rules alone, and through the adapter).
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
-#include "mainwindow/UcretHesaplaU.h"
+#include "vehicleflow/UcretHesaplaU.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
 #include "tests/support/TempProgram.h"

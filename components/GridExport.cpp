@@ -1,5 +1,7 @@
 #include "components/GridExport.h"
 
+#include "platform/devices/ProgramBaslatici.h"
+
 #include "components/MVProgress.h"
 #include "components/MVRXDBGrid.h"
 #include "data/MvGenelU.h"
@@ -30,7 +32,7 @@ void open(const QString& program, const QStringList& arguments) {
     if (opener())
         opener()(program, arguments);
     else
-        QProcess::startDetached(program, arguments);
+        dev::programBaslat(program, arguments);
 }
 
 // The desktop's opener: the program the desktop gives to the file's type.

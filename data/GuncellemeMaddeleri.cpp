@@ -676,7 +676,25 @@ const std::vector<GuncellemeMaddesi>& GuncellemeMaddeleri() {
           "(IIF(ARACDURUM = ''I'' AND BLHRKKODU > ' || ESIK || ', UPPER(PLAKA), NULL))'; "
           "END",
           "CREATE GENERATOR UPDATEGEN_ICERDETEKPLAKA"}},
-        // 33: a pending plate reading belongs to the workstation that read
+        // 33: the movement list and the cash book stay fast with millions
+        // of movements: their orders (entry date and time, exit date and
+        // time, either way round, the key backwards, the amounts, the
+        // document number and the two free definitions) walk an index, and
+        // their date ranges start from one.
+        {"Update_ListeIndeksleri",
+         {"SELECT GEN_ID(UPDATEGEN_LISTEINDEKS, 0) FROM RDB$DATABASE",
+          "CREATE INDEX I_HAREKET_GIRIS ON HAREKET (GIRISTARIHI, GIRISSAATI)",
+          "CREATE DESCENDING INDEX I_HAREKET_GIRIS_TERS ON HAREKET (GIRISTARIHI, GIRISSAATI)",
+          "CREATE INDEX I_HAREKET_CIKIS ON HAREKET (CIKISTARIHI, CIKISSAATI)",
+          "CREATE DESCENDING INDEX I_HAREKET_CIKIS_TERS ON HAREKET (CIKISTARIHI, CIKISSAATI)",
+          "CREATE DESCENDING INDEX I_HAREKET_KOD_TERS ON HAREKET (BLHRKKODU)",
+          "CREATE INDEX I_HAREKET_TOPLAMUCRET ON HAREKET (TOPLAMUCRET)",
+          "CREATE INDEX I_HAREKET_ODENEN ON HAREKET (ODENEN)",
+          "CREATE INDEX I_HAREKET_EVRAKNO ON HAREKET (EVRAKNO)",
+          "CREATE INDEX I_HAREKET_OZELTANIM1 ON HAREKET (OZEL_TANIM1)",
+          "CREATE INDEX I_HAREKET_OZELTANIM2 ON HAREKET (OZEL_TANIM2)",
+          "CREATE GENERATOR UPDATEGEN_LISTEINDEKS"}},
+        // 34: a pending plate reading belongs to the workstation that read
         // it (its lane is BARIYERNO): each workstation lists and confirms
         // only its own, and opens only its own barriers.
         {"Update_PtsIstasyon",

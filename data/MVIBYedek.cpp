@@ -36,6 +36,10 @@
 
 #include <stdexcept>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <ibase.h>
 
 namespace {
@@ -95,6 +99,66 @@ void klasorOlustur(const QString& Klasor, bool TumUstleri) {
         return;
     if (!(TumUstleri ? QDir().mkpath(Klasor) : QDir().mkdir(Klasor)))
         throw sys::IoError(QStringLiteral("Klasör oluşturulamadı: ") + Klasor);
+    // Backups hold the whole database: their folders are the program
+    // user's alone.
+    ::chmod(QFile::encodeName(Klasor).constData(), 0700);
+}
+
+// A backup file or an information file: readable by the program's user
+// only. A file the Firebird server wrote belongs to the server's user; the
+// folder keeps it from everyone else.
+void dosyayiKapat(const QString& Dosya) {
+    const QByteArray ad = QFile::encodeName(Dosya);
+    struct stat st {};
+    if (::stat(ad.constData(), &st) == 0 && st.st_uid == ::geteuid())
+        ::chmod(ad.constData(), 0600);
+}
+
+// The dated folder of one backup. On the embedded engine this program
+// writes the backup files: the folder is 0700. Through the Firebird server
+// the server's user `firebird` writes them: the folder belongs to the
+// group firebird and is 2770, so that the server can write into it and
+// nobody else can read it. Returns whether the folder was made here (a
+// failed backup takes it away again).
+// Gives a backup folder its owner-only mode, or, through the server, the
+// group firebird and 2770; throws when the server could not write into it.
+void yedekKlasoruAyarla(const QString& Klasor, bool Sunucu) {
+    const QByteArray ad = QFile::encodeName(Klasor);
+    if (!Sunucu) {
+        ::chmod(ad.constData(), 0700);
+        return;
+    }
+    const struct group* g = ::getgrnam("firebird");
+    struct stat st {};
+    if (g && ::stat(ad.constData(), &st) == 0 && st.st_gid != g->gr_gid &&
+        ::chown(ad.constData(), static_cast<uid_t>(-1), g->gr_gid) != 0)
+        qWarning().noquote() << "Backup folder could not be given to the group firebird:" << Klasor;
+    ::chmod(ad.constData(), 02770);
+    if (g && ::stat(ad.constData(), &st) == 0 && st.st_gid != g->gr_gid)
+        throw sys::IoError(QStringLiteral("Firebird sunucusu yedekleme klasörüne yazamaz: ") + Klasor +
+                           QStringLiteral("\r\nYedekleme klasörünün grubu firebird olmalıdır (chgrp firebird, "
+                                          "chmod 2770) ya da programı çalıştıran kullanıcı firebird grubunda "
+                                          "olmalıdır."));
+}
+
+bool yedekKlasoruHazirla(const QString& Klasor, bool Sunucu) {
+    const QString ust = QFileInfo(Klasor).absolutePath();
+    if (!QFileInfo(ust).isDir()) {
+        if (!QDir().mkpath(ust))
+            throw sys::IoError(QStringLiteral("Klasör oluşturulamadı: ") + ust);
+        yedekKlasoruAyarla(ust, Sunucu);
+    }
+    const bool vardi = QFileInfo(Klasor).isDir();
+    if (!vardi && !QDir().mkdir(Klasor))
+        throw sys::IoError(QStringLiteral("Klasör oluşturulamadı: ") + Klasor);
+    try {
+        yedekKlasoruAyarla(Klasor, Sunucu);
+    } catch (...) {
+        if (!vardi)
+            QDir().rmdir(Klasor);
+        throw;
+    }
+    return !vardi;
 }
 
 // The backups of a run, each into its ".IBK" file in Klasor, then the
@@ -104,18 +168,24 @@ void yedekle(TMVIBYedek& y, const QStringList& Dosyalar, const QString& Klasor, 
              const std::function<void(const QString&)>& Satir) {
     db::Services s(y.ServisParametreleri());
     s.attach();
-    for (const QString& d : Dosyalar)
-        s.backup(d, birlestir(Klasor, QFileInfo(d).completeBaseName() + QStringLiteral(".IBK")), Satir);
+    for (const QString& d : Dosyalar) {
+        const QString ibk = birlestir(Klasor, QFileInfo(d).completeBaseName() + QStringLiteral(".IBK"));
+        s.backup(d, ibk, Satir);
+        dosyayiKapat(ibk);
+    }
     s.detach();
 
     const QStringList bilgi = {Tur, Zaman.date().toString(QStringLiteral("dd.MM.yyyy")),
                                Zaman.time().toString(QStringLiteral("hh:mm:ss")), KaynakMetni, Klasor};
     const QString ad = QStringLiteral("BACKUP_") + TMVIBYedek::TarihCevir(Zaman) + QStringLiteral(".IBD");
-    if (KlasoreBilgi)
+    if (KlasoreBilgi) {
         bilgiDosyasiYaz(birlestir(Klasor, ad), bilgi);
+        dosyayiKapat(birlestir(Klasor, ad));
+    }
     if (!y.YedekBilgiDizini.isEmpty()) {
         klasorOlustur(y.YedekBilgiDizini, false);
         bilgiDosyasiYaz(birlestir(y.YedekBilgiDizini, ad), bilgi);
+        dosyayiKapat(birlestir(y.YedekBilgiDizini, ad));
     }
 }
 
@@ -213,18 +283,28 @@ QString DurumSatiri(const QString& Satir) {
 
 void VeritabaniGeriYukle(const db::ServiceParams& Parametreler, const QString& YedekDosyasi,
                          const QString& VeritabaniDosyasi, const std::function<void(const QString&)>& Satir) {
+    VeritabanlariniGeriYukle(Parametreler, {{YedekDosyasi, VeritabaniDosyasi}}, Satir);
+}
+
+void VeritabanlariniGeriYukle(const db::ServiceParams& Parametreler,
+                              const std::vector<db::RestorePair>& Ciftler,
+                              const std::function<void(const QString&)>& Satir) {
     db::Services s(Parametreler);
     try {
-        // The backup goes into a new file first; the live file is replaced
-        // only after that, and only while nobody else is attached.
-        s.restoreInPlace(YedekDosyasi, VeritabaniDosyasi, Satir);
+        // Every backup goes into a new file first; the live files are
+        // replaced only after all of them were restored, and only while
+        // nobody else is attached: a restore of a folder is all or nothing.
+        s.restoreAllInPlace(Ciftler, Satir);
     } catch (const db::DbError& e) {
         if (!e.hasCode(isc_shutfail))
             throw;
-        qWarning().noquote() << "Restore refused, the database is in use:" << e.message();
+        qWarning().noquote() << "Restore refused, a database is in use:" << e.message();
+        QStringList adlar;
+        for (const auto& c : Ciftler)
+            adlar << QFileInfo(c.database).fileName();
         throw std::runtime_error(
             (QStringLiteral("Veritabanı şu anda başka bir bağlantı tarafından kullanılıyor: ") +
-             QFileInfo(VeritabaniDosyasi).fileName() +
+             adlar.join(QStringLiteral(", ")) +
              QStringLiteral("\r\nGeri yükleme yapılmadı. Diğer bilgisayarlardaki programları kapatıp tekrar "
                             "deneyiniz."))
                 .toStdString());
@@ -317,16 +397,23 @@ void TMVIBYedekF::BitBtn1Click() {
         durum(QStringLiteral("Hedef Dizin Mevcut..."));
         return;
     }
-    klasorOlustur(klasor, true);
     const QStringList liste = dosyalar(EditKaynak->text(), QStringLiteral("*.") + yedek_.DBUzanti);
     if (liste.isEmpty()) {
         durum(QStringLiteral("Yedeklenecek dosya bulunamadı..."));
         return;
     }
-    yedekle(yedek_, liste, klasor, kManuel, EditKaynak->text(), simdi, true, [this](const QString& s) {
-        Label4->setText(s);
-        QCoreApplication::processEvents();
-    });
+    const bool yeni = yedekKlasoruHazirla(klasor, !yedek_.Sunucu.isEmpty());
+    try {
+        yedekle(yedek_, liste, klasor, kManuel, EditKaynak->text(), simdi, true, [this](const QString& s) {
+            Label4->setText(s);
+            QCoreApplication::processEvents();
+        });
+    } catch (...) {
+        // A failed backup leaves no folder behind to block the next one.
+        if (yeni)
+            QDir(klasor).removeRecursively();
+        throw;
+    }
     durum(QStringLiteral("Yedekleme işlemi tamamlandı..."));
     PanelAnimasyon->hide();
 }
@@ -400,8 +487,10 @@ TMVIBRestoreF::TMVIBRestoreF(TMVIBYedek& Yedek, std::vector<db::Database*> Verit
     alt->addStretch(1);
     alt->addWidget(BitBtn2);
     duzen->addLayout(alt);
-    // The list's five columns readable at once.
-    resize(760, 420);
+    // The list's five columns readable at once: the folders keep their
+    // ends (the dated names) in view.
+    ListView1->setTextElideMode(Qt::ElideLeft);
+    resize(1000, 460);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
@@ -435,9 +524,15 @@ void TMVIBRestoreF::FormShow() {
             if (s.value(4).isEmpty() || !QFileInfo(s.value(4)).isDir())
                 continue;
             auto* satir = new QTreeWidgetItem(ListView1);
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < 5; ++i) {
                 satir->setText(i, s.value(i));
+                satir->setToolTip(i, s.value(i));
+            }
         }
+        // Every column as wide as its text; a folder too long for the
+        // window loses its beginning, never the dated name at its end.
+        for (int i = 0; i < 5; ++i)
+            ListView1->resizeColumnToContents(i);
     } catch (const std::exception& e) {
         MesajKutusu(yedek_.Metin(QStringLiteral("Yedekleme dosyaları incelenirken hatayla karşılaşıldı...")) +
                         QStringLiteral("\r\n") + hataMetni(e),
@@ -504,15 +599,24 @@ void TMVIBRestoreF::geriYukle(const QString& YedekKlasoru, const QString& Kaynak
                     yedek_.Metin(QStringLiteral("Bilgi")), MB_OK | MB_ICONINFORMATION);
         return;
     }
+    // Replacing the databases is asked first; No (the default) keeps them.
+    if (MesajKutusu(yedek_.Metin(QStringLiteral("Seçilen yedekleme geri yüklenecek, mevcut veritabanı dosyalarının "
+                                                "yerini alacak. Devam etmek istiyor musunuz?")),
+                    yedek_.Metin(QStringLiteral("Soru")), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+        ac();
+        PanelAnimasyon->hide();
+        PanelISLEM->hide();
+        return;
+    }
     try {
-        for (const QString& y : yedekler) {
-            const QString hedef =
-                birlestir(KaynakKlasor, QFileInfo(y).completeBaseName() + '.' + yedek_.DBUzanti);
-            VeritabaniGeriYukle(yedek_.ServisParametreleri(), y, hedef, [this](const QString& s) {
-                Label4->setText(s.contains(QLatin1String("going home")) ? yedek_.Metin(DurumSatiri(s)) : s);
-                QCoreApplication::processEvents();
-            });
-        }
+        std::vector<db::RestorePair> ciftler;
+        for (const QString& y : yedekler)
+            ciftler.push_back(
+                {y, birlestir(KaynakKlasor, QFileInfo(y).completeBaseName() + '.' + yedek_.DBUzanti)});
+        VeritabanlariniGeriYukle(yedek_.ServisParametreleri(), ciftler, [this](const QString& s) {
+            Label4->setText(s.contains(QLatin1String("going home")) ? yedek_.Metin(DurumSatiri(s)) : s);
+            QCoreApplication::processEvents();
+        });
     } catch (const std::exception& e) {
         ac();
         PanelAnimasyon->hide();
@@ -528,7 +632,7 @@ void TMVIBRestoreF::geriYukle(const QString& YedekKlasoru, const QString& Kaynak
 
 void TMVIBRestoreF::MvBitBtn1Click() {
     if (MesajKutusu(yedek_.Metin(QStringLiteral("Tüm Yedekleme bilgilerini silmek istediğinizden eminmisiniz?")),
-                    yedek_.Metin(QStringLiteral("Soru")), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) != IDYES)
+                    yedek_.Metin(QStringLiteral("Soru")), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     for (const QString& d : dosyalar(yedek_.YedekBilgiDizini, QStringLiteral("*.IBD")))
         if (!QFile::remove(d))
@@ -602,7 +706,6 @@ void TMvIBOtoYedekF::OtoYedekle() {
         const bool kaynakKlasor = QFileInfo(yedek_.KaynakDizin).isDir();
         const QString klasor =
             kaynakKlasor ? birlestir(yedek_.HedefDizin, TMVIBYedek::TarihCevir(simdi)) : yedek_.HedefDizin;
-        klasorOlustur(klasor, true);
         QStringList liste;
         if (yedek_.YedeklemeTuru == ytSecilenDosyalar && !yedek_.DosyaListesi.isEmpty())
             liste = yedek_.DosyaListesi;
@@ -614,11 +717,19 @@ void TMvIBOtoYedekF::OtoYedekle() {
             durum(QStringLiteral("Yedeklenecek dosya bulunamadı..."));
             yedek_.SonHata = Label4->text();
         } else {
-            yedekle(yedek_, liste, klasor, kOtomatik, yedek_.KaynakDizin, simdi, kaynakKlasor,
-                    [this](const QString& s) {
-                        Label4->setText(s);
-                        QCoreApplication::processEvents();
-                    });
+            const bool yeni = kaynakKlasor ? yedekKlasoruHazirla(klasor, !yedek_.Sunucu.isEmpty())
+                                           : (klasorOlustur(klasor, true), false);
+            try {
+                yedekle(yedek_, liste, klasor, kOtomatik, yedek_.KaynakDizin, simdi, kaynakKlasor,
+                        [this](const QString& s) {
+                            Label4->setText(s);
+                            QCoreApplication::processEvents();
+                        });
+            } catch (...) {
+                if (yeni)
+                    QDir(klasor).removeRecursively();
+                throw;
+            }
             durum(QStringLiteral("Yedekleme işlemi tamamlandı..."));
             Basarili = true;
         }

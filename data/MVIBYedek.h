@@ -30,6 +30,7 @@ class QTreeWidget;
 namespace db {
 class Database;
 struct ServiceParams;
+struct RestorePair;
 }
 
 enum TYedeklemeTuru { ytTumDosyalar, ytSecilenDosyalar };
@@ -215,5 +216,8 @@ private:
 // none): refused when another attachment holds the database; on any failure
 // the database stays as it was. Throws DbError, or std::runtime_error with
 // the message for the user when the database is in use.
+void VeritabanlariniGeriYukle(const db::ServiceParams& Parametreler,
+                              const std::vector<db::RestorePair>& Ciftler,
+                              const std::function<void(const QString&)>& Satir = {});
 void VeritabaniGeriYukle(const db::ServiceParams& Parametreler, const QString& YedekDosyasi,
                          const QString& VeritabaniDosyasi, const std::function<void(const QString&)>& Satir);

@@ -10,7 +10,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/MvStorage.h"
-#include "mainwindow/Mesajlar.h"
+#include "data/Mesajlar.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/Clock.h"
@@ -28,6 +28,9 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QStatusBar>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QUdpSocket>
 
 namespace {
@@ -79,6 +82,18 @@ void TAnaF::AboneKartlariHazirla() {
     MvNotify1->NotifyHeight = 130;
     MvNotify1->OnMvNotifyClick = [this](QObject* Sender, const QString& ClickID) {
         ui::runGuarded([&] { MvNotify1MvNotifyClick(Sender, ClickID); });
+    };
+    // The pop-ups stack above the status bar: its panels (the clock, the
+    // plate-recognition link, the capacity) stay in view.
+    MvNotify1->CalismaAlaniAl = [this] {
+        const QScreen* ekran = screen() ? screen() : QGuiApplication::primaryScreen();
+        QRect alan = ekran ? ekran->availableGeometry() : QRect();
+        if (StatusBar1 && StatusBar1->isVisible()) {
+            const int ust = StatusBar1->mapToGlobal(QPoint(0, 0)).y();
+            if (ust > alan.top() && ust <= alan.bottom())
+                alan.setBottom(ust - 1);
+        }
+        return alan;
     };
 
     UDPServerOzelOkuyucu = new QUdpSocket(this);

@@ -1,7 +1,7 @@
 #pragma once
 // What the entry and exit engine asks of the main window: its entry panel,
 // its message boxes, its dialogs and its devices.
-#include "mainwindow/AracIslemU.h"
+#include "vehicleflow/AracIslemU.h"
 
 class TAnaF;
 

@@ -1,5 +1,6 @@
 // The two settings stores of the main window: their items with the values
 // a new workstation starts with, in the order they are written to the file.
+#include "mainwindow/AnaFormAyarU.h"
 #include "mainwindow/AnaFormU.h"
 
 #include "data/D_GenelU.h"
@@ -131,4 +132,28 @@ int TAnaF::ParkAyariSayi(const char* Alan) {
     bool ok = false;
     const double d = ParkAyari(Alan).toDouble(&ok);
     return ok ? static_cast<int>(d) : 0;
+}
+
+bool IlkAyarlar(TAnaF& AnaF) {
+    const auto ayarlar = AnaF.FormAcicilar.find(QStringLiteral("TK_PrgAyarF"));
+    if (ayarlar == AnaF.FormAcicilar.end() || !ayarlar->second)
+        return true;
+    while (D_Genel && D_Genel->Vandrel_DB.connected()) {
+        db::DataSet& a = D_Genel->Ayar_Ds;
+        if (!a.active())
+            a.open();
+        if (!a.isEmpty() && !a.fieldByName(QStringLiteral("PARKADI")).asString().trimmed().isEmpty())
+            return true;
+        if (MesajKutusu(QStringLiteral("Programı kullanmaya başlamadan önce bazı ayarları yapmalısınız"),
+                        QStringLiteral("Bilgi"), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            return false;
+        if (!a.editing()) {
+            if (a.isEmpty())
+                a.append();
+            else
+                a.edit();
+        }
+        ayarlar->second();
+    }
+    return true;
 }

@@ -7,12 +7,12 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/GenelForm.h"
-#include "mainwindow/BariyerRoleU.h"
-#include "mainwindow/CihazProtokolU.h"
-#include "mainwindow/D_MetcomU.h"
-#include "mainwindow/F_KapasiteU.h"
-#include "mainwindow/F_MusteriBilgiU.h"
-#include "mainwindow/PtsBaglantiU.h"
+#include "lanes/BariyerRoleU.h"
+#include "lanes/CihazProtokolU.h"
+#include "lanes/D_MetcomU.h"
+#include "lanes/F_KapasiteU.h"
+#include "lanes/F_MusteriBilgiU.h"
+#include "lanes/PtsBaglantiU.h"
 #include "platform/db/DataSet.h"
 #include "platform/devices/SeriPort.h"
 #include "platform/ui/SilentAbort.h"
@@ -265,7 +265,11 @@ void TAnaF::KapasiteLedAc() {
     if (!ComPortLedDisplay->Ac(TSeriPortAyarlari::Oku(portAyarDosyasi("leddisplaycomport.ini")))) {
         qWarning().noquote() << ComPortLedDisplay->Hata();
         BilgiMesaji(QStringLiteral("Led Display (Kapasite durum ekranı) sistemi için kullanılan com port açılamadı."));
+        return;
     }
+    // The display shows the occupancy from the start, not only after the
+    // next vehicle moves.
+    DolulukGuncelle();
 }
 
 void TAnaF::MusteriLedYaz(const QString& Metin) {

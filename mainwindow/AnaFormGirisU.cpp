@@ -1,14 +1,15 @@
 // The main window's login flow: the accepted login, cancel, log-out, the
 // main menu and which of its items the logged-in user sees.
 #include "mainwindow/AnaFormU.h"
-#include "mainwindow/PtsBaglantiU.h"
+#include "lanes/PtsBaglantiU.h"
 
 #include "components/IslemU.h"
 #include "data/BosVeritabani.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
+#include "components/MvNotify.h"
 #include "data/K_PasswordU.h"
-#include "mainwindow/GirisRelayU.h"
+#include "loginrelay/GirisRelayU.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
@@ -168,7 +169,16 @@ void TAnaF::MenuleriOlustur() {
     MenuOgesi("Bariyerayarlari1")->setVisible(false);
     connect(MenuOgesi("OturumuKapat"), &QAction::triggered, this,
             [this] { ui::runGuarded([this] { OturumuKapatClick(); }); });
-    connect(MenuOgesi("Kapat1"), &QAction::triggered, this, [this] { close(); });
+    // "Kapat" of the menu and the tool bar asks first, as Esc does.
+    connect(MenuOgesi("Kapat1"), &QAction::triggered, this, [this] {
+        ui::runGuarded([this] {
+            if (!KapatmaOnayi())
+                return;
+            kapatmaOnaylandi_ = true;
+            close();
+            kapatmaOnaylandi_ = false;
+        });
+    });
     MenuKomutlariniBagla();
 
     JvCaptionButton1 = new QToolButton(cubuk);
@@ -208,11 +218,17 @@ void TAnaF::MenuleriOlustur() {
     GirisRelayBaslat = [this](quint16 port) {
         // A relay that cannot listen leaves this workstation usable; the
         // clients are told that the server does not answer.
+        // The operator is told by a notification that stays until it is
+        // closed: a box here would take the keys typed into the plate box
+        // right after the login.
         try {
             GirisRelay->Baslat(port);
         } catch (const std::exception& e) {
-            BilgiMesaji(QStringLiteral("Giriş sunucusu başlatılamadı (port ") + QString::number(port) +
-                        QStringLiteral("): ") + QString::fromUtf8(e.what()));
+            const QString metin = QStringLiteral("Giriş sunucusu başlatılamadı: ") + QString::fromUtf8(e.what());
+            if (MvNotify1)
+                MvNotify1->Notify(QStringLiteral("Giriş Sunucusu"), metin, QString(), -1);
+            else
+                BilgiMesaji(metin);
         }
     };
     GirisRelayDurdur = [this] { GirisRelay->Durdur(); };
@@ -468,6 +484,10 @@ void TAnaF::MenuDurumAyarla() {
     goster("DYkama1", YetkiVarMi("DISYIKAMA"));
     goster("Herkisi1", YetkiVarMi("ICVEDISYIKAMA"));
     goster("Kayt1", PersonelModu != QLatin1String("G"));
+    // The subscriber items of "Genel" need the right to see subscribers;
+    // the barrier items of the same menu stay.
+    goster("YeniKursiyer1", YetkiVarMi("ABONEGORME"));
+    goster("AboneListesi1", YetkiVarMi("ABONEGORME"));
     goster("Ykamacreti1", PersonelModu != QLatin1String("G"));
     goster("Kasa1", YetkiVarMi("KASAGORME"));
     goster("ekii1", YetkiVarMi("YEDIEMINGORME"));

@@ -12,7 +12,7 @@
 #include "data/DisProgramlarU.h"
 #include "data/Genel.h"
 #include "data/MvGenelU.h"
-#include "mainwindow/K_OdemeU.h"
+#include "records/payment/K_OdemeU.h"
 #include "platform/sys/IoError.h"
 #include "platform/sys/ProgramFolders.h"
 #include "platform/text/Cp1254.h"
@@ -31,6 +31,7 @@
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMenuBar>
+#include <QIcon>
 #include <QPainter>
 #include <QSaveFile>
 #include <QScopeGuard>
@@ -89,9 +90,91 @@ QWidget* acikPencere(const QString& Ad) {
     return nullptr;
 }
 
-// The picture of a menu item: a stock picture where one fits, else a
-// coloured square with the first letter of the item's hint.
+// The picture of each menu item in the desktop's icon theme (Debian's
+// breeze-icon-theme, freedesktop names).
+const std::map<QString, const char*>& temaAdlari() {
+    static const std::map<QString, const char*> m = {
+        {QStringLiteral("Kayt1"), "folder-documents"},
+        {QStringLiteral("YeniKursiyer1"), "contact-new"},
+        {QStringLiteral("AboneListesi1"), "x-office-address-book"},
+        {QStringLiteral("Bariyerayarlari1"), "configure"},
+        {QStringLiteral("kBariyeriniA1"), "go-previous"},
+        {QStringLiteral("GiriBariyeriniA1"), "go-next"},
+        {QStringLiteral("Ykamacreti1"), "format-fill-color"},
+        {QStringLiteral("Ykama1"), "format-fill-color"},
+        {QStringLiteral("DYkama1"), "draw-brush"},
+        {QStringLiteral("Herkisi1"), "games-config-background"},
+        {QStringLiteral("Kasa1"), "accessories-calculator"},
+        {QStringLiteral("YeniKasaHareketi1"), "document-new"},
+        {QStringLiteral("GnlkKasaRaporu1"), "view-calendar-day"},
+        {QStringLiteral("GenelKasaRaporu1"), "x-office-spreadsheet"},
+        {QStringLiteral("HaslatRaporlar1"), "view-statistics"},
+        {QStringLiteral("Tmkursiyerler3"), "view-calendar-list"},
+        {QStringLiteral("AraKayd1"), "view-list-details"},
+        {QStringLiteral("ekii1"), "folder-documents"},
+        {QStringLiteral("ekiiKayt1"), "view-list-tree"},
+        {QStringLiteral("ekiiHareketirii1"), "system-users"},
+        {QStringLiteral("Raporlar1"), "document-properties"},
+        {QStringLiteral("Rapor1"), "edit-find"},
+        {QStringLiteral("deme1"), "document-edit"},
+        {QStringLiteral("ekiciHesaplar1"), "office-chart-bar"},
+        {QStringLiteral("Kullanc1"), "im-user"},
+        {QStringLiteral("OturumuKapat"), "system-log-out"},
+        {QStringLiteral("ifreAyarlar1"), "dialog-password"},
+        {QStringLiteral("ifreAyarlar2"), "dialog-password"},
+        {QStringLiteral("AraubuunuDzenle1"), "configure-toolbars"},
+        {QStringLiteral("AraubuunuOrjinalHalineGetir1"), "kt-restore-defaults"},
+        {QStringLiteral("PersonelKayt1"), "user-identity"},
+        {QStringLiteral("PersonelYetkilendirme1"), "security-high"},
+        {QStringLiteral("GenelAyarlar1"), "preferences-system"},
+        {QStringLiteral("TarifeAyarlari1"), "accessories-calculator"},
+        {QStringLiteral("BilgisayaraOzelAyarlar1"), "computer"},
+        {QStringLiteral("LYTLevrimi1"), "view-refresh"},
+        {QStringLiteral("VeritabanTemizlii1"), "edit-clear"},
+        {QStringLiteral("ExceldenVeriTransferi1"), "document-import"},
+        {QStringLiteral("BariyerLoglari"), "view-history"},
+        {QStringLiteral("Yedek2"), "folder-sync"},
+        {QStringLiteral("Yedekleme1"), "document-save"},
+        {QStringLiteral("GeriYukle"), "document-revert"},
+        {QStringLiteral("kYapanTmAraKaytlarnSil1"), "edit-delete"},
+        {QStringLiteral("SMS1"), "mail-message"},
+        {QStringLiteral("ekSMSGnder1"), "mail-send"},
+        {QStringLiteral("opluSMSletimRaporu1"), "mail-mark-read"},
+        {QStringLiteral("KalanKontrBilgisiniAl1"), "dialog-information"},
+        {QStringLiteral("SMSHesab1"), "mail-message"},
+        {QStringLiteral("opluSMSGnder1"), "mail-forward"},
+        {QStringLiteral("elefonDefteri1"), "x-office-address-book"},
+        {QStringLiteral("elefonDefteri2"), "x-office-address-book"},
+        {QStringLiteral("elefonKaytArama1"), "edit-find"},
+        {QStringLiteral("AralarMensnDzenle1"), "configure"},
+        {QStringLiteral("YeniNotEkle1"), "document-new"},
+        {QStringLiteral("NotlarGster1"), "view-visible"},
+        {QStringLiteral("NotlarGizle1"), "view-hidden"},
+        {QStringLiteral("Yardim1"), "help-contents"},
+        {QStringLiteral("Yardm1"), "help-contents"},
+        {QStringLiteral("Hakkinda1"), "help-about"},
+        {QStringLiteral("WebSitesi1"), "internet-web-browser"},
+        {QStringLiteral("ProgramSrmnKontrolEt1"), "system-software-update"},
+        {QStringLiteral("Vandrel1Upgrade1"), "system-software-update"},
+        {QStringLiteral("rtibat1"), "mail-message-new"},
+        {QStringLiteral("MordaventanHaberler1"), "application-rss+xml"},
+        {QStringLiteral("Kapat1"), "application-exit"},
+    };
+    return m;
+}
+
+// The picture of a menu item: its theme icon, else a stock picture where
+// one fits, else a coloured square with the first letter of the item's
+// hint.
 QPixmap menuResmi(const QStyle* stil, const QString& ad, const QString& ipucu, const QColor& renk) {
+    if (auto t = temaAdlari().find(ad); t != temaAdlari().end()) {
+        const QIcon ikon = QIcon::fromTheme(QString::fromLatin1(t->second));
+        if (!ikon.isNull()) {
+            const QPixmap p = ikon.pixmap(32, 32);
+            if (!p.isNull())
+                return p;
+        }
+    }
     static const std::map<QString, QStyle::StandardPixmap> hazir = {
         {QStringLiteral("Yardim1"), QStyle::SP_DialogHelpButton},
         {QStringLiteral("Hakkinda1"), QStyle::SP_MessageBoxInformation},
@@ -407,7 +490,7 @@ void TAnaF::ifreAyarlar2Click() {
 
 void TAnaF::kYapanTmAraKaytlarnSil1Click() {
     if (MesajKutusu(QStringLiteral("Çıkışı yapılan tüm hareketler silinecek. Devam etmek istiyor musunuz ?"),
-                    QStringLiteral("Soru"), MB_YESNO + MB_ICONQUESTION) != IDYES)
+                    QStringLiteral("Soru"), MB_YESNO + MB_ICONQUESTION + MB_DEFBUTTON2) != IDYES)
         return;
     D_Genel->CikanHareketleriSil();
     BilgiMesaji(QStringLiteral("İşlem tamamlandı."));

@@ -14,9 +14,9 @@
 #include "data/Genel.h"
 #include "data/PlakaResimU.h"
 #include "components/MvNotify.h"
-#include "mainwindow/D_MetcomU.h"
-#include "mainwindow/PtsBaglantiU.h"
-#include "mainwindow/PtsIslemU.h"
+#include "lanes/D_MetcomU.h"
+#include "lanes/PtsBaglantiU.h"
+#include "vehicleflow/PtsIslemU.h"
 #include "platform/db/DataSet.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/Clock.h"
@@ -144,7 +144,12 @@ void TAnaF::PtsPanelleriniOlustur() {
     g->addWidget(EditOtomatikOnaySure, 4, 0);
     g->addWidget(CheckBoxOtomatikOnay, 4, 1);
     g->addWidget(GridPtsGiris, 5, 0, 1, 2);
+    // The picture and the list share the panel's height; the list shows at
+    // least six rows.
     g->setRowStretch(1, 1);
+    g->setRowStretch(5, 1);
+    GridPtsGiris->setMinimumHeight(GridPtsGiris->horizontalHeader()->sizeHint().height() +
+                                   6 * GridPtsGiris->verticalHeader()->defaultSectionSize() + 4);
     PanGIRIS->hide();
 
     // Exit panel: the plate box the window already has goes into it.
@@ -213,6 +218,9 @@ void TAnaF::PtsPanelleriniOlustur() {
     c->addWidget(bekleyen, 7, 0);
     c->addWidget(GridPtsCikis, 8, 0);
     c->setRowStretch(1, 1);
+    c->setRowStretch(8, 1);
+    GridPtsCikis->setMinimumHeight(GridPtsCikis->horizontalHeader()->sizeHint().height() +
+                                   6 * GridPtsCikis->verticalHeader()->defaultSectionSize() + 4);
 
     // Timers
     TimerOtomatikGiris = new QTimer(this);
@@ -411,7 +419,14 @@ void TAnaF::PtsAyarla() {
         PtsBaglanti->Mesgul = [this] { return AracIslemiSuruyor(); };
     }
     PtsBaglanti->VeritabaniBagli(D_Genel && D_Genel->Vandrel_DB.connected() && !vtKoptu_);
-    if (!PtsBaglanti->PtsAyarla(a))
+    // A port outside 1-65535 is never cut down to another one: the link
+    // stays off.
+    const int port = AyarSayi(QStringLiteral("PTSPORT"), -1);
+    const bool portGecerli = port >= 1 && port <= 65535;
+    TPtsAyarlari baglanti = a;
+    if (!portGecerli)
+        baglanti.PTSKULLAN = false;
+    if (!PtsBaglanti->PtsAyarla(baglanti) || (a.PTSKULLAN && !portGecerli))
         BilgiMesaji(QStringLiteral("Plaka tanıma için gerekli port açılamadı."));
     // This workstation's readings are known by the computer and the port
     // its plate box talks to: every workstation of the car park lists and

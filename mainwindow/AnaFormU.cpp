@@ -1,18 +1,19 @@
 #include "mainwindow/AnaFormU.h"
+#include "mainwindow/AnaFormAyarU.h"
 #include "mainwindow/AnaFormArayuzU.h"
-#include "mainwindow/BariyerRoleU.h"
-#include "mainwindow/F_KapasiteU.h"
+#include "lanes/BariyerRoleU.h"
+#include "lanes/F_KapasiteU.h"
 
 #include "components/IslemU.h"
 #include "data/D_GenelU.h"
 #include "data/EssExceptionClassU.h"
 #include "mainwindow/AnaFormHataU.h"
-#include "mainwindow/F_MusteriBilgiU.h"
-#include "mainwindow/Mesajlar.h"
+#include "lanes/F_MusteriBilgiU.h"
+#include "data/Mesajlar.h"
 #include "data/PlakaResimU.h"
-#include "mainwindow/PtsBaglantiU.h"
-#include "mainwindow/PtsIslemU.h"
-#include "mainwindow/UcretHesaplaU.h"
+#include "lanes/PtsBaglantiU.h"
+#include "vehicleflow/PtsIslemU.h"
+#include "vehicleflow/UcretHesaplaU.h"
 #include "components/MvNotify.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/IoError.h"
@@ -35,7 +36,9 @@
 #include <QLineEdit>
 #include <QDir>
 #include <QProgressBar>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTimer>
@@ -122,9 +125,12 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     TimerSAAT->setInterval(500);
     connect(TimerSAAT, &QTimer::timeout, this, [this] {
         // A box shown from a tick runs a nested loop in which the timer
-        // fires again; the clock catches up on the next tick.
-        if (saatIsleniyor_)
+        // fires again: the program clock goes on there, the rest of the
+        // tick waits until the box is closed.
+        if (saatIsleniyor_) {
+            ui::runGuarded([this] { SaatIlerlet(); });
             return;
+        }
         QScopedValueRollback<bool> r(saatIsleniyor_, true);
         ui::runGuarded([this] { TimerSAATTimer(); });
     });
@@ -298,6 +304,12 @@ void TAnaF::WMAcilis() {
         AppEventsException(e);
         bagli = false;
     }
+    // The first settings: while the car park has no name its settings open
+    // again; "Vazgeç" (Cancel) ends the program.
+    if (bagli && !GeriYuklemeModu && !IlkAyarlar(*this)) {
+        close();
+        return;
+    }
     if (!bagli || GeriYuklemeModu) {
         close();
         return;
@@ -345,6 +357,20 @@ void TAnaF::SaatiBaslat() {
 }
 
 void TAnaF::TimerSAATTimer() {
+    SaatIlerlet();
+
+    ZamanDegisikligiKontrol();
+
+    DakikaSayaci += 500;
+    if (DakikaSayaci > 59999) {
+        DakikaSayaci = 0;
+        ZamanLogYaz(TarihSaatMetni(ProgramZamani));
+    }
+
+    ZamanliTarife();
+}
+
+void TAnaF::SaatIlerlet() {
     const std::uint32_t t = sys::Clock::tickCount();
     if (t > SonTikSayisi) {
         ProgramZamani = ProgramZamani.addMSecs(qint64(t - SonTikSayisi));
@@ -363,16 +389,6 @@ void TAnaF::TimerSAATTimer() {
     SaatText->setText(ProgramSaati.toString(QStringLiteral("hh:mm:ss")));
     StatusBar1Paneller[3]->setText(ProgramTarihi.toString(QStringLiteral("dd.MM.yyyy")) + ' ' +
                                    text::dayName(ProgramTarihi.dayOfWeek()));
-
-    ZamanDegisikligiKontrol();
-
-    DakikaSayaci += 500;
-    if (DakikaSayaci > 59999) {
-        DakikaSayaci = 0;
-        ZamanLogYaz(TarihSaatMetni(ProgramZamani));
-    }
-
-    ZamanliTarife();
 }
 
 // The balloon of the record rules and the cards: at the control, titled
@@ -466,12 +482,17 @@ void TAnaF::KapatExecute() {
         GirisPaneliTemizle();
         return;
     }
-    if (ui::Messages::ask(QStringLiteral("Soru"),
-                          QStringLiteral("Programı kapatmak istediğinizden emin misiniz?"),
-                          ui::Messages::Buttons::OkCancel, ui::Messages::Icon::Question,
-                          ui::Messages::Answer::Ok) != ui::Messages::Answer::Ok)
+    if (!KapatmaOnayi())
         ui::Abort();
+    kapatmaOnaylandi_ = true;
     close();
+    kapatmaOnaylandi_ = false;
+}
+
+bool TAnaF::KapatmaOnayi() {
+    return ui::Messages::ask(QStringLiteral("Soru"), QStringLiteral("Programı kapatmak istediğinizden emin misiniz?"),
+                             ui::Messages::Buttons::OkCancel, ui::Messages::Icon::Question,
+                             ui::Messages::Answer::Cancel) == ui::Messages::Answer::Ok;
 }
 
 void TAnaF::DebugExecute() {
@@ -621,6 +642,12 @@ void TAnaF::FormClose() {
 }
 
 void TAnaF::closeEvent(QCloseEvent* e) {
+    // The window's close box asks as Esc does; the program's own closing
+    // (login cancelled, no right to use it) does not.
+    if (e->spontaneous() && !kapatmaOnaylandi_ && !KapatmaOnayi()) {
+        e->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(e);
 }
@@ -703,7 +730,10 @@ bool TAnaF::eventFilter(QObject* o, QEvent* e) {
         }
         break;
     case QEvent::FocusIn:
-        if (o == ComboUCRET)
+        // Focus coming back from the combo's own list is not a new visit:
+        // refilling then would throw away the tariff just picked.
+        if (o == ComboUCRET && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason &&
+            !ComboUCRET->view()->isVisible())
             ui::runGuarded([this] { ComboUCRETEnter(); });
         break;
     case QEvent::Resize:

@@ -6,7 +6,7 @@
 #include "data/Genel.h"
 #include "data/MvKPassWordU.h"
 #include "data/MvStorage.h"
-#include "mainwindow/AracIslemU.h"
+#include "vehicleflow/AracIslemU.h"
 #include "platform/devices/SeriPort.h"
 
 #include <QDateTime>
@@ -487,6 +487,9 @@ public:
     void FormActivate();
     void WMAcilis();
     void TimerSAATTimer();
+    // The program clock and its display moved on to the tick count (the
+    // first part of a tick; also runs while a box of a tick is open).
+    void SaatIlerlet();
     // A balloon hint at a control, titled with the program's name.
     void MesajBilgiVandrel(const QString& Mesaj, QWidget* Kontrol);
     // A click on the clock.
@@ -498,6 +501,9 @@ public:
     // The activity-log file of the current program date.
     QString ZamanLogDosyasi() const;
     void KapatExecute();
+    // "Programı kapatmak istediğinizden emin misiniz?", Cancel by default so
+    // that a stray Enter keeps the program open; true on OK.
+    bool KapatmaOnayi();
     void DebugExecute();
     void AppEventsException(const std::exception& e);
     // True while the main database is lost and being reconnected.
@@ -696,6 +702,7 @@ private:
     bool acilisBasladi_ = false;
     bool saatBasladi_ = false;
     bool kapanisYazildi_ = false;
+    bool kapatmaOnaylandi_ = false;
     bool saatIsleniyor_ = false;
     // Wall clock and tick count at the last check for a change of the
     // system time.

@@ -6,6 +6,7 @@
 #include "platform/devices/HamYazici.h"
 #include "platform/sys/IoError.h"
 #include "platform/sys/SingleInstance.h"
+#include "platform/ui/QtCeviri.h"
 #include "records/KayitFormlariU.h"
 
 #include <QApplication>
@@ -109,6 +110,21 @@ bool sinyalleriYakala(QObject* Sahip) {
 } // namespace
 
 int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(UygulamaBasligi));
+    // The standard dialogs and buttons speak the program's language.
+    ui::QtCevirileriniYukle(app);
+    // Pictures of menus, tool bar and buttons from Debian's breeze icon
+    // theme, whatever the desktop's own theme is.
+    ui::IkonTemasiniKur();
+
+    // The program works with the Firebird 3.0 client library only; with
+    // another one it says so, opens the install notes and ends. This comes
+    // before the single-instance lock, so that a second start with a wrong
+    // library says so too instead of ending silently.
+    if (!FirebirdSurumKontrol())
+        return 1;
+
     // One instance per workstation; a second start ends without a word.
     // The lock stays held until the process ends.
     sys::SingleInstance tekKopya(QStringLiteral("VANDREL"));
@@ -118,14 +134,6 @@ int main(int argc, char** argv) {
     } catch (const sys::IoError& e) {
         qWarning().noquote() << e.what();
     }
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(UygulamaBasligi));
-
-    // The program works with the Firebird 3.0 client library only; with
-    // another one it says so, opens the install notes and ends.
-    if (!FirebirdSurumKontrol())
-        return 1;
 
     if (!sinyalleriYakala(&app))
         qWarning().noquote() << "Vandrel2: termination signals cannot be caught:" << strerror(errno);

@@ -1,6 +1,9 @@
 #include "records/KayitFormlariU.h"
 
 #include "mainwindow/AnaFormU.h"
+#include "records/cashbook/KasaFormlariU.h"
+#include "records/movements/HareketFormlariU.h"
+#include "records/settings/AyarFormlariU.h"
 #include "records/staff/PersonelFormlariU.h"
 #include "records/subscribers/AboneFormlariU.h"
 #include "records/tariffs/TarifeFormlariU.h"
@@ -11,4 +14,7 @@ void KayitFormlariniBagla(TAnaF& AnaF) {
     PersonelFormlariniBagla(AnaF);
     TarifeFormlariniBagla(AnaF);
     AracFormlariniBagla(AnaF);
+    HareketFormlariniBagla(AnaF);
+    KasaFormlariniBagla(AnaF);
+    AyarFormlariniBagla(AnaF);
 }

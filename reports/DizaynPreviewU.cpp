@@ -32,11 +32,14 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -1249,13 +1252,20 @@ void MetinMotor::sayfaBitir() {
     acik_ = false;
 }
 
+// A value from the data goes to the printer as text: control characters in
+// it (ESC, form feed, ...) would be printer commands, so they are left out.
+static QString kontrolsuz(QString metin) {
+    metin.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); });
+    return metin;
+}
+
 QString MetinMotor::etiketMetni(const LayoutElement& e) {
     const StreamObject& o = e.object();
     const Baglanti* b = d_.baglanti(o);
     switch (e.kind()) {
     case ElementKind::TextLabel: {
         if (b && b->parametreli)
-            return b->parametre;
+            return kontrolsuz(b->parametre);
         db::DataSetBase* ds = d_.veriSeti(o);
         db::Field* f = b ? alanBul(ds, b->alan) : nullptr;
         if (!f)
@@ -1271,7 +1281,7 @@ QString MetinMotor::etiketMetni(const LayoutElement& e) {
             if (t.isValid())
                 return t.toString(QStringLiteral("hh:mm:ss"));
         }
-        return metin;
+        return kontrolsuz(metin);
     }
     case ElementKind::TextTotalLabel: {
         const auto it = toplamlar_.find(&o);
@@ -1553,6 +1563,12 @@ GrafikRapor RaporCalismasi::grafikHazirla(const std::function<void()>& ilkSayfa)
     // on the first page's paper; page numbers run through all of them
     GrafikRapor hepsi;
     bool ilk = true;
+    // A page no printer can print (a damaged or hostile layout) is refused
+    // before anything is drawn.
+    for (StreamObject& o : d->layout.objects)
+        if (isGraphicPageClass(o.className) && isLayoutTag(o.tag()))
+            if (const QString hata = pageSizeError(LayoutPage(&o).graphicSettings()); !hata.isEmpty())
+                throw std::runtime_error(hata.toStdString());
     for (StreamObject& o : d->layout.objects) {
         if (!isGraphicPageClass(o.className) || !isLayoutTag(o.tag()))
             continue;
@@ -1575,6 +1591,10 @@ MetinRapor RaporCalismasi::metinHazirla() {
         return r;
     // every text page of the layout in stage order, into one job
     std::vector<MetinMotor::Sayfa> sayfalar;
+    for (StreamObject& o : d->layout.objects)
+        if (isTextPageClass(o.className) && isLayoutTag(o.tag()))
+            if (const QString hata = pageSizeError(LayoutPage(&o).textSettings()); !hata.isEmpty())
+                throw std::runtime_error(hata.toStdString());
     for (StreamObject& o : d->layout.objects) {
         if (!isTextPageClass(o.className) || !isLayoutTag(o.tag()))
             continue;
@@ -1703,8 +1723,23 @@ TRaporOnizlemeF::TRaporOnizlemeF(int sayfaSayisi, QSizeF kagitMm,
     kaydir_->setWidget(resim_);
     kaydir_->setWidgetResizable(true);
     ana->addWidget(kaydir_, 1);
-    resize(900, 1000);
+    // As tall as a page allows, within the screen's work area.
+    QSize boy(900, 1000);
+    if (const QScreen* ekran = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        boy = boy.boundedTo(ekran->availableGeometry().size() - QSize(40, 60));
+    resize(boy);
     sayfaGoster(0);
+}
+
+void TRaporOnizlemeF::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // The page drawn before the window had its size is drawn again at the
+    // zoom of the shown window.
+    if (sayfaSayisi_ > 0) {
+        if (layout())
+            layout()->activate();
+        resim_->setPixmap(QPixmap::fromImage(sayfaResmi_(sayfa_, ekranDpi())));
+    }
 }
 
 double TRaporOnizlemeF::ekranDpi() const {

@@ -885,8 +885,13 @@ void EmfMotoru::drawTextItem(const QPointF& p, const QTextItem& ti) {
 
 EmfCihazi::EmfCihazi(const QSizeF& boyutMm, double dpi)
     : mm_(boyutMm), dpi_(dpi > 0 ? dpi : kEmfDpi), motor_(std::make_unique<EmfMotoru>(this)) {
-    px_ = QSize(std::max(1, int(std::lround(mm_.width() / kMmPerInch * dpi_))),
-                std::max(1, int(std::lround(mm_.height() / kMmPerInch * dpi_))));
+    // Clamped before the conversion: a size read from a damaged layout
+    // never overflows an int.
+    auto piksel = [this](double mm) {
+        const double p = mm / kMmPerInch * dpi_;
+        return std::isfinite(p) ? int(std::clamp(std::round(p), 1.0, 1000000.0)) : 1;
+    };
+    px_ = QSize(piksel(mm_.width()), piksel(mm_.height()));
 }
 
 EmfCihazi::~EmfCihazi() = default;

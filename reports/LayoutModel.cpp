@@ -603,6 +603,12 @@ QRectF LayoutElement::geometryMm() const {
     const std::vector<double> v = valuesMm(*o_, "Size.Values");
     if (v.size() >= 4) // height, left, top, width
         return QRectF(v[1], v[2], v[3], v[0]);
+    if (o_->find("Size.Left") || o_->find("Size.Top") || o_->find("Size.Width") || o_->find("Size.Height")) {
+        // One property each, in millimetres; a missing one from the pixels.
+        const QRect px = bounds();
+        return QRectF(number("Size.Left", pixelsToMm(px.left())), number("Size.Top", pixelsToMm(px.top())),
+                      number("Size.Width", pixelsToMm(px.width())), number("Size.Height", pixelsToMm(px.height())));
+    }
     const QRect px = bounds();
     return QRectF(pixelsToMm(px.left()), pixelsToMm(px.top()), pixelsToMm(px.width()), pixelsToMm(px.height()));
 }
@@ -784,6 +790,8 @@ double LayoutBand::height() const {
     const std::vector<double> v = valuesMm(*o_, "Size.Values");
     if (!v.empty()) // height, width
         return v[0];
+    if (o_->find("Size.Height"))
+        return number("Size.Height");
     return pixelsToMm(double(integer("Height")));
 }
 
@@ -867,8 +875,45 @@ GraphicPageSettings LayoutPage::graphicSettings() const {
         s.rightMarginMm = v[PvRight];
         s.topMarginMm = v[PvTop];
         s.columnSpaceMm = v[PvColumnSpace];
+    } else {
+        // The same sizes stored one property each, in millimetres.
+        s.lengthMm = number("Page.Length", s.lengthMm);
+        s.widthMm = number("Page.Width", s.widthMm);
+        s.topMarginMm = number("Page.TopMargin", s.topMarginMm);
+        s.bottomMarginMm = number("Page.BottomMargin", s.bottomMarginMm);
+        s.leftMarginMm = number("Page.LeftMargin", s.leftMarginMm);
+        s.rightMarginMm = number("Page.RightMargin", s.rightMarginMm);
+        s.columnSpaceMm = number("Page.ColumnSpace", s.columnSpaceMm);
     }
     return s;
+}
+
+QString pageSizeError(const GraphicPageSettings& s) {
+    auto olcu = [](double v) { return std::isfinite(v) ? QString::number(v, 'f', 1) : QStringLiteral("?"); };
+    const bool boyutIyi = std::isfinite(s.widthMm) && std::isfinite(s.lengthMm) && s.widthMm >= kMinPageMm &&
+                          s.lengthMm >= kMinPageMm && s.widthMm <= kMaxPageMm && s.lengthMm <= kMaxPageMm;
+    if (!boyutIyi)
+        return QStringLiteral("Sayfa boyutu yazdırılamaz: %1 x %2 mm. Sayfanın genişliği ve yüksekliği %3 ile %4 mm "
+                              "arasında olmalıdır.")
+            .arg(olcu(s.widthMm), olcu(s.lengthMm), QString::number(kMinPageMm, 'f', 0),
+                 QString::number(kMaxPageMm, 'f', 0));
+    for (double m : {s.topMarginMm, s.bottomMarginMm, s.leftMarginMm, s.rightMarginMm, s.columnSpaceMm})
+        if (!std::isfinite(m) || m < -kMaxPageMm || m > kMaxPageMm)
+            return QStringLiteral("Sayfa kenar boşlukları yazdırılamaz: %1 mm.").arg(olcu(m));
+    if (s.columns < 1 || s.columns > kMaxPageColumns)
+        return QStringLiteral("Sayfa sütun sayısı yazdırılamaz: %1.").arg(s.columns);
+    return {};
+}
+
+QString pageSizeError(const TextPageSettings& s) {
+    if (s.columns < 1 || s.columns > kMaxTextColumns || s.lines < 1 || s.lines > kMaxTextLines)
+        return QStringLiteral("Sayfa boyutu yazdırılamaz: %1 karakter x %2 satır. Genişlik 1 ile %3 karakter, "
+                              "yükseklik 1 ile %4 satır arasında olmalıdır.")
+            .arg(s.columns)
+            .arg(s.lines)
+            .arg(kMaxTextColumns)
+            .arg(kMaxTextLines);
+    return {};
 }
 
 void LayoutPage::setGraphicSettings(const GraphicPageSettings& s) {

@@ -416,6 +416,17 @@ struct TextPageSettings {
     bool operator==(const TextPageSettings&) const = default;
 };
 
+// What a printer can print: page sides from 5 mm to 2 m, text pages up to
+// 1000 characters by 10000 lines.
+inline constexpr double kMinPageMm = 5.0;
+inline constexpr double kMaxPageMm = 2000.0;
+inline constexpr int kMaxPageColumns = 50;
+inline constexpr int kMaxTextColumns = 1000;
+inline constexpr int kMaxTextLines = 10000;
+// The message for a page that cannot be printed; empty when it can.
+QString pageSizeError(const GraphicPageSettings& s);
+QString pageSizeError(const TextPageSettings& s);
+
 class LayoutPage : public LayoutNode {
 public:
     explicit LayoutPage(StreamObject* object) : LayoutNode(object) {}

@@ -277,9 +277,14 @@ void SendReportMail(TMvRapor* Rapor, const GrafikRapor& Sayfalar, const QString&
                 hata(QStringLiteral("Önceki ek dosyası silinemedi: %1").arg(ek));
         }
         if (Rapor) {
+            // The file is made owner-only first; the report is written into
+            // it, and it stays owner-only whatever the writer did.
+            yeniDosyaYaz(ek, QByteArray());
             Rapor->PdfFileName = ek;
             auto bosalt = qScopeGuard([Rapor] { Rapor->PdfFileName.clear(); });
             yazilan = SaveReportPdf(Rapor, Sayfalar);
+            if (!yazilan.isEmpty())
+                QFile::setPermissions(yazilan, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         } else {
             pdfDosyasiYaz(klasor, Sayfalar, ek);
             yazilan = ek;

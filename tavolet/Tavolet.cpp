@@ -9,6 +9,7 @@
 #include "reports/DizaynPreviewU.h"
 #include "reports/EmfOynatici.h"
 #include "reports/EmfYazici.h"
+#include "reports/LayoutModel.h"
 #include "reports/TavoletArayuz.h"
 
 #include <QApplication>
@@ -93,15 +94,29 @@ extern "C" __attribute__((visibility("default"))) bool Execute(const char* Print
                                                                std::int32_t Mode, long double PageWidth,
                                                                long double PageLength, const char* Pages) {
     try {
-        // the caller's application, on its own thread; the library never
-        // makes one of its own
+        // The caller's application, on its own thread. A caller that is no
+        // Qt program has none: the library makes one on the caller's thread
+        // and keeps it for the rest of the process (an application object
+        // cannot be made twice).
+        if (!QCoreApplication::instance()) {
+            // Without a display (and no platform chosen) Qt would end the
+            // process: the call fails instead.
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+                qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+                return false;
+            static int argc = 1;
+            static char ad[] = "Tavolet";
+            static char* argv[] = {ad, nullptr};
+            static QApplication* kendi = new QApplication(argc, argv);
+            Q_UNUSED(kendi);
+        }
         auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
         if (!app || QThread::currentThread() != app->thread())
             return false;
         if (Mode != kTavoletOnizleme && Mode != kTavoletYazdir)
             return false;
         if (!Pages || !std::isfinite(double(PageWidth)) || !std::isfinite(double(PageLength)) || PageWidth <= 0 ||
-            PageLength <= 0)
+            PageLength <= 0 || PageWidth > kMaxPageMm || PageLength > kMaxPageMm)
             return false;
         Is is;
         is.yazici = PrinterName ? QString::fromUtf8(PrinterName) : QString();

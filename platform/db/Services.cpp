@@ -9,6 +9,7 @@
 
 #include <ibase.h>
 
+#include <QDebug>
 #include <QFile>
 
 #include <filesystem>
@@ -280,6 +281,72 @@ void Services::restoreInPlace(const QString& backupFile, const QString& database
         }
         throw;
     }
+}
+
+void Services::restoreAllInPlace(const std::vector<RestorePair>& pairs, const LineSink& onLine) {
+    if (pairs.size() == 1) {
+        restoreInPlace(pairs.front().backupFile, pairs.front().database, onLine);
+        return;
+    }
+    std::vector<QString> fresh;      // restored and checked, not yet in place
+    std::vector<QString> offline;    // live databases shut down here
+    std::vector<std::pair<QString, QString>> swapped;   // database, its old file set aside
+    auto undo = [&] {
+        // Back to the old files, newest swap first.
+        for (auto it = swapped.rbegin(); it != swapped.rend(); ++it) {
+            removeFile(it->first);
+            if (!it->second.isEmpty()) {
+                std::error_code ec;
+                std::filesystem::rename(fsPath(it->second), fsPath(it->first), ec);
+                if (ec)
+                    qWarning().noquote() << "Restore rollback could not put back" << it->first << ":"
+                                         << QString::fromLocal8Bit(ec.message().c_str());
+            }
+        }
+        for (const QString& f : fresh)
+            removeFile(f);
+        for (const QString& d : offline) {
+            try {
+                bringOnline(d);
+            } catch (const DbError& e) {
+                qWarning().noquote() << "Database could not be brought back online:" << d << e.message();
+            }
+        }
+    };
+    try {
+        for (const RestorePair& p : pairs) {
+            const QString f = p.database + '2';
+            fresh.push_back(f);
+            restore(p.backupFile, f, true, onLine);   // checks what it restored
+        }
+        for (const RestorePair& p : pairs) {
+            if (!exists(p.database))
+                continue;
+            try {
+                shutdownDatabase(p.database, ShutdownMode::Full);
+                offline.push_back(p.database);
+            } catch (const DbError& e) {
+                if (!(e.hasCode(isc_wrong_ods) || e.hasCode(isc_badodsver) || e.hasCode(isc_bad_db_format)))
+                    throw;
+            }
+        }
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const QString& database = pairs[i].database;
+            QString aside;
+            if (exists(database)) {
+                aside = freeName(database, QStringLiteral(".eski"));
+                renameFile(database, aside);
+            }
+            swapped.emplace_back(database, aside);
+            renameFile(fresh[i], database);
+        }
+    } catch (...) {
+        undo();
+        throw;
+    }
+    for (const auto& [database, aside] : swapped)
+        if (!aside.isEmpty())
+            removeFile(aside);
 }
 
 } // namespace db

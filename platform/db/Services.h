@@ -4,6 +4,8 @@
 // server ("host:service_mgr"). Every failure, of a call or of the service's
 // own work, throws DbError with the Firebird error codes.
 #include <QString>
+
+#include <vector>
 #include <functional>
 
 namespace db {
@@ -20,6 +22,12 @@ using LineSink = std::function<void(const QString&)>;
 enum class ShutdownMode {
     Full,    // nobody may attach
     Single,  // one administrator attachment (a backup through the services) is still allowed
+};
+
+// A backup file and the database it is restored into.
+struct RestorePair {
+    QString backupFile;
+    QString database;
 };
 
 class Services {
@@ -50,6 +58,11 @@ public:
     // failure leaves `database` exactly as it was (back online, the new file
     // removed) and throws DbError.
     void restoreInPlace(const QString& backupFile, const QString& database, const LineSink& onLine = {});
+    // The same for several databases as one step: every backup is restored
+    // into its new file and checked first, then every live database is shut
+    // down, and only then are all swapped in. Any failure on the way leaves
+    // every database as it was and throws.
+    void restoreAllInPlace(const std::vector<RestorePair>& pairs, const LineSink& onLine = {});
     // Shuts the database down without waiting: throws DbError (isc_shutfail)
     // when another attachment is open.
     void shutdownDatabase(const QString& database, ShutdownMode mode = ShutdownMode::Full);

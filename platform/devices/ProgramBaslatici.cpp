@@ -14,12 +14,25 @@ const QString kEpostaAcici = QStringLiteral("xdg-email");
 
 } // namespace
 
+QProcessEnvironment cocukOrtami() {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const QString& gizli : {QStringLiteral("VANDREL_DB_PASSWORD"), QStringLiteral("VANDREL_SIFRE_ANAHTARI")})
+        e.remove(gizli);
+    return e;
+}
+
 bool programBaslat(const QString& program, const QStringList& arguments, const QString& workingDir) {
     if (program.isEmpty())
         return false;
     // startDetached executes the program itself (fork and exec): the
-    // arguments reach it one by one, with no shell in between.
-    return QProcess::startDetached(program, arguments, workingDir);
+    // arguments reach it one by one, with no shell in between. The
+    // program's secrets stay out of its environment.
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(arguments);
+    p.setWorkingDirectory(workingDir);
+    p.setProcessEnvironment(cocukOrtami());
+    return p.startDetached();
 }
 
 QString calistirilabilirYol(const QString& program) {

@@ -3,10 +3,15 @@
 // here. A program gets its arguments as a list, each one handed over as it
 // is (never a command line built from data and read by a shell), and runs
 // detached: it outlives the program and nobody waits for it.
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 namespace dev {
+
+// The environment an outside program gets: this process's own, without the
+// program's secrets (VANDREL_DB_PASSWORD, VANDREL_SIFRE_ANAHTARI).
+QProcessEnvironment cocukOrtami();
 
 // Starts `program` (a path, or a name looked up on PATH) with `arguments`,
 // in `workingDir` (empty: the current folder). False when the program

@@ -1,7 +1,10 @@
 #include "platform/sys/ProgramFolders.h"
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include "platform/sys/IoError.h"
 
@@ -63,7 +66,16 @@ QString ProgramFolders::subDir(const QString& relative) {
 
 QString ProgramFolders::dataDir() { return subDir(QStringLiteral("Data")); }
 QString ProgramFolders::iniDir() { return subDir(QStringLiteral("Data/Ini")); }
-QString ProgramFolders::tempDir() { return subDir(QStringLiteral("TEMP")); }
+QString ProgramFolders::tempDir() {
+    const QString dir = subDir(QStringLiteral("TEMP"));
+    // Plate photographs, report work files and mail attachments: the
+    // program user's alone.
+    const QByteArray ad = QFile::encodeName(dir);
+    struct stat st {};
+    if (::stat(ad.constData(), &st) == 0 && (st.st_mode & 077) != 0)
+        ::chmod(ad.constData(), st.st_mode & 07700);
+    return dir;
+}
 QString ProgramFolders::timelogDir() { return subDir(QStringLiteral("timelog")); }
 QString ProgramFolders::smsDir() { return subDir(QStringLiteral("SMS")); }
 QString ProgramFolders::defDizaynDir() { return subDir(QStringLiteral("DefDizayn")); }

@@ -4,7 +4,7 @@
 #include "data/Genel.h"
 #include "data/MvKPassWordU.h"
 #include "mainwindow/AnaFormU.h"
-#include "mainwindow/GirisRelayU.h"
+#include "loginrelay/GirisRelayU.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"

@@ -4,7 +4,7 @@
 #include "data/Genel.h"
 #include "data/GenelForm.h"
 #include "mainwindow/AnaFormU.h"
-#include "mainwindow/K_OdemeU.h"
+#include "records/payment/K_OdemeU.h"
 #include "platform/db/Statement.h"
 #include "platform/text/FormatFloat.h"
 #include "platform/ui/SilentAbort.h"

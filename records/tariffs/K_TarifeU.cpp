@@ -653,6 +653,8 @@ void TK_TarifeF::AyarUcret_DSBeforePost(Ds& ds) {
     TarifeKademeleriniDuzenle(ds);
     D_Genel->AnahtarDoldur(ds.fieldByName(QStringLiteral("BLUCRKODU")), QStringLiteral("AYARUCRET_GEN"));
     yaz(ds, "BLMASKODU", ana);
+    // A version carries its master's name, as the first version does.
+    yaz(ds, "TANIMI", metin(Tarife_DS, "TANIMI"));
     const QString birim = metin(Tarife_DS, "SAATDAKIKA");
     yaz(ds, "SAATDAKIKA", birim.isEmpty() ? QStringLiteral("0") : birim);
 }

@@ -36,7 +36,7 @@ void AracFormlariniBagla(TAnaF& AnaF) {
     AnaF.PtsUcretAl = [f](const QString& Plaka) {
         auto* form = new TK_UcretAlF(*f, f);
         auto sil = qScopeGuard([form] { delete form; });
-        form->Plaka->setText(Plaka);
+        form->PlakaKilitle(Plaka);
         return ModalGoster(form) == QDialog::Accepted;
     };
     AnaF.PtsAracAraAc = [f](int Kod) { AracAraGoster(*f, true, Kod); };

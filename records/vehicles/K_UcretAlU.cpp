@@ -4,7 +4,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
-#include "mainwindow/AracIslemU.h"
+#include "vehicleflow/AracIslemU.h"
 #include "platform/text/Turkish.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/vehicles/HareketYazimU.h"
@@ -74,10 +74,17 @@ void TK_UcretAlF::HemenCikisHazirla(const QString& PlakaMetni, const QString& Ac
     Aciklama->setText(AciklamaMetni);
 }
 
+void TK_UcretAlF::PlakaKilitle(const QString& PlakaMetni) {
+    Plaka->setText(PlakaMetni);
+    Plaka->setReadOnly(true);
+    Plaka->setEnabled(false);
+    plakaKilitli_ = true;
+}
+
 void TK_UcretAlF::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     for (QLineEdit* k : {Saat, Dakika, Ucret, Plaka})
-        k->setEnabled(!HemenCikis);
+        k->setEnabled(!HemenCikis && !(k == Plaka && plakaKilitli_));
     (HemenCikis ? Aciklama : Saat)->setFocus();
 }
 

@@ -27,6 +27,10 @@ public:
 
     // The prefilled values of the immediately-paid mode.
     void HemenCikisHazirla(const QString& PlakaMetni, const QString& AciklamaMetni, double Tutar);
+    // The normal mode opened for a plate that is already known (the exit
+    // panel's "Ücret Al"): the plate is filled in and cannot be changed.
+    void PlakaKilitle(const QString& PlakaMetni);
+    bool PlakaKilitli() const { return plakaKilitli_; }
     // "Tamam".
     void TamamClick();
 
@@ -36,4 +40,5 @@ protected:
 private:
     TAnaF& anaF_;
     bool dolduruluyor_ = false;
+    bool plakaKilitli_ = false;
 };

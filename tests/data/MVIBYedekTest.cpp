@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -179,6 +180,40 @@ TEST_F(MVIBYedekTest, ManualBackupWithoutDatabaseFilesSaysSo) {
     EXPECT_FALSE(QFileInfo::exists(data() + "/BACKUPINF"));
 }
 
+// A backup holds the whole database: its folder, its files and the
+// information files are the program user's alone.
+TEST_F(MVIBYedekTest, BackupsAndTheirFoldersAreReadableByTheOwnerOnly) {
+    ASSERT_EQ(manuelYedek(), QStringLiteral("Yedekleme işlemi tamamlandı..."));
+    const QString klasor = yedekKlasoru("20260305_0907");
+    const auto digerleri = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(klasor) & digerleri, QFileDevice::Permissions());
+    EXPECT_EQ(QFile::permissions(data() + "/BACKUPINF") & digerleri, QFileDevice::Permissions());
+    const QStringList dosyalar = {klasor + "/VANDREL.IBK", klasor + "/PLAKA_2026_03.IBK",
+                                  klasor + "/BACKUP_20260305_0907.IBD", data() + "/BACKUPINF/BACKUP_20260305_0907.IBD"};
+    for (const QString& d : dosyalar) {
+        ASSERT_TRUE(QFileInfo::exists(d)) << d.toStdString();
+        EXPECT_EQ(QFile::permissions(d) & digerleri, QFileDevice::Permissions()) << d.toStdString();
+    }
+}
+
+// A backup that fails leaves no dated folder behind: the next backup in
+// the same minute is not refused as "Hedef Dizin Mevcut...".
+TEST_F(MVIBYedekTest, AFailedBackupLeavesNoFolderToBlockTheNext) {
+    QFile bozuk(data() + "/BOZUK.FDB");
+    ASSERT_TRUE(bozuk.open(QIODevice::WriteOnly));
+    bozuk.write(QByteArray(4096, 'x'));
+    bozuk.close();
+    {
+        TMVIBYedekF f(y);
+        EXPECT_ANY_THROW(f.BitBtn1Click());
+    }
+    EXPECT_FALSE(QFileInfo::exists(yedekKlasoru("20260305_0907")));
+    ASSERT_TRUE(QFile::remove(data() + "/BOZUK.FDB"));
+    EXPECT_EQ(manuelYedek(), QStringLiteral("Yedekleme işlemi tamamlandı..."));
+    EXPECT_TRUE(QFileInfo::exists(yedekKlasoru("20260305_0907") + "/VANDREL.IBK"));
+}
+
 TEST_F(MVIBYedekTest, RestoreListSkipsBackupsWhoseFolderIsGone) {
     ASSERT_EQ(manuelYedek(), QStringLiteral("Yedekleme işlemi tamamlandı..."));
     saat->advance(60000);
@@ -195,6 +230,13 @@ TEST_F(MVIBYedekTest, RestoreListSkipsBackupsWhoseFolderIsGone) {
     EXPECT_EQ(s->text(3), data());
     EXPECT_EQ(s->text(4), yedekKlasoru("20260305_0908"));
     EXPECT_EQ(kutular.count(), 0);
+    // The columns show their whole texts, the dated folder names included,
+    // in a window that fits a 1366 x 768 screen.
+    const QFontMetrics fm(f.ListView1->font());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_GE(f.ListView1->columnWidth(i), fm.horizontalAdvance(s->text(i))) << i;
+    EXPECT_LE(f.width(), 1366);
+    EXPECT_LE(f.height(), 768);
 }
 
 TEST_F(MVIBYedekTest, RestoreNeedsABackupAndASelectedRow) {
@@ -231,8 +273,13 @@ TEST_F(MVIBYedekTest, RestoreBringsEveryDatabaseBackUnderItsOwnName) {
     f.FormShow();
     ASSERT_EQ(f.ListView1->topLevelItemCount(), 1);
     f.ListView1->setCurrentItem(f.ListView1->topLevelItem(0));
+    kutular.enqueue(A::Yes);
     f.BitBtn1Click();
-    EXPECT_EQ(kutular.count(), 0) << kutular.last().text.toStdString();
+    // Asked once, No by default.
+    ASSERT_EQ(kutular.count(), 1) << kutular.last().text.toStdString();
+    EXPECT_EQ(kutular.last().text, QStringLiteral("Seçilen yedekleme geri yüklenecek, mevcut veritabanı dosyalarının "
+                                                  "yerini alacak. Devam etmek istiyor musunuz?"));
+    EXPECT_EQ(kutular.last().defaultAnswer, A::No);
     EXPECT_EQ(f.Label4->text(), QStringLiteral("Geri Yükleme işlemi tamamlandı..."));
     EXPECT_FALSE(acik.connected());
     EXPECT_TRUE(f.BitBtn2->isEnabled());
@@ -250,8 +297,9 @@ TEST_F(MVIBYedekTest, RestoreFromAnInformationFileOnTheSecondPage) {
     f.FileEditHedefExit();
     EXPECT_EQ(f.LabelBilgi[0]->text(), "Manuel Yedekleme");
     EXPECT_EQ(f.LabelBilgi[3]->text(), data());
+    kutular.enqueue(A::Yes);
     f.BitBtn4Click();
-    EXPECT_EQ(kutular.count(), 0) << kutular.last().text.toStdString();
+    EXPECT_EQ(kutular.count(), 1) << kutular.last().text.toStdString();
     EXPECT_EQ(satirlar(ana()).size(), 2);
     f.FileEditHedef->setText(ev.file("yok.IBD"));
     f.FileEditHedefExit();
@@ -268,8 +316,9 @@ TEST_F(MVIBYedekTest, ATruncatedBackupFailsWithTheMessageAndTheLiveDatabaseStays
     TMVIBRestoreF f(y, {});
     f.FormShow();
     f.ListView1->setCurrentItem(f.ListView1->topLevelItem(0));
+    kutular.enqueue(A::Yes);
     f.BitBtn1Click();
-    ASSERT_EQ(kutular.count(), 1);
+    ASSERT_EQ(kutular.count(), 2);
     EXPECT_TRUE(kutular.last().text.startsWith(QStringLiteral("Geri Yüklemede bir sorun ile karşılaşıldı...\r\n")))
         << kutular.last().text.toStdString();
     EXPECT_EQ(kutular.last().caption, "Dikkat");
@@ -278,6 +327,41 @@ TEST_F(MVIBYedekTest, ATruncatedBackupFailsWithTheMessageAndTheLiveDatabaseStays
     EXPECT_EQ(satirlar(ana()), (QStringList{QStringLiteral("1:Şükrü Öztürk"), QStringLiteral("2:İlkay Çağlar"),
                                             "9:sonradan"}));
     EXPECT_EQ(adlar(data()), (QStringList{"BACKUPINF", "PLAKA_2026_03.FDB", "VANDREL.FDB"}));
+}
+
+// A folder of two databases whose second backup is damaged: neither
+// database is touched, and nothing is left beside them.
+TEST_F(MVIBYedekTest, AFolderIsRestoredWholeOrNotAtAll) {
+    ASSERT_EQ(manuelYedek(), QStringLiteral("Yedekleme işlemi tamamlandı..."));
+    calistir(ana(), "INSERT INTO KAYIT (NUMARA, AD) VALUES (9, 'sonradan')");
+    calistir(plaka(), "INSERT INTO KAYIT (NUMARA, AD) VALUES (8, 'sonra')");
+    // Sorted, VANDREL.IBK comes after PLAKA_2026_03.IBK: the later file is
+    // the damaged one.
+    QFile kes(yedekKlasoru("20260305_0907") + "/VANDREL.IBK");
+    ASSERT_TRUE(kes.resize(kes.size() / 2));
+    const QByteArray anaOnce = oku(ana()), plakaOnce = oku(plaka());
+
+    TMVIBRestoreF f(y, {});
+    f.FormShow();
+    f.ListView1->setCurrentItem(f.ListView1->topLevelItem(0));
+    kutular.enqueue(A::Yes);
+    f.BitBtn1Click();
+    ASSERT_EQ(kutular.count(), 2);
+    EXPECT_TRUE(kutular.last().text.startsWith(QStringLiteral("Geri Yüklemede bir sorun ile karşılaşıldı...")));
+    EXPECT_EQ(oku(plaka()), plakaOnce);
+    EXPECT_EQ(oku(ana()), anaOnce);
+    EXPECT_EQ(satirlar(plaka()), (QStringList{"1:34 ABC 123", "8:sonra"}));
+    EXPECT_EQ(satirlar(ana()).size(), 3);
+    EXPECT_EQ(adlar(data()), (QStringList{"BACKUPINF", "PLAKA_2026_03.FDB", "VANDREL.FDB"}));
+
+    // "No" to the question replaces nothing either.
+    TMVIBRestoreF g(y, {});
+    g.FormShow();
+    g.ListView1->setCurrentItem(g.ListView1->topLevelItem(0));
+    kutular.enqueue(A::No);
+    g.BitBtn1Click();
+    EXPECT_EQ(kutular.count(), 3);
+    EXPECT_EQ(satirlar(plaka()).size(), 2);
 }
 
 TEST_F(MVIBYedekTest, RestoreIsRefusedWhileAnotherAttachmentIsOpen) {
@@ -290,8 +374,9 @@ TEST_F(MVIBYedekTest, RestoreIsRefusedWhileAnotherAttachmentIsOpen) {
     TMVIBRestoreF f(y, {});
     f.FormShow();
     f.ListView1->setCurrentItem(f.ListView1->topLevelItem(0));
+    kutular.enqueue(A::Yes);
     f.BitBtn1Click();
-    ASSERT_EQ(kutular.count(), 1);
+    ASSERT_EQ(kutular.count(), 2);
     EXPECT_TRUE(kutular.last().text.contains(QStringLiteral("başka bir bağlantı tarafından kullanılıyor")))
         << kutular.last().text.toStdString();
     EXPECT_EQ(sqlSatirlar(baska, "SELECT COUNT(*) AS N FROM KAYIT").at(0).at("N").toInt(), 3);
@@ -307,7 +392,7 @@ TEST_F(MVIBYedekTest, ResettingDeletesTheInformationFilesOnlyAfterYes) {
     f.MvBitBtn1Click();
     EXPECT_EQ(kutular.last().text, QStringLiteral("Tüm Yedekleme bilgilerini silmek istediğinizden eminmisiniz?"));
     EXPECT_EQ(kutular.last().caption, "Soru");
-    EXPECT_EQ(kutular.last().defaultAnswer, A::Yes);
+    EXPECT_EQ(kutular.last().defaultAnswer, A::No);
     EXPECT_EQ(adlar(data() + "/BACKUPINF").size(), 1);
     EXPECT_EQ(f.ListView1->topLevelItemCount(), 1);
     kutular.enqueue(A::Yes);

@@ -10,8 +10,11 @@
 //
 // Needs VANDREL2, the path of the built program (set by tests/e2e/CMakeLists.txt).
 #include "data/MvKPassWordU.h"
+#include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
 #include "tests/support/Bekle.h"
+#include "tests/support/SqlSatir.h"
+#include "tests/support/TempDatabase.h"
 #include "tests/support/TempProgram.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +75,36 @@ public:
     // Starts the program without its splash window on the Qt platform
     // `platform` (a display, or none with "offscreen"), with its output on
     // this process's own.
+    // A database the test put in place is a car park with a name, so that
+    // the program starts without asking for its first settings; a fresh
+    // folder (no database yet) is asked as on a new site.
+    void parkaAdVer() const {
+        const QString vt = file(QStringLiteral("Data/VANDREL.FDB"));
+        if (!QFileInfo::exists(vt))
+            return;
+        db::Database d;
+        d.setParams(testsupport::embeddedParams(vt));
+        d.connect();
+        if (testsupport::sqlSatirlar(d, QStringLiteral("SELECT BLAYARKODU FROM AYAR")).empty())
+            testsupport::sqlSatirEkle(
+                d, QStringLiteral("AYAR"),
+                {{"BLAYARKODU", 1.0},           {"PARKADI", QStringLiteral("Deneme Otoparkı")},
+                 {"PARABIRIMI", QStringLiteral("Türk Lirası")}, {"PARASIMGE", QStringLiteral("TL")},
+                 {"PARAKUCUKBIRIM", QStringLiteral("Kuruş")}, {"PARAKUCUKSIMGE", QStringLiteral("Kr")},
+                 {"PARAORAN", 1},               {"HASSASIYET", 0},
+                 {"OTOFISNOVER", QStringLiteral("1")}, {"FISBASEK", QStringLiteral("FS")},
+                 {"FISBASAMAKSAYI", QStringLiteral("8 Basamağa tamamla")}, {"PLAKAKONTROL", QStringLiteral("1")},
+                 {"FISYAZ", QStringLiteral("1")}, {"SAATDAKIKA", QStringLiteral("0")},
+                 {"SIFIRSIL", QStringLiteral("0")}, {"ABONEBITUYAR", 0},
+                 {"ABONEBITGUNONCE", 0},        {"ABONEBITTEKRAR", 0},
+                 {"PESINCALISMA", 0}});
+        else
+            testsupport::sqlCalistir(d, QStringLiteral("UPDATE AYAR SET PARKADI='Deneme Otoparkı' "
+                                                       "WHERE PARKADI IS NULL OR TRIM(PARKADI)=''"));
+        d.disconnect();
+    }
     ::testing::AssertionResult baslat(const QString& platform = QStringLiteral("offscreen")) {
+        parkaAdVer();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("VANDREL_HOME", path());
         // Its own lock of the one running instance.

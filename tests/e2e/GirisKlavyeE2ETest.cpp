@@ -15,7 +15,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
-#include "mainwindow/GirisRelayU.h"
+#include "loginrelay/GirisRelayU.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
 #include "tests/e2e/CalisanProgram.h"

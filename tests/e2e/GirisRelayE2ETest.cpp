@@ -3,7 +3,7 @@
 // client workstation.
 #include "data/MvKPassWordU.h"
 #include "mainwindow/AnaFormU.h"
-#include "mainwindow/GirisRelayU.h"
+#include "loginrelay/GirisRelayU.h"
 #include "platform/text/Cp1254.h"
 #include "tests/support/TempDatabase.h"
 

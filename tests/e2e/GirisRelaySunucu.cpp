@@ -12,7 +12,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/MvKPassWordU.h"
-#include "mainwindow/GirisRelayU.h"
+#include "loginrelay/GirisRelayU.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/TempProgram.h"

@@ -7,7 +7,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
-#include "mainwindow/K_OdemeU.h"
+#include "records/payment/K_OdemeU.h"
 #include "platform/db/DataSet.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
@@ -441,6 +441,8 @@ TEST(AnaFCikanlariSil, OnlyMovementsInStateOAreDeletedWhateverTheirDate) {
               QString::fromUtf8("Çıkışı yapılan tüm hareketler silinecek. Devam etmek istiyor musunuz ?"));
     EXPECT_EQ(kutular.last().buttons, ui::Messages::Buttons::YesNo);
     EXPECT_EQ(kutular.last().icon, ui::Messages::Icon::Question);
+    // A question that deletes defaults to No.
+    EXPECT_EQ(kutular.last().defaultAnswer, ui::Messages::Answer::No);
     EXPECT_EQ(kalanlar(), (QStringList{"1", "2", "3", "4", "5", "6"}));
 
     kutular.enqueue(ui::Messages::Answer::Yes);

@@ -4,6 +4,8 @@
 #include "platform/db/DbError.h"
 #include "platform/sys/IoError.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
@@ -112,6 +114,32 @@ TEST_F(AnaFSaat, EverySixtySecondsTheProgramTimeIsLogged) {
     EXPECT_EQ(DakikaSayaci, 0);
     EXPECT_EQ(logSatirlari(), (QStringList{"17.05.2024 10:15:30 program calisti. ",
                                            "17.05.2024 10:16:30"}));
+}
+
+// An error box raised by a tick (the activity log cannot be written) runs
+// a nested loop: the program clock goes on while it is open.
+TEST_F(AnaFSaat, TheClockGoesOnWhileAnErrorBoxOfATickIsOpen) {
+    ASSERT_TRUE(QFile::remove(logYolu()));
+    ASSERT_TRUE(QDir().mkdir(logYolu()));   // a folder where the log file goes: writing fails
+    DakikaSayaci = 59500;                   // the next tick writes the log
+    f->SunucuZamaniAl = nullptr;            // a tick count standing still keeps the clock
+    QDateTime kutudaOnce, kutudaSonra;
+    int kutu = 0;
+    auto onceki = ui::Messages::setResponder([&](const ui::MessageRecord&) {
+        if (++kutu == 1) {
+            kutudaOnce = ProgramZamani;
+            saat->advance(3000);
+            QTest::qWait(1300);   // the timer fires a few times while the box is open
+            kutudaSonra = ProgramZamani;
+        }
+        return ui::Messages::Answer::Ok;
+    });
+    saat->advance(500);
+    f->TimerSAAT->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kutu > 0; }, 5000));
+    f->TimerSAAT->stop();
+    ui::Messages::setResponder(onceki);
+    EXPECT_EQ(kutudaSonra, kutudaOnce.addMSecs(3000));
 }
 
 TEST_F(AnaFSaat, ChangingTheSystemTimeIsLoggedAndLeavesTheProgramClock) {

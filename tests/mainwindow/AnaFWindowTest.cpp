@@ -2,11 +2,18 @@
 // anywhere going to the plate box.
 #include "tests/mainwindow/AnaFFixture.h"
 
+#include "components/MvNotify.h"
+#include "components/NotifyU.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QCloseEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 using A = ui::Messages::Answer;
@@ -65,7 +72,8 @@ TEST_F(AnaFWindow, EscOnAnEmptyPlateAsksAndCancelKeepsTheWindow) {
     EXPECT_EQ(r.text, QString::fromUtf8("Programı kapatmak istediğinizden emin misiniz?"));
     EXPECT_EQ(r.buttons, B::OkCancel);
     EXPECT_EQ(r.icon, I::Question);
-    EXPECT_EQ(r.defaultAnswer, A::Ok);
+    // Cancel is the default: Esc then Enter keeps the program open.
+    EXPECT_EQ(r.defaultAnswer, A::Cancel);
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(logSatirlari().size(), 1);
 }
@@ -75,6 +83,50 @@ TEST_F(AnaFWindow, EscOnAnEmptyPlateAndOkClosesTheWindow) {
     kapat->trigger();
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(logSatirlari().value(1), "17.05.2024 10:15:30 program kapandi.");
+}
+
+// The menu's and the tool bar's "Kapat" and the window's close box ask the
+// same question; only OK closes.
+TEST_F(AnaFWindow, KapatAndTheCloseBoxAskFirst) {
+    QAction* kapat1 = f->MenuOgesi("Kapat1");
+    ASSERT_NE(kapat1, nullptr);
+    kutular.enqueue(A::Cancel);
+    kapat1->trigger();
+    ASSERT_EQ(kutular.count(), 1);
+    EXPECT_EQ(kutular.last().text, QString::fromUtf8("Programı kapatmak istediğinizden emin misiniz?"));
+    EXPECT_EQ(kutular.last().defaultAnswer, A::Cancel);
+    EXPECT_TRUE(f->isVisible());
+
+    // The close box: a close event from the window system.
+    kutular.enqueue(A::Cancel);
+    QCloseEvent kutu;
+    QSpontaneKeyEvent::setSpontaneous(&kutu);
+    QCoreApplication::sendEvent(f.get(), &kutu);
+    EXPECT_FALSE(kutu.isAccepted());
+    EXPECT_EQ(kutular.count(), 2);
+    EXPECT_TRUE(f->isVisible());
+
+    kutular.enqueue(A::Ok);
+    kapat1->trigger();
+    EXPECT_EQ(kutular.count(), 3);
+    EXPECT_FALSE(f->isVisible());
+}
+
+// Notifications stack above the status bar, whose right-hand panels stay
+// in view.
+TEST_F(AnaFWindow, NotificationsStayAboveTheStatusBar) {
+    ASSERT_NE(f->MvNotify1, nullptr);
+    f->setGeometry(QRect(0, 0, 1366, 768));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f->StatusBar1->isVisible());
+    const int ust = f->StatusBar1->mapToGlobal(QPoint(0, 0)).y();
+    EXPECT_LT(f->MvNotify1->CalismaAlani().bottom(), ust);
+    f->MvNotify1->Notify(QStringLiteral("Deneme"), QStringLiteral("Bildirim"), QString(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->MvNotify1->Pencereler().isEmpty(); }, 3000));
+    QTest::qWait(600);   // the pop-up slides into place
+    for (QWidget* w : f->MvNotify1->Pencereler())
+        EXPECT_LT(w->geometry().bottom(), ust) << w->geometry().bottom() << " " << ust;
+    f->MvNotify1->ClearNotify();
 }
 
 TEST_F(AnaFWindow, CtrlAltTTogglesTheDebugPanel) {

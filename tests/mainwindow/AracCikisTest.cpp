@@ -3,7 +3,7 @@
 // and the occupancy count.
 #include "tests/mainwindow/AracAkisFixture.h"
 
-#include "mainwindow/K_OdemeU.h"
+#include "records/payment/K_OdemeU.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 // Tickets from text templates to the spool folder, the Scroll Lock entry,
 // the occupancy display and the barrier relay pulse.
 #include "tests/mainwindow/AracAkisFixture.h"
-#include "mainwindow/BariyerRoleU.h"
+#include "lanes/BariyerRoleU.h"
 #include "reports/DizaynPreviewU.h"
 #include "reports/LayoutModel.h"
 

@@ -3,11 +3,11 @@
 // pairs, the plate-recognition box on a UDP socket on loopback, the relays
 // on the parallel port's recording stand-in, the screens on the offscreen
 // platform's one monitor; entries go through the engine to a real database.
-#include "mainwindow/BariyerRoleU.h"
-#include "mainwindow/D_MetcomU.h"
-#include "mainwindow/F_KapasiteU.h"
-#include "mainwindow/F_MusteriBilgiU.h"
-#include "mainwindow/PtsBaglantiU.h"
+#include "lanes/BariyerRoleU.h"
+#include "lanes/D_MetcomU.h"
+#include "lanes/F_KapasiteU.h"
+#include "lanes/F_MusteriBilgiU.h"
+#include "lanes/PtsBaglantiU.h"
 #include "platform/devices/SeriPort.h"
 #include "tests/mainwindow/AracAkisFixture.h"
 #include "tests/support/Bekle.h"
@@ -379,6 +379,8 @@ TEST_F(CihazTest, TheCapacityLedGetsTheOccupancyWhileItsPortIsOpen) {
     istasyon("LEDDISPLAYKULLAN", "True");
     f->KapasiteLedAc();
     ASSERT_TRUE(f->KapasiteLedAcik());
+    // Shown as soon as the display is open, before any vehicle moves.
+    EXPECT_EQ(led.EnAz(5), QByteArray("XD007"));
     f->DolulukGuncelle();
     EXPECT_EQ(led.EnAz(5), QByteArray("XD007"));
 }

@@ -1,12 +1,14 @@
 // The login component, its dialog and settings file, and the main window's
 // login flow against a real database.
+#include "components/MvNotify.h"
+#include "components/NotifyU.h"
 #include "data/BosVeritabani.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/K_PasswordU.h"
 #include "data/MvKPassWordU.h"
 #include "mainwindow/AnaFormU.h"
-#include "mainwindow/GirisRelayU.h"
+#include "loginrelay/GirisRelayU.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -31,6 +33,7 @@
 #include <QToolButton>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTimer>
@@ -405,6 +408,30 @@ TEST_F(GirisAkisi, RelayPortMustBeANumberFrom1To65535) {
     EXPECT_EQ(kutular.count(), 0) << kutular.last().text.toStdString();
 }
 
+// A relay port that another program holds: the workstation logs in, the
+// operator gets a Turkish notification naming the port and what to do, and
+// no box takes the keys typed next.
+TEST_F(GirisAkisi, ARelayPortInUseIsToldByANotificationThatNamesThePort) {
+    QTcpServer baska;
+    ASSERT_TRUE(baska.listen(QHostAddress::AnyIPv4, 0));
+    const quint16 p = baska.serverPort();
+    girisYap({gir("SYSDBA", "masterkey", QString::number(p))});
+    ASSERT_TRUE(dm->Vandrel_DB.connected());
+    EXPECT_FALSE(f->GirisRelay->Dinliyor());
+    EXPECT_EQ(kutular.count(), 0) << kutular.last().text.toStdString();
+    ASSERT_NE(f->MvNotify1, nullptr);
+    ASSERT_TRUE(bekle([&] { return !f->MvNotify1->Pencereler().isEmpty(); }, 5000));
+    bool bulundu = false;
+    for (QLabel* l : f->MvNotify1->Pencereler().last()->findChildren<QLabel*>()) {
+        const QString t = l->text();
+        if (t.contains(QString::number(p)) && t.contains(QString::fromUtf8("başka bir program tarafından kullanılıyor")))
+            bulundu = true;
+        EXPECT_FALSE(t.contains(QStringLiteral("address"), Qt::CaseInsensitive)) << t.toStdString();
+    }
+    EXPECT_TRUE(bulundu);
+    f->MvNotify1->ClearNotify();
+}
+
 TEST_F(GirisAkisi, ADatabaseFileErrorAfterTheLoginAsksForTheLoginAgain) {
     girisYap({gir("SYSDBA", "masterkey")});
     ASSERT_TRUE(dm->Vandrel_DB.connected());
@@ -457,7 +484,10 @@ TEST(GirisMenuleri, ItemsFollowTheUsersRightsAndStationMode) {
         QString panel;
     } cases[] = {
         {"G", {"KASAGORME", "ARACGIRIS"}, {"Kasa1"}, {"Kayt1", "Ykamacreti1", "SMS1", "GenelAyarlar1"}, "Giriş"},
-        {"C", {"ARACCIKIS", "SMSISLEM", "BARIYER"}, {"Kayt1", "SMS1", "GiriBariyeriniA1"}, {"Kasa1"}, "Çıkış"},
+        {"C", {"ARACCIKIS", "SMSISLEM", "BARIYER"}, {"Kayt1", "SMS1", "GiriBariyeriniA1"},
+         {"Kasa1", "YeniKursiyer1", "AboneListesi1"}, "Çıkış"},
+        {"C", {"ARACCIKIS", "ABONEGORME"}, {"Kayt1", "YeniKursiyer1", "AboneListesi1"}, {"GiriBariyeriniA1"},
+         "Çıkış"},
         {"", {"ARACGIRIS", "ARACCIKIS", "GENEL_AYARLAR", "VANDREL_ADMIN"},
          {"GenelAyarlar1", "TarifeAyarlari1"}, {"PersonelKayt1", "BilgisayaraOzelAyarlar1"}, "Giriş - Çıkış"},
     };

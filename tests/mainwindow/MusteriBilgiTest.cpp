@@ -1,8 +1,8 @@
 // The customer information screen: the reset record, what it shows, its
 // hide timer, and the record the payment screen sends it.
-#include "mainwindow/F_MusteriBilgiU.h"
+#include "lanes/F_MusteriBilgiU.h"
 #include "tests/mainwindow/AnaFFixture.h"
-#include "tests/mainwindow/OdemeFixture.h"
+#include "tests/records/payment/OdemeFixture.h"
 #include "tests/support/Bekle.h"
 
 #include <QLabel>

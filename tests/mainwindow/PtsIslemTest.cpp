@@ -8,8 +8,8 @@
 #include "tests/mainwindow/AracAkisFixture.h"
 
 #include "data/PlakaResimU.h"
-#include "mainwindow/PtsBaglantiU.h"
-#include "mainwindow/PtsIslemU.h"
+#include "lanes/PtsBaglantiU.h"
+#include "vehicleflow/PtsIslemU.h"
 #include "tests/support/Resim.h"
 #include "components/MvNotify.h"
 #include "components/NotifyU.h"

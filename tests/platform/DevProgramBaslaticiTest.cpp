@@ -151,3 +151,26 @@ TEST(ProgramBaslatici, TheMailOpenerGetsOneRecipient) {
         EXPECT_EQ(*gelen, QStringList{d.beklenen}) << d.adres.toStdString();
     }
 }
+
+// A started program gets this process's environment without its secrets.
+TEST(ProgramBaslatici, TheChildsEnvironmentHoldsNoSecret) {
+    qputenv("VANDREL_DB_PASSWORD", "gizli-parola");
+    qputenv("VANDREL_SIFRE_ANAHTARI", "gizli-anahtar");
+    qputenv("VANDREL_BASKA", "kalir");
+    KayitProgramlari p;
+    const QString cikti = p.klasor() + QStringLiteral("/ortam");
+    ASSERT_TRUE(dev::programBaslat(QStringLiteral("/bin/sh"),
+                                   {QStringLiteral("-c"), QStringLiteral("env > '%1.tmp' && mv '%1.tmp' '%1'").arg(cikti)}));
+    ASSERT_TRUE(testsupport::bekle([&] { return QFile::exists(cikti); }, 20000));
+    QFile f(cikti);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray ortam = f.readAll();
+    EXPECT_FALSE(ortam.contains("VANDREL_DB_PASSWORD")) << ortam.constData();
+    EXPECT_FALSE(ortam.contains("VANDREL_SIFRE_ANAHTARI"));
+    EXPECT_FALSE(ortam.contains("gizli"));
+    EXPECT_TRUE(ortam.contains("VANDREL_BASKA=kalir"));
+    EXPECT_TRUE(ortam.contains("PATH="));
+    qunsetenv("VANDREL_DB_PASSWORD");
+    qunsetenv("VANDREL_SIFRE_ANAHTARI");
+    qunsetenv("VANDREL_BASKA");
+}

@@ -122,3 +122,16 @@ TEST_F(SysProgramFolders, SubDirFindsEachPartWhateverItsCase) {
     EXPECT_EQ(ProgramFolders::subDir("Data/Notlar"), at("DATA/Notlar") + "/");
     EXPECT_TRUE(QFileInfo(at("DATA/Notlar")).isDir());
 }
+
+// The work folder holds plate photographs and report files: nobody but the
+// program's user reaches into it, also when an older start left it open.
+TEST_F(SysProgramFolders, TheWorkFolderIsTheUsersAlone) {
+    const auto digerleri = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QString temp = ProgramFolders::tempDir();
+    EXPECT_EQ(QFile::permissions(temp) & digerleri, QFileDevice::Permissions());
+    ASSERT_TRUE(QFile::setPermissions(temp, QFile::permissions(temp) | digerleri));
+    EXPECT_EQ(ProgramFolders::tempDir(), temp);
+    EXPECT_EQ(QFile::permissions(temp) & digerleri, QFileDevice::Permissions());
+    EXPECT_TRUE(QFile::permissions(temp) & QFileDevice::WriteOwner);
+}

@@ -12,7 +12,11 @@
 #include "tests/reports/RaporTestYardimci.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QGuiApplication>
+#include <QScrollArea>
 #include <QTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -686,6 +690,122 @@ TEST_F(Rapor, ATimeFieldOfATextPagePrintsWithSeconds) {
     EXPECT_TRUE(m.bayt.contains("09:05:07  01.03.2024\r\n")) << m.bayt.toStdString();
 }
 
+// Page sizes outside what a printer can print are refused with a message
+// before anything is drawn (a few bytes of layout must not ask for a
+// picture of many gigabytes); sizes a printer takes run.
+TEST_F(Rapor, PagesNoPrinterCanPrintAreRefusedWithAMessage) {
+    tablo("LISTE", 2);
+    struct Durum {
+        const char* ad;
+        double genislik, uzunluk;
+        bool yazilir;
+    };
+    const Durum durumlar[] = {
+        {"A4", 210, 297, true},
+        {"a long roll", 80, 2000, true},
+        {"a page of a kilometre", 1e6, 297, false},
+        {"beyond any int", 3e12, 3e12, false},
+        {"no width", 0, 297, false},
+        {"negative", -210, 297, false},
+        {"not a number", std::nan(""), 297, false},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        Layout l = Layout::newGraphic();
+        LayoutPage p = l.pages().front();
+        GraphicPageSettings g;
+        g.widthMm = d.genislik;
+        g.lengthMm = d.uzunluk;
+        p.setGraphicSettings(g);
+        p.setHint(HintList("DATASET=LISTE\r\n"));
+        RaporCalismasi c(&rapor_, dosyadan(l));
+        ASSERT_TRUE(c.bagla());
+        if (d.yazilir) {
+            EXPECT_NO_THROW(c.grafikHazirla());
+            continue;
+        }
+        try {
+            c.grafikHazirla();
+            ADD_FAILURE() << "no refusal";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Sayfa boyutu yazdırılamaz"))) << e.what();
+        }
+    }
+    // A text page of a million columns.
+    Layout t = Layout::newText();
+    LayoutPage tp = t.pages().front();
+    TextPageSettings ts;
+    ts.columns = 1000000;
+    tp.setTextSettings(ts);
+    tp.setHint(HintList("DATASET=LISTE\r\n"));
+    RaporCalismasi c(&rapor_, dosyadan(t));
+    ASSERT_TRUE(c.bagla());
+    EXPECT_THROW(c.metinHazirla(), std::runtime_error);
+}
+
+// Sizes stored one property each (Page.Width, Page.Length, the margins;
+// Size.Left, Size.Top, Size.Width, Size.Height) are read as millimetres.
+TEST_F(Rapor, SizesStoredAsSeparatePropertiesAreRead) {
+    Layout l = Layout::newGraphic();
+    LayoutPage p = l.pages().front();
+    StreamObject& o = p.object();
+    o.remove("Page.Values");
+    o.set("Page.Width", StreamValue::fromExtended(100.0));
+    o.set("Page.Length", StreamValue::fromExtended(150.0));
+    o.set("Page.LeftMargin", StreamValue::fromExtended(7.0));
+    o.set("Page.TopMargin", StreamValue::fromExtended(8.0));
+    o.set("Page.RightMargin", StreamValue::fromExtended(9.0));
+    o.set("Page.BottomMargin", StreamValue::fromExtended(11.0));
+    const GraphicPageSettings g = p.graphicSettings();
+    EXPECT_DOUBLE_EQ(g.widthMm, 100.0);
+    EXPECT_DOUBLE_EQ(g.lengthMm, 150.0);
+    EXPECT_DOUBLE_EQ(g.leftMarginMm, 7.0);
+    EXPECT_DOUBLE_EQ(g.topMarginMm, 8.0);
+    EXPECT_DOUBLE_EQ(g.rightMarginMm, 9.0);
+    EXPECT_DOUBLE_EQ(g.bottomMarginMm, 11.0);
+
+    LayoutBand detay = *p.band(BandKind::Detail);
+    detay.object().remove("Size.Values");
+    detay.object().set("Size.Height", StreamValue::fromExtended(12.5));
+    EXPECT_DOUBLE_EQ(detay.height(), 12.5);
+    LayoutElement e = detay.addElement(ElementKind::Label, "Etiket");
+    e.object().remove("Size.Values");
+    e.object().set("Size.Left", StreamValue::fromExtended(10.0));
+    e.object().set("Size.Top", StreamValue::fromExtended(2.0));
+    e.object().set("Size.Width", StreamValue::fromExtended(30.0));
+    e.object().set("Size.Height", StreamValue::fromExtended(5.0));
+    EXPECT_EQ(e.geometryMm(), QRectF(10.0, 2.0, 30.0, 5.0));
+}
+
+// A name holding ESC @ (printer reset) and a form feed prints as its
+// letters only: the job has no control byte from the data.
+TEST_F(Rapor, ControlBytesInFieldValuesDoNotReachATextPage) {
+    auto t = std::make_unique<db::MemTable>("LISTE");
+    t->addField("ADI", FieldType::String, 40);
+    t->open();
+    t->append();
+    t->fieldByName("ADI").setValue(QStringLiteral("Ay\x1B@\x0C\x07se\x7F\x0E"));
+    t->post();
+    tablolar_["LISTE"] = t.get();
+    Layout l = Layout::newText();
+    LayoutPage p = l.pages().front();
+    p.setHint(HintList("DATASET=LISTE\r\n"));
+    LayoutBand detay = *p.band(BandKind::Detail);
+    detay.setHeight(1);
+    LayoutElement e = detay.addElement(ElementKind::TextLabel, "ADI");
+    e.setBounds(QRect(0, 0, 20, 1));
+    e.setHintKey(kKeyDataSet, "LISTE");
+    e.setHintKey(kKeyDataField, "ADI");
+    RaporCalismasi c(&rapor_, dosyadan(l));
+    ASSERT_TRUE(c.bagla());
+    const MetinRapor m = c.metinHazirla();
+    EXPECT_TRUE(m.bayt.contains("Ay@se")) << m.bayt.toStdString();
+    EXPECT_FALSE(m.bayt.contains("\x1B@")) << m.bayt.toHex().toStdString();
+    EXPECT_FALSE(m.bayt.contains('\x07'));
+    EXPECT_FALSE(m.bayt.contains('\x7F'));
+    EXPECT_FALSE(m.bayt.contains('\x0E'));
+}
+
 // ---------------------------------------------------------------------------
 // Runs through the component
 
@@ -1007,6 +1127,30 @@ TEST_F(Rapor, EveryTextPagePrintsIntoOneJobWithItsSubLines) {
     EXPECT_EQ(m.bayt, QByteArray("\x1b@\x1b" "C\x14", 5) +
                           "ILK                 1\r\nBir\r\n  a\r\n  b\r\nIki\r\n  a\r\n  b\r\n\x0c"
                           "IKINCI              2\r\n\x0c");
+}
+
+// The preview opens on page 1 drawn at the zoom of the shown window (the
+// page fills the view's width), in a window that fits the screen.
+TEST_F(Rapor, ThePreviewShowsItsFirstPageAtTheWindowsZoomAndFitsTheScreen) {
+    int cizilen = 0;
+    TRaporOnizlemeF f(10, QSizeF(210, 297), [&](int, double dpi) {
+        ++cizilen;
+        QImage img(std::max(1, int(210 / 25.4 * dpi)), std::max(1, int(297 / 25.4 * dpi)), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        return img;
+    }, {});
+    f.show();
+    QCoreApplication::processEvents();
+    const QScrollArea* alan = f.findChild<QScrollArea*>();
+    ASSERT_NE(alan, nullptr);
+    const QLabel* resim = qobject_cast<const QLabel*>(alan->widget());
+    ASSERT_NE(resim, nullptr);
+    EXPECT_EQ(f.gecerliSayfa(), 0);
+    const int gorunen = alan->viewport()->width();
+    EXPECT_NEAR(resim->pixmap().width(), gorunen, gorunen / 20) << "page 1 drawn for another window size";
+    const QRect ekran = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(f.height(), ekran.height());
+    EXPECT_LE(f.width(), ekran.width());
 }
 
 TEST_F(Rapor, APrintThatFailsFromThePreviewIsToldAndThePreviewStays) {

@@ -505,8 +505,13 @@ TEST_F(Eposta, WorkFilesAreCreatedAfreshNeverThroughALink) {
     }
     EXPECT_TRUE(raportest::okuBayt(ek()).startsWith("%PDF-"));
     struct stat st {};
+    // The attachment, like the other work files, is the user's alone.
+    for (const char* ad : {"ekdosya.pdf", "Temp1.wmf", "Temp1.jpg"}) {
+        ASSERT_EQ(::stat(QFile::encodeName(temp(ad)).constData(), &st), 0) << ad;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << ad;
+    }
     ASSERT_EQ(::stat(QFile::encodeName(QDir::cleanPath(TempDizini())).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0755u) << "others may no longer write to the work folder";
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "others may no longer reach into the work folder";
 }
 
 struct AciciHatasi {

@@ -461,6 +461,22 @@ TEST_F(TavoletCups, PrintModeSendsEveryCopyAsOneJobOnTheCustomPaper) {
     EXPECT_EQ(sunucu_->bekleyenIs("Kasa") + sunucu_->bekleyenIs("Fatura"), 0);
 }
 
+// A caller that is no Qt program: the library makes the application object
+// it needs, and the job is printed.
+TEST_F(TavoletCups, ExecuteWorksForACallerThatIsNoQtProgram) {
+    const QString dosya = dizin_.filePath("sayfalar.txt");
+    raportest::yazBayt(dosya, sayfalar());
+    QProcess p;
+    p.start(QStringLiteral(TAVOLET_CAGIRAN),
+            {QStringLiteral(VANDREL_BIN_DIR "/libTavolet.so"), QStringLiteral("Fatura"), dosya});
+    ASSERT_TRUE(p.waitForFinished(60000)) << p.errorString().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString is = isDosyasi("Fatura", "cagiran.pdf");
+    ASSERT_FALSE(is.isEmpty()) << sunucu_->gunluk().toStdString();
+    EXPECT_EQ(pdfinfo(is).sayfa, 3);
+}
+
 TEST_F(TavoletCups, PreviewShowsThePagesAndPrintsFromThere) {
     const QByteArray s = sayfalar();
     QString durum;

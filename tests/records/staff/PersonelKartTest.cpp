@@ -4,7 +4,7 @@
 #include "components/MvDBCustomEdit.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
-#include "mainwindow/GirisRelayU.h"
+#include "loginrelay/GirisRelayU.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/staff/K_PersonelU.h"

@@ -2,7 +2,7 @@
 // key, a change that finds no row, the administrator on the embedded engine,
 // and the remembered login settings that follow a new password.
 #include "data/MvKPassWordU.h"
-#include "mainwindow/GirisRelayU.h"
+#include "loginrelay/GirisRelayU.h"
 #include "platform/ini/IniFile.h"
 #include "records/staff/K_SifreDegU.h"
 #include "tests/records/staff/PersonelGirisFixture.h"

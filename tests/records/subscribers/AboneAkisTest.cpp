@@ -7,6 +7,7 @@
 #include "components/MvDBCustomEdit.h"
 #include "records/KayitFormlariU.h"
 #include "records/subscribers/AboneUyariU.h"
+#include "mainwindow/K_OdemeU.h"
 #include "records/subscribers/K_AboneU.h"
 #include "tests/mainwindow/AracAkisFixture.h"
 
@@ -165,6 +166,114 @@ TEST_F(AboneAkisTest, ExpiredSubscriberExitWaitsForTheExtensionAndWritesItsOwnMo
     EXPECT_EQ(paralelDegerleri(), std::vector<int>{2});
     ASSERT_EQ(spoolDosyalari().size(), 1u);
     EXPECT_EQ(spoolBaytlari(spoolDosyalari()[0]), "34 EX 100 SYSDBA\r\n");
+}
+
+TEST_F(AboneAkisTest, TheCardsKeysMoveInsertPostAndCancelTheSubscriber) {
+    for (int i = 1; i <= 3; ++i)
+        abone(i, QStringLiteral("34 KY %1").arg(i), QDate(2024, 6, 30));
+    QStringList adimlar;
+    bool calisti = false;
+    QTimer::singleShot(0, [&] {
+        TK_AboneF* k = K_AboneF;
+        ASSERT_NE(k, nullptr);
+        db::DataSet& a = dm->Abone_Ds;
+        auto tus = [&](Qt::Key t, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : k, t, m);
+        };
+        auto kod = [&] { return a.isEmpty() ? 0.0 : a.fieldByName(QStringLiteral("BLABONEKODU")).asFloat(); };
+        if (a.editing())
+            tus(Qt::Key_F3);                                    // cancel
+        EXPECT_FALSE(a.editing());
+        tus(Qt::Key_PageUp, Qt::ControlModifier);               // first
+        const double ilk = kod();
+        EXPECT_TRUE(a.bof());
+        tus(Qt::Key_PageDown);                                  // next
+        EXPECT_NE(kod(), ilk);
+        const double ikinci = kod();
+        tus(Qt::Key_PageDown, Qt::ControlModifier);             // last
+        EXPECT_NE(kod(), ikinci);
+        EXPECT_NE(kod(), ilk);
+        tus(Qt::Key_PageUp);                                    // prior
+        EXPECT_EQ(kod(), ikinci);
+        tus(Qt::Key_F2, Qt::ControlModifier);                   // insert
+        EXPECT_EQ(a.state(), db::DataSetState::Insert);
+        tus(Qt::Key_F3);                                        // cancel
+        EXPECT_FALSE(a.editing());
+        EXPECT_EQ(kod(), ikinci);
+        calisti = true;
+        k->reject();
+    });
+    f->MenuOgesi(QStringLiteral("YeniKursiyer1"))->trigger();
+    EXPECT_TRUE(calisti);
+    EXPECT_EQ(satirlar(QStringLiteral("SELECT BLABONEKODU FROM ABONE")).size(), 3u);
+}
+
+// A subscriber who may not park today, or whose subscription ended, leaves
+// through the payment screen and pays the tariff's fee, as the entry told
+// them; a valid one leaves as a subscriber.
+TEST_F(AboneAkisTest, ExcludedAndExpiredSubscribersPayTheTariffsFee) {
+    tarife(5, QStringLiteral("Otomobil"), {{"BITIS1", 24.0}, {"UCRET1", 5.0}, {"GUNLUK", 30.0}});
+    struct Durum {
+        const char* ad;
+        QDate bugun;            // the exit day (entry 08:00, exit 10:00)
+        QDate bitis;            // end of the subscription
+        int parkGirisi;         // 0 no Saturday, 1 no Sunday, 2 neither, 3 every day
+        bool uyari;             // the expired-subscription warning comes first
+        bool odemeEkrani;       // the payment screen completes the exit
+        QVariant toplam, odenen;
+        int odemeTuru;
+    };
+    const Durum durumlar[] = {
+        {"Saturday excluded", QDate(2024, 5, 18), QDate(2024, 6, 30), 0, false, true, 5.0, 5.0, 0},
+        {"Sunday excluded", QDate(2024, 5, 19), QDate(2024, 6, 30), 1, false, true, 5.0, 5.0, 0},
+        {"weekend excluded, on a Saturday", QDate(2024, 5, 18), QDate(2024, 6, 30), 2, false, true, 5.0, 5.0, 0},
+        {"expired, normal exit from the warning", QDate(2024, 5, 17), QDate(2024, 5, 10), 3, true, true, 5.0, 5.0,
+         0},
+        {"valid on a Saturday it may park", QDate(2024, 5, 18), QDate(2024, 6, 30), 1, false, false, QVariant(),
+         QVariant(), -1},
+    };
+    int n = 0;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const QString plaka = QStringLiteral("34 HS %1").arg(10 + n);
+        satirEkle(QStringLiteral("ABONE"), {{"BLABONEKODU", 20.0 + n},
+                                            {"ADI", QStringLiteral("Ayşe")},
+                                            {"SOYADI", QStringLiteral("Yılmaz")},
+                                            {"PLAKA", plaka},
+                                            {"AKTIF", QStringLiteral("1")},
+                                            {"PARKGIRISI", d.parkGirisi},
+                                            {"ABONELIKBITIS", d.bitis}});
+        ++n;
+        saatiKur(QDateTime(d.bugun, QTime(10, 0)));
+        const double kod = iceridekiArac(plaka, QDateTime(d.bugun, QTime(8, 0)));
+        bool uyariGoruldu = false, ekranGoruldu = false;
+        double gosterilen = -1;
+        if (d.uyari)
+            acilinca<TAboneUyariF>(AboneUyariF, [&](TAboneUyariF& w) {
+                uyariGoruldu = true;
+                w.Button3->click();
+            });
+        if (d.odemeEkrani)
+            acilinca<TK_OdemeF>(K_OdemeF, [&](TK_OdemeF& e) {
+                ekranGoruldu = true;
+                gosterilen = e.RxCalcEdit1->Value();
+                e.MvWinButton1Click();
+            });
+        GirisBeklemeSayaci = 0;
+        ASSERT_TRUE(f->UcretTuruSec(5));
+        plakaGir(plaka);
+        EXPECT_EQ(uyariGoruldu, d.uyari);
+        EXPECT_EQ(ekranGoruldu, d.odemeEkrani) << kutular().join('|').toStdString();
+        if (d.odemeEkrani)
+            EXPECT_DOUBLE_EQ(gosterilen, d.toplam.toDouble());
+        const auto h = hareketler(plaka);
+        ASSERT_EQ(h.size(), 1u);
+        EXPECT_EQ(h[0].at("BLHRKKODU").toDouble(), kod);
+        EXPECT_EQ(h[0].at("ARACDURUM").toString(), QStringLiteral("O"));
+        EXPECT_DOUBLE_EQ(h[0].at("TOPLAMUCRET").toDouble(), d.toplam.toDouble());
+        EXPECT_DOUBLE_EQ(h[0].at("ODENEN").toDouble(), d.odenen.toDouble());
+        EXPECT_EQ(h[0].at("ODEMETURU").toInt(), d.odemeTuru);
+    }
 }
 
 TEST_F(AboneAkisTest, WarningOpensTheCardOfAFurtherVehicleAndClosingLeavesItInside) {

@@ -1,7 +1,7 @@
 // The tariff editor on a real database: tariffs made in it price stays
 // exactly as the hand-worked fee tables say, its save rules, the dated
 // versions and the refusals to delete a tariff still in use.
-#include "mainwindow/UcretHesaplaU.h"
+#include "vehicleflow/UcretHesaplaU.h"
 #include "records/tariffs/K_TarifeU.h"
 #include "tests/records/KayitFormFixture.h"
 
@@ -235,10 +235,13 @@ TEST_F(TarifeEditorTest, TheFirstSaveMakesOneVersionAndTheUnitFollowsTheMaster) 
     editor->Tarife_DS.edit();
     editor->Tarife_DS.fieldByName("SAATDAKIKA").setValue(QStringLiteral("1"));
     editor->Tarife_DS.post();
-    s = satirlar("SELECT SAATDAKIKA FROM AYARUCRET WHERE BLMASKODU = :K", {{"K", kod}});
+    s = satirlar("SELECT SAATDAKIKA, TANIMI FROM AYARUCRET WHERE BLMASKODU = :K", {{"K", kod}});
     ASSERT_EQ(s.size(), 2u);
-    for (auto& r : s)
+    for (auto& r : s) {
         EXPECT_EQ(r["SAATDAKIKA"].toString(), "1");
+        // The version added by hand carries its master's name too.
+        EXPECT_EQ(r["TANIMI"].toString(), "Günlük");
+    }
 }
 
 TEST_F(TarifeEditorTest, AVersionDateIsUniquePerMaster) {

@@ -1,7 +1,7 @@
 // The vehicles in the park on a real database through the real main
 // window: the search, and the exit, cancel, information change, extra fee
 // and car wash actions.
-#include "mainwindow/K_OdemeU.h"
+#include "records/payment/K_OdemeU.h"
 #include "records/vehicles/A_AracAraU.h"
 #include "records/vehicles/K_EkUcretU.h"
 #include "platform/text/Turkish.h"

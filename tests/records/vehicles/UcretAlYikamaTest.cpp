@@ -114,6 +114,39 @@ TEST_F(UcretAlTest, EntryChecksOfThePlateBoxApply) {
     EXPECT_EQ(hareketler(QStringLiteral("34 DOLU 1")).size(), 1u);
 }
 
+// The exit panel's "Ücret Al" opens the window on the plate read at the
+// exit: the plate is shown and cannot be changed, and the entry is written
+// for that plate.
+TEST_F(UcretAlTest, ThePrefilledPlateOfTheExitPanelIsLocked) {
+    ASSERT_TRUE(f->PtsUcretAl);
+    QString gorulen;
+    bool kilitli = false, salt = false;
+    auto alindi = modalda<TK_UcretAlF>([&](TK_UcretAlF& d) {
+        gorulen = d.Plaka->text();
+        kilitli = !d.Plaka->isEnabled();
+        salt = d.Plaka->isReadOnly();
+        EXPECT_TRUE(d.Saat->isEnabled());
+        EXPECT_TRUE(d.Ucret->isEnabled());
+        // Typing in the plate box changes nothing.
+        QTest::keyClicks(d.Plaka, QStringLiteral("99"));
+        d.Saat->setText(QStringLiteral("2"));
+        d.ButtonTamam->click();
+    });
+    EXPECT_TRUE(f->PtsUcretAl(QStringLiteral("34 UA 55")));
+    ASSERT_TRUE(*alindi);
+    EXPECT_EQ(gorulen, QStringLiteral("34 UA 55"));
+    EXPECT_TRUE(kilitli);
+    EXPECT_TRUE(salt);
+    EXPECT_EQ(hareketler(QStringLiteral("34 UA 55")).size(), 1u);
+    EXPECT_TRUE(hareketler(QStringLiteral("34 UA 5599")).empty());
+
+    // Opened by hand, the plate is free.
+    TK_UcretAlF elle(*f);
+    elle.show();
+    EXPECT_TRUE(elle.Plaka->isEnabled());
+    EXPECT_FALSE(elle.Plaka->isReadOnly());
+}
+
 class YikamaTest : public KayitFormFixture {
 protected:
     void SetUp() override {

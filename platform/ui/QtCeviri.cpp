@@ -1,0 +1,36 @@
+#include "platform/ui/QtCeviri.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace ui {
+
+bool QtCevirileriniYukle(QCoreApplication& Uygulama) {
+    auto* ceviri = new QTranslator(&Uygulama);
+    // "qt_tr" gathers the Qt modules' Turkish files (qtbase_tr and others).
+    const QString klasor = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!ceviri->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qt"), QStringLiteral("_"), klasor)) {
+        qWarning().noquote() << "Qt's Turkish translations were not found in" << klasor
+                             << "(Debian package qt6-translations-l10n)";
+        delete ceviri;
+        return false;
+    }
+    return QCoreApplication::installTranslator(ceviri);
+}
+
+bool IkonTemasiniKur() {
+    for (const QString& yol : QIcon::themeSearchPaths())
+        if (QDir(yol).exists(QStringLiteral("breeze/index.theme"))) {
+            QIcon::setThemeName(QStringLiteral("breeze"));
+            return true;
+        }
+    qWarning().noquote() << "The breeze icon theme was not found (Debian package breeze-icon-theme)";
+    return false;
+}
+
+} // namespace ui

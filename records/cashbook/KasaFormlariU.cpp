@@ -1,0 +1,17 @@
+#include "records/cashbook/KasaFormlariU.h"
+
+#include "data/GenelForm.h"
+#include "mainwindow/AnaFormU.h"
+#include "records/cashbook/F_KasaHrU.h"
+#include "records/cashbook/K_KasaHrU.h"
+
+void KasaFormlariniBagla(TAnaF& AnaF) {
+    AnaF.FormAcicilar[QStringLiteral("TF_KasaHrF")] = [] { FormAcGoster(F_KasaHrF, true); };
+    AnaF.FormAcicilar[QStringLiteral("TK_KasaHrF")] = [] { FormAcGoster(K_KasaHrF, true); };
+    auto onceki = AnaF.FormVeriSeti;
+    AnaF.FormVeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
+        if (Form == QLatin1String("F_KasaHrF") && VeriSeti == QLatin1String("Alt_T") && F_KasaHrF)
+            return &F_KasaHrF->Alt_T;
+        return onceki ? onceki(Form, VeriSeti) : nullptr;
+    };
+}

@@ -1,0 +1,9 @@
+#include "records/movements/HareketFormlariU.h"
+
+#include "data/GenelForm.h"
+#include "mainwindow/AnaFormU.h"
+#include "records/movements/F_HareketU.h"
+
+void HareketFormlariniBagla(TAnaF& AnaF) {
+    AnaF.FormAcicilar[QStringLiteral("TF_HareketF")] = [] { FormAcGoster(F_HareketF, true); };
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The settings forms handed to the main window: the station settings, the
+// program settings, the barrier settings, the barrier log and the lane
+// choice of the entry barrier.
+class TAnaF;
+
+void AyarFormlariniBagla(TAnaF& AnaF);

@@ -1,0 +1,470 @@
+#include "records/settings/F_BariyerLogU.h"
+
+#include "components/IslemU.h"
+#include "components/MVFormHeader.h"
+#include "components/MVRXDBGrid.h"
+#include "components/MvFiltreDateEdit.h"
+#include "components/MvFiltreTimeEdit.h"
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "mainwindow/AnaFormU.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/SilentAbort.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScopeGuard>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+
+TF_BariyerLogF* F_BariyerLogF = nullptr;
+
+namespace {
+
+// Sort columns: the column and its caption.
+const std::pair<const char*, const char*> kSiralar[] = {
+    {"BLKODU", "BL Kodu"}, {"TARIHI", "Tarih"}, {"SAATI", "Saat"}, {"KAYDEDEN", "Kaydeden"},
+    {"ISLEMTURU", "İşlem Türü"}, {"ACIKLAMA", "Açıklama"}};
+
+bool siraAlaniMi(const QString& Alan) {
+    return std::any_of(std::begin(kSiralar), std::end(kSiralar),
+                       [&Alan](const auto& s) { return Alan == QLatin1String(s.first); });
+}
+
+} // namespace
+
+TBariyerLogSorgusu BariyerLogSorgusu(const TBariyerLogFiltresi& f) {
+    TBariyerLogSorgusu s;
+    QStringList k{QStringLiteral("WHERE BLKODU > 0")};
+    auto param = [&s](const QString& Ad, const QVariant& Deger) { s.Parametreler.emplace_back(Ad, Deger); };
+    if (!f.Secilenler.empty()) {
+        QStringList anahtarlar;
+        for (qint64 a : f.Secilenler)
+            anahtarlar << QString::number(a);
+        k << QStringLiteral("AND BLKODU IN (") + anahtarlar.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    if (f.IslemTuru == 1 || f.IslemTuru == 2) {
+        k << QStringLiteral("AND ISLEMTURU = :ISLEMTURU");
+        param(QStringLiteral("ISLEMTURU"), f.IslemTuru);
+    }
+    // A date with its time bounds the moment; without a time the whole day.
+    if (f.TarihBas.isValid()) {
+        if (f.SaatBas) {
+            k << QStringLiteral("AND (TARIHI > :TARIH1 OR (TARIHI = :TARIH1 AND SAATI >= :SAAT1))");
+            param(QStringLiteral("SAAT1"), *f.SaatBas);
+        } else {
+            k << QStringLiteral("AND TARIHI >= :TARIH1");
+        }
+        param(QStringLiteral("TARIH1"), f.TarihBas);
+    }
+    if (f.TarihBit.isValid()) {
+        if (f.SaatBit) {
+            k << QStringLiteral("AND (TARIHI < :TARIH2 OR (TARIHI = :TARIH2 AND SAATI <= :SAAT2))");
+            param(QStringLiteral("SAAT2"), *f.SaatBit);
+        } else {
+            k << QStringLiteral("AND TARIHI <= :TARIH2");
+        }
+        param(QStringLiteral("TARIH2"), f.TarihBit);
+    }
+    bool ok = false;
+    const qint64 kod1 = f.KodBas.trimmed().toLongLong(&ok);
+    if (ok) {
+        k << QStringLiteral("AND BLKODU >= :KOD1");
+        param(QStringLiteral("KOD1"), kod1);
+    }
+    const qint64 kod2 = f.KodBit.trimmed().toLongLong(&ok);
+    if (ok) {
+        k << QStringLiteral("AND BLKODU <= :KOD2");
+        param(QStringLiteral("KOD2"), kod2);
+    }
+    if (!f.Kaydeden.trimmed().isEmpty()) {
+        k << QStringLiteral("AND UPPERTR(KAYDEDEN) = UPPERTR(CAST(:KAYDEDEN AS VARCHAR(20)))");
+        param(QStringLiteral("KAYDEDEN"), f.Kaydeden.trimmed());
+    }
+    if (!f.Aciklama.trimmed().isEmpty()) {
+        k << QStringLiteral("AND UPPERTR(ACIKLAMA) CONTAINING UPPERTR(CAST(:ACIKLAMA AS VARCHAR(250)))");
+        param(QStringLiteral("ACIKLAMA"), f.Aciklama.trimmed());
+    }
+    const QString kosul = k.join(QLatin1Char('\n'));
+    const QString sira = siraAlaniMi(f.Siralama) ? f.Siralama : QStringLiteral("BLKODU");
+    s.Sql = QStringLiteral("SELECT * FROM BARIYERLOG\n") + kosul + QStringLiteral("\nORDER BY ") + sira +
+            (f.Ters ? QStringLiteral(" DESC") : QString()) +
+            (sira == QLatin1String("BLKODU") ? QString() : QStringLiteral(", BLKODU"));
+    s.SayimSql = QStringLiteral("SELECT COUNT(*) FROM BARIYERLOG\n") + kosul;
+    return s;
+}
+
+int BariyerLoglariniSil(db::Database& Veritabani, const std::vector<qint64>& Anahtarlar) {
+    if (Anahtarlar.empty())
+        return 0;
+    db::Transaction tr(Veritabani);
+    tr.start();
+    int silinen = 0;
+    // Keys as plain integers, a few hundred to a statement.
+    constexpr size_t kParca = 500;
+    for (size_t i = 0; i < Anahtarlar.size(); i += kParca) {
+        QStringList liste;
+        for (size_t j = i; j < std::min(Anahtarlar.size(), i + kParca); ++j)
+            liste << QString::number(Anahtarlar[j]);
+        db::Statement komut(Veritabani, &tr);
+        komut.execute(QStringLiteral("DELETE FROM BARIYERLOG WHERE BLKODU IN (") + liste.join(QStringLiteral(", ")) +
+                      QLatin1Char(')'));
+        silinen += komut.rowsAffected();
+        komut.close();
+    }
+    tr.commit();
+    return silinen;
+}
+
+TF_BariyerLogF::TF_BariyerLogF(QWidget* parent)
+    : QDialog(parent), BariyerLog_Q(D_Genel->Vandrel_DB, D_Genel->Vandrel_Tr, QStringLiteral("BariyerLog_Q")) {
+    setObjectName(QStringLiteral("F_BariyerLogF"));
+    setWindowTitle(QStringLiteral("Manuel Bariyer Kullanım Logları"));
+    BariyerLog_Q.setReadOnly(true);
+    BariyerLog_Q.addField(QStringLiteral("IslemTuruSTR"), db::FieldType::String, 25, true);
+    BariyerLog_Q.onCalcFields = [](db::DataSetBase& d) {
+        if (D_Genel)
+            D_Genel->BariyerLog_DsCalcFields(d);
+    };
+    olustur();
+    // FormCreate: the main window's client area, maximised.
+    if (AnaF)
+        resize(AnaF->size());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    ToolButtonLogSil->setVisible(YetkiVarMi(QStringLiteral("BARIYERLOGSILME")));
+}
+
+TF_BariyerLogF::~TF_BariyerLogF() = default;
+
+void TF_BariyerLogF::olustur() {
+    auto* duzen = new QVBoxLayout(this);
+    duzen->setContentsMargins(0, 0, 0, 0);
+    duzen->setSpacing(2);
+    MVFormHeader1 = new TMVFormHeader(this, QStringLiteral("Manuel Bariyer Kullanım Logları"));
+    MVFormHeader1->setObjectName(QStringLiteral("MVFormHeader1"));
+    duzen->addWidget(MVFormHeader1);
+
+    ToolBar1 = new QWidget(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    auto* arac = new QHBoxLayout(ToolBar1);
+    arac->setContentsMargins(4, 0, 4, 0);
+    auto dugme = [&](const char* Ad, const QString& Metin) {
+        auto* b = new QToolButton(ToolBar1);
+        b->setObjectName(QString::fromLatin1(Ad));
+        b->setText(Metin);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setFocusPolicy(Qt::NoFocus);
+        arac->addWidget(b);
+        return b;
+    };
+    ToolButtonYazdir = dugme("ToolButtonYazdir", QStringLiteral("Yazdır"));
+    ToolButtonTablo = dugme("ToolButtonTablo", QStringLiteral("Tablo"));
+    ToolButtonLogSil = dugme("ToolButtonLogSil", QStringLiteral("Listelenen Logları Sil"));
+    arac->addStretch();
+    ToolButtonKapat = dugme("ToolButtonKapat", QStringLiteral("Kapat"));
+    duzen->addWidget(ToolBar1);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabFiltre = new QWidget;
+    TabFiltre->setObjectName(QStringLiteral("TabFiltre"));
+    PageControl1->addTab(TabFiltre, QStringLiteral("Filtre"));
+    duzen->addWidget(PageControl1);
+    auto* fd = new QHBoxLayout(TabFiltre);
+
+    auto* turKutusu = new QGroupBox(QStringLiteral("İşlem Türleri"), TabFiltre);
+    turKutusu->setObjectName(QStringLiteral("GroupBoxISLEMTURU"));
+    auto* td = new QVBoxLayout(turKutusu);
+    RadioGroupISLEMTURU = new QButtonGroup(turKutusu);
+    const char* turler[] = {"Giriş İşlemleri", "Çıkış İşlemleri", "Tüm İşlemler"};
+    for (int i = 0; i < 3; ++i) {
+        auto* r = new QRadioButton(QString::fromUtf8(turler[i]), turKutusu);
+        r->setObjectName(QStringLiteral("RadioISLEMTURU%1").arg(i));
+        RadioGroupISLEMTURU->addButton(r, i);
+        td->addWidget(r);
+    }
+    RadioGroupISLEMTURU->button(2)->setChecked(true);
+    fd->addWidget(turKutusu);
+
+    auto* alanlar = new QGridLayout;
+    auto etiket = [this](const QString& Metin) { return new QLabel(Metin, TabFiltre); };
+    DateEditTARIH1 = new TMvFiltreDateEdit(TabFiltre);
+    DateEditTARIH1->setObjectName(QStringLiteral("DateEditTARIH1"));
+    DateEditTARIH2 = new TMvFiltreDateEdit(TabFiltre);
+    DateEditTARIH2->setObjectName(QStringLiteral("DateEditTARIH2"));
+    TimeEditSAAT1 = new TMvFiltreTimeEdit(TabFiltre);
+    TimeEditSAAT1->setObjectName(QStringLiteral("TimeEditSAAT1"));
+    TimeEditSAAT2 = new TMvFiltreTimeEdit(TabFiltre);
+    TimeEditSAAT2->setObjectName(QStringLiteral("TimeEditSAAT2"));
+    alanlar->addWidget(etiket(QStringLiteral("İşlem Tarihi")), 0, 0);
+    alanlar->addWidget(DateEditTARIH1, 0, 1);
+    alanlar->addWidget(TimeEditSAAT1, 0, 2);
+    alanlar->addWidget(etiket(QStringLiteral("-")), 0, 3);
+    alanlar->addWidget(DateEditTARIH2, 0, 4);
+    alanlar->addWidget(TimeEditSAAT2, 0, 5);
+    auto* rakam = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,18}")), this);
+    EditKOD1 = new QLineEdit(TabFiltre);
+    EditKOD1->setObjectName(QStringLiteral("EditKOD1"));
+    EditKOD2 = new QLineEdit(TabFiltre);
+    EditKOD2->setObjectName(QStringLiteral("EditKOD2"));
+    EditKOD1->setValidator(rakam);
+    EditKOD2->setValidator(rakam);
+    alanlar->addWidget(etiket(QStringLiteral("Bilg.Kodu")), 1, 0);
+    alanlar->addWidget(EditKOD1, 1, 1, 1, 2);
+    alanlar->addWidget(etiket(QStringLiteral("-")), 1, 3);
+    alanlar->addWidget(EditKOD2, 1, 4, 1, 2);
+    ComboKAYDEDEN = new QComboBox(TabFiltre);
+    ComboKAYDEDEN->setObjectName(QStringLiteral("ComboKAYDEDEN"));
+    ComboKAYDEDEN->setEditable(true);
+    alanlar->addWidget(etiket(QStringLiteral("Kullanıcı Adı")), 2, 0);
+    alanlar->addWidget(ComboKAYDEDEN, 2, 1, 1, 2);
+    EditACIKLAMA = new QLineEdit(TabFiltre);
+    EditACIKLAMA->setObjectName(QStringLiteral("EditACIKLAMA"));
+    alanlar->addWidget(etiket(QStringLiteral("Açıklama")), 3, 0);
+    alanlar->addWidget(EditACIKLAMA, 3, 1, 1, 5);
+    alanlar->setColumnStretch(6, 1);
+    fd->addLayout(alanlar, 3);
+
+    auto* siraKutusu = new QGroupBox(QStringLiteral("Sıralama"), TabFiltre);
+    siraKutusu->setObjectName(QStringLiteral("GroupBoxSIRA"));
+    auto* sd = new QVBoxLayout(siraKutusu);
+    ComboSIRA = new QComboBox(siraKutusu);
+    ComboSIRA->setObjectName(QStringLiteral("ComboSIRA1"));
+    for (const auto& [alan, baslik] : kSiralar)
+        ComboSIRA->addItem(QString::fromUtf8(baslik), QString::fromLatin1(alan));
+    CheckDESC = new QCheckBox(QStringLiteral("Ters"), siraKutusu);
+    CheckDESC->setObjectName(QStringLiteral("CheckDESC1"));
+    sd->addWidget(ComboSIRA);
+    sd->addWidget(CheckDESC);
+    sd->addStretch();
+    fd->addWidget(siraKutusu, 1);
+
+    auto* dugmeler = new QVBoxLayout;
+    auto komut = [&](const char* Ad, const QString& Metin) {
+        auto* b = new QToolButton(TabFiltre);
+        b->setObjectName(QString::fromLatin1(Ad));
+        b->setText(Metin);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        b->setFocusPolicy(Qt::NoFocus);
+        dugmeler->addWidget(b);
+        return b;
+    };
+    IQGrapFiltrele = komut("IQGrapFiltrele", QStringLiteral("Filtrele (F2)"));
+    IQGrapTemizle = komut("IQGrapTemizle", QStringLiteral("Temizle (F3)"));
+    dugmeler->addStretch();
+    fd->addLayout(dugmeler);
+
+    MVRXDBGrid1 = new TMVRXDBGrid(this);
+    MVRXDBGrid1->setObjectName(QStringLiteral("MVRXDBGrid1"));
+    MVRXDBGrid1->setReadOnly(true);
+    MVRXDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MVRXDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MVRXDBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    MVRXDBGrid1->setDataSet(&BariyerLog_Q);
+    const std::pair<const char*, const char*> kolonlar[] = {
+        {"BLKODU", "BL Kodu"}, {"KAYDEDEN", "Kaydeden"},  {"IslemTuruSTR", "İşlem Türü"},
+        {"TARIHI", "Tarih"},   {"SAATI", "Saat"},          {"ACIKLAMA", "Açıklama"}};
+    for (const auto& [alan, baslik] : kolonlar)
+        MVRXDBGrid1->addColumn(QString::fromLatin1(alan), QString::fromUtf8(baslik),
+                               qstrcmp(alan, "ACIKLAMA") == 0 ? 420 : 110);
+    duzen->addWidget(MVRXDBGrid1, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    for (size_t i = 0; i < StatusBar1Paneller.size(); ++i) {
+        StatusBar1Paneller[i] = new QLabel(StatusBar1);
+        StatusBar1->addWidget(StatusBar1Paneller[i], i == 0 ? 0 : 1);
+    }
+    StatusBar1Paneller[0]->setText(QStringLiteral("Kayıt Sayısı :"));
+    MVRXDBGrid1->StatusBar = StatusBar1;
+    duzen->addWidget(StatusBar1);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{DateEditTARIH1, DateEditTARIH2, TimeEditSAAT1, TimeEditSAAT2,
+                                                      EditKOD1, EditKOD2, ComboKAYDEDEN, EditACIKLAMA})
+        w->installEventFilter(this);
+
+    auto guvenli = [this](void (TF_BariyerLogF::*Is)()) { return [this, Is] { ui::runGuarded([&] { (this->*Is)(); }); }; };
+    connect(IQGrapFiltrele, &QToolButton::clicked, this, guvenli(&TF_BariyerLogF::Filtrele));
+    connect(IQGrapTemizle, &QToolButton::clicked, this, guvenli(&TF_BariyerLogF::Temizle));
+    connect(ToolButtonLogSil, &QToolButton::clicked, this, guvenli(&TF_BariyerLogF::LogSilExecute));
+    connect(ToolButtonKapat, &QToolButton::clicked, this, &QDialog::reject);
+    auto kisayol = [this](const QKeySequence& Tus, std::function<void()> Is) {
+        auto* k = new QShortcut(Tus, this);
+        connect(k, &QShortcut::activated, this, std::move(Is));
+    };
+    kisayol(QKeySequence(Qt::Key_F2), guvenli(&TF_BariyerLogF::Filtrele));
+    kisayol(QKeySequence(Qt::Key_F3), guvenli(&TF_BariyerLogF::Temizle));
+    kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
+
+    if (AnaF) {
+        AnaF->GridMenusuBagla(MVRXDBGrid1);
+        AnaF->OzelRaporBagla(ToolButtonYazdir);
+        connect(ToolButtonTablo, &QToolButton::clicked, this, [this] {
+            if (AnaF)
+                AnaF->GridMenusuAc(MVRXDBGrid1, MVRXDBGrid1->mapToGlobal(QPoint(0, 0)));
+        });
+        MVRXDBGrid1->OnCustomize = [](TMVRXDBGrid* g) {
+            if (AnaF)
+                AnaF->RaporGridKaydet(g);
+        };
+    }
+}
+
+TBariyerLogFiltresi TF_BariyerLogF::Filtre() const {
+    TBariyerLogFiltresi f;
+    const int tur = RadioGroupISLEMTURU->checkedId();
+    f.IslemTuru = tur == 0 ? 1 : tur == 1 ? 2 : 0;
+    f.TarihBas = DateEditTARIH1->Date();
+    f.TarihBit = DateEditTARIH2->Date();
+    f.SaatBas = TimeEditSAAT1->TamSaat();
+    f.SaatBit = TimeEditSAAT2->TamSaat();
+    f.KodBas = EditKOD1->text();
+    f.KodBit = EditKOD2->text();
+    f.Kaydeden = ComboKAYDEDEN->currentText();
+    f.Aciklama = EditACIKLAMA->text();
+    f.Secilenler = secilenler_;
+    f.Siralama = ComboSIRA->currentData().toString();
+    f.Ters = CheckDESC->isChecked();
+    return f;
+}
+
+void TF_BariyerLogF::Temizle() {
+    RadioGroupISLEMTURU->button(2)->setChecked(true);
+    DateEditTARIH1->Clear();
+    DateEditTARIH2->Clear();
+    TimeEditSAAT1->SetTime(1.0);
+    TimeEditSAAT2->SetTime(1.0);
+    EditKOD1->clear();
+    EditKOD2->clear();
+    EditACIKLAMA->clear();
+    secilenler_.clear();
+    // A staff member sees the own rows; the administrator every user's.
+    ComboKAYDEDEN->setEditText(YetkiliGiris ? QString() : KullaniciAdi);
+}
+
+void TF_BariyerLogF::Filtrele() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    IslemGoster();
+    const auto bitir = qScopeGuard([] {
+        IslemGizle();
+        QApplication::restoreOverrideCursor();
+    });
+    // Several rows selected in the grid: the list narrows to them.
+    if (BariyerLog_Q.active() && MVRXDBGrid1->selectionModel()) {
+        const QModelIndexList secili = MVRXDBGrid1->selectionModel()->selectedRows();
+        if (secili.size() > 1) {
+            const int alan = BariyerLog_Q.fieldByName(QStringLiteral("BLKODU")).index();
+            std::set<qint64> anahtarlar;
+            for (const QModelIndex& i : secili)
+                anahtarlar.insert(BariyerLog_Q.fieldValue(i.row(), alan).toLongLong());
+            secilenler_.assign(anahtarlar.begin(), anahtarlar.end());
+        }
+    }
+    const TBariyerLogSorgusu s = BariyerLogSorgusu(Filtre());
+    BariyerLog_Q.close();
+    BariyerLog_Q.setSelectSql(s.Sql);
+    for (const auto& [ad, deger] : s.Parametreler)
+        BariyerLog_Q.setParam(ad, deger);
+    BariyerLog_Q.open();
+    db::Statement say(BariyerLog_Q.database(), &BariyerLog_Q.transaction());
+    say.prepare(s.SayimSql);
+    for (const auto& [ad, deger] : s.Parametreler)
+        if (say.hasParam(ad))
+            say.setParam(ad, deger);
+    say.execute();
+    kayitSayisi_ = say.fetch() ? say.value(0).toInt() : 0;
+    say.close();
+    StatusBar1Paneller[1]->setText(QString::number(kayitSayisi_));
+    MVRXDBGrid1->setFocus();
+}
+
+void TF_BariyerLogF::LogSilExecute() {
+    const bool satirVar = BariyerLog_Q.active() && !BariyerLog_Q.isEmpty() &&
+                          BariyerLog_Q.fieldByName(QStringLiteral("BLKODU")).asLargeInt() > 0;
+    KosulluHata(!satirVar, QStringLiteral(" Silinecek bir kayıt bulunamadı"), 0, ToolButtonLogSil);
+    if (SoruKutusu(QStringLiteral("Listelenen loglar silinecektir\r\nDevam etmek istiyor musunuz?"), MB_ICONQUESTION,
+                   MB_DEFBUTTON2) != IDYES)
+        return;
+    // Exactly the rows listed, by their keys: rows another workstation
+    // wrote since the list was made are not touched.
+    BariyerLog_Q.fetchAll();
+    const int alan = BariyerLog_Q.fieldByName(QStringLiteral("BLKODU")).index();
+    std::vector<qint64> anahtarlar;
+    anahtarlar.reserve(static_cast<size_t>(BariyerLog_Q.recordCount()));
+    for (int r = 0; r < BariyerLog_Q.recordCount(); ++r)
+        anahtarlar.push_back(BariyerLog_Q.fieldValue(r, alan).toLongLong());
+    BariyerLoglariniSil(BariyerLog_Q.database(), anahtarlar);
+    BilgiMesaji(QStringLiteral("İşlem Tamamlandı"));
+    secilenler_.clear();
+    Filtrele();
+}
+
+void TF_BariyerLogF::FormShow() {
+    if (AnaF) {
+        AnaF->FormAyar(this, nullptr, -1);
+        AnaF->RaporGridSakla(MVRXDBGrid1);
+    }
+    setWindowTitle(QStringLiteral("Manuel Bariyer Kullanım Logları"));
+    PageControl1->setCurrentWidget(TabFiltre);
+    // The user filter offers the staff's user names, "Yetkili" first.
+    ComboKAYDEDEN->clear();
+    ComboKAYDEDEN->addItem(QStringLiteral("Yetkili"));
+    db::Statement q(D_Genel->Vandrel_DB, &D_Genel->Vandrel_Tr);
+    D_Genel->Vandrel_Tr.ensureStarted();
+    q.execute(QStringLiteral("SELECT USERNAME FROM PERSONEL WHERE USERNAME IS NOT NULL ORDER BY USERNAME"));
+    while (q.fetch())
+        ComboKAYDEDEN->addItem(q.value(0).toString());
+    q.close();
+    Temizle();
+}
+
+void TF_BariyerLogF::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (gosterildi_)
+        return;
+    gosterildi_ = true;
+    ui::runGuarded([this] { FormShow(); });
+}
+
+void TF_BariyerLogF::done(int r) {
+    BariyerLog_Q.close();
+    if (AnaF && AnaF->StatusBar1)
+        AnaF->StatusBar1->clearMessage();
+    QDialog::done(r);
+}
+
+void TF_BariyerLogF::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(e);
+}
+
+bool TF_BariyerLogF::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            ui::runGuarded([this] { Filtrele(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}

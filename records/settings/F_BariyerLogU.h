@@ -1,0 +1,110 @@
+#pragma once
+// The barrier log "Manuel Bariyer Kullanım Logları": the barriers opened by
+// hand (BARIYERLOG), filtered, sorted and counted in the database; the rows
+// listed can be printed and deleted.
+#include "platform/db/DataSet.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+class QTabWidget;
+class QToolButton;
+class TMVFormHeader;
+class TMVRXDBGrid;
+class TMvFiltreDateEdit;
+class TMvFiltreTimeEdit;
+
+// The list's filters as typed; empty texts and null dates are left out.
+struct TBariyerLogFiltresi {
+    int IslemTuru = 0;          // 0 all, 1 entries, 2 exits
+    QDate TarihBas, TarihBit;
+    std::optional<QTime> SaatBas, SaatBit;
+    QString KodBas, KodBit;     // digits only
+    QString Kaydeden;
+    QString Aciklama;           // contained, Turkish upper case on both sides
+    std::vector<qint64> Secilenler;   // when not empty: only these keys
+    QString Siralama = QStringLiteral("BLKODU");   // a column of BARIYERLOG
+    bool Ters = false;
+};
+
+// The list's statement and its count over the same conditions, with the
+// parameters both take.
+struct TBariyerLogSorgusu {
+    QString Sql;
+    QString SayimSql;
+    std::vector<std::pair<QString, QVariant>> Parametreler;
+};
+TBariyerLogSorgusu BariyerLogSorgusu(const TBariyerLogFiltresi& Filtre);
+
+// Deletes the rows of these keys, in one transaction; the number deleted.
+int BariyerLoglariniSil(db::Database& Veritabani, const std::vector<qint64>& Anahtarlar);
+
+class TF_BariyerLogF : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TF_BariyerLogF(QWidget* parent = nullptr);
+    ~TF_BariyerLogF() override;
+
+    db::DataSet BariyerLog_Q;
+
+    TMVFormHeader* MVFormHeader1 = nullptr;
+    QWidget* ToolBar1 = nullptr;
+    QToolButton* ToolButtonYazdir = nullptr;
+    QToolButton* ToolButtonTablo = nullptr;
+    QToolButton* ToolButtonLogSil = nullptr;   // "Listelenen Logları Sil"
+    QToolButton* ToolButtonKapat = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabFiltre = nullptr;
+    QButtonGroup* RadioGroupISLEMTURU = nullptr;   // ids: 0 entries, 1 exits, 2 all
+    TMvFiltreDateEdit* DateEditTARIH1 = nullptr;
+    TMvFiltreDateEdit* DateEditTARIH2 = nullptr;
+    TMvFiltreTimeEdit* TimeEditSAAT1 = nullptr;
+    TMvFiltreTimeEdit* TimeEditSAAT2 = nullptr;
+    QLineEdit* EditKOD1 = nullptr;
+    QLineEdit* EditKOD2 = nullptr;
+    QComboBox* ComboKAYDEDEN = nullptr;
+    QLineEdit* EditACIKLAMA = nullptr;
+    QComboBox* ComboSIRA = nullptr;
+    QCheckBox* CheckDESC = nullptr;
+    QToolButton* IQGrapFiltrele = nullptr;
+    QToolButton* IQGrapTemizle = nullptr;
+    TMVRXDBGrid* MVRXDBGrid1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 2> StatusBar1Paneller{};
+
+    TBariyerLogFiltresi Filtre() const;
+    void Temizle();
+    void Filtrele();
+    void LogSilExecute();
+    int KayitSayisi() const { return kayitSayisi_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void olustur();
+    void FormShow();
+    int kayitSayisi_ = 0;
+    bool gosterildi_ = false;
+    std::vector<qint64> secilenler_;
+};
+
+extern TF_BariyerLogF* F_BariyerLogF;

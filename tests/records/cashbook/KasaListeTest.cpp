@@ -1,0 +1,203 @@
+// The cash list on a real database, over the same day of movements as the
+// movement list: which rows are cash, the transaction day of manual,
+// prepaid and other movements, income and expense totals, and key ranges
+// that reach the database only as numbers.
+#include "components/MvFiltreDateEdit.h"
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "mainwindow/AnaFormU.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/MessageService.h"
+#include "records/cashbook/F_KasaHrU.h"
+#include "records/cashbook/K_KasaHrU.h"
+#include "records/movements/HareketSorgusu.h"
+#include "tests/records/movements/HareketSatirlari.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDir>
+#include <QLineEdit>
+
+#include <functional>
+#include <set>
+
+using namespace testsupport;
+
+namespace {
+
+struct Durum {
+    const char* ad;
+    std::function<void(TF_KasaHrF&)> filtre;
+    std::set<int> beklenen;
+    double gelir;
+    double gider;
+    const char* tur;   // the totals row's "Tutar Türü"
+};
+
+void PrintTo(const Durum& d, std::ostream* os) { *os << d.ad; }
+
+class KasaListeFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(IniDizini());
+        hareketler::yaz(dm->Vandrel_DB);
+        KullaniciAdi = QStringLiteral("SYSDBA");
+        YetkiliGiris = true;
+        HassasiyetAyarla(2);
+    }
+    void TearDown() override { GunlukKasaRaporu = false; }
+
+    std::set<int> listelenen() {
+        std::set<int> s;
+        db::DataSet& q = dm->KasaHrAra_Ds;
+        q.fetchAll();
+        const int c = q.fieldByName(QStringLiteral("BLHRKKODU")).index();
+        for (int r = 0; r < q.recordCount(); ++r)
+            s.insert(static_cast<int>(q.fieldValue(r, c).toDouble()));
+        return s;
+    }
+
+    ConnectedDataModule dm;
+    ui::ScriptedResponder kutular;
+};
+
+class KasaListeTest : public KasaListeFixture, public ::testing::WithParamInterface<Durum> {};
+
+TEST_P(KasaListeTest, ListAndTotalsShareTheCondition) {
+    TF_KasaHrF f;
+    f.FormShow();
+    GetParam().filtre(f);
+    f.IQGrapFiltreleClick();
+    EXPECT_EQ(listelenen(), GetParam().beklenen);
+    db::MemTable& t = f.Alt_T;
+    ASSERT_EQ(t.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(t.fieldByName(QStringLiteral("GELIR")).asFloat(), GetParam().gelir);
+    EXPECT_DOUBLE_EQ(t.fieldByName(QStringLiteral("GIDER")).asFloat(), GetParam().gider);
+    EXPECT_DOUBLE_EQ(t.fieldByName(QStringLiteral("BAKIYE")).asFloat(), std::abs(GetParam().gelir - GetParam().gider));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("TUTAR_TURU")).asString(), QString::fromUtf8(GetParam().tur));
+    // The income and expense of the listed rows are the totals.
+    double gelir = 0, gider = 0;
+    db::DataSet& q = dm->KasaHrAra_Ds;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        const double tutar = q.fieldValue(r, q.fieldByName(QStringLiteral("ODENEN")).index()).toDouble();
+        (q.fieldValue(r, q.fieldByName(QStringLiteral("TUTARTURU")).index()).toString() == QLatin1String("2") ? gelir : gider) +=
+            tutar;
+    }
+    EXPECT_DOUBLE_EQ(gelir, GetParam().gelir);
+    EXPECT_DOUBLE_EQ(gider, GetParam().gider);
+}
+
+void gun(TF_KasaHrF& f) {
+    f.DateEditIslem1->SetDate(hareketler::D);
+    f.DateEditIslem2->SetDate(hareketler::D);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filtreler, KasaListeTest,
+    ::testing::Values(
+        // Cash: payment kind 0 with an amount paid; card, cancelled, free
+        // and subscriber rows are not.
+        Durum{"Hepsi", [](TF_KasaHrF&) {}, {1, 3, 9, 10, 11, 12}, 205, 5, "Gelir"},
+        // A manual entry counts on its date, a prepaid movement on its entry
+        // day, any other on its exit day: the stay over midnight is not the
+        // day's.
+        Durum{"IslemGunu", gun, {1, 9, 10, 11, 12}, 165, 5, "Gelir"},
+        Durum{"Gider",
+              [](TF_KasaHrF& f) {
+                  gun(f);
+                  f.RadioGroupTUTARTURU->button(0)->setChecked(true);
+              },
+              {9}, 0, 5, "Gider"},
+        Durum{"Gelir",
+              [](TF_KasaHrF& f) {
+                  gun(f);
+                  f.RadioGroupTUTARTURU->button(1)->setChecked(true);
+              },
+              {1, 10, 11, 12}, 165, 0, "Gelir"},
+        Durum{"KodAraligi",
+              [](TF_KasaHrF& f) {
+                  f.EditKod1->setText(QStringLiteral("1"));
+                  f.EditKod2->setText(QStringLiteral("9"));
+              },
+              {1, 3, 9}, 50, 5, "Gelir"},
+        // The special code ends with the text; the group contains it.
+        Durum{"OzelKodSonu", [](TF_KasaHrF& f) { f.EditOzelKodu->setText(QStringLiteral("ab")); }, {9}, 0, 5, "Gider"},
+        Durum{"Grup", [](TF_KasaHrF& f) { f.EditGrubu->setText(QStringLiteral("AB")); }, {9, 10}, 30, 5, "Gelir"},
+        Durum{"EvrakTirnak", [](TF_KasaHrF& f) { f.EditEvrakNo->setText(QStringLiteral("x' OR '1'='1")); }, {}, 0, 0,
+              ""},
+        Durum{"CikisZamani",
+              [](TF_KasaHrF& f) {
+                  f.DateEditCikis1->SetDate(hareketler::D.addDays(1));
+                  f.DateEditCikis2->SetDate(hareketler::D.addDays(1));
+              },
+              {3, 11}, 65, 0, "Gelir"}),
+    [](const ::testing::TestParamInfo<Durum>& i) { return std::string(i.param.ad); });
+
+// Key-range text that is not a number never reaches the database: pasted
+// past the edit's filter, it is no bound at all.
+TEST(KasaKodSiniri, OnlyDigitsAreABound) {
+    EXPECT_EQ(KodSiniri(QStringLiteral(" 42 ")), std::optional<qint64>(42));
+    for (const char* t : {"", "4a", "1 OR 1=1", "-3", "1e5", "12345678901234567"})
+        EXPECT_FALSE(KodSiniri(QString::fromLatin1(t)).has_value()) << t;
+    TKasaFiltresi f;
+    f.KodBas = QStringLiteral("7");
+    f.KodBit = QStringLiteral("1 OR 1=1");
+    const TListeSorgusu s = KasaListeSorgusu(f);
+    EXPECT_TRUE(s.Kosul.contains(QStringLiteral("BLHRKKODU>=:KOD1")));
+    EXPECT_FALSE(s.Kosul.contains(QStringLiteral("OR 1=1")));
+    EXPECT_FALSE(s.Kosul.contains(QStringLiteral(":KOD2")));
+    EXPECT_TRUE(KasaToplamSql(s).endsWith(s.Kosul));
+}
+
+TEST_F(KasaListeFixture, KeyEditsTakeOnlyDigits) {
+    TF_KasaHrF f;
+    f.EditKod1->setFocus();
+    f.EditKod1->insert(QStringLiteral("12"));
+    f.EditKod1->insert(QStringLiteral("ab"));
+    EXPECT_EQ(f.EditKod1->text(), QStringLiteral("12"));
+}
+
+// The daily report lists the day at once.
+TEST_F(KasaListeFixture, DailyReportFiltersAtOnce) {
+    ProgramTarihi = hareketler::D;
+    GunlukKasaRaporu = true;
+    TF_KasaHrF f;
+    f.FormShow();
+    EXPECT_EQ(listelenen(), (std::set<int>{1, 9, 10, 11, 12}));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Günlük Kasa Raporu"));
+}
+
+// Equal income and expense: a balance of 0 and no kind.
+TEST_F(KasaListeFixture, EqualTotalsHaveNoKind) {
+    sqlCalistir(dm->Vandrel_DB, QStringLiteral("UPDATE HAREKET SET ODENEN=165 WHERE BLHRKKODU=9"));
+    TF_KasaHrF f;
+    gun(f);
+    f.IQGrapFiltreleClick();
+    EXPECT_DOUBLE_EQ(f.Alt_T.fieldByName(QStringLiteral("BAKIYE")).asFloat(), 0);
+    EXPECT_EQ(f.Alt_T.fieldByName(QStringLiteral("TUTAR_TURU")).asString(), QString());
+}
+
+// From the menu the card starts a new expense dated with the program date;
+// closing it with Cancel keeps it open with the changes, Yes writes it.
+TEST_F(KasaListeFixture, CardStartsANewExpense) {
+    ProgramTarihi = hareketler::D;
+    ASSERT_EQ(F_KasaHrF, nullptr);
+    TK_KasaHrF k;
+    k.FormShow();
+    db::DataSet& ds = dm->KasaHr_Ds;
+    ASSERT_TRUE(ds.editing());
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("KASA")).asString(), QStringLiteral("1"));
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("TUTARTURU")).asString(), QStringLiteral("1"));
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("CIKISTARIHI")).asDate(), hareketler::D);
+    ds.fieldByName(QStringLiteral("ODENEN")).setValue(12.5);
+    kutular.enqueue(ui::Messages::Answer::Cancel);
+    EXPECT_FALSE(k.FormClose());
+    EXPECT_TRUE(ds.editing());
+    kutular.enqueue(ui::Messages::Answer::Yes);
+    EXPECT_TRUE(k.FormClose());
+    EXPECT_EQ(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM HAREKET WHERE KASA='1' AND ODENEN=12.5")).toInt(), 1);
+}
+
+} // namespace

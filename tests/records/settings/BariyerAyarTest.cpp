@@ -1,0 +1,241 @@
+// The barrier settings over "bariyer.ini", the lane choice, and the barrier
+// log: its filters, the count, and deleting exactly the rows listed.
+#include "records/settings/F_BariyerLogU.h"
+#include "records/settings/K_BariyerAyarU.h"
+#include "records/settings/K_BariyerSecU.h"
+
+#include "components/MVRXDBGrid.h"
+#include "components/MvFiltreDateEdit.h"
+#include "data/Genel.h"
+#include "mainwindow/BariyerRoleU.h"
+#include "tests/records/KayitFormFixture.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+QByteArray oku(const QString& Yol) {
+    QFile f(Yol);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class BariyerAyar : public KayitFormFixture {
+protected:
+    QString dosya() const { return IniDizini() + QStringLiteral("bariyer.ini"); }
+    ui::ScriptedResponder kutular;
+};
+
+TEST_F(BariyerAyar, ANewFileReadsTheDefaultsAndTamamWritesAllNineteenKeys) {
+    QFile::remove(dosya());
+    TK_BariyerAyarF k(f->FsAyarBariyer);
+    k.FormShow();
+    EXPECT_FALSE(k.CheckBoxGiris->isChecked());
+    EXPECT_EQ(k.RadioGroupGirisBitDugmeleri->checkedId(), 0);
+    EXPECT_EQ(k.SpinEditGirisSure->value(), 3);
+    EXPECT_FALSE(k.CheckBoxCikis->isChecked());
+    EXPECT_EQ(k.RadioGroupCikisBitDugmeleri->checkedId(), 1);
+    EXPECT_EQ(k.SpinEditCikisSure->value(), 3);
+    ASSERT_NE(k.SpinEditGirisSure->findChild<QLineEdit*>(), nullptr);
+    EXPECT_TRUE(k.SpinEditGirisSure->findChild<QLineEdit*>()->isReadOnly());
+
+    k.CheckBoxGiris->setChecked(true);
+    k.RadioGroupGirisBitDugmeleri->button(7)->setChecked(true);   // "8"
+    k.SpinEditGirisSure->setValue(5);
+    k.TamamClick();
+    EXPECT_EQ(oku(dosya()), QByteArray("[MvStored]\r\n"
+                                       "GIRISBARIYER=True\r\nGIRISBIT=7\r\nGIRISSURE=5\r\n"
+                                       "CIKISBARIYER=False\r\nCIKISBIT=1\r\nCIKISSURE=3\r\n"
+                                       "GIRCOMPORT=1\r\nGIRBAUD=6\r\nGIRDATABIT=4\r\nGIRSTOPBIT=0\r\n"
+                                       "GIRAKTIFSURE=15\r\nGIROTOKULLAN=0\r\n"
+                                       "CIKCOMPORT=1\r\nCIKBAUD=6\r\nCIKDATABIT=4\r\nCIKSTOPBIT=0\r\n"
+                                       "CIKAKTIFSURE=15\r\nCIKOTOKULLAN=0\r\nBARIYERDRM=2\r\n"));
+
+    // The relay gets 2^7 for five seconds at once, without a restart.
+    QFile::remove(paralelKaydi());
+    f->BariyerSinyali(1);
+    EXPECT_EQ(f->Bariyer->Zamanlayici().interval(), 5000);
+    EXPECT_EQ(paralelDegerleri(), std::vector<int>{128});
+}
+
+TEST_F(BariyerAyar, VazgecWritesNothing) {
+    QFile::remove(dosya());
+    TK_BariyerAyarF k(f->FsAyarBariyer);
+    k.FormShow();
+    k.CheckBoxCikis->setChecked(true);
+    k.ButtonVazgec->click();
+    EXPECT_FALSE(QFile::exists(dosya()));
+    EXPECT_EQ(f->FsAyarBariyer.ReadValue(QStringLiteral("CIKISBARIYER")), QStringLiteral("False"));
+}
+
+TEST_F(BariyerAyar, TheLaneChoiceOpensTheChosenEntryBarrierOrNone) {
+    std::vector<int> acilan;
+    f->GirisBariyerKomutu = [&](int Serit) { acilan.push_back(Serit); };
+    modalda<TK_BariyerSecF>([](TK_BariyerSecF& d) { d.Button2->click(); });
+    f->GirisBariyeriAc(-1);
+    modalda<TK_BariyerSecF>([](TK_BariyerSecF& d) { d.reject(); });
+    f->GirisBariyeriAc(-1);
+    EXPECT_EQ(acilan, std::vector<int>{2});
+}
+
+class BariyerLog : public KayitFormFixture {
+protected:
+    void SetUp() override {
+        KayitFormFixture::SetUp();
+        // Entries and exits of two users over two days.
+        satir(1, 1, QDate(2024, 5, 16), QTime(23, 59, 30), "SYSDBA", "Arac bekliyordu");
+        satir(2, 2, QDate(2024, 5, 17), QTime(0, 0, 10), "AHMET", "Kart okunmadı");
+        satir(3, 1, QDate(2024, 5, 17), QTime(12, 30, 45), "AHMET", "ambulans geçişi");
+        satir(4, 2, QDate(2024, 5, 18), QTime(8, 0), "SYSDBA", "Fiş kaybı");
+        satir(5, 1, QDate(2024, 5, 18), QTime(9, 0), "AHMET", "Ambulans");
+        calistir(QStringLiteral("SET GENERATOR BARIYERLOG_GEN TO 5"));
+    }
+    void satir(qint64 kod, int tur, const QDate& t, const QTime& s, const char* kim, const char* aciklama) {
+        satirEkle(QStringLiteral("BARIYERLOG"), {{"BLKODU", kod},
+                                                 {"ISLEMTURU", tur},
+                                                 {"TARIHI", t},
+                                                 {"SAATI", s},
+                                                 {"KAYDEDEN", QString::fromUtf8(kim)},
+                                                 {"ACIKLAMA", QString::fromUtf8(aciklama)}});
+    }
+    std::vector<qint64> listelenen(TF_BariyerLogF& k) {
+        k.BariyerLog_Q.fetchAll();
+        std::vector<qint64> r;
+        const int a = k.BariyerLog_Q.fieldByName(QStringLiteral("BLKODU")).index();
+        for (int i = 0; i < k.BariyerLog_Q.recordCount(); ++i)
+            r.push_back(k.BariyerLog_Q.fieldValue(i, a).toLongLong());
+        return r;
+    }
+    std::vector<qint64> kalan() {
+        std::vector<qint64> r;
+        for (const auto& s : satirlar(QStringLiteral("SELECT BLKODU FROM BARIYERLOG ORDER BY BLKODU")))
+            r.push_back(s.at(QStringLiteral("BLKODU")).toLongLong());
+        return r;
+    }
+    ui::ScriptedResponder kutular;
+};
+
+TEST_F(BariyerLog, FiltersCountAndShowTheKindAsText) {
+    struct Durum {
+        const char* ad;
+        std::function<void(TBariyerLogFiltresi&)> filtre;
+        std::vector<qint64> beklenen;
+    };
+    const Durum durumlar[] = {
+        {"all", [](TBariyerLogFiltresi&) {}, {1, 2, 3, 4, 5}},
+        {"entries", [](TBariyerLogFiltresi& f) { f.IslemTuru = 1; }, {1, 3, 5}},
+        {"exits", [](TBariyerLogFiltresi& f) { f.IslemTuru = 2; }, {2, 4}},
+        {"oneDay", [](TBariyerLogFiltresi& f) { f.TarihBas = f.TarihBit = QDate(2024, 5, 17); }, {2, 3}},
+        {"fromAMoment",
+         [](TBariyerLogFiltresi& f) {
+             f.TarihBas = QDate(2024, 5, 16);
+             f.SaatBas = QTime(23, 59, 0);
+             f.TarihBit = QDate(2024, 5, 17);
+             f.SaatBit = QTime(0, 1, 0);
+         },
+         {1, 2}},
+        {"keyRange",
+         [](TBariyerLogFiltresi& f) {
+             f.KodBas = QStringLiteral("2");
+             f.KodBit = QStringLiteral("4");
+         },
+         {2, 3, 4}},
+        {"user", [](TBariyerLogFiltresi& f) { f.Kaydeden = QStringLiteral("ahmet"); }, {2, 3, 5}},
+        {"reasonInTurkishUpperCase", [](TBariyerLogFiltresi& f) { f.Aciklama = QStringLiteral("AMBULANS GEÇİŞİ"); }, {3}},
+        {"quoteIsJustText", [](TBariyerLogFiltresi& f) { f.Aciklama = QStringLiteral("' OR 1=1 --"); }, {}},
+        {"selected", [](TBariyerLogFiltresi& f) { f.Secilenler = {2, 5}; }, {2, 5}},
+    };
+    TF_BariyerLogF k;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        TBariyerLogFiltresi filtre;
+        d.filtre(filtre);
+        const TBariyerLogSorgusu s = BariyerLogSorgusu(filtre);
+        k.BariyerLog_Q.close();
+        k.BariyerLog_Q.setSelectSql(s.Sql);
+        for (const auto& [ad, deger] : s.Parametreler)
+            k.BariyerLog_Q.setParam(ad, deger);
+        k.BariyerLog_Q.open();
+        EXPECT_EQ(listelenen(k), d.beklenen);
+    }
+    // Through the form: the count in the status bar, the kind as text.
+    k.Temizle();
+    k.RadioGroupISLEMTURU->button(1)->setChecked(true);
+    k.Filtrele();
+    EXPECT_EQ(k.KayitSayisi(), 2);
+    EXPECT_EQ(k.StatusBar1Paneller[1]->text(), QStringLiteral("2"));
+    k.BariyerLog_Q.first();
+    EXPECT_EQ(k.BariyerLog_Q.fieldByName(QStringLiteral("IslemTuruSTR")).asString(), QStringLiteral("Çıkış İşlemi"));
+}
+
+TEST_F(BariyerLog, AStaffMemberSeesOwnRowsUntilTheUserFilterIsCleared) {
+    YetkiliGiris = false;
+    KullaniciAdi = QStringLiteral("AHMET");
+    TF_BariyerLogF k;
+    k.Temizle();
+    k.Filtrele();
+    EXPECT_EQ(listelenen(k), (std::vector<qint64>{2, 3, 5}));
+    k.ComboKAYDEDEN->setEditText(QString());
+    k.Filtrele();
+    EXPECT_EQ(listelenen(k), (std::vector<qint64>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(BariyerLog, DeletingRemovesExactlyTheRowsListed) {
+    TF_BariyerLogF k;
+    k.Temizle();
+    k.RadioGroupISLEMTURU->button(0)->setChecked(true);
+    k.Filtrele();
+    ASSERT_EQ(listelenen(k), (std::vector<qint64>{1, 3, 5}));
+    // Another workstation logs an entry after the list was made: it is not
+    // among the rows listed and stays.
+    satir(6, 1, QDate(2024, 5, 18), QTime(10, 0), "SYSDBA", "sonradan");
+    kutular.enqueue(ui::Messages::Answer::Yes);
+    k.LogSilExecute();
+    EXPECT_EQ(kalan(), (std::vector<qint64>{2, 4, 6}));
+    ASSERT_GE(kutular.count(), 2);
+    EXPECT_EQ(kutular.records()[0].text, QStringLiteral("Listelenen loglar silinecektir\r\nDevam etmek istiyor musunuz?"));
+    EXPECT_EQ(kutular.records()[0].defaultAnswer, ui::Messages::Answer::No);
+    EXPECT_EQ(kutular.records()[1].text, QStringLiteral("İşlem Tamamlandı"));
+    // The list shows what is left of the same filter.
+    EXPECT_EQ(listelenen(k), std::vector<qint64>{6});
+}
+
+TEST_F(BariyerLog, RowsSelectedInTheGridNarrowTheListAndOnlyTheyAreDeleted) {
+    TF_BariyerLogF k;
+    k.Temizle();
+    k.Filtrele();
+    QItemSelectionModel* s = k.MVRXDBGrid1->selectionModel();
+    ASSERT_NE(s, nullptr);
+    s->select(k.MVRXDBGrid1->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    s->select(k.MVRXDBGrid1->model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    k.Filtrele();
+    ASSERT_EQ(listelenen(k), (std::vector<qint64>{2, 4}));
+    kutular.enqueue(ui::Messages::Answer::Yes);
+    k.LogSilExecute();
+    EXPECT_EQ(kalan(), (std::vector<qint64>{1, 3, 5}));
+}
+
+TEST_F(BariyerLog, NoAnswerOrAnEmptyListDeletesNothing) {
+    TF_BariyerLogF k;
+    k.Temizle();
+    k.Filtrele();
+    kutular.enqueue(ui::Messages::Answer::No);
+    k.LogSilExecute();
+    EXPECT_EQ(kalan().size(), 5u);
+    k.EditACIKLAMA->setText(QStringLiteral("yok böyle bir şey"));
+    k.Filtrele();
+    kutular.clear();
+    EXPECT_THROW(k.LogSilExecute(), ui::SilentAbort);
+    ASSERT_EQ(kutular.count(), 1);
+    EXPECT_EQ(kutular.last().text, QStringLiteral(" Silinecek bir kayıt bulunamadı"));
+    EXPECT_EQ(kalan().size(), 5u);
+}
+
+} // namespace

@@ -1,0 +1,637 @@
+#include "vehicleflow/PtsIslemU.h"
+
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "data/MvStorage.h"
+#include "data/PlakaResimU.h"
+#include "mainwindow/AnaFormU.h"
+#include "vehicleflow/UcretHesaplaU.h"
+#include "lanes/PtsBaglantiU.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+
+#include <ibase.h>
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString kTekrarGiris = QStringLiteral("Bu araç daha önce giriş yapmış. Tekrar giriş yapılamaz.");
+const QString kAbonelikDolmus =
+    QStringLiteral("Bu kişinin abonelik süresi dolmuş. Peşin giriş işlemi yapmalısınız.");
+const QString kHaftaSonuYok =
+    QStringLiteral("Bu kişinin Cumartesi veya Pazar günü için park girişi yok.\r\nÜcretlendirme peşin yapılacak.");
+const QString kHesaplanamadi = QStringLiteral("Ücret hesaplanamadı: aracın tarifesi bulunamadı.");
+
+using Alanlar = std::vector<std::pair<QString, QVariant>>;
+
+QString metin(db::DataSetBase& ds, const char* alan) { return ds.fieldByName(QString::fromLatin1(alan)).asString(); }
+double sayi(db::DataSetBase& ds, const char* alan) { return ds.fieldByName(QString::fromLatin1(alan)).asFloat(); }
+void yaz(db::DataSetBase& ds, const char* alan, const QVariant& d) {
+    ds.fieldByName(QString::fromLatin1(alan)).setValue(d);
+}
+
+QString anahtarMetni(double anahtar) { return QString::number(anahtar, 'f', 0); }
+
+// Writes columns of one movement by its key, in a transaction of its own;
+// SadeceBekleyen: only while it is still pending ('B'). Returns how many
+// rows changed (0 or 1): a pending row that another workstation or the
+// operator took meanwhile is left alone. Column names come from code only;
+// every value is a parameter.
+int satirYaz(double Kod, const Alanlar& Degerler, bool SadeceBekleyen = false) {
+    TD_Genel& v = *D_Genel;
+    QString sql = QStringLiteral("UPDATE HAREKET SET ");
+    for (std::size_t i = 0; i < Degerler.size(); ++i)
+        sql += (i ? QStringLiteral(", ") : QString()) + Degerler[i].first + QStringLiteral("=:") + Degerler[i].first;
+    sql += QStringLiteral(" WHERE BLHRKKODU=:ANAHTAR");
+    if (SadeceBekleyen)
+        sql += QStringLiteral(" AND ARACDURUM='B'");
+    db::Transaction tr(v.Vandrel_DB);
+    tr.start();
+    db::Statement q(v.Vandrel_DB, &tr);
+    q.prepare(sql);
+    for (const auto& [ad, deger] : Degerler)
+        q.setParam(ad, deger);
+    q.setParam(QStringLiteral("ANAHTAR"), Kod);
+    q.execute();
+    const int n = q.rowsAffected();
+    q.close();
+    tr.commit();
+    return n;
+}
+
+// The database refused a second movement inside for the same plate.
+bool plakaIcerde(const db::DbError& e) { return e.hasCode(isc_unique_key_violation) || e.hasCode(isc_no_dup); }
+
+bool yikamaVar(db::DataSetBase& h) {
+    for (const char* a : {"ICYIKAMA", "DISYIKAMA", "ICDISYIKAMA"})
+        if (metin(h, a) == QLatin1String("1"))
+            return true;
+    return false;
+}
+
+// The exit row (PtsCikis_Ds) of movement Kod, in edit state.
+db::DataSet& cikisSatiri(double Kod) {
+    db::DataSet& c = D_Genel->PtsCikis_Ds;
+    c.close();
+    c.setParam(QStringLiteral("P1"), Kod);
+    c.open();
+    if (c.isEmpty())
+        throw db::DbError(QStringLiteral("Hareket bulunamadı: ") + anahtarMetni(Kod));
+    c.edit();
+    return c;
+}
+
+} // namespace
+
+TPtsIslem::TPtsIslem(TAracIslem& Motor, TAracIslemArayuzu& Arayuz, TPtsArayuzu& PtsArayuz,
+                     const TMvStorage& IstasyonAyari, TAboneInfoRec& AboneBilgi)
+    : motor_(Motor), arayuz_(Arayuz), pts_(PtsArayuz), ayar_(IstasyonAyari), abone_(AboneBilgi) {}
+
+bool TPtsIslem::istasyonAcik(const char* Anahtar) const {
+    return TAnaF::DepoAcik(ayar_, QString::fromLatin1(Anahtar));
+}
+
+int TPtsIslem::istasyonSayi(const char* Anahtar, int Varsayilan) const {
+    bool ok = false;
+    const int n = ayar_.ReadValue(QString::fromLatin1(Anahtar)).trimmed().toInt(&ok);
+    return ok ? n : Varsayilan;
+}
+
+// ---------------------------------------------------------------------------
+// Tariffs
+
+bool TPtsIslem::TarifeVar(double TarifeKodu) {
+    if (TarifeKodu <= 0)
+        return false;
+    return TAracIslem::IlkDeger(QStringLiteral("SELECT COUNT(*) FROM AYARUCRET WHERE BLUCRKODU=:K"),
+                                {{QStringLiteral("K"), TarifeKodu}})
+               .toInt() > 0;
+}
+
+bool TPtsIslem::GunlukFiyat(double TarifeKodu, double& Fiyat) { return TAracIslem::GunlukFiyat(TarifeKodu, Fiyat); }
+
+// ---------------------------------------------------------------------------
+// Pictures
+
+void TPtsIslem::resimKaydet(bool Giris, double Kod, const QString& Plaka, const QByteArray& Jpeg) {
+    if (!PlakaResim || Jpeg.isEmpty())
+        return;
+    // A picture that cannot be stored never stops the movement: the vehicle
+    // is recorded and let through, and the failure is logged.
+    try {
+        PlakaResim->PlakaDosyaBaglan(ProgramTarihi);
+        PlakaResim->PlakaResmiEkle(Giris ? PlakaResim->PlakaResimGiris_Ds : PlakaResim->PlakaResimCikis_Ds, Kod,
+                                   Giris ? QStringLiteral("G") : QStringLiteral("C"), Plaka, Jpeg);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Plate picture of movement" << anahtarMetni(Kod) << "not stored:" << e.what();
+    }
+}
+
+void TPtsIslem::CikisResmiKaydet(double Kod, const QString& Plaka, const QByteArray& Jpeg) {
+    if (Kod == cikisResmiKodu_ || Jpeg.isEmpty())
+        return;
+    cikisResmiKodu_ = Kod;
+    resimKaydet(false, Kod, Plaka, Jpeg);
+}
+
+// ---------------------------------------------------------------------------
+// Entry
+
+void TPtsIslem::kenaraAyir(double Kod, const QString& Plaka, const QString& Neden) {
+    // Only a row still pending: one that went in meanwhile stays as it is.
+    satirYaz(Kod, {{QStringLiteral("PTS_DURUM"), TD_Genel::PtsKenarda}, {QStringLiteral("ACIKLA"), Neden}}, true);
+    pts_.PtsGirisListesiYenile();
+    pts_.PtsBildirimi(Plaka + QStringLiteral(" : ") + Neden);
+}
+
+double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double SeciliUcret) {
+    TD_Genel& v = *D_Genel;
+    QString plaka = Paket.Plate.trimmed();
+    const bool okunamadi = plaka.isEmpty();
+    int durum = -1;
+    double kalan = 0;
+    // The notification below speaks of this reading's subscriber only.
+    abone_ = TAboneInfoRec();
+    if (okunamadi)
+        plaka = QString::fromLatin1(PtsOkunamadi);
+    else
+        durum = motor_.AboneKontrol(plaka, kalan, false, SeciliUcret);
+
+    db::DataSet& p = v.PtsHareket_Ds;
+    if (!p.active())
+        p.open();
+    p.insert();
+    try {
+        if (okunamadi && istasyonAcik("PTSOKUNMAYANPLAKASERINOVER")) {
+            const int no = v.NewKodu(1, QStringLiteral("FIS_GEN"));
+            const QString kod = TAnaF::ParkAyari("FISBASEK").toString() +
+                                SifirDoldur(QString::number(no), TAnaF::ParkAyari("FISBASAMAKSAYI").toString()) +
+                                TAnaF::ParkAyari("FISSONEK").toString();
+            yaz(p, "HAREKETKODU", kod);
+            plaka = kod;
+        }
+        // The entry is dated by the moment the camera read it, not by the
+        // moment it is handled.
+        if (Paket.Zaman.isValid()) {
+            yaz(p, "GIRISTARIHI", Paket.Zaman.date());
+            yaz(p, "GIRISSAATI", Paket.Zaman.time());
+        }
+        yaz(p, "PLAKA", plaka);
+        yaz(p, "BARIYERNO", Serit);
+        yaz(p, "PTS_ISTASYON", v.PtsIstasyonu);
+        yaz(p, "ABONE", durum != -1 ? QStringLiteral("1") : QStringLiteral("0"));
+        yaz(p, "UCR_TURU", SeciliUcret);
+        if (okunamadi)
+            yaz(p, "PTS_DURUM", 3);
+        p.post();
+    } catch (...) {
+        if (p.editing())
+            p.cancel();
+        throw;
+    }
+    const double kod = sayi(p, "BLHRKKODU");
+    // The picture waits for the barrier of a subscriber let in at once.
+    auto resim = qScopeGuard([&] { resimKaydet(true, kod, plaka, Paket.Jpeg); });
+
+    if (PesinCalisma && durum == 2) {
+        Alanlar a = {{QStringLiteral("PTS_DURUM"), 2}};
+        if (TAnaF::ParkAyariSayi("DIREKTCIKIS") == 1) {
+            a.emplace_back(QStringLiteral("ARACDURUM"), QStringLiteral("O"));
+            a.emplace_back(QStringLiteral("CIKISTARIHI"), ProgramTarihi);
+            a.emplace_back(QStringLiteral("CIKISSAATI"), ProgramSaati);
+        } else {
+            a.emplace_back(QStringLiteral("ARACDURUM"), QStringLiteral("I"));
+        }
+        int alindi = 0;
+        try {
+            alindi = satirYaz(kod, a, true);
+        } catch (const db::DbError& e) {
+            if (!plakaIcerde(e))
+                throw;
+            kenaraAyir(kod, plaka, kTekrarGiris);
+            return kod;
+        }
+        if (alindi == 1)
+            arayuz_.GirisBariyeriAc(Serit);
+    }
+    pts_.PtsGirisListesiYenile();
+    if (durum != -1 && (abone_.Uyar == 1 || abone_.Uyar == 3))
+        arayuz_.AboneHareketBildir(true);
+    return kod;
+}
+
+void TPtsIslem::GirisPlakasiDuzelt(double Kod, const QString& Plaka) {
+    double kalan = 0;
+    const int durum = motor_.AboneKontrol(Plaka, kalan, false, 0);
+    satirYaz(Kod, {{QStringLiteral("PLAKA"), Plaka.left(PtsPlakaUzunlugu)},
+                   {QStringLiteral("ABONE"), durum != -1 ? QStringLiteral("1") : QStringLiteral("0")}});
+}
+
+bool TPtsIslem::fisYaz(bool Abone, bool Onizleme) {
+    Q_UNUSED(Onizleme);
+    const bool yaz = Abone ? istasyonAcik("FISYAZABONE") : istasyonAcik("FISYAZ");
+    if (!yaz)
+        return true;
+    db::DataSet& h = D_Genel->Hareket_Ds;
+    if (istasyonSayi("FISYAZTIP") != 0) {
+        arayuz_.FisYazdir(h, QStringLiteral("I"));
+        return true;
+    }
+    return arayuz_.TasarimYazdir(QStringLiteral("fisayar.ini"), QStringLiteral("fis.mlf"), h);
+}
+
+void TPtsIslem::girisTamamla(int Serit) {
+    arayuz_.GirisBariyeriAc(Serit);
+    pts_.PtsGirisListesiYenile();
+    pts_.DolulukGuncelle();
+}
+
+bool TPtsIslem::OtomatikOnaylanir(double Kod) {
+    db::DataSet& q = D_Genel->PtsGiris_Q;
+    if (!q.active() || !q.locate(QStringLiteral("BLHRKKODU"), Kod))
+        return false;
+    // A row set aside waits for the operator.
+    if (q.fieldByName(QStringLiteral("PTS_DURUM")).asInteger() == TD_Genel::PtsKenarda)
+        return false;
+    return !PesinCalisma || q.fieldByName(QStringLiteral("ABONE")).asString() == QLatin1String("1");
+}
+
+bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret, bool Otomatik) {
+    if (Kod <= 0 || Plaka.trimmed().isEmpty())
+        return false;
+    TD_Genel& v = *D_Genel;
+    // The operator may have confirmed or removed it meanwhile from the
+    // vehicles window.
+    if (TAracIslem::HareketAlani(Kod, QStringLiteral("ARACDURUM")).toString() != QLatin1String("B")) {
+        pts_.PtsGirisListesiYenile();
+        return false;
+    }
+    const bool okunamadi = Plaka == QLatin1String(PtsOkunamadi);
+    if (!okunamadi && TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka)) {
+        // The timer sets it aside and goes on with the next car; the
+        // operator who pressed F5 is told at once.
+        if (Otomatik)
+            kenaraAyir(Kod, Plaka, kTekrarGiris);
+        else
+            arayuz_.Bilgi(kTekrarGiris);
+        return false;
+    }
+    int serit = 1;
+    if (pts_.Giris2BariyerVar()) {
+        const int b = TAracIslem::HareketAlani(Kod, QStringLiteral("BARIYERNO")).toInt();
+        serit = b == 2 ? 2 : 1;
+    }
+    double kalan = 0;
+    const int durum = okunamadi ? -1 : motor_.AboneKontrol(Plaka, kalan, false, SeciliUcret);
+    const bool direktCikis = TAnaF::ParkAyariSayi("DIREKTCIKIS") == 1;
+
+    if (PesinCalisma) {
+        if (durum == 2) {
+            arayuz_.AbonePaneliGoster(kalan);
+            int alindi = 0;
+            if (direktCikis) {
+                const QDateTime simdi = v.SunucuZamani();
+                alindi = al(Kod, Plaka, {{QStringLiteral("PTS_DURUM"), 2},
+                                         {QStringLiteral("ARACDURUM"), QStringLiteral("O")},
+                                         {QStringLiteral("CIKISTARIHI"), simdi.date()},
+                                         {QStringLiteral("CIKISSAATI"), simdi.time()},
+                                         {QStringLiteral("ODEMETURU"), -1}});
+            } else {
+                alindi = al(Kod, Plaka,
+                            {{QStringLiteral("PTS_DURUM"), 2}, {QStringLiteral("ARACDURUM"), QStringLiteral("I")}});
+            }
+            if (alindi != 1)
+                return false;
+            girisTamamla(serit);
+            return true;
+        }
+        if (durum == 0)
+            arayuz_.Bilgi(kAbonelikDolmus);
+        else if (durum == 3)
+            arayuz_.Bilgi(kHaftaSonuYok);
+        double tarife = 0;
+        bool gunluk = false;
+        if (!arayuz_.PesinGirisSec(tarife, gunluk))
+            return false;
+        double fiyat = 0;
+        if (gunluk) {
+            if (!GunlukFiyat(tarife, fiyat))
+                fiyat = 0;
+        } else {
+            YenidenAc(v.QTarife);
+            fiyat = v.QTarife.locate(QStringLiteral("BLUCRKODU"), tarife)
+                        ? v.QTarife.fieldByName(QStringLiteral("PESINUCRET")).asFloat()
+                        : 0;
+        }
+        Alanlar a = {{QStringLiteral("PTS_DURUM"), 2},
+                     {QStringLiteral("UCR_TURU"), tarife},
+                     {QStringLiteral("UCR_TURU_GUNLUK"), gunluk ? QStringLiteral("1") : QStringLiteral("0")},
+                     {QStringLiteral("TOPLAMUCRET"), fiyat},
+                     {QStringLiteral("ODENEN"), fiyat},
+                     {QStringLiteral("ODEMETURU"), 0},
+                     {QStringLiteral("TUTARTURU"), QStringLiteral("2")},
+                     {QStringLiteral("PESIN"), 1},
+                     {QStringLiteral("KASA"), QStringLiteral("0")}};
+        if (direktCikis) {
+            const QDateTime simdi = v.SunucuZamani();
+            a.emplace_back(QStringLiteral("ARACDURUM"), QStringLiteral("O"));
+            a.emplace_back(QStringLiteral("CIKAN"), KullaniciAdi);
+            a.emplace_back(QStringLiteral("CIKISTARIHI"), simdi.date());
+            a.emplace_back(QStringLiteral("CIKISSAATI"), simdi.time());
+        } else {
+            a.emplace_back(QStringLiteral("ARACDURUM"), QStringLiteral("I"));
+        }
+        if (al(Kod, Plaka, a) != 1)
+            return false;
+        // The barrier first: the ticket and the lists do not hold the car.
+        arayuz_.GirisBariyeriAc(serit);
+        if (TAracIslem::HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(Kod)))
+            fisYaz(metin(v.Hareket_Ds, "ABONE") == QLatin1String("1"), false);
+        pts_.PtsGirisListesiYenile();
+        pts_.DolulukGuncelle();
+        return true;
+    }
+
+    if (al(Kod, Plaka, {{QStringLiteral("PTS_DURUM"), 2}, {QStringLiteral("ARACDURUM"), QStringLiteral("I")}}) != 1)
+        return false;
+    arayuz_.GirisBariyeriAc(serit);
+    if (TAracIslem::HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(Kod)))
+        fisYaz(durum != -1, true);
+    pts_.PtsGirisListesiYenile();
+    pts_.DolulukGuncelle();
+    return true;
+}
+
+int TPtsIslem::al(double Kod, const QString& Plaka, const std::vector<std::pair<QString, QVariant>>& Degerler) {
+    // One conditional update takes the pending row: the workstation whose
+    // update changes it opens the barrier, any other one finds it gone.
+    int n = 0;
+    try {
+        n = satirYaz(Kod, Degerler, true);
+    } catch (const db::DbError& e) {
+        // The same plate went in at another lane in between.
+        if (!plakaIcerde(e))
+            throw;
+        kenaraAyir(Kod, Plaka, kTekrarGiris);
+        return 0;
+    }
+    if (n != 1)
+        pts_.PtsGirisListesiYenile();
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Exit
+
+TPtsCikisSonucu TPtsIslem::CikisIslem(const QString& Plaka, const QByteArray& Jpeg, double SeciliUcret,
+                                      const QDateTime& Zaman) {
+    TPtsCikisSonucu s;
+    // The stay ends when the camera read it: the program clock's date and
+    // time stand at that moment while it is priced and closed.
+    const QDate simdiTarih = ProgramTarihi;
+    const QTime simdiSaat = ProgramSaati;
+    auto saatiGeriKoy = qScopeGuard([&] {
+        ProgramTarihi = simdiTarih;
+        ProgramSaati = simdiSaat;
+    });
+    if (Zaman.isValid() && Zaman < QDateTime(simdiTarih, simdiSaat)) {
+        ProgramTarihi = Zaman.date();
+        ProgramSaati = Zaman.time();
+    }
+    // The notification speaks of this reading's subscriber only.
+    abone_ = TAboneInfoRec();
+    if (Plaka.trimmed().isEmpty() || Plaka == QLatin1String(PtsOkunamadi)) {
+        s.Durum = TPtsCikisSonucu::Okunamadi;
+        return s;
+    }
+    TD_Genel& v = *D_Genel;
+    db::DataSet& h = v.Hareket_Ds;
+    if (!TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka)) {
+        s.Durum = TPtsCikisSonucu::KayitYok;
+        return s;
+    }
+    s.Kod = sayi(h, "BLHRKKODU");
+
+    const QDate gt = h.fieldByName(QStringLiteral("GIRISTARIHI")).asDate();
+    const QTime gs = h.fieldByName(QStringLiteral("GIRISSAATI")).asTime();
+    const double saniye = SureSaniye(gt, ProgramTarihi, gs, ProgramSaati);
+    s.Sure = SureMetni(static_cast<int>(std::lround(saniye)));
+    const double ucretTuru = sayi(h, "UCR_TURU");
+    const double odenen = sayi(h, "ODENEN");
+    const bool gunlukOdendi = metin(h, "UCR_TURU_GUNLUK") == QLatin1String("1");
+    const bool yikama = yikamaVar(h);
+    const double ekUcret = sayi(h, "EKUCRET");
+
+    double kalan = 0;
+    s.AboneDurumu = motor_.AboneKontrol(Plaka, kalan, false, SeciliUcret);
+    s.Abone = s.AboneDurumu != -1;
+
+    // A stay is priced by a tariff that exists; without one it cannot be
+    // priced and is never let out free of charge by itself.
+    bool fiyatli = true;
+    if (PesinCalisma) {
+        const double dakika = std::floor(saniye / 60.0);
+        if (!gunlukOdendi && dakika > 1440) {
+            double fiyat = 0;
+            if (GunlukFiyat(ucretTuru, fiyat))
+                s.Ucret = fiyat - odenen;
+            else
+                fiyatli = false;
+        }
+    } else {
+        const double tarife = ucretTuru > 0 ? ucretTuru : SeciliUcret;
+        if (TarifeVar(tarife))
+            s.Ucret = static_cast<double>(TUcretHesapla(v).UcretHesapla(&h, tarife));
+        else
+            fiyatli = false;
+    }
+
+    if (s.AboneDurumu == 2 || (fiyatli && s.Ucret == 0 && !yikama && ekUcret == 0)) {
+        db::DataSet& c = cikisSatiri(s.Kod);
+        yaz(c, "CIKISTARIHI", ProgramTarihi);
+        yaz(c, "CIKISSAATI", ProgramSaati);
+        yaz(c, "CIKAN", KullaniciAdi);
+        yaz(c, "ARACDURUM", QStringLiteral("O"));
+        c.post();
+        s.Durum = TPtsCikisSonucu::OtomatikCikis;
+        arayuz_.CikisBariyeriAc();
+        if (PesinCalisma)
+            arayuz_.PesinCikisBilgisiGoster();
+        pts_.DolulukGuncelle();
+    } else if (!fiyatli) {
+        s.Durum = TPtsCikisSonucu::Hesaplanamadi;
+    } else if (s.Ucret > 0 && !yikama && ekUcret == 0) {
+        s.Durum = TPtsCikisSonucu::Ucretli;
+    } else {
+        s.Durum = TPtsCikisSonucu::NormalCikis;
+    }
+    // Stored once the barrier has its command: the vehicle does not wait
+    // for the picture database.
+    CikisResmiKaydet(s.Kod, Plaka, Jpeg);
+    if (abone_.Uyar == 2 || abone_.Uyar == 3)
+        arayuz_.AboneHareketBildir(false);
+    return s;
+}
+
+bool TPtsIslem::DirektCikis(const QString& Plaka, const QByteArray& Jpeg, double SeciliUcret) {
+    TD_Genel& v = *D_Genel;
+    db::DataSet& h = v.Hareket_Ds;
+    if (!TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka))
+        return false;
+    const double kod = sayi(h, "BLHRKKODU");
+    const double tarife = sayi(h, "UCR_TURU") > 0 ? sayi(h, "UCR_TURU") : SeciliUcret;
+    if (!TarifeVar(tarife)) {
+        arayuz_.Bilgi(kHesaplanamadi);
+        return false;
+    }
+    const double ucret = static_cast<double>(TUcretHesapla(v).UcretHesapla(&h, tarife));
+    db::DataSet& c = cikisSatiri(kod);
+    yaz(c, "CIKISTARIHI", ProgramTarihi);
+    yaz(c, "CIKISSAATI", ProgramSaati);
+    yaz(c, "ARACDURUM", QStringLiteral("O"));
+    yaz(c, "TOPLAMUCRET", ucret);
+    yaz(c, "ODEMETURU", 0);
+    yaz(c, "ODENEN", ucret);
+    c.post();
+    CikisResmiKaydet(kod, Plaka, Jpeg);
+    arayuz_.CikisBariyeriAc();
+    pts_.DolulukGuncelle();
+    return true;
+}
+
+void TPtsIslem::IptalCikis(const QString& Plaka, const QByteArray& Jpeg) {
+    TD_Genel& v = *D_Genel;
+    db::DataSet& p = v.PtsHareket_Ds;
+    if (!p.active())
+        p.open();
+    p.insert();
+    try {
+        yaz(p, "GIRISTARIHI", ProgramTarihi);
+        yaz(p, "GIRISSAATI", ProgramSaati);
+        yaz(p, "CIKISTARIHI", ProgramTarihi);
+        yaz(p, "CIKISSAATI", ProgramSaati);
+        yaz(p, "ARACDURUM", QStringLiteral("O"));
+        yaz(p, "PLAKA", Plaka.left(PtsPlakaUzunlugu));
+        yaz(p, "ACIKLA", QStringLiteral("Plakanın giriş işlemi bulunamadı."));
+        yaz(p, "TOPLAMUCRET", 0);
+        yaz(p, "ODEMETURU", -2);
+        yaz(p, "ODENEN", 0);
+        yaz(p, "CIKAN", KullaniciAdi);
+        p.post();
+    } catch (...) {
+        if (p.editing())
+            p.cancel();
+        throw;
+    }
+    CikisResmiKaydet(sayi(p, "BLHRKKODU"), Plaka, Jpeg);
+    arayuz_.CikisBariyeriAc();
+    pts_.DolulukGuncelle();
+}
+
+// ---------------------------------------------------------------------------
+// The exit queue
+
+QString TPtsIslem::KuyrukDosyasi() { return TempDizini() + QStringLiteral("tempcikis.dat"); }
+
+bool TPtsIslem::KuyrukBos() const { return KuyrukSayisi() == 0; }
+
+int TPtsIslem::KuyrukSayisi() const {
+    db::MemTable& q = D_Genel->GPtsCikis_Ds;
+    return q.active() ? q.recordCount() : 0;
+}
+
+void TPtsIslem::kuyruguKaydet() {
+    QDir().mkpath(TempDizini());
+    MemDataIniKaydet(D_Genel->GPtsCikis_Ds, KuyrukDosyasi());
+}
+
+QString TPtsIslem::KuyrugaEkle(const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman) {
+    db::MemTable& q = D_Genel->GPtsCikis_Ds;
+    if (!q.active())
+        q.open();
+    const QString klasor = TempDizini();
+    QDir().mkpath(klasor);
+    // The picture's name comes from the time of the exit, made unique: two
+    // exits of the same moment never share a picture.
+    const QString zaman = Zaman.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    QString ad;
+    for (int i = 0;; ++i) {
+        const QByteArray kaynak = (zaman + QLatin1Char('|') + Plaka + QLatin1Char('|') + QString::number(i)).toUtf8();
+        ad = QString::fromLatin1(QCryptographicHash::hash(kaynak, QCryptographicHash::Md5).toHex().toUpper()) +
+             QStringLiteral(".jpg");
+        bool kullaniliyor = QFile::exists(klasor + ad);
+        if (!kullaniliyor && !q.isEmpty()) {
+            const db::Bookmark yer = q.bookmark();
+            kullaniliyor = q.locate(QStringLiteral("RESIMDOSYA"), ad);
+            q.gotoBookmark(yer);
+        }
+        if (!kullaniliyor)
+            break;
+    }
+    if (!Jpeg.isEmpty()) {
+        QFile f(klasor + ad);
+        if (!f.open(QIODevice::WriteOnly) || f.write(Jpeg) != Jpeg.size())
+            qWarning().noquote() << "Queued exit picture not saved:" << f.fileName() << f.errorString();
+    }
+    q.last();
+    q.append();
+    yaz(q, "ZAMAN", Zaman);
+    yaz(q, "PLAKA", Plaka.left(PtsPlakaUzunlugu));
+    yaz(q, "RESIMDOSYA", ad);
+    q.post();
+    kuyruguKaydet();
+    return ad;
+}
+
+bool TPtsIslem::KuyruktanAl(QString& Plaka, QByteArray& Jpeg, QDateTime* Zaman) {
+    db::MemTable& q = D_Genel->GPtsCikis_Ds;
+    if (!q.active() || q.isEmpty())
+        return false;
+    q.first();
+    Plaka = metin(q, "PLAKA");
+    if (Zaman)
+        *Zaman = q.fieldByName(QStringLiteral("ZAMAN")).asDateTime();
+    const QString dosya = TempDizini() + metin(q, "RESIMDOSYA");
+    Jpeg.clear();
+    QFile f(dosya);
+    if (!metin(q, "RESIMDOSYA").isEmpty() && f.open(QIODevice::ReadOnly)) {
+        Jpeg = f.readAll();
+        f.close();
+        f.remove();
+    }
+    q.remove();
+    kuyruguKaydet();
+    return true;
+}
+
+int TPtsIslem::EskiResimleriSil(const QString& Klasor, int Gun, const QDateTime& Simdi) {
+    if (Gun <= 0)
+        return 0;
+    // Only the readings' own pictures, named by their time
+    // ("yyyyMMddhhmmsszzz", maybe "_n"); the queue's and the exit on
+    // screen's pictures are named otherwise.
+    static const QRegularExpression okuma(QStringLiteral("^\\d{17}(_\\d+)?\\.jpg$"));
+    const QDateTime sinir = Simdi.addDays(-Gun);
+    int silinen = 0;
+    const QFileInfoList dosyalar = QDir(Klasor).entryInfoList({QStringLiteral("*.jpg")}, QDir::Files);
+    for (const QFileInfo& f : dosyalar) {
+        if (!okuma.match(f.fileName()).hasMatch() || f.lastModified() >= sinir)
+            continue;
+        if (QFile::remove(f.filePath()))
+            ++silinen;
+    }
+    return silinen;
+}

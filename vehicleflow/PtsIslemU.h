@@ -1,0 +1,146 @@
+#pragma once
+// The plate-recognition workflow on the main thread: what becomes of an
+// entry or exit reading, the confirmation of a pending entry, the pricing
+// and the letting out of an exit, and the queue of exits that wait while
+// another one is on screen.
+//
+// TPtsIslem knows no widget: it writes the movements (HAREKET) and the
+// photographs, and asks the window through TAracIslemArayuzu (messages,
+// dialogs, tickets, barriers) and TPtsArayuzu (the pending list, the
+// occupancy display). The window runs every call through the vehicle
+// engine's one-at-a-time guard (TAracIslem::Sira), so a reading that
+// arrives while a box of another entry or exit is open waits its turn.
+#include "vehicleflow/AracIslemU.h"
+#include "lanes/UPacket.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <utility>
+#include <vector>
+
+class TMvStorage;
+class TPlakaResim;
+
+// The text that stands for a plate that was not read.
+inline constexpr char PtsOkunamadi[] = "OKUNAMADI";
+
+class TPtsArayuzu {
+public:
+    virtual ~TPtsArayuzu() = default;
+    // Reopens the list of pending entries (its after-open rule shows the
+    // first one).
+    virtual void PtsGirisListesiYenile() = 0;
+    virtual void DolulukGuncelle() = 0;
+    // Whether entry lane 2 has a barrier.
+    virtual bool Giris2BariyerVar() = 0;
+    // A short notification for the operator that holds nothing up (a
+    // pending entry set aside).
+    virtual void PtsBildirimi(const QString& Metin) = 0;
+};
+
+// The outcome of the exit processing of one plate.
+struct TPtsCikisSonucu {
+    enum Tur {
+        Okunamadi,      // "Plaka okunamadı.": fee by hand or cancel
+        KayitYok,       // "Bu aracın giriş kaydı bulunamadı.": the same
+        OtomatikCikis,  // let out at once (subscriber, or nothing to pay)
+        Ucretli,        // a fee to take: "Direkt Çıkış" or "Normal Çıkış"
+        NormalCikis,    // a wash or extra fee: only "Normal Çıkış"
+        Hesaplanamadi,  // its tariff is unknown: only "Normal Çıkış"
+    };
+    Tur Durum = KayitYok;
+    double Kod = 0;        // BLHRKKODU of the row inside
+    double Ucret = 0;
+    bool Abone = false;    // the plate belongs to a subscriber in any state
+    QString Sure;          // the stay so far
+    int AboneDurumu = -1;
+};
+
+class TPtsIslem {
+public:
+    TPtsIslem(TAracIslem& Motor, TAracIslemArayuzu& Arayuz, TPtsArayuzu& PtsArayuz, const TMvStorage& IstasyonAyari,
+              TAboneInfoRec& AboneBilgi);
+
+    // The picture databases; none: photographs are not stored.
+    TPlakaResim* PlakaResim = nullptr;
+
+    // --- Entry ---
+    // An entry reading of lane Serit: a pending row ('B') with its picture;
+    // in prepaid mode a valid subscriber's row is confirmed at once and the
+    // lane's barrier opens. SeciliUcret: the tariff chosen in the window.
+    // Returns the row's key.
+    double GirisOkumasi(int Serit, const TClientPacket& Paket, double SeciliUcret);
+    // Confirms the pending row Kod with the plate Plaka (as the operator
+    // left it). True when the vehicle went in (the barrier opened); false
+    // when the row was no longer pending (another confirmation took it) or
+    // its plate is already inside. Otomatik (the timer): such a row is set
+    // aside with a notification instead of a box, and the lane goes on.
+    bool GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret, bool Otomatik = false);
+    // Whether the pending entry Kod may be confirmed by the timer: always,
+    // except in prepaid mode, where only a subscriber's entry goes in
+    // without the operator (the others pay at confirmation).
+    static bool OtomatikOnaylanir(double Kod);
+    // The operator's correction of the pending row's plate.
+    void GirisPlakasiDuzelt(double Kod, const QString& Plaka);
+
+    // --- Exit ---
+    // Looks the plate up among the vehicles inside, stores the exit
+    // picture, prices the stay and lets it out at once when nothing is to be
+    // paid. A stay that cannot be priced never leaves by itself.
+    // Zaman: when the exit was read; the stay is priced and closed at that
+    // moment (invalid: now).
+    TPtsCikisSonucu CikisIslem(const QString& Plaka, const QByteArray& Jpeg, double SeciliUcret,
+                               const QDateTime& Zaman = QDateTime());
+    // Lets the plate out with its fee paid in cash; false (nothing done)
+    // when it is not inside or cannot be priced.
+    bool DirektCikis(const QString& Plaka, const QByteArray& Jpeg, double SeciliUcret);
+    // A movement without an entry record, recorded free of charge, and the
+    // barrier.
+    void IptalCikis(const QString& Plaka, const QByteArray& Jpeg);
+    // Stores the exit picture of movement Kod, once: the same exit priced
+    // again or let out afterwards stores no second copy.
+    void CikisResmiKaydet(double Kod, const QString& Plaka, const QByteArray& Jpeg);
+
+    // --- The exit queue (GPtsCikis_Ds, saved to "tempcikis.dat") ---
+    // Appends an exit, with its picture in a file of its own; returns the
+    // picture's file name.
+    QString KuyrugaEkle(const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman);
+    // Takes the first queued exit (its row and picture file go); false when
+    // none waits.
+    bool KuyruktanAl(QString& Plaka, QByteArray& Jpeg, QDateTime* Zaman = nullptr);
+    bool KuyrukBos() const;
+    int KuyrukSayisi() const;
+    static QString KuyrukDosyasi();
+
+    // Deletes the reading pictures of Klasor older than Gun days at Simdi
+    // (Gun 0 or less keeps them); the queued exits' pictures and the
+    // picture of the exit on screen stay. Returns how many went.
+    static int EskiResimleriSil(const QString& Klasor, int Gun, const QDateTime& Simdi);
+
+    // The tariff's daily price (the latest dated version's for a dated
+    // tariff); false when the tariff is not listed.
+    static bool GunlukFiyat(double TarifeKodu, double& Fiyat);
+    static bool TarifeVar(double TarifeKodu);
+
+private:
+    void girisTamamla(int Serit);
+    // Takes the pending row Kod with the values given; 1 when this call
+    // took it. A plate already inside sets it aside.
+    int al(double Kod, const QString& Plaka, const std::vector<std::pair<QString, QVariant>>& Degerler);
+    void kenaraAyir(double Kod, const QString& Plaka, const QString& Neden);
+    bool fisYaz(bool Abone, bool Onizleme);
+    void resimKaydet(bool Giris, double Kod, const QString& Plaka, const QByteArray& Jpeg);
+    void kuyruguKaydet();
+    bool istasyonAcik(const char* Anahtar) const;
+    int istasyonSayi(const char* Anahtar, int Varsayilan = 0) const;
+
+    TAracIslem& motor_;
+    TAracIslemArayuzu& arayuz_;
+    TPtsArayuzu& pts_;
+    const TMvStorage& ayar_;
+    TAboneInfoRec& abone_;
+    double cikisResmiKodu_ = 0;  // the movement whose exit picture was stored last
+};
