@@ -656,7 +656,10 @@ void TD_Genel::PtsGiris_QAfterOpen(Ds& ds) {
     }
     if (p.EditEtkin) p.EditEtkin(true);
     int kod = p.Kodu ? p.Kodu() : 0;
-    if (kod > 0 && !ds.locate(QStringLiteral("BLHRKKODU"), kod)) {
+    // A pending entry that was set aside (its plate is already inside)
+    // makes way for the next one still to confirm.
+    if (kod > 0 && (!ds.locate(QStringLiteral("BLHRKKODU"), kod) ||
+                    ds.fieldByName(QStringLiteral("PTS_DURUM")).asInteger() == TD_Genel::PtsKenarda)) {
         kod = 0;
         if (p.KoduYaz) p.KoduYaz(0);
     }

@@ -73,7 +73,10 @@ void TD_Genel::VeriKumeleriniKur() {
     PlakaQ.setSelectSql("select * from HAREKET\nWHERE ARACDURUM='I'\nORDER BY GIRISTARIHI,GIRISSAATI");
     PtsHareket_Ds.setSelectSql("select * from HAREKET\nWHERE BLHRKKODU=-1");
     PtsHareket_Ds.setGeneratorField("BLHRKKODU", "HAREKET_GEN", db::DataSet::GeneratorApply::OnNewRecord);
-    PtsGiris_Q.setSelectSql("select * from HAREKET\nWHERE ARACDURUM='B'\nORDER BY GIRISTARIHI,GIRISSAATI");
+    // Only this workstation's pending entries; those set aside (PTS_DURUM
+    // 4: a plate already inside) come after the ones still to confirm.
+    PtsGiris_Q.setSelectSql("select * from HAREKET\nWHERE ARACDURUM='B' AND PTS_ISTASYON=:ISTASYON\n"
+                            "ORDER BY IIF(PTS_DURUM = 4, 1, 0),GIRISTARIHI,GIRISSAATI");
     PtsCikis_Ds.setSelectSql("select * from HAREKET\nWHERE BLHRKKODU=:P1");
     AboneGiris_Ds.setSelectSql("select * from HAREKET\nWHERE BLHRKKODU=-1");
     AboneGiris_Ds.setGeneratorField("BLHRKKODU", "HAREKET_GEN", db::DataSet::GeneratorApply::OnPost);
@@ -456,6 +459,7 @@ void TD_Genel::SayiFormatlariAyarla() {
 
 void TD_Genel::PtsGirisYenile() {
     PtsGiris_Q.close();
+    PtsGiris_Q.setParam(QStringLiteral("ISTASYON"), PtsIstasyonu);
     PtsGiris_Q.open();
 }
 

@@ -195,7 +195,11 @@ public:
     void AyarKontrol();
     void VarsayilanTarife();
     void SayiFormatlariAyarla();
+    // Reopens the pending plate entries of this workstation (PtsIstasyonu).
     void PtsGirisYenile();
+    // PTS_DURUM of a pending entry set aside: its plate was already inside
+    // when it came to be confirmed (the reason stands in ACIKLA).
+    static constexpr int PtsKenarda = 4;
 
     // Events
     void DataModuleCreate();
@@ -351,6 +355,11 @@ private:
     std::map<QString, TAcikKart> acikKartlar_;
     bool yenileniyor_ = false;
     bool baglaniyor_ = false;   // Vandrel_DBAfterConnect is running
+
+public:
+    // The workstation whose pending plate entries PtsGiris_Q lists: the
+    // main window sets it when plate recognition starts.
+    QString PtsIstasyonu;
 };
 
 extern TD_Genel* D_Genel;

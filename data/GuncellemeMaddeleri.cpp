@@ -694,6 +694,13 @@ const std::vector<GuncellemeMaddesi>& GuncellemeMaddeleri() {
           "CREATE INDEX I_HAREKET_OZELTANIM1 ON HAREKET (OZEL_TANIM1)",
           "CREATE INDEX I_HAREKET_OZELTANIM2 ON HAREKET (OZEL_TANIM2)",
           "CREATE GENERATOR UPDATEGEN_LISTEINDEKS"}},
+        // 34: a pending plate reading belongs to the workstation that read
+        // it (its lane is BARIYERNO): each workstation lists and confirms
+        // only its own, and opens only its own barriers.
+        {"Update_PtsIstasyon",
+         {"SELECT PTS_ISTASYON FROM HAREKET",
+          "ALTER TABLE HAREKET ADD PTS_ISTASYON VARCHAR(60)",
+          "CREATE INDEX I_HAREKET_PTSBEKLEYEN ON HAREKET COMPUTED BY (IIF(ARACDURUM = 'B', PTS_ISTASYON, NULL))"}},
     };
     return maddeler;
 }

@@ -23,103 +23,106 @@ QByteArray yanit(int Kod, const char* Neden, bool Kapat) {
 // One connection of the plate-recognition box: requests one after another.
 class TMetcomHttpIsi : public TPtsBaglantiIsi {
 public:
-    TMetcomHttpIsi(qintptr Tanitici, const TPtsAyarlari& Ayarlar, TPtsBaglanti& Baglanti, TD_Metcom& Metcom)
-        : TPtsBaglantiIsi(Tanitici, Ayarlar), FBaglanti(Baglanti), FMetcom(Metcom) {}
+    TMetcomHttpIsi(TPtsBaglanti& Baglanti, const TPtsAyarlari& Ayarlar) : TPtsBaglantiIsi(Baglanti, Ayarlar, false) {}
 
 protected:
-    void Hizmet(QTcpSocket& Soket) override {
-        QByteArray Baslik;
-        while (SonunaKadarOku(Soket, "\r\n\r\n", kBaslikSiniri, Baslik)) {
-            const QList<QByteArray> Satirlar = Baslik.chopped(4).split('\n');
-            const QList<QByteArray> Istek = Satirlar.first().trimmed().split(' ');
-            if (Istek.size() != 3 || !Istek[2].startsWith("HTTP/1.")) {
-                Yaz(Soket, yanit(400, "Bad Request", true));
-                return;
-            }
-            QHash<QByteArray, QByteArray> Alanlar;
-            for (qsizetype i = 1; i < Satirlar.size(); ++i) {
-                const QByteArray Satir = Satirlar[i].trimmed();
-                const qsizetype Iki = Satir.indexOf(':');
-                if (Iki <= 0) {
-                    Yaz(Soket, yanit(400, "Bad Request", true));
-                    return;
-                }
-                Alanlar.insert(Satir.left(Iki).trimmed().toLower(), Satir.mid(Iki + 1).trimmed());
-            }
-            qint64 Uzunluk = 0;
-            if (Alanlar.contains("transfer-encoding")) {
-                Yaz(Soket, yanit(411, "Length Required", true));
-                return;
-            }
-            if (Alanlar.contains("content-length")) {
-                bool Tamam = false;
-                const QByteArray Deger = Alanlar.value("content-length");
-                Uzunluk = Deger.toLongLong(&Tamam);
-                if (!Tamam || Uzunluk < 0 || Deger.startsWith('+')) {
-                    Yaz(Soket, yanit(400, "Bad Request", true));
-                    return;
-                }
-                if (Uzunluk > kGovdeSiniri) {
-                    qWarning().noquote() << "Plate reading announcing a body of" << Uzunluk
-                                         << "bytes refused; connection closed";
-                    Yaz(Soket, yanit(413, "Payload Too Large", true));
-                    return;
+    bool Isle(QByteArray& Gelen) override {
+        for (;;) {
+            if (FUzunluk < 0) {
+                const qsizetype Son = Gelen.indexOf("\r\n\r\n");
+                if (Son < 0)
+                    return Gelen.size() < kBaslikSiniri;  // a header past the bound ends it
+                if (Son + 4 > kBaslikSiniri)
+                    return false;
+                const QByteArray Baslik = Gelen.left(Son);
+                Gelen.remove(0, Son + 4);
+                const int Kod = basligiAl(Baslik);
+                if (Kod != 0) {
+                    Yaz(yanit(Kod, Kod == 413 ? "Payload Too Large" : Kod == 411 ? "Length Required" : "Bad Request",
+                              true));
+                    return false;
                 }
             }
-            QByteArray Govde;
-            if (Uzunluk > 0 && !Oku(Soket, Uzunluk, Govde))
-                return;
-            const bool Kapat = Alanlar.value("connection").toLower() == "close";
-            const int Kod = okuma(Alanlar, Govde);
-            Yaz(Soket, Kod == 200   ? yanit(200, "OK", Kapat)
-                       : Kod == 503 ? yanit(503, "Service Unavailable", Kapat)
-                                    : yanit(Kod, "Bad Request", Kapat));
-            if (Kapat || Kod != 200)
-                return;
+            if (Gelen.size() < FUzunluk)
+                return true;  // the body is still coming
+            const QByteArray Govde = Gelen.left(FUzunluk);
+            Gelen.remove(0, FUzunluk);
+            FUzunluk = -1;
+            const bool Kapat = FAlanlar.value("connection").toLower() == "close";
+            const int Kod = okuma(Govde);
+            Yaz(Kod == PtsKabul   ? yanit(200, "OK", Kapat)
+                : Kod == PtsSonra ? yanit(503, "Service Unavailable", Kapat)
+                                  : yanit(Kod, "Bad Request", Kapat));
+            if (Kapat || Kod != PtsKabul)
+                return false;
         }
     }
 
 private:
-    int okuma(const QHash<QByteArray, QByteArray>& Alanlar, const QByteArray& Govde) {
-        const QString Plaka = text::fromCp1254(Alanlar.value("pts-plaka")).trimmed();
-        FMetcom.SonPlakaYaz(Plaka);
-        bool Sayi = false;
-        const int Kamera = Alanlar.value("pts-kamera").trimmed().toInt(&Sayi);
-        if (!Sayi || Kamera < 0 || Kamera > 255)
+    // Takes the request line and headers; 0 when the request goes on to
+    // its body, else the status that ends it.
+    int basligiAl(const QByteArray& Baslik) {
+        FAlanlar.clear();
+        const QList<QByteArray> Satirlar = Baslik.split('\n');
+        const QList<QByteArray> Istek = Satirlar.first().trimmed().split(' ');
+        if (Istek.size() != 3 || !Istek[2].startsWith("HTTP/1."))
             return 400;
-        if ((FAyarlar.PTSGIRISKAMERAID == 0 && FAyarlar.PTSGIRISKAMERA2ID == 0 && FAyarlar.PTSCIKISKAMERAID == 0) ||
-            Govde.isEmpty())
-            return 200;
-        if (Plaka.size() > PtsPlakaUzunlugu) {
-            qWarning().noquote() << "Plate reading refused: the plate" << Plaka << "is longer than"
-                                 << PtsPlakaUzunlugu << "characters";
-            return 200;
+        for (qsizetype i = 1; i < Satirlar.size(); ++i) {
+            const QByteArray Satir = Satirlar[i].trimmed();
+            const qsizetype Iki = Satir.indexOf(':');
+            if (Iki <= 0)
+                return 400;
+            FAlanlar.insert(Satir.left(Iki).trimmed().toLower(), Satir.mid(Iki + 1).trimmed());
         }
+        if (FAlanlar.contains("transfer-encoding"))
+            return 411;
+        qint64 Uzunluk = 0;
+        if (FAlanlar.contains("content-length")) {
+            bool Tamam = false;
+            const QByteArray Deger = FAlanlar.value("content-length");
+            Uzunluk = Deger.toLongLong(&Tamam);
+            if (!Tamam || Uzunluk < 0 || Deger.startsWith('+'))
+                return 400;
+            if (Uzunluk > kGovdeSiniri) {
+                qWarning().noquote() << "Plate reading announcing a body of" << Uzunluk
+                                     << "bytes refused; connection closed";
+                return 413;
+            }
+        }
+        FUzunluk = Uzunluk;
+        return 0;
+    }
+
+    int okuma(const QByteArray& Govde) {
+        bool Sayi = false;
+        const int Kamera = FAlanlar.value("pts-kamera").trimmed().toInt(&Sayi);
+        if (!Sayi || Kamera < 0 || Kamera > 255)
+            return PtsRet;
+        // A reading without its picture is not a reading.
+        if (Govde.isEmpty())
+            return PtsRet;
         TClientPacket Paket;
         Paket.Kind = 1;
         Paket.CameraId = quint8(Kamera);
-        Paket.Plate = Plaka;
+        Paket.Plate = text::fromCp1254(FAlanlar.value("pts-plaka"));
         QByteArray Jpeg;
-        if (TD_Metcom::Base64Coz(Govde, Jpeg) && !Jpeg.isEmpty() && Jpeg.size() <= PtsResimSiniri)
-            TPtsBaglanti::ResimAl(Paket, Jpeg, FAyarlar.TempKlasoru);
-        // A full buffer refuses the reading: the box is told so (503) and
-        // may send it again, so that a burst loses nothing.
-        if (!FBaglanti.PaketAktar(Paket) &&
-            FBaglanti.PaketTamponu().Count() >= FBaglanti.PaketTamponu().Capacity())
-            return 503;
-        return 200;
+        if (!TD_Metcom::Base64Coz(Govde, Jpeg) || Jpeg.size() > PtsResimSiniri)
+            Jpeg.clear();
+        return FBaglanti.PaketKabul(Paket, Jpeg);
     }
 
-    TPtsBaglanti& FBaglanti;
-    TD_Metcom& FMetcom;
+    QHash<QByteArray, QByteArray> FAlanlar;
+    qint64 FUzunluk = -1;  // the body still to come; -1 while the header is read
 };
 
 }  // namespace
 
+TPtsBaglantiIsi* TD_Metcom::yeniBaglanti(const TPtsAyarlari& Ayarlar) {
+    return new TMetcomHttpIsi(FBaglanti, Ayarlar);
+}
+
 TD_Metcom::TD_Metcom(TPtsBaglanti& Baglanti) : FBaglanti(Baglanti) {
-    HTTPServerMetCom.YeniBaglanti = [this](qintptr Tanitici) {
-        FBaglanti.isiBasladi(new TMetcomHttpIsi(Tanitici, FAyarlar, FBaglanti, *this));
-    };
+    HTTPServerMetCom.YeniBaglanti = [this](qintptr Tanitici) { FBaglanti.baglantiAl(Tanitici, false); };
 }
 
 bool TD_Metcom::Baslat(const TPtsAyarlari& Ayarlar) {

@@ -35,6 +35,9 @@ public:
     // "LEDPANO|<exit camera id>|<line>", only while an exit camera is set.
     void LedPanoYaz(const QString& Satir);
 
+    // A connection of the HTTP server (made on the link's worker thread).
+    TPtsBaglantiIsi* yeniBaglanti(const TPtsAyarlari& Ayarlar);
+
     QString SonPlaka() const;
     void SonPlakaYaz(const QString& Plaka);
 

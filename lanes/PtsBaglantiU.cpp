@@ -14,6 +14,13 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QtEndian>
+#include <QDataStream>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -28,48 +35,41 @@ bool izinliMi(const TPtsAyarlari& Ayarlar, const QHostAddress& Adres) {
     return false;
 }
 
-// How long a blocking read waits before it looks at frames to send and at
-// the stop flag again.
-constexpr int kBeklemeMs = 20;
-
 // One camera box connection: reading frames one after another.
 class TPlakaTcpIsi : public TPtsBaglantiIsi {
 public:
-    TPlakaTcpIsi(qintptr Tanitici, const TPtsAyarlari& Ayarlar, TPtsBaglanti& Baglanti)
-        : TPtsBaglantiIsi(Tanitici, Ayarlar), FBaglanti(Baglanti) {}
+    TPlakaTcpIsi(TPtsBaglanti& Baglanti, const TPtsAyarlari& Ayarlar) : TPtsBaglantiIsi(Baglanti, Ayarlar, true) {}
 
 protected:
-    void Hizmet(QTcpSocket& Soket) override {
-        QByteArray Baslik;
-        while (Oku(Soket, 33, Baslik)) {
-            const auto* b = reinterpret_cast<const uchar*>(Baslik.constData());
+    bool Isle(QByteArray& Gelen) override {
+        while (Gelen.size() >= 33) {
+            const auto* b = reinterpret_cast<const uchar*>(Gelen.constData());
             const qint32 n = qFromBigEndian<qint32>(b + 29);
             if (n > PtsResimSiniri) {
                 qWarning().noquote() << "Plate frame announcing a picture of" << n
                                      << "bytes refused; connection closed";
-                return;
+                return false;
             }
-            QByteArray Resim;
-            QByteArray Son;
-            if ((n > 0 && !Oku(Soket, n, Resim)) || !Oku(Soket, 3, Son))
-                return;
-            if (FAyarlar.PTSGIRISKAMERAID == 0 && FAyarlar.PTSGIRISKAMERA2ID == 0 &&
-                FAyarlar.PTSCIKISKAMERAID == 0)
-                continue;
-            TClientPacket Paket;
-            Paket.Kind = b[2];
-            Paket.CameraId = b[3];
-            Paket.Extra = b[4];
-            Paket.Plate = text::fromCp1254(Baslik.constData() + 5, 8).trimmed();
-            std::copy(b + 13, b + 29, Paket.Raw.begin());
-            if (n > 0)
-                TPtsBaglanti::ResimAl(Paket, Resim, FAyarlar.TempKlasoru);
-            FBaglanti.PaketAktar(Paket);
+            const qint64 Boy = 33 + (n > 0 ? n : 0) + 3;
+            if (Gelen.size() < Boy)
+                break;
+            if (FAyarlar.PTSGIRISKAMERAID != 0 || FAyarlar.PTSGIRISKAMERA2ID != 0 || FAyarlar.PTSCIKISKAMERAID != 0) {
+                TClientPacket Paket;
+                Paket.Kind = b[2];
+                Paket.CameraId = b[3];
+                Paket.Extra = b[4];
+                Paket.Plate = text::fromCp1254(Gelen.constData() + 5, 8);
+                std::copy(b + 13, b + 29, Paket.Raw.begin());
+                FBaglanti.PaketKabul(Paket, n > 0 ? Gelen.mid(33, n) : QByteArray());
+            }
+            Gelen.remove(0, Boy);
         }
+        // A frame begun must end in time; a box that waits quietly between
+        // readings stays connected.
+        if (!Gelen.isEmpty())
+            ZamanAsimiBaslat();
+        return true;
     }
-
-private:
-    TPtsBaglanti& FBaglanti;
 };
 
 }  // namespace
@@ -103,87 +103,95 @@ TPtsAyarlari TPtsAyarlari::Oku(const TMvStorage& Ayar) {
 
 // ---------------------------------------------------------------------------
 
-TPtsBaglantiIsi::TPtsBaglantiIsi(qintptr Tanitici, const TPtsAyarlari& Ayarlar)
-    : FAyarlar(Ayarlar), FTanitici(Tanitici) {}
+TPtsBaglantiIsi::TPtsBaglantiIsi(TPtsBaglanti& Baglanti, const TPtsAyarlari& Ayarlar, bool Kamera)
+    : FBaglanti(Baglanti), FAyarlar(Ayarlar), FKamera(Kamera) {}
 
-void TPtsBaglantiIsi::Gonder(const QByteArray& Veri) {
-    QMutexLocker Kilit(&FGidenKilit);
-    FGiden.append(Veri);
-}
+TPtsBaglantiIsi::~TPtsBaglantiIsi() = default;
 
-void TPtsBaglantiIsi::run() {
-    QTcpSocket Soket;
-    if (!Soket.setSocketDescriptor(FTanitici))
-        return;
-    if (!izinliMi(FAyarlar, Soket.peerAddress())) {
-        qWarning().noquote() << "Plate reading connection from" << Soket.peerAddress().toString()
+bool TPtsBaglantiIsi::Baslat(qintptr Tanitici) {
+    FSoket = new QTcpSocket(this);
+    FZamanAsimi = new QTimer(this);
+    FZamanAsimi->setSingleShot(true);
+    FZamanAsimi->setInterval(std::max(1, FAyarlar.ZamanAsimiMs));
+    if (!FSoket->setSocketDescriptor(Tanitici)) {
+        ::close(int(Tanitici));
+        return false;
+    }
+    if (!izinliMi(FAyarlar, FSoket->peerAddress())) {
+        qWarning().noquote() << "Plate reading connection from" << FSoket->peerAddress().toString()
                              << "refused: not an allowed host";
-        Soket.abort();
-        return;
+        FSoket->abort();
+        return false;
     }
-    if (Baglandi)
-        Baglandi();
-    Hizmet(Soket);
-    gidenleriYaz(Soket);
-    Soket.close();
-}
-
-void TPtsBaglantiIsi::gidenleriYaz(QTcpSocket& Soket) {
-    QByteArray Veri;
-    {
-        QMutexLocker Kilit(&FGidenKilit);
-        Veri.swap(FGiden);
-    }
-    if (!Veri.isEmpty())
-        Yaz(Soket, Veri);
-}
-
-void TPtsBaglantiIsi::Yaz(QTcpSocket& Soket, const QByteArray& Veri) {
-    Soket.write(Veri);
-    while (Soket.bytesToWrite() > 0 && Soket.state() == QAbstractSocket::ConnectedState && !FDur)
-        Soket.waitForBytesWritten(kBeklemeMs);
-}
-
-bool TPtsBaglantiIsi::bekle(QTcpSocket& Soket) {
-    for (;;) {
-        if (FDur)
-            return false;
-        gidenleriYaz(Soket);
-        if (Soket.waitForReadyRead(kBeklemeMs))
-            return true;
-        if (Soket.error() != QAbstractSocket::SocketTimeoutError ||
-            Soket.state() != QAbstractSocket::ConnectedState)
-            return false;
-    }
-}
-
-bool TPtsBaglantiIsi::Oku(QTcpSocket& Soket, qint64 n, QByteArray& Veri) {
-    Veri.clear();
-    Veri.reserve(n);
-    while (Veri.size() < n) {
-        if (Soket.bytesAvailable() == 0 && !bekle(Soket))
-            return false;
-        Veri.append(Soket.read(n - Veri.size()));
-    }
+    QObject::connect(FSoket, &QTcpSocket::readyRead, this, [this] { okundu(); });
+    QObject::connect(FSoket, &QTcpSocket::disconnected, this, [this] { bitti(); });
+    QObject::connect(FSoket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        if (FSoket->state() != QAbstractSocket::ConnectedState)
+            bitti();
+    });
+    QObject::connect(FZamanAsimi, &QTimer::timeout, this, [this] {
+        qWarning().noquote() << "Plate reading connection from" << FSoket->peerAddress().toString()
+                             << "closed: nothing whole arrived in time";
+        Kapat();
+    });
+    // A box connection must send its request in time; a camera box may
+    // wait quietly for its next car.
+    if (!FKamera)
+        ZamanAsimiBaslat();
     return true;
 }
 
-bool TPtsBaglantiIsi::SonunaKadarOku(QTcpSocket& Soket, const QByteArray& Son, qint64 Sinir, QByteArray& Veri) {
-    Veri.clear();
-    for (;;) {
-        if (Soket.bytesAvailable() == 0 && !bekle(Soket))
-            return false;
-        // byte by byte up to the end mark, so that the rest stays unread
-        while (Soket.bytesAvailable() > 0) {
-            char c;
-            Soket.getChar(&c);
-            Veri.append(c);
-            if (Veri.endsWith(Son))
-                return true;
-            if (Veri.size() >= Sinir)
-                return false;
+void TPtsBaglantiIsi::ZamanAsimiBaslat() {
+    if (!FZamanAsimi->isActive())
+        FZamanAsimi->start();
+}
+
+void TPtsBaglantiIsi::okundu() {
+    if (FBitti)
+        return;
+    FGelen.append(FSoket->readAll());
+    const qsizetype Once = FGelen.size();
+    if (!Isle(FGelen)) {
+        Kapat();
+        return;
+    }
+    // Something whole was taken: the clock starts again for the next one.
+    if (FGelen.size() != Once) {
+        FZamanAsimi->stop();
+        if (!FKamera || !FGelen.isEmpty())
+            ZamanAsimiBaslat();
+    }
+}
+
+void TPtsBaglantiIsi::Yaz(const QByteArray& Veri) {
+    if (FSoket && FSoket->state() == QAbstractSocket::ConnectedState)
+        FSoket->write(Veri);
+}
+
+void TPtsBaglantiIsi::Gonder(const QByteArray& Veri) { Yaz(Veri); }
+
+void TPtsBaglantiIsi::Kapat() {
+    if (FBitti)
+        return;
+    if (FSoket) {
+        // What was answered still goes out before the close.
+        FSoket->disconnectFromHost();
+        if (FSoket->state() != QAbstractSocket::UnconnectedState) {
+            QTimer::singleShot(1000, FSoket, [s = FSoket] { s->abort(); });
+            return;  // disconnected() ends it
         }
     }
+    bitti();
+}
+
+void TPtsBaglantiIsi::bitti() {
+    if (FBitti)
+        return;
+    FBitti = true;
+    if (FZamanAsimi)
+        FZamanAsimi->stop();
+    if (Bitti)
+        Bitti(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -191,16 +199,51 @@ bool TPtsBaglantiIsi::SonunaKadarOku(QTcpSocket& Soket, const QByteArray& Son, q
 TPtsBaglanti::TPtsBaglanti(QObject* Ust) : QObject(Ust), FMetcom(std::make_unique<TD_Metcom>(*this)) {
     TimerPLAKA.setSingleShot(true);
     TimerPtsYoksay.setSingleShot(true);
+    FTekrarTimer.setSingleShot(true);
+    FTekrarTimer.setInterval(50);
     connect(&TimerPLAKA, &QTimer::timeout, this, &TPtsBaglanti::kameraBaslat);
     connect(&TimerPtsYoksay, &QTimer::timeout, this, [this] { FYoksay = false; });
-    TCPServerPlaka.YeniBaglanti = [this](qintptr t) { yeniTcpBaglantisi(t); };
+    connect(&FTekrarTimer, &QTimer::timeout, this, &TPtsBaglanti::bosalt);
+    FIsci.setObjectName(QStringLiteral("PtsBaglanti"));
+    FIsciNesnesi = new QObject;
+    FIsciNesnesi->moveToThread(&FIsci);
+    FIsci.start();
+    // The listening sockets live on the worker thread as well: connections
+    // are accepted while the main thread is busy.
+    TCPServerPlaka.moveToThread(&FIsci);
+    FMetcom->HTTPServerMetCom.moveToThread(&FIsci);
+    TCPServerPlaka.YeniBaglanti = [this](qintptr t) { baglantiAl(t, true); };
 }
 
-TPtsBaglanti::~TPtsBaglanti() { Durdur(); }
+void TPtsBaglanti::iscide(const std::function<void()>& Is) {
+    if (QThread::currentThread() == &FIsci)
+        Is();
+    else
+        QMetaObject::invokeMethod(FIsciNesnesi, Is, Qt::BlockingQueuedConnection);
+}
+
+TPtsBaglanti::~TPtsBaglanti() {
+    Durdur();
+    // The listening sockets end on the thread that made the link.
+    QThread* Ana = thread();
+    iscide([this, Ana] {
+        TCPServerPlaka.moveToThread(Ana);
+        FMetcom->HTTPServerMetCom.moveToThread(Ana);
+    });
+    FIsci.quit();
+    FIsci.wait();
+    delete FIsciNesnesi;
+}
 
 TPtsAyarlari TPtsBaglanti::ayarlar() const {
     QMutexLocker Kilit(&FAyarKilit);
     return FAyarlar;
+}
+
+void TPtsBaglanti::VeritabaniBagli(bool Bagli) {
+    FVeritabaniBagli = Bagli;
+    if (Bagli)
+        Devam();
 }
 
 bool TPtsBaglanti::PtsAyarla(const TPtsAyarlari& Ayarlar) {
@@ -215,13 +258,21 @@ bool TPtsBaglanti::PtsAyarla(const TPtsAyarlari& Ayarlar) {
     TimerPtsYoksay.setInterval(Ayarlar.YoksaySuresiMs);
     if (!Ayarlar.PTSKULLAN)
         return true;
+    // From the start until the cameras' ignore window has passed, readings
+    // are answered "not now".
+    FYoksay = Ayarlar.YoksaySuresiMs > 0;
+    // Once per run: later set-ups find those readings in the queue already.
+    if (!FGunlukYuklendi) {
+        FGunlukYuklendi = true;
+        gunlukYukle();
+    }
     bool Acildi = false;
     if (Ayarlar.PTSTIP == 0) {
-        Acildi = TCPServerPlaka.listen(Ayarlar.DinlemeAdresi, Ayarlar.PTSPORT);
+        iscide([&] { Acildi = TCPServerPlaka.listen(Ayarlar.DinlemeAdresi, Ayarlar.PTSPORT); });
         if (Acildi)
             emit DurumMetni(QStringLiteral("Pts Bağlı Değil"));
     } else if (Ayarlar.PTSTIP == 1) {
-        Acildi = FMetcom->Baslat(Ayarlar);
+        iscide([&] { Acildi = FMetcom->Baslat(Ayarlar); });
         if (Acildi)
             emit DurumMetni(QStringLiteral("Pts Hazır"));
     }
@@ -230,23 +281,24 @@ bool TPtsBaglanti::PtsAyarla(const TPtsAyarlari& Ayarlar) {
 }
 
 void TPtsBaglanti::Durdur() {
-    TCPServerPlaka.close();
-    FMetcom->Durdur();
+    iscide([this] {
+        TCPServerPlaka.close();
+        FMetcom->Durdur();
+    });
     TimerPtsYoksay.stop();
     FYoksay = false;
-    QList<TPtsBaglantiIsi*> Isler;
-    {
-        QMutexLocker Kilit(&FIsiKilit);
-        Isler = FIsler;
-        FIsler.clear();
-        FTcpIsleri.clear();
-    }
-    for (TPtsBaglantiIsi* Isi : Isler)
-        Isi->Durdur();
-    for (TPtsBaglantiIsi* Isi : Isler) {
-        Isi->wait();
-        delete Isi;
-    }
+    // The connections end on their own thread; their end notices go with
+    // them.
+    if (FIsci.isRunning())
+        QMetaObject::invokeMethod(FIsciNesnesi, [this] {
+            const QList<TPtsBaglantiIsi*> Hepsi = FBaglantilar;
+            FBaglantilar.clear();
+            for (TPtsBaglantiIsi* Isi : Hepsi) {
+                Isi->Bitti = nullptr;
+                delete Isi;
+            }
+            FBaglantiSayisi = 0;
+        }, Qt::BlockingQueuedConnection);
 }
 
 quint16 TPtsBaglanti::Port() const {
@@ -255,46 +307,64 @@ quint16 TPtsBaglanti::Port() const {
     return FMetcom->Calisiyor() ? FMetcom->Port() : 0;
 }
 
-void TPtsBaglanti::isiBasladi(TPtsBaglantiIsi* Isi) {
-    // The thread object is the context: when Durdur frees it first, its
-    // pending end notice goes with it.
-    connect(Isi, &QThread::finished, Isi, [this, Isi] { isiBitti(Isi); }, Qt::QueuedConnection);
-    {
-        QMutexLocker Kilit(&FIsiKilit);
-        FIsler.append(Isi);
-    }
-    Isi->start();
-}
-
-void TPtsBaglanti::isiBitti(TPtsBaglantiIsi* Isi) {
-    bool Tcp = false;
-    {
-        QMutexLocker Kilit(&FIsiKilit);
-        if (!FIsler.removeOne(Isi))
-            return;  // already ended and freed by Durdur
-        Tcp = FTcpIsleri.removeOne(Isi);
-    }
-    Isi->wait();
-    Isi->deleteLater();
-    if (Tcp)
-        emit DurumMetni(QStringLiteral("Pts Bağlı Değil"));
-}
-
-void TPtsBaglanti::yeniTcpBaglantisi(qintptr Tanitici) {
-    auto* Isi = new TPlakaTcpIsi(Tanitici, ayarlar(), *this);
-    Isi->Baglandi = [this, Isi] {
-        {
-            QMutexLocker Kilit(&FIsiKilit);
-            if (!FIsler.contains(Isi))
-                return;  // the link is stopping
-            FTcpIsleri.append(Isi);
+void TPtsBaglanti::baglantiAl(qintptr Tanitici, bool Kamera) {
+    const TPtsAyarlari a = ayarlar();
+    if (FBaglantilar.size() >= std::max(1, a.EnCokBaglanti)) {
+        // Room is made by the oldest quiet connection; the camera box that
+        // takes the commands keeps its own.
+        TPtsBaglantiIsi* Komutlar = nullptr;
+        for (TPtsBaglantiIsi* Isi : FBaglantilar)
+            if (Isi->Kamera()) {
+                Komutlar = Isi;
+                break;
+            }
+        TPtsBaglantiIsi* Eski = nullptr;
+        for (TPtsBaglantiIsi* Isi : FBaglantilar)
+            if (Isi != Komutlar && !Isi->YarimKaldi()) {
+                Eski = Isi;
+                break;
+            }
+        if (!Eski) {
+            qWarning().noquote() << "Plate reading connection refused: already" << FBaglantilar.size()
+                                 << "connections, all busy";
+            ::close(int(Tanitici));
+            return;
         }
+        FBaglantilar.removeOne(Eski);
+        FBaglantiSayisi = int(FBaglantilar.size());
+        const bool EskiKamera = Eski->Kamera();
+        Eski->Bitti = nullptr;
+        delete Eski;
+        if (EskiKamera)
+            QMetaObject::invokeMethod(this, [this] { emit DurumMetni(QStringLiteral("Pts Bağlı Değil")); },
+                                      Qt::QueuedConnection);
+    }
+    TPtsBaglantiIsi* Isi = Kamera ? static_cast<TPtsBaglantiIsi*>(new TPlakaTcpIsi(*this, a))
+                                  : FMetcom->yeniBaglanti(a);
+    if (!Isi->Baslat(Tanitici)) {
+        delete Isi;
+        return;
+    }
+    Isi->Bitti = [this](TPtsBaglantiIsi* Biten) { baglantiBitti(Biten); };
+    FBaglantilar.append(Isi);
+    FBaglantiSayisi = int(FBaglantilar.size());
+    if (Kamera)
         QMetaObject::invokeMethod(this, [this] {
             TimerPLAKA.start();
             emit DurumMetni(QStringLiteral("Pts Bağlandı"));
         }, Qt::QueuedConnection);
-    };
-    isiBasladi(Isi);
+}
+
+void TPtsBaglanti::baglantiBitti(TPtsBaglantiIsi* Isi) {
+    if (!FBaglantilar.removeOne(Isi))
+        return;
+    FBaglantiSayisi = int(FBaglantilar.size());
+    const bool Kamera = Isi->Kamera();
+    Isi->Bitti = nullptr;
+    Isi->deleteLater();
+    if (Kamera)
+        QMetaObject::invokeMethod(this, [this] { emit DurumMetni(QStringLiteral("Pts Bağlı Değil")); },
+                                  Qt::QueuedConnection);
 }
 
 void TPtsBaglanti::kameraBaslat() {
@@ -319,9 +389,14 @@ void TPtsBaglanti::kameraBaslat() {
 }
 
 void TPtsBaglanti::KameraKomutuGonder(quint8 KameraId, quint8 Komut) {
-    QMutexLocker Kilit(&FIsiKilit);
-    if (!FTcpIsleri.isEmpty())
-        FTcpIsleri.first()->Gonder(BuildCommandPacket(KameraId, Komut));
+    const QByteArray Cerceve = BuildCommandPacket(KameraId, Komut);
+    QMetaObject::invokeMethod(FIsciNesnesi, [this, Cerceve] {
+        for (TPtsBaglantiIsi* Isi : FBaglantilar)
+            if (Isi->Kamera()) {
+                Isi->Gonder(Cerceve);
+                return;
+            }
+    }, Qt::QueuedConnection);
 }
 
 void TPtsBaglanti::ResimAl(TClientPacket& Paket, const QByteArray& Jpeg, const QString& TempKlasoru) {
@@ -349,50 +424,229 @@ void TPtsBaglanti::ResimAl(TClientPacket& Paket, const QByteArray& Jpeg, const Q
     }
 }
 
-bool TPtsBaglanti::PaketAktar(const TClientPacket& Paket, bool Test) {
-    if (!Test && (FYoksay || !FVeritabaniBagli))
-        return false;
-    const TPtsAyarlari a = ayarlar();
-    TBekleyenPaket Bekleyen;
-    if (a.PTSGIRISKAMERAID > 0 && Paket.CameraId == a.PTSGIRISKAMERAID) {
-        Bekleyen.Mesaj = WM_PTSGIRIS;
-        Bekleyen.WParam = 1;
-    } else if (a.PTSGIRISKAMERA2ID > 0 && Paket.CameraId == a.PTSGIRISKAMERA2ID) {
-        Bekleyen.Mesaj = WM_PTSGIRIS;
-        Bekleyen.WParam = 2;
-    } else if (a.PTSCIKISKAMERAID > 0 && Paket.CameraId == a.PTSCIKISKAMERAID) {
-        Bekleyen.Mesaj = WM_PTSCIKIS;
-        Bekleyen.WParam = 0;
+bool TPtsBaglanti::PlakaTemizle(QString& Plaka) {
+    QString Temiz;
+    Temiz.reserve(Plaka.size());
+    for (QChar c : std::as_const(Plaka))
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F && c.category() != QChar::Other_Control)
+            Temiz.append(c);
+    Plaka = Temiz.trimmed();
+    return !Plaka.contains(QLatin1Char('|'));
+}
+
+QString TPtsBaglanti::GunlukKlasoru(const QString& TempKlasoru) {
+    return TempKlasoru.isEmpty() ? QString() : QDir(TempKlasoru).filePath(QStringLiteral("PtsOkuma"));
+}
+
+namespace {
+
+// The message and lane of a reading of camera Kamera; false when the
+// camera is none of the configured ones.
+bool seritBul(const TPtsAyarlari& a, int Kamera, TBekleyenPaket& b) {
+    if (a.PTSGIRISKAMERAID > 0 && Kamera == a.PTSGIRISKAMERAID) {
+        b.Mesaj = WM_PTSGIRIS;
+        b.WParam = 1;
+    } else if (a.PTSGIRISKAMERA2ID > 0 && Kamera == a.PTSGIRISKAMERA2ID) {
+        b.Mesaj = WM_PTSGIRIS;
+        b.WParam = 2;
+    } else if (a.PTSCIKISKAMERAID > 0 && Kamera == a.PTSCIKISKAMERAID) {
+        b.Mesaj = WM_PTSCIKIS;
+        b.WParam = 0;
     } else {
         return false;
+    }
+    return true;
+}
+
+// The journal file of one accepted reading: what the engine needs to
+// carry it out after a restart.
+constexpr quint32 kGunlukImza = 0x50545331;  // "PTS1"
+
+bool gunlukYaz(const QString& Yol, const TClientPacket& p) {
+    QSaveFile f(Yol);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream d(&f);
+    d.setVersion(QDataStream::Qt_6_0);
+    d << kGunlukImza << quint8(p.Kind) << quint8(p.CameraId) << quint8(p.Extra) << p.Plate;
+    for (quint8 r : p.Raw)
+        d << r;
+    d << p.Jpeg << p.ResimDosyasi << p.Zaman;
+    return d.status() == QDataStream::Ok && f.commit();
+}
+
+bool gunlukOku(const QString& Yol, TClientPacket& p) {
+    QFile f(Yol);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream d(&f);
+    d.setVersion(QDataStream::Qt_6_0);
+    quint32 Imza = 0;
+    d >> Imza;
+    if (Imza != kGunlukImza)
+        return false;
+    d >> p.Kind >> p.CameraId >> p.Extra >> p.Plate;
+    for (quint8& r : p.Raw)
+        d >> r;
+    d >> p.Jpeg >> p.ResimDosyasi >> p.Zaman;
+    if (d.status() != QDataStream::Ok)
+        return false;
+    if (!p.Jpeg.isEmpty())
+        p.Image.loadFromData(p.Jpeg, "JPG");
+    return true;
+}
+
+}  // namespace
+
+int TPtsBaglanti::PaketKabul(TClientPacket Paket, const QByteArray& Jpeg) {
+    const TPtsAyarlari a = ayarlar();
+    TBekleyenPaket Sinama;
+    if (!PlakaTemizle(Paket.Plate)) {
+        qWarning().noquote() << "Plate reading refused: the plate" << Paket.Plate << "holds \"|\"";
+        return PtsRet;
+    }
+    if (!seritBul(a, Paket.CameraId, Sinama)) {
+        qWarning().noquote() << "Plate reading of camera" << Paket.CameraId << "refused: not a configured camera";
+        return PtsRet;
     }
     if (Paket.Plate.size() > PtsPlakaUzunlugu) {
         qWarning().noquote() << "Plate reading refused: the plate" << Paket.Plate << "is longer than"
                              << PtsPlakaUzunlugu << "characters";
-        return false;
+        return PtsRet;
     }
-    Bekleyen.Paket = Paket;
+    if (FYoksay || !FVeritabaniBagli || FPaketTamponu.Count() >= FPaketTamponu.Capacity())
+        return PtsSonra;
+    if (!Jpeg.isEmpty())
+        ResimAl(Paket, Jpeg, a.TempKlasoru);
+    return kuyrugaKoy(Paket, false);
+}
+
+bool TPtsBaglanti::PaketAktar(const TClientPacket& Paket, bool Test) {
+    if (!Test && (FYoksay || !FVeritabaniBagli))
+        return false;
+    TClientPacket p = Paket;
+    if (!PlakaTemizle(p.Plate))
+        return false;
+    const TPtsAyarlari a = ayarlar();
+    TBekleyenPaket Sinama;
+    if (!seritBul(a, p.CameraId, Sinama) || p.Plate.size() > PtsPlakaUzunlugu)
+        return false;
+    return kuyrugaKoy(p, Test) == PtsKabul;
+}
+
+int TPtsBaglanti::kuyrugaKoy(TClientPacket Paket, bool Test) {
+    const TPtsAyarlari a = ayarlar();
+    TBekleyenPaket Bekleyen;
+    seritBul(a, Paket.CameraId, Bekleyen);
+    Bekleyen.Test = Test;
+    // Accepted means kept: the reading is on the disk before the box hears
+    // "200", so that a crash or a close loses nothing that was answered.
+    const QString Klasor = GunlukKlasoru(a.TempKlasoru);
+    if (!Test && !Klasor.isEmpty()) {
+        QDir().mkpath(Klasor);
+        const QString Ad = sys::Clock::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")) + QLatin1Char('_') +
+                           QStringLiteral("%1").arg(++FGunlukSira, 10, 10, QLatin1Char('0')) + QStringLiteral(".pts");
+        Bekleyen.Gunluk = QDir(Klasor).filePath(Ad);
+        // The journal keeps the time of arrival for a reading carried out
+        // after a restart.
+        TClientPacket Kayit = Paket;
+        if (!Kayit.Zaman.isValid())
+            Kayit.Zaman = sys::Clock::currentDateTime();
+        if (!gunlukYaz(Bekleyen.Gunluk, Kayit)) {
+            qWarning().noquote() << "Plate reading not accepted: its journal file" << Bekleyen.Gunluk
+                                 << "could not be written";
+            QFile::remove(Bekleyen.Gunluk);
+            return PtsSonra;
+        }
+    }
+    Bekleyen.Paket = std::move(Paket);
     if (!FPaketTamponu.Push(Bekleyen)) {
+        if (!Bekleyen.Gunluk.isEmpty())
+            QFile::remove(Bekleyen.Gunluk);
         if (!FDoluBildirildi.exchange(true))
             qWarning().noquote() << "Plate reading buffer full: new readings are refused until it has room";
-        return false;
+        return PtsSonra;
     }
     FDoluBildirildi = false;
     QCoreApplication::postEvent(this, new TMesajOlayi(Bekleyen.Mesaj, Bekleyen.WParam));
-    return true;
+    return PtsKabul;
+}
+
+void TPtsBaglanti::gunlukYukle() {
+    const QString Klasor = GunlukKlasoru(ayarlar().TempKlasoru);
+    if (Klasor.isEmpty())
+        return;
+    // The journal names begin with the reading's time: in that order.
+    const QStringList Dosyalar = QDir(Klasor).entryList({QStringLiteral("*.pts")}, QDir::Files, QDir::Name);
+    quint32 EnBuyuk = FGunlukSira;
+    for (const QString& Ad : Dosyalar) {
+        EnBuyuk = std::max(EnBuyuk, Ad.section(QLatin1Char('_'), 1).section(QLatin1Char('.'), 0, 0).toUInt());
+        const QString Yol = QDir(Klasor).filePath(Ad);
+        TClientPacket p;
+        TBekleyenPaket b;
+        if (!gunlukOku(Yol, p) || !seritBul(ayarlar(), p.CameraId, b)) {
+            qWarning().noquote() << "Plate reading journal file" << Yol << "unreadable or of another camera; removed";
+            QFile::remove(Yol);
+            continue;
+        }
+        b.Paket = p;
+        b.Gunluk = Yol;
+        if (!FPaketTamponu.Push(b))
+            break;  // the rest waits for the next start
+        QCoreApplication::postEvent(this, new TMesajOlayi(b.Mesaj, b.WParam));
+    }
+    FGunlukSira = EnBuyuk;
+}
+
+void TPtsBaglanti::Devam() {
+    if (FPaketTamponu.Count() > 0)
+        QCoreApplication::postEvent(this, new TMesajOlayi(WM_PTSGIRIS, 0));
 }
 
 void TPtsBaglanti::customEvent(QEvent* Olay) {
     if (Olay->type() != WM_PTSGIRIS && Olay->type() != WM_PTSCIKIS)
         return QObject::customEvent(Olay);
-    // The reading comes off the buffer before anything else runs, with the
-    // message it was pushed with: whatever the handler does, the next
-    // message takes the next reading.
-    TBekleyenPaket Bekleyen;
-    if (!FPaketTamponu.Pop(Bekleyen))
+    // A reading is dated by the program clock as it arrives (its message
+    // comes at once, even while a box is open), however long it then waits
+    // for its turn.
+    FPaketTamponu.Damgala(ProgramZamani.isValid() ? ProgramZamani : sys::Clock::currentDateTime());
+    bosalt();
+}
+
+void TPtsBaglanti::bosalt() {
+    // Each waiting reading is carried out in its turn, one at a time: it
+    // stays first in the queue (and in the journal) until the window has
+    // carried it out, so a reading that meets a lost database is carried
+    // out again once the database is back.
+    if (FBosaltiliyor)
         return;
-    if (Bekleyen.Mesaj == WM_PTSGIRIS)
-        emit PtsGiris(int(Bekleyen.WParam), Bekleyen.Paket);
-    else
-        emit PtsCikis(Bekleyen.Paket);
+    FBosaltiliyor = true;
+    auto Bitir = qScopeGuard([this] { FBosaltiliyor = false; });
+    for (;;) {
+        if (FPaketTamponu.Count() == 0)
+            return;
+        if (!FVeritabaniBagli)
+            return;  // VeritabaniBagli(true) goes on
+        if (Mesgul && Mesgul()) {
+            FTekrarTimer.start();
+            return;
+        }
+        TBekleyenPaket Bekleyen;
+        if (!FPaketTamponu.Peek(Bekleyen))
+            return;
+        // Only a reading that is carried out gives the box's next barrier
+        // command its plate.
+        if (!Bekleyen.Test)
+            FMetcom->SonPlakaYaz(Bekleyen.Paket.Plate);
+        if (Bekleyen.Mesaj == WM_PTSGIRIS)
+            emit PtsGiris(int(Bekleyen.WParam), Bekleyen.Paket);
+        else
+            emit PtsCikis(Bekleyen.Paket);
+        if (!FVeritabaniBagli && !Bekleyen.Test)
+            return;  // not carried out: it waits for the database
+        TBekleyenPaket Alinan;
+        FPaketTamponu.Pop(Alinan);
+        if (!Alinan.Gunluk.isEmpty())
+            QFile::remove(Alinan.Gunluk);
+    }
 }

@@ -29,6 +29,7 @@
 class QTcpSocket;
 class TMvStorage;
 class TD_Metcom;
+class TPtsBaglanti;
 
 // The largest picture a reading may carry; a larger one ends its connection.
 inline constexpr qint64 PtsResimSiniri = 10 * 1024 * 1024;
@@ -59,39 +60,56 @@ struct TPtsAyarlari {
     QString TempKlasoru;      // the program's "TEMP/" folder
     int PlakaZamanlayiciMs = 1000;  // TimerPLAKA
     int YoksaySuresiMs = 5000;      // TimerPtsYoksay; 0 = no ignore window
+    // Connections served at once; a further one makes room by closing the
+    // oldest quiet one, or is refused when every one is busy.
+    int EnCokBaglanti = 128;
+    // A box request, or a camera frame once begun, must be whole within
+    // this time; a box connection quiet for this long is closed.
+    int ZamanAsimiMs = 15000;
 
     static TPtsAyarlari Oku(const TMvStorage& Ayar);
 };
 
-// One connection of a plate server, served on a thread of its own with
-// blocking reads. Frames to send are queued and written by the thread.
-class TPtsBaglantiIsi : public QThread {
+// One connection of a plate server. It lives on the link's worker thread
+// and is driven by its socket's signals: no thread and no polling of its
+// own. Bytes are gathered until a whole frame or request is there.
+class TPtsBaglantiIsi : public QObject {
 public:
-    TPtsBaglantiIsi(qintptr Tanitici, const TPtsAyarlari& Ayarlar);
-    void Durdur() { FDur = true; }
-    void Gonder(const QByteArray& Veri);
+    TPtsBaglantiIsi(TPtsBaglanti& Baglanti, const TPtsAyarlari& Ayarlar, bool Kamera);
+    ~TPtsBaglantiIsi() override;
 
-    std::function<void()> Baglandi;  // called on this thread once the host is accepted
+    // On the worker thread: takes the accepted descriptor; false when the
+    // host is not allowed (the connection is closed).
+    bool Baslat(qintptr Tanitici);
+    // On the worker thread: queues bytes to the peer.
+    void Gonder(const QByteArray& Veri);
+    // On the worker thread: closes the connection (its end is reported).
+    void Kapat();
+    // Whether a frame or request has begun but not ended.
+    bool YarimKaldi() const { return !FGelen.isEmpty(); }
+    bool Kamera() const { return FKamera; }
+
+    std::function<void(TPtsBaglantiIsi*)> Bitti;  // called once, on the worker thread
 
 protected:
-    void run() final;
-    virtual void Hizmet(QTcpSocket& Soket) = 0;
-    // Reads exactly n bytes; false when the connection ended or the link stops.
-    bool Oku(QTcpSocket& Soket, qint64 n, QByteArray& Veri);
-    // Reads up to and including the first occurrence of Son, at most Sinir bytes.
-    bool SonunaKadarOku(QTcpSocket& Soket, const QByteArray& Son, qint64 Sinir, QByteArray& Veri);
-    void Yaz(QTcpSocket& Soket, const QByteArray& Veri);
+    // Takes the whole frames or requests at the front of Gelen off it;
+    // false ends the connection.
+    virtual bool Isle(QByteArray& Gelen) = 0;
+    void Yaz(const QByteArray& Veri);
+    void ZamanAsimiBaslat();
 
+    TPtsBaglanti& FBaglanti;
     const TPtsAyarlari FAyarlar;
 
 private:
-    bool bekle(QTcpSocket& Soket);
-    void gidenleriYaz(QTcpSocket& Soket);
+    void okundu();
+    void bitti();
 
-    const qintptr FTanitici;
-    std::atomic<bool> FDur{false};
-    QMutex FGidenKilit;
-    QByteArray FGiden;
+    QTcpSocket* FSoket = nullptr;
+    QTimer* FZamanAsimi = nullptr;
+    QByteArray FGelen;
+    const bool FKamera;
+    bool FBitti = false;
 };
 
 // A listening socket that hands every accepted descriptor on.
@@ -103,6 +121,11 @@ protected:
     void incomingConnection(qintptr Tanitici) override { YeniBaglanti(Tanitici); }
 };
 
+// What a reading is answered: taken and carried out (200), refused for
+// good (400: unknown camera, bad plate), or not now (503: starting up,
+// the database is away, the queue is full; the box sends it again).
+enum TPtsYanit : int { PtsKabul = 200, PtsRet = 400, PtsSonra = 503 };
+
 class TPtsBaglanti : public QObject {
     Q_OBJECT
 
@@ -113,15 +136,20 @@ public:
     // (Re)starts plate recognition: stops both servers, then starts the one
     // PTSTIP names when PTSKULLAN is set. False when its port cannot be
     // opened; the caller tells "Plaka tanıma için gerekli port açılamadı.".
+    // Readings accepted before a stop or a crash and not yet carried out
+    // (the journal in the TEMP folder) are queued again first.
     bool PtsAyarla(const TPtsAyarlari& Ayarlar);
     void Durdur();
     // The port the running server listens on (0 when none runs).
     quint16 Port() const;
 
-    // The main window says whether the main database is connected;
-    // readings are dropped while it is not.
-    void VeritabaniBagli(bool Bagli) { FVeritabaniBagli = Bagli; }
+    // The main window says whether the main database is connected; while
+    // it is not, readings are answered "not now" and the queue waits.
+    void VeritabaniBagli(bool Bagli);
     bool YoksayiliyorMu() const { return FYoksay; }
+    // Whether the window cannot carry out a reading now (another entry or
+    // exit is in progress): the queue waits for it.
+    std::function<bool()> Mesgul;
 
     // Sends a command frame to the first connected camera box; nothing
     // happens when none is connected.
@@ -129,18 +157,33 @@ public:
 
     TTerminalPktBuffer& PaketTamponu() { return FPaketTamponu; }
     TD_Metcom& Metcom() { return *FMetcom; }
+    // Open connections of the plate servers (any thread).
+    int BaglantiSayisi() const { return FBaglantiSayisi; }
 
-    // Hands one reading over (any thread): drops it while the ignore window
-    // runs, while the database is not connected, when its camera is not one
-    // of the configured ones, when its plate is longer than the plate
-    // column or when the buffer is full; otherwise pushes it and posts its
-    // message. Test readings (Test) skip the ignore window and the database
-    // test. Returns whether the reading was pushed.
+    // A reading from a plate server (any thread): the plate is cleaned
+    // (PlakaTemizle), the reading checked and, when it will be carried
+    // out, its picture decoded and saved, the reading written to the
+    // journal, queued and its message posted. Returns the answer for the
+    // box (TPtsYanit).
+    int PaketKabul(TClientPacket Paket, const QByteArray& Jpeg);
+    // The debug panel's and tests' hand-over of a reading that already
+    // carries its picture: Test readings skip the ignore window, the
+    // database test and the journal. True when it was queued.
     bool PaketAktar(const TClientPacket& Paket, bool Test = false);
+    // Queues again whatever waits (called when the window is free again).
+    void Devam();
+
+    // A plate as a device sent it, cleaned like a typed one: control
+    // characters (NUL included) removed, blanks trimmed; empty: no plate
+    // read. False when the plate cannot be taken at all (it holds "|",
+    // the separator of the box's commands).
+    static bool PlakaTemizle(QString& Plaka);
 
     // Decodes a received picture into the reading and saves it in the
     // TEMP folder under a name made from the reading's time.
     static void ResimAl(TClientPacket& Paket, const QByteArray& Jpeg, const QString& TempKlasoru);
+    // The journal folder of accepted readings in TempKlasoru.
+    static QString GunlukKlasoru(const QString& TempKlasoru);
 
 signals:
     void PtsGiris(int Serit, const TClientPacket& Paket);
@@ -153,25 +196,39 @@ protected:
 
 private:
     friend class TD_Metcom;
-    void yeniTcpBaglantisi(qintptr Tanitici);
-    void isiBitti(TPtsBaglantiIsi* Isi);
-    void isiBasladi(TPtsBaglantiIsi* Isi);
+    friend class TPtsBaglantiIsi;
+    // Places the reading in the queue (and the journal unless Test).
+    int kuyrugaKoy(TClientPacket Paket, bool Test);
+    void bosalt();
+    void gunlukYukle();
+    // On the worker thread: a new connection, at most the cap at once.
+    void baglantiAl(qintptr Tanitici, bool Kamera);
+    void baglantiBitti(TPtsBaglantiIsi* Isi);
     void kameraBaslat();
     TPtsAyarlari ayarlar() const;
+    // Runs Is on the worker thread and waits for it.
+    void iscide(const std::function<void()>& Is);
 
     TTerminalPktBuffer FPaketTamponu{100};
     std::unique_ptr<TD_Metcom> FMetcom;
     TPtsDinleyici TCPServerPlaka;
     QTimer TimerPLAKA;
     QTimer TimerPtsYoksay;
+    QTimer FTekrarTimer;  // looks at the queue again while the window is busy
 
     mutable QMutex FAyarKilit;
     TPtsAyarlari FAyarlar;
     std::atomic<bool> FYoksay{false};
     std::atomic<bool> FVeritabaniBagli{false};
     std::atomic<bool> FDoluBildirildi{false};
+    std::atomic<int> FBaglantiSayisi{0};
+    std::atomic<quint32> FGunlukSira{0};
+    bool FBosaltiliyor = false;
+    bool FGunlukYuklendi = false;
 
-    QMutex FIsiKilit;
-    QList<TPtsBaglantiIsi*> FTcpIsleri;  // in connection order
-    QList<TPtsBaglantiIsi*> FIsler;      // every running connection
+    // The worker thread of every connection and the context object that
+    // lives on it; the lists below are touched on that thread only.
+    QThread FIsci;
+    QObject* FIsciNesnesi = nullptr;
+    QList<TPtsBaglantiIsi*> FBaglantilar;  // in connection order
 };

@@ -33,6 +33,21 @@ bool TTerminalPktBuffer::Pop(TBekleyenPaket& Paket) {
     return true;
 }
 
+bool TTerminalPktBuffer::Peek(TBekleyenPaket& Paket) const {
+    std::lock_guard Kilit(FLock);
+    if (FRead == FWrite)
+        return false;
+    Paket = FSlots[FRead];
+    return true;
+}
+
+void TTerminalPktBuffer::Damgala(const QDateTime& Zaman) {
+    std::lock_guard Kilit(FLock);
+    for (qint32 i = FRead; i != FWrite; i = nextIndexLocked(i))
+        if (!FSlots[i].Paket.Zaman.isValid())
+            FSlots[i].Paket.Zaman = Zaman;
+}
+
 QByteArray BuildCommandPacket(quint8 CameraId, quint8 Command) {
     QByteArray Cerceve;
     Cerceve.reserve(8);

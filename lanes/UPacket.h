@@ -3,6 +3,7 @@
 // main thread, the locked ring buffer that holds waiting readings, and the
 // 8-byte command frame sent to a camera box.
 #include <QByteArray>
+#include <QDateTime>
 #include <QEvent>
 #include <QImage>
 #include <QString>
@@ -21,6 +22,7 @@ struct TClientPacket {
     QImage Image;          // the decoded picture; null when none decoded
     QByteArray Jpeg;       // the picture as received (JPEG bytes); empty when none
     QString ResimDosyasi;  // the file the picture was saved to; empty when none
+    QDateTime Zaman;       // the program clock when the reading arrived; invalid until then
 };
 
 // Base of the ring: indices, size and the lock. One slot always stays free
@@ -53,6 +55,8 @@ struct TBekleyenPaket {
     TClientPacket Paket;
     QEvent::Type Mesaj = QEvent::None;  // WM_PTSGIRIS or WM_PTSCIKIS
     qintptr WParam = 0;                  // entry lane 1 or 2; 0 for an exit
+    bool Test = false;                   // a debug panel's reading: no box, no journal
+    QString Gunluk;                      // its journal file; empty when none
 };
 
 class TTerminalPktBuffer : public TPktBuffer {
@@ -64,6 +68,10 @@ public:
     bool Push(const TBekleyenPaket& Paket);
     // Takes the oldest waiting reading; false when none waits.
     bool Pop(TBekleyenPaket& Paket);
+    // Copies the oldest waiting reading and leaves it in place.
+    bool Peek(TBekleyenPaket& Paket) const;
+    // Gives every waiting reading without a time the time Zaman.
+    void Damgala(const QDateTime& Zaman);
 
 private:
     std::vector<TBekleyenPaket> FSlots;

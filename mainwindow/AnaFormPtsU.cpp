@@ -13,6 +13,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/PlakaResimU.h"
+#include "components/MvNotify.h"
 #include "lanes/D_MetcomU.h"
 #include "lanes/PtsBaglantiU.h"
 #include "vehicleflow/PtsIslemU.h"
@@ -42,6 +43,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSysInfo>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -91,6 +93,9 @@ public:
         const bool kutu = f_.AyarSayi(QStringLiteral("PTSTIP")) == 1;
         return f_.AyarSayi(kutu ? QStringLiteral("PTSGIRISKAMERA2ID") : QStringLiteral("PTSGIRIS2BARIYERID")) > 0;
     }
+    void PtsBildirimi(const QString& Metin) override {
+        f_.MvNotify1->Notify(QStringLiteral("MORDAVEN Vandrel"), Metin, QString(), 10000);
+    }
 
 private:
     TAnaF& f_;
@@ -128,8 +133,9 @@ void TAnaF::PtsPanelleriniOlustur() {
     EditOtomatikOnaySure->setObjectName(QStringLiteral("EditOtomatikOnaySure"));
     EditOtomatikOnaySure->setRange(1, 3600);
     EditOtomatikOnaySure->setValue(5);
-    GridPtsGiris = liste({QStringLiteral("Plaka"), QStringLiteral("Giriş Saati"), QStringLiteral("Abone")}, PanGIRIS,
-                         QStringLiteral("GridPtsGiris"));
+    GridPtsGiris = liste({QStringLiteral("Plaka"), QStringLiteral("Giriş Saati"), QStringLiteral("Abone"),
+                          QStringLiteral("Açıklama")},
+                         PanGIRIS, QStringLiteral("GridPtsGiris"));
     g->addWidget(baslik, 0, 0, 1, 2);
     g->addWidget(ImagePtsGiris, 1, 0, 1, 2);
     g->addWidget(EditPlakaPtsGiris, 2, 0, 1, 2);
@@ -356,6 +362,8 @@ void TAnaF::ptsGirisListesiDoldur() {
     const int alanPlaka = q.fieldByName(QStringLiteral("PLAKA")).index();
     const int alanSaat = q.fieldByName(QStringLiteral("GIRISSAATI")).index();
     const int alanAbone = q.fieldByName(QStringLiteral("ABONE")).index();
+    const int alanDurum = q.fieldByName(QStringLiteral("PTS_DURUM")).index();
+    const int alanAcikla = q.fieldByName(QStringLiteral("ACIKLA")).index();
     GridPtsGiris->setRowCount(q.recordCount());
     for (int r = 0; r < q.recordCount(); ++r) {
         GridPtsGiris->setItem(r, 0, new QTableWidgetItem(q.fieldValue(r, alanPlaka).toString()));
@@ -363,6 +371,10 @@ void TAnaF::ptsGirisListesiDoldur() {
         GridPtsGiris->setItem(r, 2, new QTableWidgetItem(q.fieldValue(r, alanAbone).toString() == QLatin1String("1")
                                                              ? QStringLiteral("Evet")
                                                              : QStringLiteral("Hayır")));
+        // A pending entry set aside says why.
+        GridPtsGiris->setItem(r, 3, new QTableWidgetItem(q.fieldValue(r, alanDurum).toInt() == TD_Genel::PtsKenarda
+                                                             ? q.fieldValue(r, alanAcikla).toString()
+                                                             : QString()));
     }
 }
 
@@ -401,8 +413,12 @@ void TAnaF::PtsAyarla() {
         // stands in the last status-bar panel.
         connect(PtsBaglanti, &TPtsBaglanti::DurumMetni, this,
                 [this](const QString& Metin) { StatusBar1Paneller[7]->setText(Metin); });
+        // A reading waits in the link's bounded queue (and its journal)
+        // while another entry or exit is in progress, instead of piling up
+        // behind it; a full queue is answered "not now".
+        PtsBaglanti->Mesgul = [this] { return AracIslemiSuruyor(); };
     }
-    PtsBaglanti->VeritabaniBagli(D_Genel && D_Genel->Vandrel_DB.connected());
+    PtsBaglanti->VeritabaniBagli(D_Genel && D_Genel->Vandrel_DB.connected() && !vtKoptu_);
     // A port outside 1-65535 is never cut down to another one: the link
     // stays off.
     const int port = AyarSayi(QStringLiteral("PTSPORT"), -1);
@@ -412,10 +428,21 @@ void TAnaF::PtsAyarla() {
         baglanti.PTSKULLAN = false;
     if (!PtsBaglanti->PtsAyarla(baglanti) || (a.PTSKULLAN && !portGecerli))
         BilgiMesaji(QStringLiteral("Plaka tanıma için gerekli port açılamadı."));
+    // This workstation's readings are known by the computer and the port
+    // its plate box talks to: every workstation of the car park lists and
+    // confirms its own pending entries only.
+    if (D_Genel)
+        D_Genel->PtsIstasyonu =
+            (QSysInfo::machineHostName() + QLatin1Char(':') +
+             QString::number(a.PTSPORT > 0 ? a.PTSPORT : PtsBaglanti->Port()))
+                .left(60);
 
     // The box takes the window's barrier and display commands and the
     // camera triggers (by the camera numbers, see PtsComAc).
     PtsCihazlariniBagla(*PtsBaglanti);
+    // The box's display shows its idle lines once the link is there.
+    if (a.PTSKULLAN && a.PTSTIP == 1 && a.PTSCIKISKAMERAID > 0)
+        MusteriLedVarsayilan();
 
     EditPlakaPtsGiris->clear();
     ptsGirisRenkleri(false);
@@ -461,8 +488,14 @@ void TAnaF::PtsAyarla() {
         return;
     ptsKuyrukListesiDoldur();
     // The exit that was on screen when the program ended comes back; else
-    // the queue goes on.
-    const QString son = FsAyar.ReadValue(QStringLiteral("PTSCIKISSONPLAKA"));
+    // the queue goes on. An exit that was completed meanwhile (the vehicle
+    // is no longer inside) is not brought back.
+    QString son = FsAyar.ReadValue(QStringLiteral("PTSCIKISSONPLAKA"));
+    if (!son.isEmpty() && son != QLatin1String(PtsOkunamadi) && !TAracIslem::HrkLocate(QStringLiteral("PLAKA"), son)) {
+        qWarning().noquote() << "The exit of" << son << "on screen at the last close was completed; not shown again";
+        ptsSonPlakaKaydet(QString(), true);
+        son.clear();
+    }
     if (son.isEmpty()) {
         if (!PtsIslem->KuyrukBos())
             QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { WMPtsCikis(1, TClientPacket{}); }); });
@@ -504,7 +537,7 @@ void TAnaF::PtsGirisGoster() {
                                 q.fieldByName(QStringLiteral("GIRISSAATI")).asTime());
 }
 
-void TAnaF::PtsGirisOnaylaExecute() {
+void TAnaF::PtsGirisOnaylaExecute(bool Otomatik) {
     if (PanGIRIS->isHidden() || FPtsGirisKodu <= 0 || EditPlakaPtsGiris->text().trimmed().isEmpty())
         return;
     db::DataSet& q = D_Genel->PtsGiris_Q;
@@ -512,8 +545,8 @@ void TAnaF::PtsGirisOnaylaExecute() {
         return;
     const int kod = FPtsGirisKodu;
     const QString plaka = EditPlakaPtsGiris->text();
-    AracIslemi([this, kod, plaka] {
-        if (PtsIslem->GirisOnayla(kod, plaka, SeciliUcretKodu()))
+    AracIslemi([this, kod, plaka, Otomatik] {
+        if (PtsIslem->GirisOnayla(kod, plaka, SeciliUcretKodu(), Otomatik))
             ptsGirisRenkleri(false);
     });
 }
@@ -562,7 +595,7 @@ void TAnaF::TimerOtomatikGirisTimer() {
         return;
     if (!PtsIslem->OtomatikOnaylanir(FPtsGirisKodu))
         return;
-    PtsGirisOnaylaExecute();
+    PtsGirisOnaylaExecute(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -574,24 +607,27 @@ void TAnaF::WMPtsCikis(int WParam, const TClientPacket& Paket) {
             CikisTemizleTimerTimer();
         QString plaka;
         QByteArray jpeg;
+        QDateTime zaman;
         if (WParam == 1) {
             // The next queued exit, when none is on screen.
-            if (!EditPlakaPtsCikis->text().isEmpty() || !PtsIslem->KuyruktanAl(plaka, jpeg))
+            if (!EditPlakaPtsCikis->text().isEmpty() || !PtsIslem->KuyruktanAl(plaka, jpeg, &zaman))
                 return;
         } else {
             plaka = Paket.Plate.trimmed().isEmpty() ? QString::fromLatin1(PtsOkunamadi) : Paket.Plate.trimmed();
             jpeg = Paket.Jpeg;
+            zaman = Paket.Zaman.isValid() ? Paket.Zaman : sys::Clock::currentDateTime();
             // Exits go in the order they were read: behind the one on
             // screen and behind those already waiting.
             if (!EditPlakaPtsCikis->text().isEmpty() || !PtsIslem->KuyrukBos()) {
-                PtsIslem->KuyrugaEkle(plaka, jpeg, sys::Clock::currentDateTime());
-                if (!EditPlakaPtsCikis->text().isEmpty() || !PtsIslem->KuyruktanAl(plaka, jpeg)) {
+                PtsIslem->KuyrugaEkle(plaka, jpeg, zaman);
+                if (!EditPlakaPtsCikis->text().isEmpty() || !PtsIslem->KuyruktanAl(plaka, jpeg, &zaman)) {
                     ptsKuyrukListesiDoldur();
                     return;
                 }
             }
         }
         ptsKuyrukListesiDoldur();
+        PtsCikisZamani = zaman;
         ptsCikisGoster(plaka, jpeg);
     });
 }
@@ -612,8 +648,10 @@ void TAnaF::ptsCikisGoster(const QString& Plaka, const QByteArray& Jpeg) {
     // Saved as soon as the exit is priced (whatever the pricing ends in):
     // after a restart this exit comes back on screen. An exit that leaves
     // at once does not wait on the disk before its barrier opens.
+    // An exit completed at once is not kept: after a restart it must not
+    // come back as an exit still to do.
     const auto kaydet = qScopeGuard([&] {
-        if (EditPlakaPtsCikis->text() == Plaka)
+        if (EditPlakaPtsCikis->text() == Plaka && !ptsCikisTamam_)
             ptsSonPlakaKaydet(Plaka, true);
     });
     PtsCikisIslem(Plaka);
@@ -624,7 +662,9 @@ void TAnaF::PtsCikisIslem(const QString& Plaka) {
     PanelPtsUcretAl->hide();
     LabelPtsUyari->clear();
     LabelPtsUcret->clear();
-    const TPtsCikisSonucu s = PtsIslem->CikisIslem(Plaka, PtsCikisResmi, SeciliUcretKodu());
+    ptsCikisTamam_ = false;
+    const TPtsCikisSonucu s = PtsIslem->CikisIslem(Plaka, PtsCikisResmi, SeciliUcretKodu(), PtsCikisZamani);
+    ptsCikisTamam_ = s.Durum == TPtsCikisSonucu::OtomatikCikis;
     switch (s.Durum) {
     case TPtsCikisSonucu::Okunamadi:
     case TPtsCikisSonucu::KayitYok:
@@ -672,6 +712,7 @@ void TAnaF::PtsCikisTemizle() {
     EditPlakaPtsCikis->setEnabled(false);
     ImagePtsCikis->clear();
     PtsCikisResmi.clear();
+    PtsCikisZamani = QDateTime();
     PanelPtsCikisIslem->hide();
     PanelPtsUcretAl->hide();
     PanelPtsBilgi->hide();

@@ -16,6 +16,7 @@
 #include "lanes/PtsBaglantiU.h"
 #include "vehicleflow/PtsIslemU.h"
 #include "vehicleflow/UcretHesaplaU.h"
+#include "components/MvNotify.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/IoError.h"
 #include "platform/sys/ProgramFolders.h"
@@ -533,6 +534,19 @@ void TAnaF::AppEventsException(const std::exception& e) {
     b.KullaniciAdi = PersonelAdi + ' ' + PersonelSoyadi;
     const THataTepkisi t = HataTepkisiBul(e, b);
 
+    // The database server gone while the program runs (a lost connection,
+    // or the server unreachable on a statement): no box and no close, but
+    // the lost-database state, shown once, recovered by itself. Every
+    // further error of the same loss is quiet.
+    const bool baglantiHatasi = t.Satir == 6 || (t.Satir == 1 && !b.GirisEkraniAcik);
+    if (D_Genel && (vtKoptu_ || (baglantiHatasi && !AcilisBekliyor))) {
+        if (baglantiHatasi || !D_Genel->Vandrel_DB.connected()) {
+            qWarning().noquote() << "Database error while the connection is lost:" << HataMesaji(e);
+            veritabaniKoptu();
+            return;
+        }
+    }
+
     if (t.VeritabaniniKapat)
         VeritabaniniKapat(false);
     switch (t.Kutu) {
@@ -555,6 +569,65 @@ void TAnaF::AppEventsException(const std::exception& e) {
         GirisEkraniniGoster();
     if (t.AnaFormuKapat)
         close();
+}
+
+void TAnaF::veritabaniKoptu() {
+    if (vtKoptu_)
+        return;
+    vtKoptu_ = true;
+    static const QString kKoptu = QStringLiteral("Veritabanı ile bağlantı kurulamadı!..");
+    D_Genel->Vandrel_DB.forceClose();
+    D_Genel->PlakaDosya_DB.forceClose();
+    D_Genel->PlakaView_DB.forceClose();
+    if (PtsBaglanti)
+        PtsBaglanti->VeritabaniBagli(false);
+    vtOncekiDurum_ = StatusBar1Paneller[2]->text();
+    StatusBar1Paneller[2]->setText(kKoptu);
+    if (MvNotify1)
+        MvNotify1->Notify(QStringLiteral("MORDAVEN Vandrel"), kKoptu, QString(), 10000);
+    vtDenemeMs_ = 250;
+    QTimer::singleShot(vtDenemeMs_, this, [this] { veritabaniniYenidenBagla(); });
+}
+
+void TAnaF::veritabaniniYenidenBagla() {
+    if (!vtKoptu_ || !D_Genel)
+        return;
+    TD_Genel& v = *D_Genel;
+    try {
+        v.Vandrel_DB.forceClose();
+        v.Vandrel_DB.connect();
+        // The datasets the window keeps open are opened again on the new
+        // connection.
+        for (db::DataSet* ds : {&v.Hareket_Ds, &v.Ayar_Ds, &v.PtsHareket_Ds, &v.AboneGiris_Ds, &v.PlakaQ}) {
+            if (ds->active()) {
+                ds->close();
+                ds->open();
+            }
+        }
+        YenidenAc(v.QTarife);
+    } catch (const std::exception& e) {
+        v.Vandrel_DB.forceClose();
+        // Pauses grow up to two seconds: the car park is back within
+        // moments of its server.
+        vtDenemeMs_ = std::min(vtDenemeMs_ * 2, 2000);
+        qWarning().noquote() << "Database still unreachable, next try in" << vtDenemeMs_ << "ms:" << HataMesaji(e);
+        QTimer::singleShot(vtDenemeMs_, this, [this] { veritabaniniYenidenBagla(); });
+        return;
+    }
+    vtKoptu_ = false;
+    StatusBar1Paneller[2]->setText(vtOncekiDurum_);
+    qInfo().noquote() << "Database connection restored";
+    if (MvNotify1)
+        MvNotify1->Notify(QStringLiteral("MORDAVEN Vandrel"), QStringLiteral("Veritabanı bağlantısı yeniden kuruldu."),
+                          QString(), 5000);
+    ui::runGuarded([this] {
+        if (PtsIslem && ptsArayuzu_ && AyarAcik(QStringLiteral("PTSKULLAN")))
+            ptsArayuzu_->PtsGirisListesiYenile();
+        DolulukGuncelle();
+    });
+    // The readings that waited are carried out now, with their own times.
+    if (PtsBaglanti && !vtKoptu_)
+        PtsBaglanti->VeritabaniBagli(true);
 }
 
 void TAnaF::FormClose() {

@@ -506,6 +506,8 @@ public:
     bool KapatmaOnayi();
     void DebugExecute();
     void AppEventsException(const std::exception& e);
+    // True while the main database is lost and being reconnected.
+    bool VeritabaniKoptuMu() const { return vtKoptu_; }
     // --- Error log ---
     // "err.txt" of the program folder: installed in front of
     // AppEventsException when the window is created, switched off when it
@@ -630,7 +632,7 @@ public:
     void CikisTemizleTimerTimer();
     void PtsOtomatikGirisTimerAyar();
     void TimerOtomatikGirisTimer();
-    void PtsGirisOnaylaExecute();
+    void PtsGirisOnaylaExecute(bool Otomatik = false);
     void PtsGirisDuzenleExecute();
     void PtsKontrolExecute();
     void PtsDirektCikisExecute();
@@ -730,10 +732,21 @@ private:
     void ptsGirisRenkleri(bool Duzeltiliyor);
     bool ptsGirisDuzeltiliyor_ = false;
     std::unique_ptr<TPtsArayuzu> ptsArayuzu_;
+    // The main database lost while the program runs is a state: shown once,
+    // the plate box told "not now", a new connection tried with growing
+    // pauses, and everything resumes once it is back.
+    void veritabaniKoptu();
+    void veritabaniniYenidenBagla();
     // The occupancy display's count; `sadeceDegisince` leaves it (and the
     // displays) alone when neither the count nor the capacity changed.
     void dolulukYaz(bool sadeceDegisince);
     std::optional<std::pair<int, int>> gosterilenDoluluk_;
     // Tick count of the last hard commit of the shared transactions.
     std::uint32_t sonIslemBitisTik_ = 0;
+
+    QDateTime PtsCikisZamani;     // when the exit on screen was read; invalid: typed
+    bool ptsCikisTamam_ = false;  // the exit on screen was completed at once
+    bool vtKoptu_ = false;        // the main database is lost (see veritabaniKoptu)
+    QString vtOncekiDurum_;       // the status panel's text before the loss
+    int vtDenemeMs_ = 0;          // the pause before the next connection try
 };

@@ -12,12 +12,15 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
+#include <ibase.h>
+
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <utility>
@@ -42,14 +45,19 @@ void yaz(db::DataSetBase& ds, const char* alan, const QVariant& d) {
 
 QString anahtarMetni(double anahtar) { return QString::number(anahtar, 'f', 0); }
 
-// Writes columns of one movement by its key, in a transaction of its own.
-// Column names come from code only; every value is a parameter.
-void satirYaz(double Kod, const Alanlar& Degerler) {
+// Writes columns of one movement by its key, in a transaction of its own;
+// SadeceBekleyen: only while it is still pending ('B'). Returns how many
+// rows changed (0 or 1): a pending row that another workstation or the
+// operator took meanwhile is left alone. Column names come from code only;
+// every value is a parameter.
+int satirYaz(double Kod, const Alanlar& Degerler, bool SadeceBekleyen = false) {
     TD_Genel& v = *D_Genel;
     QString sql = QStringLiteral("UPDATE HAREKET SET ");
     for (std::size_t i = 0; i < Degerler.size(); ++i)
         sql += (i ? QStringLiteral(", ") : QString()) + Degerler[i].first + QStringLiteral("=:") + Degerler[i].first;
     sql += QStringLiteral(" WHERE BLHRKKODU=:ANAHTAR");
+    if (SadeceBekleyen)
+        sql += QStringLiteral(" AND ARACDURUM='B'");
     db::Transaction tr(v.Vandrel_DB);
     tr.start();
     db::Statement q(v.Vandrel_DB, &tr);
@@ -58,9 +66,14 @@ void satirYaz(double Kod, const Alanlar& Degerler) {
         q.setParam(ad, deger);
     q.setParam(QStringLiteral("ANAHTAR"), Kod);
     q.execute();
+    const int n = q.rowsAffected();
     q.close();
     tr.commit();
+    return n;
 }
+
+// The database refused a second movement inside for the same plate.
+bool plakaIcerde(const db::DbError& e) { return e.hasCode(isc_unique_key_violation) || e.hasCode(isc_no_dup); }
 
 bool yikamaVar(db::DataSetBase& h) {
     for (const char* a : {"ICYIKAMA", "DISYIKAMA", "ICDISYIKAMA"})
@@ -128,11 +141,21 @@ void TPtsIslem::resimKaydet(bool Giris, double Kod, const QString& Plaka, const 
 }
 
 void TPtsIslem::CikisResmiKaydet(double Kod, const QString& Plaka, const QByteArray& Jpeg) {
+    if (Kod == cikisResmiKodu_ || Jpeg.isEmpty())
+        return;
+    cikisResmiKodu_ = Kod;
     resimKaydet(false, Kod, Plaka, Jpeg);
 }
 
 // ---------------------------------------------------------------------------
 // Entry
+
+void TPtsIslem::kenaraAyir(double Kod, const QString& Plaka, const QString& Neden) {
+    // Only a row still pending: one that went in meanwhile stays as it is.
+    satirYaz(Kod, {{QStringLiteral("PTS_DURUM"), TD_Genel::PtsKenarda}, {QStringLiteral("ACIKLA"), Neden}}, true);
+    pts_.PtsGirisListesiYenile();
+    pts_.PtsBildirimi(Plaka + QStringLiteral(" : ") + Neden);
+}
 
 double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double SeciliUcret) {
     TD_Genel& v = *D_Genel;
@@ -160,8 +183,15 @@ double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double Sec
             yaz(p, "HAREKETKODU", kod);
             plaka = kod;
         }
+        // The entry is dated by the moment the camera read it, not by the
+        // moment it is handled.
+        if (Paket.Zaman.isValid()) {
+            yaz(p, "GIRISTARIHI", Paket.Zaman.date());
+            yaz(p, "GIRISSAATI", Paket.Zaman.time());
+        }
         yaz(p, "PLAKA", plaka);
         yaz(p, "BARIYERNO", Serit);
+        yaz(p, "PTS_ISTASYON", v.PtsIstasyonu);
         yaz(p, "ABONE", durum != -1 ? QStringLiteral("1") : QStringLiteral("0"));
         yaz(p, "UCR_TURU", SeciliUcret);
         if (okunamadi)
@@ -173,7 +203,8 @@ double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double Sec
         throw;
     }
     const double kod = sayi(p, "BLHRKKODU");
-    resimKaydet(true, kod, plaka, Paket.Jpeg);
+    // The picture waits for the barrier of a subscriber let in at once.
+    auto resim = qScopeGuard([&] { resimKaydet(true, kod, plaka, Paket.Jpeg); });
 
     if (PesinCalisma && durum == 2) {
         Alanlar a = {{QStringLiteral("PTS_DURUM"), 2}};
@@ -184,8 +215,17 @@ double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double Sec
         } else {
             a.emplace_back(QStringLiteral("ARACDURUM"), QStringLiteral("I"));
         }
-        satirYaz(kod, a);
-        arayuz_.GirisBariyeriAc(Serit);
+        int alindi = 0;
+        try {
+            alindi = satirYaz(kod, a, true);
+        } catch (const db::DbError& e) {
+            if (!plakaIcerde(e))
+                throw;
+            kenaraAyir(kod, plaka, kTekrarGiris);
+            return kod;
+        }
+        if (alindi == 1)
+            arayuz_.GirisBariyeriAc(Serit);
     }
     pts_.PtsGirisListesiYenile();
     if (durum != -1 && (abone_.Uyar == 1 || abone_.Uyar == 3))
@@ -214,29 +254,39 @@ bool TPtsIslem::fisYaz(bool Abone, bool Onizleme) {
 }
 
 void TPtsIslem::girisTamamla(int Serit) {
-    pts_.PtsGirisListesiYenile();
     arayuz_.GirisBariyeriAc(Serit);
+    pts_.PtsGirisListesiYenile();
     pts_.DolulukGuncelle();
 }
 
 bool TPtsIslem::OtomatikOnaylanir(double Kod) {
-    if (!PesinCalisma)
-        return true;
     db::DataSet& q = D_Genel->PtsGiris_Q;
-    return q.active() && q.locate(QStringLiteral("BLHRKKODU"), Kod) &&
-           q.fieldByName(QStringLiteral("ABONE")).asString() == QLatin1String("1");
+    if (!q.active() || !q.locate(QStringLiteral("BLHRKKODU"), Kod))
+        return false;
+    // A row set aside waits for the operator.
+    if (q.fieldByName(QStringLiteral("PTS_DURUM")).asInteger() == TD_Genel::PtsKenarda)
+        return false;
+    return !PesinCalisma || q.fieldByName(QStringLiteral("ABONE")).asString() == QLatin1String("1");
 }
 
-bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret) {
+bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret, bool Otomatik) {
     if (Kod <= 0 || Plaka.trimmed().isEmpty())
         return false;
     TD_Genel& v = *D_Genel;
-    // Another workstation may have confirmed or removed it meanwhile.
-    if (TAracIslem::HareketAlani(Kod, QStringLiteral("ARACDURUM")).toString() != QLatin1String("B"))
+    // The operator may have confirmed or removed it meanwhile from the
+    // vehicles window.
+    if (TAracIslem::HareketAlani(Kod, QStringLiteral("ARACDURUM")).toString() != QLatin1String("B")) {
+        pts_.PtsGirisListesiYenile();
         return false;
+    }
     const bool okunamadi = Plaka == QLatin1String(PtsOkunamadi);
     if (!okunamadi && TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka)) {
-        arayuz_.Bilgi(kTekrarGiris);
+        // The timer sets it aside and goes on with the next car; the
+        // operator who pressed F5 is told at once.
+        if (Otomatik)
+            kenaraAyir(Kod, Plaka, kTekrarGiris);
+        else
+            arayuz_.Bilgi(kTekrarGiris);
         return false;
     }
     int serit = 1;
@@ -251,16 +301,20 @@ bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret
     if (PesinCalisma) {
         if (durum == 2) {
             arayuz_.AbonePaneliGoster(kalan);
+            int alindi = 0;
             if (direktCikis) {
                 const QDateTime simdi = v.SunucuZamani();
-                satirYaz(Kod, {{QStringLiteral("PTS_DURUM"), 2},
-                               {QStringLiteral("ARACDURUM"), QStringLiteral("O")},
-                               {QStringLiteral("CIKISTARIHI"), simdi.date()},
-                               {QStringLiteral("CIKISSAATI"), simdi.time()},
-                               {QStringLiteral("ODEMETURU"), -1}});
+                alindi = al(Kod, Plaka, {{QStringLiteral("PTS_DURUM"), 2},
+                                         {QStringLiteral("ARACDURUM"), QStringLiteral("O")},
+                                         {QStringLiteral("CIKISTARIHI"), simdi.date()},
+                                         {QStringLiteral("CIKISSAATI"), simdi.time()},
+                                         {QStringLiteral("ODEMETURU"), -1}});
             } else {
-                satirYaz(Kod, {{QStringLiteral("PTS_DURUM"), 2}, {QStringLiteral("ARACDURUM"), QStringLiteral("I")}});
+                alindi = al(Kod, Plaka,
+                            {{QStringLiteral("PTS_DURUM"), 2}, {QStringLiteral("ARACDURUM"), QStringLiteral("I")}});
             }
+            if (alindi != 1)
+                return false;
             girisTamamla(serit);
             return true;
         }
@@ -300,26 +354,63 @@ bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret
         } else {
             a.emplace_back(QStringLiteral("ARACDURUM"), QStringLiteral("I"));
         }
-        satirYaz(Kod, a);
-        if (TAracIslem::HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(Kod)) &&
-            !fisYaz(metin(v.Hareket_Ds, "ABONE") == QLatin1String("1"), false))
+        if (al(Kod, Plaka, a) != 1)
             return false;
-        girisTamamla(serit);
+        // The barrier first: the ticket and the lists do not hold the car.
+        arayuz_.GirisBariyeriAc(serit);
+        if (TAracIslem::HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(Kod)))
+            fisYaz(metin(v.Hareket_Ds, "ABONE") == QLatin1String("1"), false);
+        pts_.PtsGirisListesiYenile();
+        pts_.DolulukGuncelle();
         return true;
     }
 
-    satirYaz(Kod, {{QStringLiteral("PTS_DURUM"), 2}, {QStringLiteral("ARACDURUM"), QStringLiteral("I")}});
-    if (TAracIslem::HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(Kod)) && !fisYaz(durum != -1, true))
+    if (al(Kod, Plaka, {{QStringLiteral("PTS_DURUM"), 2}, {QStringLiteral("ARACDURUM"), QStringLiteral("I")}}) != 1)
         return false;
-    girisTamamla(serit);
+    arayuz_.GirisBariyeriAc(serit);
+    if (TAracIslem::HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(Kod)))
+        fisYaz(durum != -1, true);
+    pts_.PtsGirisListesiYenile();
+    pts_.DolulukGuncelle();
     return true;
+}
+
+int TPtsIslem::al(double Kod, const QString& Plaka, const std::vector<std::pair<QString, QVariant>>& Degerler) {
+    // One conditional update takes the pending row: the workstation whose
+    // update changes it opens the barrier, any other one finds it gone.
+    int n = 0;
+    try {
+        n = satirYaz(Kod, Degerler, true);
+    } catch (const db::DbError& e) {
+        // The same plate went in at another lane in between.
+        if (!plakaIcerde(e))
+            throw;
+        kenaraAyir(Kod, Plaka, kTekrarGiris);
+        return 0;
+    }
+    if (n != 1)
+        pts_.PtsGirisListesiYenile();
+    return n;
 }
 
 // ---------------------------------------------------------------------------
 // Exit
 
-TPtsCikisSonucu TPtsIslem::CikisIslem(const QString& Plaka, const QByteArray& Jpeg, double SeciliUcret) {
+TPtsCikisSonucu TPtsIslem::CikisIslem(const QString& Plaka, const QByteArray& Jpeg, double SeciliUcret,
+                                      const QDateTime& Zaman) {
     TPtsCikisSonucu s;
+    // The stay ends when the camera read it: the program clock's date and
+    // time stand at that moment while it is priced and closed.
+    const QDate simdiTarih = ProgramTarihi;
+    const QTime simdiSaat = ProgramSaati;
+    auto saatiGeriKoy = qScopeGuard([&] {
+        ProgramTarihi = simdiTarih;
+        ProgramSaati = simdiSaat;
+    });
+    if (Zaman.isValid() && Zaman < QDateTime(simdiTarih, simdiSaat)) {
+        ProgramTarihi = Zaman.date();
+        ProgramSaati = Zaman.time();
+    }
     // The notification speaks of this reading's subscriber only.
     abone_ = TAboneInfoRec();
     if (Plaka.trimmed().isEmpty() || Plaka == QLatin1String(PtsOkunamadi)) {
@@ -376,9 +467,9 @@ TPtsCikisSonucu TPtsIslem::CikisIslem(const QString& Plaka, const QByteArray& Jp
         yaz(c, "ARACDURUM", QStringLiteral("O"));
         c.post();
         s.Durum = TPtsCikisSonucu::OtomatikCikis;
+        arayuz_.CikisBariyeriAc();
         if (PesinCalisma)
             arayuz_.PesinCikisBilgisiGoster();
-        arayuz_.CikisBariyeriAc();
         pts_.DolulukGuncelle();
     } else if (!fiyatli) {
         s.Durum = TPtsCikisSonucu::Hesaplanamadi;
@@ -505,12 +596,14 @@ QString TPtsIslem::KuyrugaEkle(const QString& Plaka, const QByteArray& Jpeg, con
     return ad;
 }
 
-bool TPtsIslem::KuyruktanAl(QString& Plaka, QByteArray& Jpeg) {
+bool TPtsIslem::KuyruktanAl(QString& Plaka, QByteArray& Jpeg, QDateTime* Zaman) {
     db::MemTable& q = D_Genel->GPtsCikis_Ds;
     if (!q.active() || q.isEmpty())
         return false;
     q.first();
     Plaka = metin(q, "PLAKA");
+    if (Zaman)
+        *Zaman = q.fieldByName(QStringLiteral("ZAMAN")).asDateTime();
     const QString dosya = TempDizini() + metin(q, "RESIMDOSYA");
     Jpeg.clear();
     QFile f(dosya);

@@ -16,6 +16,10 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
+
+#include <utility>
+#include <vector>
 
 class TMvStorage;
 class TPlakaResim;
@@ -32,6 +36,9 @@ public:
     virtual void DolulukGuncelle() = 0;
     // Whether entry lane 2 has a barrier.
     virtual bool Giris2BariyerVar() = 0;
+    // A short notification for the operator that holds nothing up (a
+    // pending entry set aside).
+    virtual void PtsBildirimi(const QString& Metin) = 0;
 };
 
 // The outcome of the exit processing of one plate.
@@ -67,8 +74,11 @@ public:
     // Returns the row's key.
     double GirisOkumasi(int Serit, const TClientPacket& Paket, double SeciliUcret);
     // Confirms the pending row Kod with the plate Plaka (as the operator
-    // left it). True when the vehicle went in (the barrier opened).
-    bool GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret);
+    // left it). True when the vehicle went in (the barrier opened); false
+    // when the row was no longer pending (another confirmation took it) or
+    // its plate is already inside. Otomatik (the timer): such a row is set
+    // aside with a notification instead of a box, and the lane goes on.
+    bool GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret, bool Otomatik = false);
     // Whether the pending entry Kod may be confirmed by the timer: always,
     // except in prepaid mode, where only a subscriber's entry goes in
     // without the operator (the others pay at confirmation).
@@ -80,14 +90,18 @@ public:
     // Looks the plate up among the vehicles inside, stores the exit
     // picture, prices the stay and lets it out at once when nothing is to be
     // paid. A stay that cannot be priced never leaves by itself.
-    TPtsCikisSonucu CikisIslem(const QString& Plaka, const QByteArray& Jpeg, double SeciliUcret);
+    // Zaman: when the exit was read; the stay is priced and closed at that
+    // moment (invalid: now).
+    TPtsCikisSonucu CikisIslem(const QString& Plaka, const QByteArray& Jpeg, double SeciliUcret,
+                               const QDateTime& Zaman = QDateTime());
     // Lets the plate out with its fee paid in cash; false (nothing done)
     // when it is not inside or cannot be priced.
     bool DirektCikis(const QString& Plaka, const QByteArray& Jpeg, double SeciliUcret);
     // A movement without an entry record, recorded free of charge, and the
     // barrier.
     void IptalCikis(const QString& Plaka, const QByteArray& Jpeg);
-    // Stores the exit picture of movement Kod.
+    // Stores the exit picture of movement Kod, once: the same exit priced
+    // again or let out afterwards stores no second copy.
     void CikisResmiKaydet(double Kod, const QString& Plaka, const QByteArray& Jpeg);
 
     // --- The exit queue (GPtsCikis_Ds, saved to "tempcikis.dat") ---
@@ -96,7 +110,7 @@ public:
     QString KuyrugaEkle(const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman);
     // Takes the first queued exit (its row and picture file go); false when
     // none waits.
-    bool KuyruktanAl(QString& Plaka, QByteArray& Jpeg);
+    bool KuyruktanAl(QString& Plaka, QByteArray& Jpeg, QDateTime* Zaman = nullptr);
     bool KuyrukBos() const;
     int KuyrukSayisi() const;
     static QString KuyrukDosyasi();
@@ -113,6 +127,10 @@ public:
 
 private:
     void girisTamamla(int Serit);
+    // Takes the pending row Kod with the values given; 1 when this call
+    // took it. A plate already inside sets it aside.
+    int al(double Kod, const QString& Plaka, const std::vector<std::pair<QString, QVariant>>& Degerler);
+    void kenaraAyir(double Kod, const QString& Plaka, const QString& Neden);
     bool fisYaz(bool Abone, bool Onizleme);
     void resimKaydet(bool Giris, double Kod, const QString& Plaka, const QByteArray& Jpeg);
     void kuyruguKaydet();
@@ -124,4 +142,5 @@ private:
     TPtsArayuzu& pts_;
     const TMvStorage& ayar_;
     TAboneInfoRec& abone_;
+    double cikisResmiKodu_ = 0;  // the movement whose exit picture was stored last
 };

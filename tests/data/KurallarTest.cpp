@@ -1083,13 +1083,17 @@ TEST_F(Kurallar, PendingPlateListDrivesTheMainWindowPanel) {
     p.Goster = [&] { ++goster; };
     p.OtomatikGirisTimerAyar = [&] { ++timer; };
 
+    dm->PtsIstasyonu = QStringLiteral("kabin1:5000");
+    // another workstation's pending reading is not this one's to confirm
+    exec("INSERT INTO HAREKET (BLHRKKODU, PLAKA, ARACDURUM, GIRISTARIHI, GIRISSAATI, PTS_ISTASYON) "
+         "VALUES (4, '34 A 4', 'B', '2025-06-15', '09:00:00', 'kabin2:5000')");
     kod = 7;
     dm->PtsGirisYenile();
     EXPECT_EQ(etkin, QList<bool>{false});
     EXPECT_EQ(kod, 0);
 
-    exec("INSERT INTO HAREKET (BLHRKKODU, PLAKA, ARACDURUM, ABONE, GIRISTARIHI, GIRISSAATI) "
-         "VALUES (5, '34 A 5', 'B', '1', '2025-06-15', '10:00:00')");
+    exec("INSERT INTO HAREKET (BLHRKKODU, PLAKA, ARACDURUM, ABONE, GIRISTARIHI, GIRISSAATI, PTS_ISTASYON) "
+         "VALUES (5, '34 A 5', 'B', '1', '2025-06-15', '10:00:00', 'kabin1:5000')");
     kod = 9;   // no longer pending
     dm->PtsGirisYenile();
     EXPECT_EQ(etkin.last(), true);
@@ -1098,13 +1102,23 @@ TEST_F(Kurallar, PendingPlateListDrivesTheMainWindowPanel) {
     EXPECT_EQ(timer, 1);
     EXPECT_TRUE(dm->PtsGiris_Q.fieldByName("ABONESTR").value().toBool());
 
-    exec("INSERT INTO HAREKET (BLHRKKODU, PLAKA, ARACDURUM, GIRISTARIHI, GIRISSAATI) "
-         "VALUES (6, '34 A 6', 'B', '2025-06-15', '10:05:00')");
+    exec("INSERT INTO HAREKET (BLHRKKODU, PLAKA, ARACDURUM, GIRISTARIHI, GIRISSAATI, PTS_ISTASYON) "
+         "VALUES (6, '34 A 6', 'B', '2025-06-15', '10:05:00', 'kabin1:5000')");
     kod = 6;   // still pending: the panel keeps it
     dm->PtsGirisYenile();
     EXPECT_EQ(kod, 6);
     EXPECT_EQ(goster, 1);
     EXPECT_EQ(timer, 1);
+    EXPECT_EQ(dm->PtsGiris_Q.fieldByName("BLHRKKODU").asInteger(), 6);
+    EXPECT_EQ(dm->PtsGiris_Q.recordCount(), 2);
+
+    // set aside (its plate was inside): it goes last and the panel moves on
+    // to the next one still to confirm
+    exec("UPDATE HAREKET SET PTS_DURUM = 4 WHERE BLHRKKODU = 5");
+    kod = 5;
+    dm->PtsGirisYenile();
+    EXPECT_EQ(kod, 0);
+    EXPECT_EQ(goster, 2);
     EXPECT_EQ(dm->PtsGiris_Q.fieldByName("BLHRKKODU").asInteger(), 6);
 }
 

@@ -16,6 +16,7 @@
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -348,8 +349,9 @@ TEST_F(PtsBaglantiTest, CameraBoxGetsItsStartUpCommandsAndItsFramesBecomeReading
     EXPECT_TRUE(Okunan[2].Paket.Image.isNull());
     // the frame of an unknown camera was read whole: the next one is right
     EXPECT_EQ(Okunan[3].Paket.Plate, QStringLiteral("35ZZ9"));
-    // every decoded picture has a file of its own, even within one millisecond
-    EXPECT_EQ(resimDosyalari().size(), 3);
+    // every decoded picture has a file of its own, even within one
+    // millisecond; the unknown camera's reading leaves none
+    EXPECT_EQ(resimDosyalari().size(), 2);
 
     // a command from the main thread reaches the connected box
     Link.KameraKomutuGonder(3, 21);
@@ -520,9 +522,11 @@ TEST_F(MetcomTest, BadRequestsPostNothing) {
         {"camera not a number", okuma("34AA1", "on bir", Jpeg64), "HTTP/1.1 400 Bad Request"},
         {"camera out of range", okuma("34AA1", "267", Jpeg64), "HTTP/1.1 400 Bad Request"},
         {"no camera header", "POST / HTTP/1.1\r\nPTS-Plaka: 34AA1\r\nContent-Length: 4\r\n\r\nAAAA", "HTTP/1.1 400 Bad Request"},
-        {"empty body", okuma("34AA1", "11", ""), "HTTP/1.1 200 OK"},
-        {"unknown camera", okuma("34AA1", "99", Jpeg64), "HTTP/1.1 200 OK"},
-        {"plate too long", okuma("34AA1234567890123", "11", Jpeg64), "HTTP/1.1 200 OK"},
+        // refused readings say so: the box does not take them for carried out
+        {"empty body", okuma("34AA1", "11", ""), "HTTP/1.1 400 Bad Request"},
+        {"unknown camera", okuma("34AA1", "99", Jpeg64), "HTTP/1.1 400 Bad Request"},
+        {"plate too long", okuma("34AA1234567890123", "11", Jpeg64), "HTTP/1.1 400 Bad Request"},
+        {"plate holding the command separator", okuma("34|AA|1", "11", Jpeg64), "HTTP/1.1 400 Bad Request"},
         {"broken request line", "HELLO\r\n\r\n", "HTTP/1.1 400 Bad Request"},
         {"header without colon", "POST / HTTP/1.1\r\nPTS-Plaka 34\r\n\r\n", "HTTP/1.1 400 Bad Request"},
         {"bad length", "POST / HTTP/1.1\r\nPTS-Kamera: 11\r\nContent-Length: -3\r\n\r\n", "HTTP/1.1 400 Bad Request"},
@@ -536,8 +540,8 @@ TEST_F(MetcomTest, BadRequestsPostNothing) {
     }
     sessizlik();
     EXPECT_TRUE(Okunan.empty());
-    // the unknown camera's picture is still saved
-    EXPECT_EQ(resimDosyalari().size(), 1);
+    // a refused reading leaves no picture behind
+    EXPECT_TRUE(resimDosyalari().isEmpty());
     auto s = baglan();
     EXPECT_EQ(istek(*s, okuma("34OK", "12", Jpeg64)), "HTTP/1.1 200 OK");
     ASSERT_TRUE(bekle([&] { return Okunan.size() == 1; }));
@@ -574,3 +578,159 @@ TEST_F(MetcomTest, ChangingTheTypeSwitchesServersOnTheSamePort) {
 }
 
 }  // namespace
+
+namespace {
+
+// How many threads this process runs.
+int isSayisi() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+class MetcomKabulTest : public MetcomTest {
+protected:
+    int gonder(const QByteArray& Plaka, const QByteArray& Kamera = "11") {
+        auto s = baglan();
+        const QByteArray Durum = istek(*s, okuma(Plaka, Kamera, jpegResim().toBase64()));
+        const QList<QByteArray> p = Durum.split(' ');
+        return p.size() >= 2 ? p[1].toInt() : 0;
+    }
+};
+
+}  // namespace
+
+// "200" only for a reading that will be carried out; a refused one gets an
+// error status and leaves the box's next barrier command alone; "503" while
+// starting up, without the database and with the queue full, so the box
+// sends it again.
+TEST_F(MetcomKabulTest, EveryReadingIsAnsweredByWhatBecomesOfIt) {
+    baslat();
+    // NUL and control bytes go, blanks are trimmed: as typed plates are
+    EXPECT_EQ(gonder(QByteArray("  34AB\x01\x00\x00\x00 ", 12)), 200);
+    ASSERT_TRUE(bekle([&] { return Okunan.size() == 1; }));
+    EXPECT_EQ(Okunan[0].Paket.Plate, QStringLiteral("34AB"));
+    EXPECT_TRUE(Okunan[0].Paket.Zaman.isValid());
+    EXPECT_EQ(gonder("34|AB|9"), 400);
+    EXPECT_EQ(gonder("ABCDEFGHIJKLMNOP"), 400);
+    EXPECT_EQ(gonder("34CD1", "99"), 400);
+    Link.Metcom().BariyerAc(9);
+    EXPECT_EQ(datagramlar(), QStringList{"BARIYER|34AB|9|METCOM PTS"});
+
+    Link.VeritabaniBagli(false);
+    EXPECT_EQ(gonder("34DB1"), 503);
+    Link.VeritabaniBagli(true);
+    EXPECT_EQ(gonder("34DB1"), 200);
+    ASSERT_TRUE(bekle([&] { return Okunan.size() == 2; }));
+
+    // The window is busy: readings wait in the bounded queue; the one past
+    // it is told to come again, and every one taken is carried out once,
+    // in order, when the window is free.
+    bool Mesgul = true;
+    Link.Mesgul = [&] { return Mesgul; };
+    auto Birak = qScopeGuard([&] { Link.Mesgul = nullptr; });
+    for (int i = 0; i < Link.PaketTamponu().Capacity(); ++i)
+        ASSERT_EQ(gonder("Q" + QByteArray::number(i)), 200) << i;
+    EXPECT_EQ(gonder("QFAZLA"), 503);
+    sessizlik();
+    EXPECT_EQ(Okunan.size(), 2u);
+    Mesgul = false;
+    ASSERT_TRUE(bekle([&] { return Okunan.size() == size_t(2 + Link.PaketTamponu().Capacity()); }));
+    sessizlik();
+    ASSERT_EQ(Okunan.size(), size_t(2 + Link.PaketTamponu().Capacity()));
+    for (int i = 0; i < Link.PaketTamponu().Capacity(); ++i)
+        EXPECT_EQ(Okunan[size_t(2 + i)].Paket.Plate, QStringLiteral("Q%1").arg(i));
+    EXPECT_TRUE(QDir(TPtsBaglanti::GunlukKlasoru(Ayar.TempKlasoru)).entryList({"*.pts"}, QDir::Files).isEmpty());
+
+    // The start-up window after the camera set-up.
+    Ayar.YoksaySuresiMs = 60000;
+    baslat();
+    ASSERT_TRUE(bekle([&] { return Link.YoksayiliyorMu(); }));
+    EXPECT_EQ(gonder("34YS1"), 503);
+}
+
+// A reading answered "200" is on the disk: the program closed (or killed)
+// before carrying it out carries it out at its next start, once.
+TEST_F(MetcomKabulTest, AcceptedReadingsSurviveTheEndOfTheProgram) {
+    {
+        TPtsBaglanti Onceki;
+        Onceki.VeritabaniBagli(true);
+        Onceki.Mesgul = [] { return true; };  // a box stays open until the end
+        int Gelen = 0;
+        QObject::connect(&Onceki, &TPtsBaglanti::PtsGiris, [&](int, const TClientPacket&) { ++Gelen; });
+        ASSERT_TRUE(Onceki.PtsAyarla(Ayar));
+        const quint16 Port = Onceki.Port();
+        for (const char* p : {"34J1", "34J2", "34J3"}) {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, Port);
+            ASSERT_TRUE(s.waitForConnected(5000));
+            EXPECT_EQ(istek(s, okuma(p, "11", jpegResim().toBase64())), "HTTP/1.1 200 OK");
+        }
+        sessizlik();
+        EXPECT_EQ(Gelen, 0);
+    }
+    baslat();
+    ASSERT_TRUE(bekle([&] { return Okunan.size() >= 3; }));
+    sessizlik();
+    ASSERT_EQ(Okunan.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Okunan[size_t(i)].Paket.Plate, QStringLiteral("34J%1").arg(i + 1));
+        EXPECT_TRUE(Okunan[size_t(i)].Paket.Zaman.isValid());
+        EXPECT_FALSE(Okunan[size_t(i)].Paket.Image.isNull());
+    }
+    EXPECT_TRUE(QDir(TPtsBaglanti::GunlukKlasoru(Ayar.TempKlasoru)).entryList({"*.pts"}, QDir::Files).isEmpty());
+    // and never again
+    Link.Durdur();
+    Okunan.clear();
+    baslat();
+    sessizlik();
+    EXPECT_TRUE(Okunan.empty());
+}
+
+// Connections cost no thread each, there is a cap on them, a quiet one
+// makes room for the box, and a request that never ends is cut off.
+TEST_F(MetcomKabulTest, IdleConnectionsHoldNoThreadAndNeverShutTheBoxOut) {
+    Ayar.EnCokBaglanti = 64;
+    Ayar.ZamanAsimiMs = 1500;
+    baslat();
+    const int Once = isSayisi();
+    std::vector<std::unique_ptr<QTcpSocket>> Bos;
+    for (int i = 0; i < 500; ++i)
+        Bos.push_back(baglan());
+    ASSERT_TRUE(bekle([&] { return Link.BaglantiSayisi() > 0; }));
+    bekle([] { return false; }, 300);
+    EXPECT_LE(Link.BaglantiSayisi(), 64);
+    EXPECT_LE(isSayisi(), Once + 2);
+    // the box still gets through
+    EXPECT_EQ(gonder("34BOX1"), 200);
+    ASSERT_TRUE(bekle([&] { return Okunan.size() == 1; }));
+
+    // a header that never ends, and a connection that says nothing, are
+    // closed after the time-out
+    auto Yarim = baglan();
+    yaz(*Yarim, "POST / HTTP/1.1\r\nPTS-Plaka: 34");
+    auto Sessiz = baglan();
+    ASSERT_TRUE(bekle([&] {
+        Yarim->readAll();
+        Sessiz->readAll();
+        return Yarim->state() == QAbstractSocket::UnconnectedState &&
+               Sessiz->state() == QAbstractSocket::UnconnectedState;
+    }, 10000));
+    Bos.clear();
+    ASSERT_TRUE(bekle([&] { return Link.BaglantiSayisi() == 0; }, 10000));
+}
+
+// The camera box keeps its quiet connection (it waits for cars), but a
+// frame begun must end in time.
+TEST_F(PtsBaglantiTest, ACameraFrameThatNeverEndsIsCutOffButAQuietBoxStays) {
+    Ayar.ZamanAsimiMs = 800;
+    baslat();
+    auto Sessiz = baglan();
+    auto Yarim = baglan();
+    yaz(*Yarim, kameraCercevesi(kGiris1, "34CUT", jpegResim()).left(20));
+    ASSERT_TRUE(bekle([&] {
+        Yarim->readAll();
+        return Yarim->state() == QAbstractSocket::UnconnectedState;
+    }, 10000));
+    Sessiz->readAll();
+    EXPECT_EQ(Sessiz->state(), QAbstractSocket::ConnectedState);
+    yaz(*Sessiz, kameraCercevesi(kGiris1, "34OK9"));
+    ASSERT_TRUE(bekle([&] { return Okunan.size() == 1; }));
+    EXPECT_EQ(Okunan[0].Paket.Plate, QStringLiteral("34OK9"));
+}

@@ -11,12 +11,18 @@
 #include "lanes/PtsBaglantiU.h"
 #include "vehicleflow/PtsIslemU.h"
 #include "tests/support/Resim.h"
+#include "components/MvNotify.h"
+#include "components/NotifyU.h"
+#include "platform/db/DbError.h"
+
+#include <ibase.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QRegularExpression>
 #include <QSet>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -125,6 +131,23 @@ protected:
                                             {"ABONELIKBITIS", bitis}});
     }
 
+    // The notifications on screen.
+    QStringList bildirimler() const {
+        QStringList l;
+        for (TNotifyForm* p : f->MvNotify1->Pencereler())
+            l << p->LabelNotify->text();
+        return l;
+    }
+    // How many exit pictures the month's picture database holds for
+    // movement kod.
+    int cikisResmiSayisi(double kod) {
+        return testsupport::sqlSatirlar(dm->PlakaDosya_DB, QStringLiteral("SELECT COUNT(*) N FROM DOSYA WHERE BAGKODU=:B"),
+                                        {{QStringLiteral("B"), QString::number(kod, 'f', 0) + QStringLiteral("_C")}})
+            .front()
+            .at(QStringLiteral("N"))
+            .toInt();
+    }
+
     QUdpSocket kutu;
     QStringList alinan;
 };
@@ -170,6 +193,164 @@ TEST_F(PtsIslemTest, AnEntryReadingWaitsWithItsPictureUntilF5LetsItIn) {
     ASSERT_EQ(iki.size(), 2u);
     EXPECT_EQ(iki[1].at("ARACDURUM").toString(), "B");
     EXPECT_EQ(komutlar().size(), 1);
+}
+
+// Another workstation's pending readings are not listed nor confirmed
+// here; a row another confirmation took in between opens no barrier and
+// shows no box.
+TEST_F(PtsIslemTest, PendingEntriesAreThisWorkstationsOwnAndTakenOnce) {
+    ASSERT_FALSE(dm->PtsIstasyonu.isEmpty());
+    satirEkle(QStringLiteral("HAREKET"), {{"BLHRKKODU", 900.0},
+                                         {"PLAKA", QStringLiteral("06 BASKA 1")},
+                                         {"ARACDURUM", QStringLiteral("B")},
+                                         {"PTS_DURUM", 1},
+                                         {"BARIYERNO", 1},
+                                         {"GIRISTARIHI", QDate(2024, 5, 17)},
+                                         {"GIRISSAATI", QTime(9, 0)},
+                                         {"PTS_ISTASYON", QStringLiteral("kabin9:8000")}});
+    okuma(1, QStringLiteral("34 OWN 1"));
+    EXPECT_EQ(tek(QStringLiteral("34 OWN 1"))["PTS_ISTASYON"].toString(), dm->PtsIstasyonu);
+    EXPECT_EQ(f->GridPtsGiris->rowCount(), 1);
+    EXPECT_EQ(f->EditPlakaPtsGiris->text(), "34 OWN 1");
+
+    // Taken meanwhile (as by the vehicles window of another workstation).
+    calistir(QStringLiteral("UPDATE HAREKET SET ARACDURUM='I', PTS_DURUM=2 WHERE PLAKA='34 OWN 1'"));
+    const int kutuSayisi = int(kutular().size());
+    f->PtsGirisOnayla->trigger();
+    isle();
+    EXPECT_TRUE(komutlar().isEmpty());
+    EXPECT_EQ(int(kutular().size()), kutuSayisi);
+    EXPECT_EQ(f->GridPtsGiris->rowCount(), 0);
+
+    // The automatic confirmation leaves the other workstation's car alone.
+    f->CheckBoxOtomatikOnay->setChecked(true);
+    f->TimerOtomatikGirisTimer();
+    isle();
+    EXPECT_EQ(tek(QStringLiteral("06 BASKA 1"))["ARACDURUM"].toString(), "B");
+    EXPECT_TRUE(komutlar().isEmpty());
+}
+
+// A camera double read followed by three more cars, with the automatic
+// confirmation on: the double read is set aside with its reason and a
+// notification, no box stops the lane, and every car goes in once.
+TEST_F(PtsIslemTest, ADoubleReadIsSetAsideAndTheCarsBehindItGoIn) {
+    f->CheckBoxOtomatikOnay->setChecked(true);
+    const QStringList plakalar = {"34 DBL 1", "34 DBL 1", "34 CAR 1", "34 CAR 2", "34 CAR 3"};
+    for (const QString& p : plakalar)
+        okuma(1, p);
+    const int kutuSayisi = int(kutular().size());
+    for (int i = 0; i < 10; ++i) {
+        f->TimerOtomatikGirisTimer();
+        isle();
+    }
+    EXPECT_EQ(int(kutular().size()), kutuSayisi) << kutular().join(" / ").toStdString();
+    for (const char* p : {"34 CAR 1", "34 CAR 2", "34 CAR 3"})
+        EXPECT_EQ(tek(QString::fromLatin1(p))["ARACDURUM"].toString(), "I") << p;
+    const auto iki = hareketler(QStringLiteral("34 DBL 1"));
+    ASSERT_EQ(iki.size(), 2u);
+    EXPECT_EQ(iki[0].at("ARACDURUM").toString(), "I");
+    EXPECT_EQ(iki[1].at("ARACDURUM").toString(), "B");
+    EXPECT_EQ(iki[1].at("PTS_DURUM").toInt(), 4);
+    EXPECT_EQ(iki[1].at("ACIKLA").toString(), "Bu araç daha önce giriş yapmış. Tekrar giriş yapılamaz.");
+    EXPECT_EQ(komutlar().size(), 4);
+    EXPECT_TRUE(bildirimler().contains("34 DBL 1 : Bu araç daha önce giriş yapmış. Tekrar giriş yapılamaz."))
+        << bildirimler().join(" / ").toStdString();
+    // The list says why it waits; the timer does not take it again.
+    ASSERT_EQ(f->GridPtsGiris->rowCount(), 1);
+    EXPECT_EQ(f->GridPtsGiris->item(0, 3)->text(), "Bu araç daha önce giriş yapmış. Tekrar giriş yapılamaz.");
+    f->TimerOtomatikGirisTimer();
+    isle();
+    EXPECT_EQ(komutlar().size(), 4);
+    EXPECT_EQ(int(kutular().size()), kutuSayisi);
+}
+
+// A reading that arrives while another entry or exit is in progress waits
+// in the link's queue, not in the engine's, and keeps the moment it was
+// read.
+TEST_F(PtsIslemTest, AReadingIsDatedWhenItArrivesHoweverLongItWaits) {
+    f->AracIslemi([&] {
+        TClientPacket p;
+        p.Kind = 1;
+        p.CameraId = 1;
+        p.Plate = QStringLiteral("34 GEC 1");
+        ASSERT_TRUE(f->PtsBaglanti->PaketAktar(p, true));
+        isle();
+        EXPECT_TRUE(hareketler(QStringLiteral("34 GEC 1")).empty());
+        saatiKur(an(2024, 5, 17, 10, 0, 40));
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hareketler(QStringLiteral("34 GEC 1")).empty(); }, 5000));
+    EXPECT_EQ(tek(QStringLiteral("34 GEC 1"))["GIRISSAATI"].toTime(), QTime(10, 0));
+}
+
+// An exit completed at once is not kept as the exit on screen, and one
+// that was (a crash in between) is not brought back as an exit still to do.
+TEST_F(PtsIslemTest, ACompletedExitIsNeverBroughtBackAfterARestart) {
+    aboneEkle(60, QStringLiteral("34 ABN 1"), QDate(2024, 12, 31));
+    iceridekiArac(QStringLiteral("34 ABN 1"), an(2024, 5, 17, 9, 0), {{"UCR_TURU", 9.0}});
+    okuma(2, QStringLiteral("34 ABN 1"));
+    EXPECT_EQ(tek(QStringLiteral("34 ABN 1"))["ARACDURUM"].toString(), "O");
+    EXPECT_EQ(f->EditPlakaPtsCikis->text(), "34 ABN 1");
+    EXPECT_EQ(diskteSonPlaka(), "");
+
+    istasyon(QStringLiteral("PTSCIKISSONPLAKA"), QStringLiteral("34 ABN 1"));
+    f->FsAyar.SaveValues();
+    f->PtsCikisTemizle();
+    istasyon(QStringLiteral("PTSCIKISSONPLAKA"), QStringLiteral("34 ABN 1"));
+    f->FsAyar.SaveValues();
+    const int kutuSayisi = int(kutular().size());
+    f->PtsAyarla();
+    isle();
+    EXPECT_EQ(f->EditPlakaPtsCikis->text(), "");
+    EXPECT_EQ(f->LabelPtsUyari->text(), "");
+    EXPECT_EQ(int(kutular().size()), kutuSayisi);
+    EXPECT_EQ(diskteSonPlaka(), "");
+}
+
+// One exit stores one exit photograph, however often it is priced again
+// before it leaves.
+TEST_F(PtsIslemTest, OneExitStoresOnePhotograph) {
+    saatiKur(an(2024, 5, 17, 13, 30));
+    const double kod = iceridekiArac(QStringLiteral("34 FOT 1"), an(2024, 5, 17, 10, 0), {{"UCR_TURU", 9.0}});
+    okuma(2, QStringLiteral("34 FOT 1"), jpeg(QStringLiteral("cikis")));
+    // The operator presses Enter in the exit box twice, then lets it out.
+    f->EditPlakaPtsCikisKeyPress();
+    f->EditPlakaPtsCikisKeyPress();
+    isle();
+    f->PtsDirektCikis->trigger();
+    EXPECT_EQ(tek(QStringLiteral("34 FOT 1"))["ARACDURUM"].toString(), "O");
+    EXPECT_EQ(cikisResmiSayisi(kod), 1);
+}
+
+// The database server gone while the program runs: one notification and
+// one status line instead of a box per event, the plate box told "not
+// now", a new connection by itself, and the readings resume.
+TEST_F(PtsIslemTest, ALostDatabaseIsAStateTheWorkstationRecoversFrom) {
+    const db::DbError kopma(QStringLiteral("connection lost to database"), {isc_lost_db_connection}, -902,
+                            QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    const bool acilis = AcilisBekliyor;
+    auto geriKoy = qScopeGuard([acilis] { AcilisBekliyor = acilis; });
+    AcilisBekliyor = false;  // the program is through its start-up
+    const int kutuSayisi = int(kutular().size());
+    for (int i = 0; i < 5; ++i)
+        f->AppEventsException(kopma);
+    EXPECT_TRUE(f->VeritabaniKoptuMu());
+    EXPECT_EQ(int(kutular().size()), kutuSayisi) << kutular().join(" / ").toStdString();
+    EXPECT_EQ(bildirimler().count(QStringLiteral("Veritabanı ile bağlantı kurulamadı!..")), 1);
+    EXPECT_EQ(f->StatusBar1Paneller[2]->text(), "Veritabanı ile bağlantı kurulamadı!..");
+    TClientPacket p;
+    p.CameraId = 1;
+    p.Plate = QStringLiteral("34 DB 1");
+    EXPECT_EQ(f->PtsBaglanti->PaketKabul(p, {}), 503);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->VeritabaniKoptuMu(); }, 10000));
+    EXPECT_TRUE(dm->Vandrel_DB.connected());
+    EXPECT_NE(f->StatusBar1Paneller[2]->text(), "Veritabanı ile bağlantı kurulamadı!..");
+    EXPECT_EQ(f->PtsBaglanti->PaketKabul(p, {}), 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hareketler(QStringLiteral("34 DB 1")).empty(); }, 5000));
+    f->PtsGirisOnayla->trigger();
+    isle();
+    EXPECT_EQ(tek(QStringLiteral("34 DB 1"))["ARACDURUM"].toString(), "I");
+    EXPECT_EQ(int(kutular().size()), kutuSayisi);
 }
 
 TEST_F(PtsIslemTest, TheTimerConfirmsUnlessTheOperatorIsCorrectingThePlate) {

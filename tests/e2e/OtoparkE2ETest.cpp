@@ -1,0 +1,166 @@
+// Several workstations of one car park on the Firebird server at 127.0.0.1,
+// each the built Vandrel2 with its own plate-recognition box (played here),
+// the automatic confirmation on, nobody at any keyboard: every car's
+// barrier opens at its own workstation and lane, once.
+#include "tests/e2e/Otopark.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using testsupport::bekle;
+
+namespace {
+
+class OtoparkE2E : public ::testing::TestWithParam<int> {
+protected:
+    // Waits until no pending entry is left to confirm anywhere (those set
+    // aside stay), then a moment for the last barrier commands.
+    void onaylarBitsin() {
+        const bool bitti = bekle(
+            [&] {
+                return o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM HAREKET WHERE ARACDURUM='B' AND "
+                                                 "COALESCE(PTS_DURUM, 0) <> 4"))
+                           .front()
+                           .at(QStringLiteral("N"))
+                           .toInt() == 0;
+            },
+            120000, 250);
+        EXPECT_TRUE(bitti) << "pending entries were left unconfirmed";
+        bekle([] { return false; }, 1500, 20);
+        o.al();
+    }
+    std::vector<std::map<QString, QVariant>> hareketler(const QString& plaka) {
+        return o.satirlar(QStringLiteral("SELECT * FROM HAREKET WHERE PLAKA=:P ORDER BY BLHRKKODU"),
+                          {{QStringLiteral("P"), plaka}});
+    }
+
+    e2e::Otopark o;
+};
+
+}  // namespace
+
+TEST_P(OtoparkE2E, EveryCarsBarrierOpensAtItsOwnWorkstationAndLaneOnce) {
+    const int n = GetParam();
+    ASSERT_TRUE(o.sunucuyuBaslat());
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(o.istemciEkle(true));
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(o.dinliyor(i));
+
+    // At every workstation two cars at lane 1 and one at lane 2.
+    for (int i = 0; i < n; ++i) {
+        for (int k = 1; k <= 2; ++k)
+            ASSERT_EQ(o.okut(i, e2e::kGiris1, QStringLiteral("34 W%1 %2").arg(i).arg(k)), 200);
+        ASSERT_EQ(o.okut(i, e2e::kGiris2, QStringLiteral("34 W%1 L2").arg(i)), 200);
+    }
+    // The same plate at two lanes of two workstations.
+    ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 AYNI 1")), 200);
+    ASSERT_EQ(o.okut(1, e2e::kGiris1, QStringLiteral("34 AYNI 1")), 200);
+    // A camera double read followed by three more cars.
+    ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 CIFT 1")), 200);
+    ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 CIFT 1")), 200);
+    for (int k = 1; k <= 3; ++k)
+        ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 ARKA %1").arg(k)), 200);
+    onaylarBitsin();
+
+    // Each car inside once, recorded by the workstation that read it.
+    QSet<QString> istasyonAdlari;
+    for (int i = 0; i < n; ++i) {
+        QString ad;
+        for (const QString& p : {QStringLiteral("34 W%1 1").arg(i), QStringLiteral("34 W%1 2").arg(i),
+                                 QStringLiteral("34 W%1 L2").arg(i)}) {
+            const auto h = hareketler(p);
+            ASSERT_EQ(h.size(), 1u) << p.toStdString();
+            EXPECT_EQ(h[0].at("ARACDURUM").toString(), "I") << p.toStdString();
+            if (ad.isEmpty())
+                ad = h[0].at("PTS_ISTASYON").toString();
+            EXPECT_EQ(h[0].at("PTS_ISTASYON").toString(), ad) << p.toStdString();
+        }
+        EXPECT_FALSE(ad.isEmpty());
+        istasyonAdlari.insert(ad);
+    }
+    EXPECT_EQ(istasyonAdlari.size(), n);
+    for (const char* p : {"34 ARKA 1", "34 ARKA 2", "34 ARKA 3"}) {
+        const auto h = hareketler(QString::fromLatin1(p));
+        ASSERT_EQ(h.size(), 1u) << p;
+        EXPECT_EQ(h[0].at("ARACDURUM").toString(), "I") << p;
+    }
+    // The second reading of a plate inside is set aside with its reason.
+    for (const char* p : {"34 AYNI 1", "34 CIFT 1"}) {
+        const auto h = hareketler(QString::fromLatin1(p));
+        ASSERT_EQ(h.size(), 2u) << p;
+        int icerde = 0, kenarda = 0;
+        for (const auto& r : h) {
+            icerde += r.at("ARACDURUM").toString() == "I";
+            kenarda += r.at("ARACDURUM").toString() == "B" && r.at("PTS_DURUM").toInt() == 4 &&
+                       !r.at("ACIKLA").toString().isEmpty();
+        }
+        EXPECT_EQ(icerde, 1) << p;
+        EXPECT_EQ(kenarda, 1) << p;
+    }
+
+    // One barrier per car, at its own workstation and lane.
+    int ayni = 0;
+    for (int i = 0; i < n; ++i) {
+        const e2e::Istasyon& s = o.istasyonlar[size_t(i)];
+        int giris1 = 2 + (i == 0 ? 1 + 3 : 0);
+        const int fazla = s.bariyerler(e2e::kGiris1) - giris1;
+        if (i < 2 && fazla == 1) {
+            ++ayni;  // the plate read at both: its barrier opened here
+            giris1 += 1;
+        }
+        EXPECT_EQ(s.bariyerler(e2e::kGiris1), giris1) << "workstation " << i << ": " << s.komutlar.join(" / ").toStdString();
+        EXPECT_EQ(s.bariyerler(e2e::kGiris2), 1) << "workstation " << i;
+        EXPECT_EQ(s.bariyerler(e2e::kCikis), 0) << "workstation " << i;
+    }
+    EXPECT_EQ(ayni, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Istasyonlar, OtoparkE2E, ::testing::Values(2, 4));
+
+// A workstation killed during an automatic exit and started again: the
+// exit is not brought back, nothing answered "200" is lost, and while it
+// starts readings are answered "503" until it can carry them out.
+TEST(OtoparkYenidenBaslatma, AWorkstationKilledDuringAnExitComesBackWithNothingLostOrRepeated) {
+    e2e::Otopark o;
+    ASSERT_TRUE(o.sunucuyuBaslat());
+    ASSERT_TRUE(o.istemciEkle(true));
+    ASSERT_TRUE(o.dinliyor(0));
+    ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 KIL 1")), 200);
+    ASSERT_TRUE(bekle([&] {
+        o.al();
+        return o.istasyonlar[0].bariyerler(e2e::kGiris1) == 1;
+    }, 60000, 50));
+    // The exit: free, it leaves at once and stays on the display for a
+    // moment, during which the workstation dies.
+    ASSERT_EQ(o.okut(0, e2e::kCikis, QStringLiteral("34 KIL 1")), 200);
+    bekle([] { return false; }, 300, 20);
+    ASSERT_TRUE(o.istasyonlar[0].program->sinyalle(SIGKILL, 30000));
+
+    ASSERT_TRUE(o.istasyonlar[0].program->baslat());
+    ASSERT_TRUE(o.dinliyor(0));
+    // Posted as soon as the box can reach it: "503" until it is ready.
+    int sonra = 0;
+    ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 KIL 2"), &sonra), 200);
+    EXPECT_GT(sonra, 0);
+    ASSERT_TRUE(bekle([&] {
+        o.al();
+        return o.istasyonlar[0].bariyerler(e2e::kGiris1) >= 2;
+    }, 60000, 50));
+    ASSERT_EQ(o.okut(0, e2e::kCikis, QStringLiteral("34 KIL 2")), 200);
+    ASSERT_TRUE(bekle([&] {
+        return o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM HAREKET WHERE ARACDURUM='O'"))
+                   .front()
+                   .at(QStringLiteral("N"))
+                   .toInt() == 2;
+    }, 60000, 250));
+    for (const char* p : {"34 KIL 1", "34 KIL 2"}) {
+        const auto h = o.satirlar(QStringLiteral("SELECT * FROM HAREKET WHERE PLAKA=:P"), {{QStringLiteral("P"), QString::fromLatin1(p)}});
+        ASSERT_EQ(h.size(), 1u) << p;
+        EXPECT_EQ(h[0].at("ARACDURUM").toString(), "O") << p;
+    }
+    // The exit of the second car was not held up behind the first one.
+    o.al();
+    EXPECT_EQ(o.istasyonlar[0].bariyerler(e2e::kCikis), 2) << o.istasyonlar[0].komutlar.join(" / ").toStdString();
+}
