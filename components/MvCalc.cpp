@@ -7,6 +7,8 @@
 
 TMvCalc::TMvCalc(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("MvCalc1")); }
 
+TMvCalcMainF* TMvCalc::Pencere() const { return pencere_.data(); }
+
 TMvCalc::~TMvCalc() {
     if (pencere_)
         delete pencere_.data();

@@ -22,7 +22,7 @@ public:
 
     void Execute();
     bool Acik() const { return acik_; }
-    TMvCalcMainF* Pencere() const { return pencere_; }
+    TMvCalcMainF* Pencere() const;
 
 private:
     QPointer<TMvCalcMainF> pencere_;

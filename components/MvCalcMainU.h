@@ -41,7 +41,7 @@ public:
     void HafizayiSifirla();    // Ctrl+D
 
     QString Giris() const { return giris_; }
-    QString Ekran() const { return EkranMetni(giris_); }
+    QString Ekran() const { return mod_ == Hata ? giris_ : EkranMetni(giris_); }
     QString Akumulator() const { return akumulator_; }
     QChar BekleyenIslem() const { return islem_; }
     Mod Durum() const { return mod_; }

@@ -75,6 +75,7 @@ public:
     bool IstekYapildi() const { return istekYapildi_; }
     // Waits for a running worker to end (tests, closing).
     void IsciBekle();
+    bool IsciCalisiyor() const { return isci_ && !isci_->isFinished(); }
     TBrowserF* SonPencere() const { return pencere_; }
     // Called on the main thread when a reply with a notice was stored.
     std::function<void()> OnHaberHazir;

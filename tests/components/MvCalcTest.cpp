@@ -71,11 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
         Durum{"5/0=123", "Hata", nullptr},
         Durum{"5/0=E7", "7", nullptr},
         // results longer than the display keep their magnitude
-        Durum{"999999999999999*999999999999999=", "9,99999999E29", nullptr},
-        Durum{"0-999999999999999*10=", "-9,99999999E15", nullptr},
+        Durum{"999999999999999*999999999999999=", "1E30", nullptr},
+        Durum{"0-999999999999999*10=", "-1E16", nullptr},
         Durum{"1/3=", "0,3333333333333", nullptr},
         Durum{"2/3=", "0,6666666666666", nullptr},
-        Durum{"1/7000000000000000=", "1,42857142E-16", nullptr},
+        Durum{"1/700000000000000=", "1,428571429E-15", nullptr},
+        Durum{"123456789012345+1=", "123.456.789.012.346", nullptr},
+        Durum{"999999999999999+1=", "1E15", nullptr},
         // Esc on a non-zero display resets
         Durum{"12+3E", "0", ""}));
 

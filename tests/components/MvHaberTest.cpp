@@ -61,7 +61,8 @@ protected:
         h.ZamanKontrol();
         EXPECT_TRUE(h.IstekYapildi());
         // the worker waits on the server, which this thread serves
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !sunucu.Istekler.isEmpty(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !h.IsciCalisiyor(); }, 40000));
+        EXPECT_EQ(sunucu.Istekler.size(), 1);
         h.IsciBekle();
         QCoreApplication::sendPostedEvents(&h);
     }

@@ -31,8 +31,8 @@ void yaz(const QString& yol, const QByteArray& b) {
 }
 
 TEST(NotDosyasi, ElleYapilanDosyaOkunurVeAynenYazilir) {
-    // 45292 = 31.12.2023
-    const QByteArray dosya = "D_UST=120\r\nD_SOL=300\r\nD_TARIH=45292\r\nD_SAAT1=14\r\nD_SAAT2=05\r\nD_ALARM=-1\r\n"
+    // 45291 = 31.12.2023
+    const QByteArray dosya = "D_UST=120\r\nD_SOL=300\r\nD_TARIH=45291\r\nD_SAAT1=14\r\nD_SAAT2=05\r\nD_ALARM=-1\r\n"
                              "D_NOT=Birinci sat\xFDr^M\xDD" "kinci\r\nD_GOSTER=0\r\n";
     const notlar::Satirlar s = notlar::SatirlariAyir(dosya);
     const TNotBilgisi n = notlar::Oku(s);
@@ -50,13 +50,13 @@ TEST(NotDosyasi, ElleYapilanDosyaOkunurVeAynenYazilir) {
 }
 
 TEST(NotDosyasi, TarihVeBayraklar) {
-    EXPECT_EQ(notlar::TarihOku("45292"), QDate(2023, 12, 31));
-    EXPECT_EQ(notlar::TarihOku("45292,75"), QDate(2023, 12, 31));
-    EXPECT_EQ(notlar::TarihOku("45292.75"), QDate(2023, 12, 31));
+    EXPECT_EQ(notlar::TarihOku("45291"), QDate(2023, 12, 31));
+    EXPECT_EQ(notlar::TarihOku("45291,75"), QDate(2023, 12, 31));
+    EXPECT_EQ(notlar::TarihOku("45291.75"), QDate(2023, 12, 31));
     EXPECT_EQ(notlar::TarihOku("31.12.2023"), std::nullopt);
     EXPECT_EQ(notlar::TarihOku(""), std::nullopt);
     EXPECT_EQ(notlar::TarihOku("0"), std::nullopt);
-    EXPECT_EQ(notlar::TarihYaz(QDate(2023, 12, 31)), "45292");
+    EXPECT_EQ(notlar::TarihYaz(QDate(2023, 12, 31)), "45291");
     for (const char* d : {"-1", "True", "true", "", "x"})
         EXPECT_TRUE(notlar::Bayrak(d)) << d;
     for (const char* d : {"0", "False"})

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
