@@ -482,6 +482,14 @@ void TK_PrgAyarF::FormShow() {
     SayfaSec(QString::fromUtf8(kSayfalar[0]));
     if (!v.Ayar_Ds.active())
         v.Ayar_Ds.open();
+    // A row already being edited (the first settings at start-up) is
+    // typed into at once: the edits follow only later state changes.
+    if (v.Ayar_Ds.editing()) {
+        for (TMvDBCustomEdit* e : findChildren<TMvDBCustomEdit*>())
+            static_cast<QLineEdit*>(e)->setReadOnly(false);
+        for (TMvDBTimeEdit* e : findChildren<TMvDBTimeEdit*>())
+            static_cast<QLineEdit*>(e)->setReadOnly(false);
+    }
     yukleniyor_ = true;
     CheckBoxParktakiKapat->setChecked(
         TAnaF::DepoAcik(anaF_.FsAyar, QStringLiteral("PARKIMDAKIARACLAR_ISLEMSONUNDAKAPAT")));
