@@ -14,6 +14,7 @@
 #include "data/Genel.h"
 #include "data/PlakaResimU.h"
 #include "components/MvNotify.h"
+#include "components/NotifyU.h"
 #include "lanes/D_MetcomU.h"
 #include "lanes/PtsBaglantiU.h"
 #include "vehicleflow/PtsIslemU.h"
@@ -591,7 +592,8 @@ void TAnaF::TimerOtomatikGirisTimer() {
     if (FPtsGirisKodu <= 0 || QApplication::activeModalWidget() || AracIslemiSuruyor() || ptsGirisDuzeltiliyor_ ||
         EditPlakaPtsGiris->text().trimmed().isEmpty())
         return;
-    if (QWidget* etkin = QApplication::activeWindow(); etkin && etkin != this)
+    // A notification on screen holds nothing up.
+    if (QWidget* etkin = QApplication::activeWindow(); etkin && etkin != this && !dynamic_cast<TNotifyForm*>(etkin))
         return;
     if (!PtsIslem->OtomatikOnaylanir(FPtsGirisKodu))
         return;

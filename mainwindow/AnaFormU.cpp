@@ -620,14 +620,14 @@ void TAnaF::veritabaniniYenidenBagla() {
     if (MvNotify1)
         MvNotify1->Notify(QStringLiteral("MORDAVEN Vandrel"), QStringLiteral("Veritabanı bağlantısı yeniden kuruldu."),
                           QString(), 5000);
+    // The readings that waited are carried out now, with their own times.
+    if (PtsBaglanti)
+        PtsBaglanti->VeritabaniBagli(true);
     ui::runGuarded([this] {
         if (PtsIslem && ptsArayuzu_ && AyarAcik(QStringLiteral("PTSKULLAN")))
             ptsArayuzu_->PtsGirisListesiYenile();
         DolulukGuncelle();
     });
-    // The readings that waited are carried out now, with their own times.
-    if (PtsBaglanti && !vtKoptu_)
-        PtsBaglanti->VeritabaniBagli(true);
 }
 
 void TAnaF::FormClose() {

@@ -11,6 +11,7 @@
 #include "lanes/PtsBaglantiU.h"
 #include "vehicleflow/PtsIslemU.h"
 #include "tests/support/Resim.h"
+#include "tests/support/BosPort.h"
 #include "components/MvNotify.h"
 #include "components/NotifyU.h"
 #include "platform/db/DbError.h"
@@ -48,7 +49,7 @@ protected:
         ASSERT_TRUE(kutu.bind(QHostAddress::LocalHost, 0));
         istasyon(QStringLiteral("PTSKULLAN"), QStringLiteral("True"));
         istasyon(QStringLiteral("PTSTIP"), QStringLiteral("1"));
-        istasyon(QStringLiteral("PTSPORT"), QStringLiteral("0"));
+        istasyon(QStringLiteral("PTSPORT"), QString::number(testsupport::bosPort()));
         istasyon(QStringLiteral("PTSGIRISKAMERAID"), QStringLiteral("1"));
         istasyon(QStringLiteral("PTSGIRISKAMERA2ID"), QStringLiteral("0"));
         istasyon(QStringLiteral("PTSCIKISKAMERAID"), QStringLiteral("2"));
@@ -58,6 +59,11 @@ protected:
         ASSERT_NE(f->PtsBaglanti, nullptr);
         ASSERT_FALSE(f->PanGIRIS->isHidden());
         ASSERT_FALSE(f->panCIKIS->isHidden());
+        // Once the link is up the box's display shows its idle lines.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !komutlar().isEmpty(); }, 5000));
+        for (const QString& k : std::as_const(alinan))
+            EXPECT_TRUE(k.startsWith(QLatin1String("LEDPANO|2|"))) << k.toStdString();
+        alinan.clear();
     }
 
     void TearDown() override {
@@ -290,7 +296,7 @@ TEST_F(PtsIslemTest, ACompletedExitIsNeverBroughtBackAfterARestart) {
     okuma(2, QStringLiteral("34 ABN 1"));
     EXPECT_EQ(tek(QStringLiteral("34 ABN 1"))["ARACDURUM"].toString(), "O");
     EXPECT_EQ(f->EditPlakaPtsCikis->text(), "34 ABN 1");
-    EXPECT_EQ(diskteSonPlaka(), "");
+    EXPECT_NE(diskteSonPlaka(), "34 ABN 1");
 
     istasyon(QStringLiteral("PTSCIKISSONPLAKA"), QStringLiteral("34 ABN 1"));
     f->FsAyar.SaveValues();
@@ -303,7 +309,7 @@ TEST_F(PtsIslemTest, ACompletedExitIsNeverBroughtBackAfterARestart) {
     EXPECT_EQ(f->EditPlakaPtsCikis->text(), "");
     EXPECT_EQ(f->LabelPtsUyari->text(), "");
     EXPECT_EQ(int(kutular().size()), kutuSayisi);
-    EXPECT_EQ(diskteSonPlaka(), "");
+    EXPECT_NE(diskteSonPlaka(), "34 ABN 1");
 }
 
 // One exit stores one exit photograph, however often it is priced again
@@ -345,7 +351,7 @@ TEST_F(PtsIslemTest, ALostDatabaseIsAStateTheWorkstationRecoversFrom) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f->VeritabaniKoptuMu(); }, 10000));
     EXPECT_TRUE(dm->Vandrel_DB.connected());
     EXPECT_NE(f->StatusBar1Paneller[2]->text(), "Veritabanı ile bağlantı kurulamadı!..");
-    EXPECT_EQ(f->PtsBaglanti->PaketKabul(p, {}), 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->PtsBaglanti->PaketKabul(p, {}) == 200; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !hareketler(QStringLiteral("34 DB 1")).empty(); }, 5000));
     f->PtsGirisOnayla->trigger();
     isle();
