@@ -130,7 +130,7 @@ void TF_KasaHrF::olustur() {
     auto* sol = new QVBoxLayout;
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setFixedWidth(300);
+    PageControl1->setFixedWidth(340);
 
     TabFiltreleme = new QWidget;
     TabFiltreleme->setObjectName(QStringLiteral("TabFiltreleme"));
@@ -360,6 +360,7 @@ TKasaFiltresi TF_KasaHrF::Filtre() const {
 }
 
 void TF_KasaHrF::FormShow() {
+    setWindowState(windowState() | Qt::WindowMaximized);
     PageControl1->setCurrentWidget(TabFiltreleme);
     EditEvrakNo->setFocus();
     liste::PersonelDoldur(ComboGiren);

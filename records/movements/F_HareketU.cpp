@@ -282,7 +282,7 @@ void TF_HareketF::olustur() {
     pd->addWidget(ComboCikan, 3, 0);
     pd->setRowStretch(4, 1);
     PageControl1->addTab(TabPersonel, QStringLiteral("Personel"));
-    PageControl1->setFixedWidth(300);
+    PageControl1->setFixedWidth(380);
     sol->addWidget(PageControl1, 1);
 
     auto* komutlar = new QHBoxLayout;
@@ -441,6 +441,7 @@ THareketFiltresi TF_HareketF::Filtre() const {
 }
 
 void TF_HareketF::FormShow() {
+    setWindowState(windowState() | Qt::WindowMaximized);
     PageControl1->setCurrentWidget(TabFiltre);
     setWindowTitle(baslik());
     MVFormHeader1->SetTitle(baslik());
