@@ -41,6 +41,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTimer>
@@ -126,15 +127,30 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     TimerSAAT->setObjectName(QStringLiteral("TimerSAAT"));
     TimerSAAT->setInterval(500);
     connect(TimerSAAT, &QTimer::timeout, this, [this] {
-        // A box shown from a tick runs a nested loop in which the timer
-        // fires again: the program clock goes on there, the rest of the
-        // tick waits until the box is closed.
-        if (saatIsleniyor_) {
-            ui::runGuarded([this] { SaatIlerlet(); });
+        // The program clock moves on at every tick. The rest of the tick
+        // runs after the timer's own call has returned: a box it shows then
+        // runs a nested loop in which the timer still fires (a timer does
+        // not fire again inside its own call), so the clock never stands
+        // behind an open box; one rest at a time.
+        ui::runGuarded([this] { SaatIlerlet(); });
+        if (saatIsleniyor_)
             return;
-        }
-        QScopedValueRollback<bool> r(saatIsleniyor_, true);
-        ui::runGuarded([this] { TimerSAATTimer(); });
+        saatIsleniyor_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const auto bitti = qScopeGuard([this] { saatIsleniyor_ = false; });
+                ui::runGuarded([this] {
+                    ZamanDegisikligiKontrol();
+                    DakikaSayaci += 500;
+                    if (DakikaSayaci > 59999) {
+                        DakikaSayaci = 0;
+                        ZamanLogYaz(TarihSaatMetni(ProgramZamani));
+                    }
+                    ZamanliTarife();
+                });
+            },
+            Qt::QueuedConnection);
     });
 
     Kapat = new QAction(QStringLiteral("Kapat"), this);

@@ -101,7 +101,7 @@ TEST_F(AnaFWindow, KapatAndTheCloseBoxAskFirst) {
     kutular.enqueue(A::Cancel);
     QCloseEvent kutu;
     QSpontaneKeyEvent::setSpontaneous(&kutu);
-    QCoreApplication::sendEvent(f.get(), &kutu);
+    QCoreApplication::instance()->notify(f.get(), &kutu);   // sendEvent would clear the mark
     EXPECT_FALSE(kutu.isAccepted());
     EXPECT_EQ(kutular.count(), 2);
     EXPECT_TRUE(f->isVisible());
