@@ -676,6 +676,16 @@ const std::vector<GuncellemeMaddesi>& GuncellemeMaddeleri() {
           "(IIF(ARACDURUM = ''I'' AND BLHRKKODU > ' || ESIK || ', UPPER(PLAKA), NULL))'; "
           "END",
           "CREATE GENERATOR UPDATEGEN_ICERDETEKPLAKA"}},
+        // 33: a plate's open balance at every exit reads only the movements
+        // that still owe (charged other than paid), so its cost does not
+        // grow with the plate's past visits; and the vehicles in the park
+        // in entry order, newest first, start from the newest rows.
+        {"Update_AcikBorcIndeksi",
+         {"SELECT GEN_ID(UPDATEGEN_ACIKBORC, 0) FROM RDB$DATABASE",
+          "CREATE INDEX I_HAREKET_ACIKBORC ON HAREKET COMPUTED BY "
+          "(IIF(COALESCE(TOPLAMUCRET, 0) <> COALESCE(ODENEN, 0), PLAKA, NULL))",
+          "CREATE DESCENDING INDEX I_HAREKET_GIRIS_DESC ON HAREKET (GIRISTARIHI, GIRISSAATI)",
+          "CREATE GENERATOR UPDATEGEN_ACIKBORC"}},
     };
     return maddeler;
 }
