@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -215,5 +216,32 @@ int main(int argc, char** argv) {
     std::printf("  whole prepare            %10.1f ms\n", hazirMs);
     std::printf("  first preview page shown %10.1f ms\n", onizlemeMs);
     std::printf("  memory of the pages      %10.1f MB (resident %0.1f MB)\n", rssSonra - rssOnce, rssSonra);
-    return ilk.isNull() ? 1 : 0;
+
+    // The preview command itself: the time until its window shows the
+    // first page on screen, and until it is the modal preview with every
+    // page (the window is closed as soon as it is).
+    double gorunduMs = -1, tamamMs = -1;
+    QTimer bak;
+    bak.setInterval(0);
+    QObject::connect(&bak, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* f = dynamic_cast<TRaporOnizlemeF*>(w);
+            if (!f || !f->isVisible())
+                continue;
+            if (gorunduMs < 0)
+                gorunduMs = double(t.nsecsElapsed()) / 1e6;
+            if (QApplication::activeModalWidget() == f) {
+                tamamMs = double(t.nsecsElapsed()) / 1e6;
+                bak.stop();
+                f->accept();
+            }
+        }
+    });
+    bak.start();
+    t.restart();
+    r.Preview(yol);
+    bak.stop();
+    std::printf("  preview window, page 1   %10.1f ms\n", gorunduMs);
+    std::printf("  preview with every page  %10.1f ms\n", tamamMs);
+    return ilk.isNull() || tamamMs < 0 ? 1 : 0;
 }

@@ -501,7 +501,7 @@ void TD_Genel::Hareket_DsAfterInsert(Ds& ds) {
 }
 
 void TD_Genel::Hareket_DsBeforePost(Ds& ds) {
-    AnahtarDoldur(alan(ds, "BLHRKKODU"), QStringLiteral("HAREKET_GEN"));
+    // The key of a new movement is drawn by its insert (HAREKET_GEN).
     yaz(ds, "KASA", QStringLiteral("0"));
     // Receipt number, given once: to a new entry that is not a subscriber's.
     const int aboneDurumu = SonAboneDurumu ? SonAboneDurumu() : -1;

@@ -66,6 +66,8 @@ void TD_Genel::VeriKumeleriniKur() {
     QTarifeBul.setSelectSql("SELECT * FROM AYARUCRET");
     FisAyarUcret_Q.setSelectSql("select BLUCRKODU,TANIMI from AYARUCRET");
     Hareket_Ds.setSelectSql("select * from HAREKET\nWHERE ARACDURUM='I'\nORDER BY GIRISTARIHI,GIRISSAATI");
+    // A new movement's key is drawn by its own insert, in its transaction.
+    Hareket_Ds.setGeneratorField("BLHRKKODU", "HAREKET_GEN", db::DataSet::GeneratorApply::InInsert);
     HareketAra_Ds.setSelectSql("select * from HAREKET");
     KasaHr_Ds.setSelectSql("select * from HAREKET");
     KasaHrAra_Ds.setSelectSql("select * from HAREKET where ODEMETURU=0 And ODENEN > 0");
@@ -184,6 +186,11 @@ int TD_Genel::KayitSayisi(const QString& Tablo, const QString& Alan, const QStri
     return KisaSorgu(QStringLiteral("SELECT COUNT(") + Alan + QStringLiteral(") FROM ") + Tablo + ' ' + Kosul);
 }
 
+int TD_Genel::IcerdekiAracSayisi() {
+    // Kept prepared: it runs at every entry and exit.
+    return KisaSorgu(QStringLiteral("SELECT COUNT(BLHRKKODU) FROM HAREKET WHERE ARACDURUM='I'"), true);
+}
+
 bool TD_Genel::CakismaHatasi(const db::DbError& Hata) {
     for (long kod : {isc_lock_conflict, isc_update_conflict, isc_deadlock, isc_unique_key_violation, isc_no_dup})
         if (Hata.hasCode(kod))
@@ -224,6 +231,19 @@ bool TD_Genel::IcerdekiCikisiYaz(double Anahtar, const QDate& Tarih, const QTime
     q.close();
     tr.commit();
     return yazildi;
+}
+
+db::Statement& TD_Genel::SakliSorgu(const QString& Sql) {
+    KisaSorgu_Tr.ensureStarted();
+    auto& yer = kisaSorgular_[QStringLiteral("\x01") + Sql];
+    if (!yer || !yer->prepared()) {
+        yer = std::make_unique<db::Statement>(Vandrel_DB, &KisaSorgu_Tr);
+        yer->prepare(Sql);
+    } else if (yer->transaction() != &KisaSorgu_Tr) {
+        yer->setTransaction(&KisaSorgu_Tr);
+    }
+    yer->close();
+    return *yer;
 }
 
 int TD_Genel::KisaSorgu(const QString& Sql, bool Sakla) {

@@ -155,6 +155,8 @@ public:
     // Number of non-null `Alan` values of `Tablo` under the WHERE clause
     // `Kosul` (built from constants and keys only); -1 on any failure.
     int KayitSayisi(const QString& Tablo, const QString& Alan, const QString& Kosul);
+    // The vehicles inside (a movement with ARACDURUM 'I'); -1 on failure.
+    int IcerdekiAracSayisi();
     // Deletes every movement that has left (ARACDURUM 'O'), whatever its
     // date, and commits retaining on the shared transaction.
     void CikanHareketleriSil();
@@ -186,6 +188,11 @@ public:
     // reopened: it stays closed) is logged and the first one is thrown once
     // every transaction was dealt with.
     bool SessizAndaIslemleriBitir();
+    // A look-up statement of this text, prepared once and kept, in the
+    // read-only read-committed transaction of the short queries (it sees
+    // what others committed and needs no commit). Closed, ready for its
+    // parameters; the caller closes it after reading.
+    db::Statement& SakliSorgu(const QString& Sql);
     // Whether the user may do the operation (1 add, 2 delete, 3 edit,
     // 4 other); shows the refusal when not.
     bool DataSetYetkiKontrol(int Tip, const QString& YetkiAdi);

@@ -507,8 +507,11 @@ QString TarihSqlMetni(const QDate& Tarih) {
 double PlakaBakiye(const QString& Plaka) {
     db::DataSet& q = genel_ic::veriModulu().GenelQ;
     q.close();
+    // Only the movements that still owe (the others add nothing), through
+    // the index that holds just those: the cost does not grow with the
+    // plate's past visits.
     q.setSelectSql(QStringLiteral("SELECT SUM(COALESCE(TOPLAMUCRET,0))-SUM(COALESCE(ODENEN,0))AS TOPLAM FROM HAREKET "
-                                  "WHERE PLAKA=:PLAKA"));
+                                  "WHERE IIF(COALESCE(TOPLAMUCRET, 0) <> COALESCE(ODENEN, 0), PLAKA, NULL)=:PLAKA"));
     q.setParam(QStringLiteral("PLAKA"), Plaka);
     q.open();
     const double toplam = q.isEmpty() ? 0.0 : q.fieldByName(QStringLiteral("TOPLAM")).toDouble().value_or(0.0);

@@ -701,6 +701,15 @@ const std::vector<GuncellemeMaddesi>& GuncellemeMaddeleri() {
          {"SELECT PTS_ISTASYON FROM HAREKET",
           "ALTER TABLE HAREKET ADD PTS_ISTASYON VARCHAR(60)",
           "CREATE INDEX I_HAREKET_PTSBEKLEYEN ON HAREKET COMPUTED BY (IIF(ARACDURUM = 'B', PTS_ISTASYON, NULL))"}},
+        // 35: a plate's open balance at every exit reads only the movements
+        // that still owe (charged other than paid), so its cost does not
+        // grow with the plate's past visits (the vehicles in the park in
+        // entry order, newest first, start from I_HAREKET_GIRIS_TERS).
+        {"Update_AcikBorcIndeksi",
+         {"SELECT GEN_ID(UPDATEGEN_ACIKBORC, 0) FROM RDB$DATABASE",
+          "CREATE INDEX I_HAREKET_ACIKBORC ON HAREKET COMPUTED BY "
+          "(IIF(COALESCE(TOPLAMUCRET, 0) <> COALESCE(ODENEN, 0), PLAKA, NULL))",
+          "CREATE GENERATOR UPDATEGEN_ACIKBORC"}},
     };
     return maddeler;
 }

@@ -8,13 +8,19 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QScopeGuard>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 
 #include <ibase.h>
 #include <iberror.h>
 
+#include <atomic>
+#include <exception>
 #include <initializer_list>
+#include <thread>
 
 namespace {
 
@@ -74,6 +80,41 @@ QString hataSatiri(const db::DbError& e, const QString& sql) {
 void mesajlariIsle() {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
+}
+
+// A body statement. On the main thread of a running application it runs
+// on a thread of its own while the main thread goes on painting (the busy
+// window's strip, the windows below it) and running timers; the
+// operator's input waits, so nothing starts another step meanwhile. An
+// index over millions of movements takes many seconds.
+void govdeCalistir(db::Statement& st, const QString& sql) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        st.execute(sql);
+        return;
+    }
+    std::exception_ptr hata;
+    std::atomic<bool> bitti{false};
+    QEventLoop dongu;
+    std::thread is([&] {
+        try {
+            st.execute(sql);
+        } catch (...) {
+            hata = std::current_exception();
+        }
+        bitti = true;
+        QMetaObject::invokeMethod(&dongu, "quit", Qt::QueuedConnection);
+    });
+    if (!bitti)
+        dongu.exec(QEventLoop::ExcludeUserInputEvents);
+    is.join();
+    if (hata)
+        std::rethrow_exception(hata);
+}
+
+GuncellemeGovdesi& govdeBildirimi() {
+    static GuncellemeGovdesi f;
+    return f;
 }
 
 enum class Yoklama { Uygulanmis, Eksik };
@@ -151,6 +192,12 @@ void logKaydet(const QString& klasor, const QStringList& satirlar) {
 
 } // namespace
 
+GuncellemeGovdesi GuncellemeGovdesiAyarla(GuncellemeGovdesi govde) {
+    GuncellemeGovdesi onceki = std::move(govdeBildirimi());
+    govdeBildirimi() = std::move(govde);
+    return onceki;
+}
+
 GuncellemeIlerlemesi GuncellemeIlerlemesiAyarla(GuncellemeIlerlemesi ilerleme) {
     GuncellemeIlerlemesi onceki = std::move(ilerlemeBildirimi());
     ilerlemeBildirimi() = std::move(ilerleme);
@@ -180,6 +227,12 @@ bool VeritabaniGuncelle(db::Database& database, const QString& klasor, const QSt
 
     bool sonuc = false;
     bool govdeCalisti = false;
+    bool govdeBildirildi = false;
+    auto govdeBitti = qScopeGuard([&govdeBildirildi] {
+        if (govdeBildirildi)
+            if (const GuncellemeGovdesi& govde = govdeBildirimi())
+                govde(QString());
+    });
     auto loguKaydet = [&] {
         if (log.size() > 1 && !klasor.isEmpty() && QDir(klasor).exists())
             logKaydet(klasor, log);
@@ -200,6 +253,11 @@ bool VeritabaniGuncelle(db::Database& database, const QString& klasor, const QSt
             if (yokla(st, yoklama, log) == Yoklama::Uygulanmis)
                 continue;
             const qsizetype satirlarOnce = log.size();
+            if (const GuncellemeGovdesi& govde = govdeBildirimi()) {
+                govdeBildirildi = true;
+                govde(madde.ad);
+                mesajlariIsle();
+            }
 
             for (qsizetype i = 1; i < madde.satirlar.size(); ++i) {
                 mesajlariIsle();
@@ -214,7 +272,7 @@ bool VeritabaniGuncelle(db::Database& database, const QString& klasor, const QSt
                 bool calisti = false;
                 try {
                     st.close();
-                    st.execute(sql);
+                    govdeCalistir(st, sql);
                     st.close();
                     calisti = true;
                     tr->commitRetaining();

@@ -53,5 +53,13 @@ bool VeritabaniGuncelle(db::Database& database, const QString& klasor, const QSt
 using GuncellemeIlerlemesi = std::function<void(int sira, int adet, const QString& ad)>;
 GuncellemeIlerlemesi GuncellemeIlerlemesiAyarla(GuncellemeIlerlemesi ilerleme);
 
+// Told, with the item's name, before the body of an item runs (the probe
+// found it missing), and once more with an empty name when a run that ran
+// a body ends. The start-up shows the item in the busy window: the first
+// start of a new version may spend long statements on a large HAREKET.
+// Empty: nobody is told. Returns the previous one.
+using GuncellemeGovdesi = std::function<void(const QString& ad)>;
+GuncellemeGovdesi GuncellemeGovdesiAyarla(GuncellemeGovdesi govde);
+
 // The name of the log file in the folder given to VeritabaniGuncelle.
 inline constexpr const char* kGuncellemeLogDosyasi = "SqlQuery.Log.txt";

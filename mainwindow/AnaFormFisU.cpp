@@ -191,8 +191,7 @@ void TAnaF::dolulukYaz(bool sadeceDegisince) {
         return;
     // A read-only count: nothing to commit, no write lock, and it sees what
     // every workstation has committed. -1 when it fails (logged).
-    const int icerde = D_Genel->KayitSayisi(QStringLiteral("HAREKET"), QStringLiteral("BLHRKKODU"),
-                                            QStringLiteral("WHERE ARACDURUM='I'"));
+    const int icerde = D_Genel->IcerdekiAracSayisi();
     const int kapasite = ayarSayi("KAPASITE");
     const std::pair<int, int> doluluk{icerde, kapasite};
     if (sadeceDegisince && gosterilenDoluluk_ == doluluk)

@@ -7,6 +7,7 @@
 #include "lanes/F_KapasiteU.h"
 
 #include "components/IslemU.h"
+#include "data/MvKPasswordGuncelle.h"
 #include "data/D_GenelU.h"
 #include "data/EssExceptionClassU.h"
 #include "mainwindow/AnaFormHataU.h"
@@ -28,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScopeGuard>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -312,6 +314,21 @@ void TAnaF::WMAcilis() {
     // The busy window, hidden until a long operation shows it.
     if (!IslemF)
         IslemF = new TIslemF(this);
+
+    // The upgrade of the database at the connection shows the item it
+    // runs in the busy window, over the login dialog.
+    const GuncellemeGovdesi oncekiGovde = GuncellemeGovdesiAyarla([](const QString& Ad) {
+        if (!IslemF)
+            return;
+        if (Ad.isEmpty()) {
+            IslemGizle();
+            return;
+        }
+        IslemGoster();
+        IslemF->LabelBaslik->setText(Ad);
+        IslemF->repaint();
+    });
+    auto govdeGeri = qScopeGuard([&oncekiGovde] { GuncellemeGovdesiAyarla(oncekiGovde); });
 
     bool bagli = false;
     try {

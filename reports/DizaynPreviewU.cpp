@@ -17,7 +17,9 @@
 #include "reports/Yazicilar.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QFileInfo>
@@ -467,7 +469,9 @@ public:
     GrafikMotor(RaporCalismasi::Ic& d, StreamObject& sayfa, int oncekiSayfalar = 0)
         : d_(d), sayfa_(&sayfa), ayar_(sayfa_.graphicSettings()), oncekiSayfalar_(oncekiSayfalar) {}
 
-    GrafikRapor hazirla(const std::function<void()>& ilkSayfa);
+    // `hazir` is called with the pages so far once the first page is
+    // complete, then again each time a further page starts.
+    GrafikRapor hazirla(const std::function<void(const GrafikRapor&)>& hazir);
     double satirYuksekligi() const { return fatura_ ? faturaSatirMm_ : 0; }
 
 private:
@@ -1056,7 +1060,7 @@ void GrafikMotor::detayYaz() {
     }
 }
 
-GrafikRapor GrafikMotor::hazirla(const std::function<void()>& ilkSayfa) {
+GrafikRapor GrafikMotor::hazirla(const std::function<void(const GrafikRapor&)>& hazir) {
     out_.kagitMm = QSizeF(ayar_.widthMm, ayar_.lengthMm);
     out_.yatay = false; // Page.Values hold the sizes as laid out
     ds_ = d_.veriSeti(sayfa_.object());
@@ -1133,11 +1137,11 @@ GrafikRapor GrafikMotor::hazirla(const std::function<void()>& ilkSayfa) {
     };
 
     sayfaBaslat();
-    bool ilkBildirildi = false;
+    std::size_t bildirilen = 1;
     auto ilkKontrol = [&] {
-        if (!ilkBildirildi && out_.sayfalar.size() > 1 && ilkSayfa) {
-            ilkBildirildi = true;
-            ilkSayfa();
+        if (hazir && out_.sayfalar.size() > bildirilen) {
+            bildirilen = out_.sayfalar.size();
+            hazir(out_);
         }
     };
     if (ds_ && ds_->active()) {
@@ -1161,8 +1165,8 @@ GrafikRapor GrafikMotor::hazirla(const std::function<void()>& ilkSayfa) {
         bantYaz(*ozet_, ayar_.leftMarginMm, ayar_.widthMm - ayar_.leftMarginMm - ayar_.rightMarginMm, nullptr,
                 std::nullopt);
     sayfaBitir();
-    if (!ilkBildirildi && ilkSayfa)
-        ilkSayfa();
+    if (bildirilen == 1 && hazir)
+        hazir(out_);
     return std::move(out_);
 }
 
@@ -1545,6 +1549,18 @@ bool RaporCalismasi::metinMi() const { return d->layout.isText() || (!d->ilkGraf
 bool RaporCalismasi::grafikSayfaVar() const { return d->ilkGrafik != nullptr; }
 
 GrafikRapor RaporCalismasi::grafikHazirla(const std::function<void()>& ilkSayfa) {
+    if (!ilkSayfa)
+        return grafikHazirlaGoster({});
+    bool bildirildi = false;
+    return grafikHazirlaGoster([&](const GrafikRapor&) {
+        if (!bildirildi) {
+            bildirildi = true;
+            ilkSayfa();
+        }
+    });
+}
+
+GrafikRapor RaporCalismasi::grafikHazirlaGoster(const std::function<void(const GrafikRapor&)>& hazir) {
     if (!d->ilkGrafik)
         return {};
     // a page option on some label: the dataset goes to its end first, so
@@ -1573,7 +1589,7 @@ GrafikRapor RaporCalismasi::grafikHazirla(const std::function<void()>& ilkSayfa)
         if (!isGraphicPageClass(o.className) || !isLayoutTag(o.tag()))
             continue;
         GrafikMotor m(*d, o, hepsi.sayfaSayisi());
-        GrafikRapor r = m.hazirla(ilk ? ilkSayfa : std::function<void()>());
+        GrafikRapor r = m.hazirla(ilk ? hazir : std::function<void(const GrafikRapor&)>());
         if (ilk) {
             hepsi = std::move(r);
             ilk = false;
@@ -1714,7 +1730,7 @@ TRaporOnizlemeF::TRaporOnizlemeF(int sayfaSayisi, QSizeF kagitMm,
     cubuk->addWidget(durum_);
     cubuk->addStretch();
     if (yazdir)
-        dugme(QStringLiteral("Yazdır"), QStringLiteral("Yazdir"), std::move(yazdir));
+        yazdirDugmesi_ = dugme(QStringLiteral("Yazdır"), QStringLiteral("Yazdir"), std::move(yazdir));
     dugme(QStringLiteral("Kapat"), QStringLiteral("Kapat"), [this] { accept(); });
     ana->addLayout(cubuk);
     kaydir_ = new QScrollArea(this);
@@ -1757,6 +1773,29 @@ void TRaporOnizlemeF::resizeEvent(QResizeEvent* e) {
         resim_->setPixmap(QPixmap::fromImage(sayfaResmi_(sayfa_, ekranDpi())));
 }
 
+void TRaporOnizlemeF::sayfalarDegisti(int sayfaSayisi, std::function<QImage(int, double)> sayfaResmi, bool bitti) {
+    const int onceki = sayfaSayisi_;
+    sayfaSayisi_ = sayfaSayisi;
+    if (sayfaResmi)
+        sayfaResmi_ = std::move(sayfaResmi);
+    if (yazdirDugmesi_)
+        yazdirDugmesi_->setEnabled(bitti);
+    hazirlaniyor_ = !bitti;
+    // the page on screen is painted again only when it was not there yet
+    // or its source changed; the count follows every page
+    if (onceki == 0 || bitti)
+        sayfaGoster(sayfa_);
+    else
+        durumYaz();
+}
+
+void TRaporOnizlemeF::durumYaz() {
+    durum_->setText(QStringLiteral("%1 / %2%3")
+                        .arg(sayfaSayisi_ == 0 ? 0 : sayfa_ + 1)
+                        .arg(sayfaSayisi_)
+                        .arg(hazirlaniyor_ ? QStringLiteral(" …") : QString()));
+}
+
 void TRaporOnizlemeF::sayfaGoster(int sayfa) {
     if (sayfaSayisi_ == 0) {
         durum_->setText(QStringLiteral("0 / 0"));
@@ -1764,7 +1803,7 @@ void TRaporOnizlemeF::sayfaGoster(int sayfa) {
     }
     sayfa_ = std::clamp(sayfa, 0, sayfaSayisi_ - 1);
     resim_->setPixmap(QPixmap::fromImage(sayfaResmi_(sayfa_, ekranDpi())));
-    durum_->setText(QStringLiteral("%1 / %2").arg(sayfa_ + 1).arg(sayfaSayisi_));
+    durumYaz();
 }
 
 // ---------------------------------------------------------------------------
@@ -1859,6 +1898,44 @@ void tavoleteVer(TMvRapor& rapor, const RaporCalismasi& calisma, const GrafikRap
 
 bool TDizaynPreviewF::klasoreYaz() { return !qEnvironmentVariableIsEmpty("VANDREL_YAZICI_KLASORU"); }
 
+void TDizaynPreviewF::onizle(TMvRapor* rapor, RaporCalismasi& calisma, const QString& kuyruk, int kopya) {
+    // The window shows the first page as soon as it is complete; the rest
+    // is prepared behind it, the page count following on screen. Until the
+    // last page the operator's input waits (the pages are still being
+    // added, printing would print part of them); the window then becomes
+    // the modal preview it always was.
+    GrafikRapor r;
+    const GrafikRapor* kaynak = nullptr;
+    auto resim = [&kaynak](int sayfa, double dpi) { return kaynak ? kaynak->resim(sayfa, dpi) : QImage(); };
+    TRaporOnizlemeF f(0, QSizeF(kDefaultPageWidthMm, kDefaultPageLengthMm), resim,
+                      [&] { grafikYazdir(r, kuyruk, kopya); });
+    if (rapor && rapor->OnTranslateForm)
+        rapor->OnTranslateForm(&f);
+    f.setWindowState(Qt::WindowMaximized);
+    bool acik = false;
+    QElapsedTimer son;
+    r = calisma.grafikHazirlaGoster([&](const GrafikRapor& hazir) {
+        kaynak = &hazir;
+        if (!acik) {
+            acik = true;
+            f.kagitAyarla(hazir.kagitMm);
+            f.show();
+        } else if (son.isValid() && son.elapsed() < 40) {
+            return;
+        }
+        f.sayfalarDegisti(hazir.sayfaSayisi(), {}, false);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        son.start();
+    });
+    kaynak = &r;
+    f.kagitAyarla(r.kagitMm);
+    f.sayfalarDegisti(r.sayfaSayisi(), {}, true);
+    // modality takes effect when the window is shown again
+    if (acik)
+        f.hide();
+    f.exec();
+}
+
 void TDizaynPreviewF::calistir(const RaporIstegi& Istek) {
     TMvRapor* rapor = Istek.Rapor;
     // the printer of the run, given back however the run ends
@@ -1924,19 +2001,19 @@ void TDizaynPreviewF::calistir(const RaporIstegi& Istek) {
         return;
     if (rapor)
         rapor->DoBeforeReportPrint(calisma.ilkGrafikSayfa());
+    const bool tavolete = (Istek.Mode == kModPrint || Istek.Mode == kModPreview) && rapor && rapor->ExecuteProc &&
+                          ozelKagit(calisma);
+    if (Istek.Mode == kModPreview && !tavolete) {
+        onizle(rapor, calisma, kuyruk, kopya);
+        return;
+    }
     const GrafikRapor r = calisma.grafikHazirla();
-    if ((Istek.Mode == kModPrint || Istek.Mode == kModPreview) && rapor && rapor->ExecuteProc && ozelKagit(calisma)) {
+    if (tavolete) {
         tavoleteVer(*rapor, calisma, r, kuyruk, kopya, Istek.Mode == kModPreview ? kTavoletOnizleme : kTavoletYazdir);
         return;
     }
     if (Istek.Mode == kModPrint) {
         grafikYazdir(r, kuyruk, kopya);
-    } else if (Istek.Mode == kModPreview) {
-        TRaporOnizlemeF f(r, [&] { grafikYazdir(r, kuyruk, kopya); });
-        if (rapor && rapor->OnTranslateForm)
-            rapor->OnTranslateForm(&f);
-        f.setWindowState(Qt::WindowMaximized);
-        f.exec();
     } else if (Istek.Mode == kModEMail) {
         SendReportMail(rapor, r, Istek.MailAddress);
     } else if (Istek.Mode == kModPdf) {

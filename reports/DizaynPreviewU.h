@@ -54,6 +54,7 @@
 #include <vector>
 
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QPainter;
 class QPagedPaintDevice;
@@ -154,6 +155,10 @@ public:
     // first page's paper. `ilkSayfa` is called once the first page is
     // complete.
     GrafikRapor grafikHazirla(const std::function<void()>& ilkSayfa = {});
+    // The same, calling `hazir` with the pages prepared so far once the
+    // first page is complete and again each time a further page starts (a
+    // preview shows them while the rest is prepared).
+    GrafikRapor grafikHazirlaGoster(const std::function<void(const GrafikRapor&)>& hazir);
     // Prepares the text pages into the bytes of one job.
     MetinRapor metinHazirla();
 
@@ -191,6 +196,12 @@ public:
                     std::function<void()> yazdir, QWidget* parent = nullptr);
     int gecerliSayfa() const { return sayfa_; }
     void sayfaGoster(int sayfa);
+    // Pages still being prepared: the count so far (and, when given, where
+    // the pictures now come from); `bitti` once the last page is there,
+    // which lets printing start.
+    void sayfalarDegisti(int sayfaSayisi, std::function<QImage(int, double)> sayfaResmi, bool bitti);
+    void kagitAyarla(QSizeF kagitMm) { kagitMm_ = kagitMm; }
+    bool hazirlaniyor() const { return hazirlaniyor_; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -198,8 +209,11 @@ protected:
 
 private:
     double ekranDpi() const;
+    void durumYaz();
 
     int sayfaSayisi_ = 0;
+    bool hazirlaniyor_ = false;
+    QPushButton* yazdirDugmesi_ = nullptr;
     QSizeF kagitMm_;
     std::function<QImage(int, double)> sayfaResmi_;
     QScrollArea* kaydir_ = nullptr;
@@ -212,6 +226,8 @@ private:
 class TDizaynPreviewF : public RaporCalistirici {
 public:
     void calistir(const RaporIstegi& Istek) override;
+    // The preview of a graphic run, shown from its first page on.
+    static void onizle(TMvRapor* rapor, RaporCalismasi& calisma, const QString& kuyruk, int kopya);
 
     // Where graphic output goes when VANDREL_YAZICI_KLASORU names a spool
     // folder: the pages as a PDF job of the queue, through the raw spool.

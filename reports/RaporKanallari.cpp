@@ -28,6 +28,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -178,10 +179,16 @@ std::optional<QSize> emfPikselBoyutu(QByteArrayView emf) {
     return QSize(int(g), int(y));
 }
 
-QByteArray emfJpeg(QByteArrayView emf, int kalite, QImage* tuval) {
-    const std::optional<QSize> boyut = emfPikselBoyutu(emf);
+QByteArray emfJpeg(QByteArrayView emf, int kalite, QImage* tuval, double dpi) {
+    std::optional<QSize> boyut = emfPikselBoyutu(emf);
     if (!boyut)
         hata(QStringLiteral("Sayfa resme çevrilemedi: sayfa dosyası geçersiz."));
+    if (dpi > 0) {
+        // the frame (0.01 mm) at the asked resolution
+        const double g = (double(i32(emf, 32)) - i32(emf, 24)) / 2540.0 * dpi;
+        const double y = (double(i32(emf, 36)) - i32(emf, 28)) / 2540.0 * dpi;
+        boyut = QSize(std::max(1, int(std::lround(g))), std::max(1, int(std::lround(y))));
+    }
     QImage kendi;
     QImage& resim = tuval ? *tuval : kendi;
     if (resim.size() != *boyut || resim.format() != QImage::Format_RGB32)
@@ -206,15 +213,14 @@ namespace {
 // The pages as a PDF at `hedef`, by way of the work folder's files.
 void pdfDosyasiYaz(const QString& klasor, const GrafikRapor& Sayfalar, const QString& hedef) {
     PdfYazici pdf;
-    // one picture for all pages of a size: a 600 dpi page is some 140 MB,
-    // and taking that much memory afresh for every page costs more than
-    // playing and saving it
+    // one picture for all pages of a size: taking a page's memory afresh
+    // for every page costs more than playing and saving it
     QImage tuval;
     for (int s = 0; s < Sayfalar.sayfaSayisi(); ++s) {
         const QString ad = QStringLiteral("Temp%1").arg(s + 1);
         const QByteArray emf = sayfaEmf(Sayfalar, s);
         yeniDosyaYaz(klasor + ad + QStringLiteral(".wmf"), emf);
-        const QByteArray jpeg = emfJpeg(emf, kJpegKalitesi, &tuval);
+        const QByteArray jpeg = emfJpeg(emf, kJpegKalitesi, &tuval, kPdfResimDpi);
         yeniDosyaYaz(klasor + ad + QStringLiteral(".jpg"), jpeg);
         if (!pdf.sayfaEkle(jpeg))
             hata(QStringLiteral("PDF dosyası yazılamadı: sayfa %1 resme çevrilemedi.").arg(s + 1));

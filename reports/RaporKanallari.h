@@ -39,11 +39,16 @@ QString calismaKlasoru();
 // when `emf` has no valid header.
 std::optional<QSize> emfPikselBoyutu(QByteArrayView emf);
 
-// A page metafile as a JPEG picture of its own pixel size, white paper.
-// `tuval`, when given, is the picture to paint on: it is kept for the next
-// page and only remade when the size differs. Throws std::runtime_error
-// when it cannot be made.
-QByteArray emfJpeg(QByteArrayView emf, int kalite = kJpegKalitesi, QImage* tuval = nullptr);
+// Resolution of the page pictures of a PDF: sharp in print, and a page a
+// third of the size (and a quarter of the memory) of the metafile's own.
+inline constexpr double kPdfResimDpi = 300;
+
+// A page metafile as a JPEG picture on white paper: of the metafile's own
+// pixel size, or of its frame at `dpi` when that is above 0. `tuval`, when
+// given, is the picture to paint on: it is kept for the next page and only
+// remade when the size differs. Throws std::runtime_error when it cannot
+// be made.
+QByteArray emfJpeg(QByteArrayView emf, int kalite = kJpegKalitesi, QImage* tuval = nullptr, double dpi = 0);
 
 // Writes the pages as a PDF file: to Rapor->PdfFileName when it is set,
 // otherwise to the file the user names in a save dialog. Returns the file

@@ -18,11 +18,14 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
 
+#include <QApplication>
+#include <QDebug>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -126,6 +129,7 @@ void TAracIslem::Sira(std::function<void()> Is) {
     suruyor_ = true;
     auto bitir = qScopeGuard([this] {
         suruyor_ = false;
+        islemSonu();
         if (!bekleyenler_.empty()) {
             auto sonraki = std::move(bekleyenler_.front());
             bekleyenler_.pop_front();
@@ -137,6 +141,25 @@ void TAracIslem::Sira(std::function<void()> Is) {
         }
     });
     Is();
+}
+
+void TAracIslem::islemSonu() {
+    // A busy lane may never reach the quiet moment at which the main
+    // window ends the shared transactions: every so many vehicles they are
+    // ended here, between two of them, so that the old record versions the
+    // flow leaves behind can go.
+    if (++islemSayisi_ < kIslemBitirmeAdedi)
+        return;
+    if (!D_Genel || !D_Genel->Vandrel_DB.connected() || QApplication::activeModalWidget() ||
+        QThread::currentThread()->loopLevel() > 1)
+        return;
+    try {
+        if (D_Genel->SessizAndaIslemleriBitir())
+            islemSayisi_ = 0;
+    } catch (const std::exception& e) {
+        // The transactions go on as they were; the next vehicle tries again.
+        qWarning().noquote() << "İşlemler sonlandırılamadı:" << QString::fromLocal8Bit(e.what());
+    }
 }
 
 void TAracIslem::Islem(const TAracIstegi& Istek) {
@@ -313,28 +336,32 @@ bool TAracIslem::PlakaListeKontrol(const QString& Metin) {
 // ---------------------------------------------------------------------------
 // Subscriber check
 
-bool TAracIslem::aboneSatiriBul(db::Statement& q, const QString& Alan, const QString& Anahtar, bool SadeceAktif) {
-    // Each one look-up through the index on the upper-cased column.
+QString TAracIslem::aboneSorgusu(const QString& Alan, bool SadeceAktif) {
+    // One statement, each branch a look-up through the index on the
+    // upper-cased column; the subscriber's own column comes first.
     const QString secim = QStringLiteral("SELECT ABONE.*, ARAC.PLAKA AS PLAKA1, ARAC.KARTNO AS KARTNO1, "
-                                         "ARAC.SOFOR AS SOFOR FROM ABONE ");
+                                         "ARAC.SOFOR AS SOFOR, %1 AS ABONE_SIRA FROM ABONE ");
     const QString aktif = SadeceAktif ? QStringLiteral("ABONE.AKTIF='1' AND ") : QString();
     const QString alan = sutunAdi(Alan);
-    const QStringList sorgular = {
-        secim + QStringLiteral("LEFT JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) WHERE ") + aktif +
-            QStringLiteral("UPPER(ABONE.%1)=:ANAHTAR").arg(alan),
-        secim + QStringLiteral("JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) WHERE ") + aktif +
-            QStringLiteral("UPPER(ARAC.%1)=:ANAHTAR").arg(alan),
-    };
+    return QStringLiteral("SELECT * FROM (") + secim.arg(1) +
+           QStringLiteral("LEFT JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) WHERE ") + aktif +
+           QStringLiteral("UPPER(ABONE.%1)=:ANAHTAR\nUNION ALL\n").arg(alan) + secim.arg(2) +
+           QStringLiteral("JOIN ARAC ON (ABONE.BLABONEKODU=ARAC.BLABONEKODU) WHERE ") + aktif +
+           QStringLiteral("UPPER(ARAC.%1)=:ANAHTAR2) ORDER BY ABONE_SIRA").arg(alan);
+}
+
+bool TAracIslem::aboneSatiriAc(db::Statement& q, const QString& Anahtar) {
     const QString buyuk = AnahtarBuyuk(Anahtar);
-    for (const QString& sql : sorgular) {
-        q.close();
-        q.prepare(sql);
-        q.setParam(QStringLiteral("ANAHTAR"), buyuk);
-        q.execute();
-        if (q.fetch())
-            return true;
-    }
-    return false;
+    q.setParam(QStringLiteral("ANAHTAR"), buyuk);
+    q.setParam(QStringLiteral("ANAHTAR2"), buyuk);
+    q.execute();
+    return q.fetch();
+}
+
+bool TAracIslem::aboneSatiriBul(db::Statement& q, const QString& Alan, const QString& Anahtar, bool SadeceAktif) {
+    q.close();
+    q.prepare(aboneSorgusu(Alan, SadeceAktif));
+    return aboneSatiriAc(q, Anahtar);
 }
 
 int TAracIslem::AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kartla, double SeciliUcret) {
@@ -343,14 +370,12 @@ int TAracIslem::AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kart
     KalanGun = 0;
     const QString alan = Kartla ? QStringLiteral("KARTNO") : QStringLiteral("PLAKA");
 
-    TOkumaSorgusu oku;
-    db::Transaction& tr = oku.tr;
-    db::Statement& q = oku.q;
-    if (!aboneSatiriBul(q, alan, Anahtar, false)) {
-        q.close();
-        tr.commit();
+    // Kept prepared in the short queries' read-only transaction: nothing
+    // to commit.
+    db::Statement& q = D_Genel->SakliSorgu(aboneSorgusu(alan, false));
+    auto kapat = qScopeGuard([&q] { q.close(); });
+    if (!aboneSatiriAc(q, Anahtar))
         return -1;
-    }
     auto deger = [&](const char* ad) { return q.value(QString::fromLatin1(ad)); };
     AboneBilgiDoldur(Anahtar, q);
     const QDate bitis = deger("ABONELIKBITIS").toDate();
@@ -360,8 +385,8 @@ int TAracIslem::AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kart
     const QString ad = deger("ADI").toString(), soyad = deger("SOYADI").toString();
     const QString isyeri = deger("ISYERIADI").toString();
     const int parkGirisi = deger("PARKGIRISI").isNull() ? 3 : deger("PARKGIRISI").toInt();
+    kapat.dismiss();
     q.close();
-    tr.commit();
 
     const QDate bugun = ProgramTarihi;
     KalanGun = bitis.isValid() ? static_cast<double>(bugun.daysTo(bitis)) : 0;
@@ -632,7 +657,6 @@ void TAracIslem::aracCikisi(const TAracIstegi& Istek) {
 // Entry
 
 void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
-    Q_UNUSED(NumaraVerildi);
     TD_Genel& v = *D_Genel;
     db::DataSet& h = v.Hareket_Ds;
     const QString plaka = Istek.Plaka;
@@ -674,16 +698,19 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
         arayuz_.GirisPaneliTemizle();
         kapanis();
     };
-    // Another workstation may have recorded the same vehicle meanwhile.
-    if (HrkLocate(QStringLiteral("PLAKA"), TurkceBuyukYaz(plaka))) {
+    // Another workstation may have recorded the same vehicle meanwhile (a
+    // subscriber's boxes may have held the flow). A typed plate that is no
+    // subscriber's was looked up a moment ago; the database still refuses
+    // a second movement inside when the row is written.
+    const bool azOnceBakildi = !NumaraVerildi && SonAboneDurumu == -1;
+    if (!azOnceBakildi && HrkLocate(QStringLiteral("PLAKA"), TurkceBuyukYaz(plaka))) {
         tekrarGiris();
         return;
     }
 
     const QVariant kapasite = ayar("KAPASITE");
     if (!kapasite.isNull() && kapasite.toInt() > 0) {
-        const int icerde = v.KayitSayisi(QStringLiteral("HAREKET"), QStringLiteral("BLHRKKODU"),
-                                         QStringLiteral("WHERE ARACDURUM='I'"));
+        const int icerde = v.IcerdekiAracSayisi();
         if (icerde >= kapasite.toInt() &&
             !arayuz_.Sor(QStringLiteral("Vandrel araç kapasitesi aşılmıştır. Devam etmek istiyormusunuz?")))
             throw ui::SilentAbort();
@@ -859,8 +886,7 @@ void TAracIslem::elleGiris(const TAracIstegi& Istek) {
     }
     const QVariant kapasite = ayar("KAPASITE");
     if (!kapasite.isNull() && kapasite.toInt() > 0) {
-        const int icerde = v.KayitSayisi(QStringLiteral("HAREKET"), QStringLiteral("BLHRKKODU"),
-                                         QStringLiteral("WHERE ARACDURUM='I'"));
+        const int icerde = v.IcerdekiAracSayisi();
         if ((icerde < 0 || icerde >= kapasite.toInt()) &&
             !arayuz_.Sor(QStringLiteral("Vandrel araç kapasitesi aşılmıştır. Devam etmek istiyormusunuz?")))
             return;

@@ -244,6 +244,10 @@ private:
     // KARTNO1, SOFOR). True with q on the row; SadeceAktif leaves out the
     // subscribers that are not active.
     static bool aboneSatiriBul(db::Statement& q, const QString& Alan, const QString& Anahtar, bool SadeceAktif);
+    // The text of that look-up, and running it on a statement prepared
+    // with it.
+    static QString aboneSorgusu(const QString& Alan, bool SadeceAktif);
+    static bool aboneSatiriAc(db::Statement& q, const QString& Anahtar);
     void kartIslemi(const TAracIstegi& Istek);
     void plakaIslemi(TAracIstegi Istek);
     void musteriGirisi(const TAracIstegi& Istek);
@@ -264,4 +268,8 @@ private:
     bool odemeEkraniAcildi_ = false;  // the subscriber's payment screen was opened in this exit
     std::deque<std::function<void()>> bekleyenler_;
     bool elleGirisYazildi_ = false;
+    // Requests since the shared transactions last ended.
+    void islemSonu();
+    int islemSayisi_ = 0;
+    static constexpr int kIslemBitirmeAdedi = 50;
 };

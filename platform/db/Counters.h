@@ -24,6 +24,14 @@ inline std::atomic<std::uint64_t> prepares{0};
 inline std::atomic<std::uint64_t> executes{0};
 inline std::atomic<std::uint64_t> commits{0};
 inline std::atomic<std::uint64_t> blobReads{0};
+// When set, told of every counted call: 'P' prepare, 'E' execute, 'C'
+// commit, with the statement text in UTF-8 (empty for a commit).
+// Tests set it to name the statements of a budget that was exceeded.
+inline std::atomic<void (*)(char kind, const char* sql)> trace{nullptr};
+inline void traced(char kind, const char* sql) {
+    if (auto* f = trace.load(std::memory_order_relaxed))
+        f(kind, sql);
+}
 } // namespace counters
 
 // The totals so far; subtract two readings to count what happened between.

@@ -495,7 +495,7 @@ void DataSetBase::post() {
         fire(beforePost);
         beforeWrite(inserting);
         for (Field* f : fields_) {
-            if (f->calculated_ || !f->required())
+            if (f->calculated_ || !f->required() || (inserting && drawnByInsert(*f)))
                 continue;
             const QVariant& v = editBuffer_.values[f->index_];
             if (!v.isValid() || v.isNull())
@@ -883,7 +883,20 @@ void DataSet::setSelectSql(const QString& sql) {
     if (sql == selectSql_)
         return;
     close();
+    // A dataset that switches between a few look-ups (a vehicle inside by
+    // plate, a movement by key) keeps each one prepared.
+    if (select_ && select_->prepared()) {
+        if (spareSelects_.size() >= kSpareSelects)
+            spareSelects_.erase(spareSelects_.begin());
+        spareSelects_.push_back(std::move(select_));
+    }
     select_.reset();
+    for (auto it = spareSelects_.begin(); it != spareSelects_.end(); ++it)
+        if ((*it)->sql() == sql) {
+            select_ = std::move(*it);
+            spareSelects_.erase(it);
+            break;
+        }
     selectSql_ = sql;
 }
 
@@ -999,21 +1012,41 @@ void requireWritable(bool readOnly, const QString& table, const char* what) {
 }
 } // namespace
 
-void DataSet::doInsertRow(const Row& row) {
+void DataSet::doInsertRow(Row& row) {
     requireWritable(readOnly_, tableName(), "Cannot insert into dataset");
     QStringList cols, marks;
     std::vector<QVariant> vals;
+    int anahtar = -1;   // the key the statement draws
     for (int i = 0; i < fieldCount(); ++i) {
         Field& f = field(i);
         if (!f.writable()) continue;
         cols << f.name();
+        const QVariant& v = row.values[i];
+        if (genWhen_ == GeneratorApply::InInsert && anahtar < 0 && (!v.isValid() || v.isNull()) &&
+            f.name().compare(genField_, Qt::CaseInsensitive) == 0) {
+            static const QRegularExpression ident(QStringLiteral("^[A-Z_][A-Z0-9_$]*$"));
+            if (!ident.match(genName_).hasMatch())
+                throw DbError(QStringLiteral("Geçersiz sayaç adı: %1").arg(genName_));
+            marks << QStringLiteral("GEN_ID(%1, %2)").arg(genName_).arg(genStep_);
+            anahtar = i;
+            continue;
+        }
         marks << QStringLiteral("?");
-        vals.push_back(row.values[i]);
+        vals.push_back(v);
     }
-    Statement& st = generated(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName(), cols.join(", "), marks.join(", ")));
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName(), cols.join(", "), marks.join(", "));
+    if (anahtar >= 0)
+        sql += QStringLiteral(" RETURNING ") + field(anahtar).name();
+    Statement& st = generated(sql);
     for (size_t i = 0; i < vals.size(); ++i)
         st.setParam(static_cast<int>(i), vals[i]);
     st.execute();
+    if (anahtar >= 0) {
+        if (!st.fetch())
+            throw DbError(QStringLiteral("Kayıt numarası alınamadı (%1)").arg(genName_));
+        row.values[anahtar] = st.value(0);
+        st.close();
+    }
 }
 
 void DataSet::doUpdateRow(const Row& oldRow, const Row& newRow) {
@@ -1087,6 +1120,10 @@ void DataSet::applyGenerator() {
 void DataSet::beforeNewRecord() {
     if (genWhen_ == GeneratorApply::OnNewRecord)
         applyGenerator();
+}
+
+bool DataSet::drawnByInsert(const Field& f) const {
+    return genWhen_ == GeneratorApply::InInsert && f.name().compare(genField_, Qt::CaseInsensitive) == 0;
 }
 
 void DataSet::beforeWrite(bool inserting) {

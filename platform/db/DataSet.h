@@ -226,11 +226,14 @@ protected:
     virtual void doOpen() = 0;                     // prepare; bind columns via bindColumn
     virtual int doFetch(int n) = 0;                // append up to n rows via addFetchedRow
     virtual void doClose() = 0;
-    virtual void doInsertRow(const Row& row) = 0;  // write a new row
+    virtual void doInsertRow(Row& row) = 0;        // write a new row (a key drawn by the write is stored in it)
     virtual void doUpdateRow(const Row& oldRow, const Row& newRow) = 0;
     virtual void doDeleteRow(const Row& row) = 0;
     // After the BeforePost handler, before the required-field check.
     virtual void beforeWrite(bool /*inserting*/) {}
+    // A field the insert statement fills itself (a key it draws): no value
+    // is required before.
+    virtual bool drawnByInsert(const Field&) const { return false; }
     // On a new row, before the OnNewRecord handler.
     virtual void beforeNewRecord() {}
     // Reads the blob a fetched row refers to.
@@ -312,9 +315,12 @@ public:
     void setReadOnly(bool ro) { readOnly_ = ro; }
     bool readOnly() const { return readOnly_; }
 
-    // Key drawn from a generator: when the row is created (OnNewRecord) or
-    // when it is posted (before BeforePost's checks end, if still NULL).
-    enum class GeneratorApply { OnNewRecord, OnPost };
+    // Key drawn from a generator: when the row is created (OnNewRecord),
+    // when it is posted (before BeforePost's checks end, if still NULL), or
+    // by the insert statement itself when it is still NULL then (InInsert:
+    // GEN_ID in the statement, the value returned into the row; no
+    // statement of its own).
+    enum class GeneratorApply { OnNewRecord, OnPost, InInsert };
     void setGeneratorField(const QString& field, const QString& generator, GeneratorApply when, int step = 1);
 
     // Named parameters of the select text; kept across reopening.
@@ -328,10 +334,11 @@ protected:
     void doOpen() override;
     int doFetch(int n) override;
     void doClose() override;
-    void doInsertRow(const Row& row) override;
+    void doInsertRow(Row& row) override;
     void doUpdateRow(const Row& oldRow, const Row& newRow) override;
     void doDeleteRow(const Row& row) override;
     void beforeWrite(bool inserting) override;
+    bool drawnByInsert(const Field& f) const override;
     void beforeNewRecord() override;
     QVariant loadBlob(const BlobRef& ref) override;
 
@@ -353,6 +360,9 @@ private:
     int genStep_ = 1;
     std::map<QString, QVariant> params_;
     std::unique_ptr<Statement> select_;   // stays prepared while closed
+    // Selects of the texts used before, still prepared, oldest first.
+    static constexpr std::size_t kSpareSelects = 3;
+    std::vector<std::unique_ptr<Statement>> spareSelects_;
     std::map<QString, std::unique_ptr<Statement>> generated_;
     QStringList pkCache_;
     QString pkCacheTable_;
@@ -369,7 +379,7 @@ protected:
     void doOpen() override;
     int doFetch(int) override { return 0; }
     void doClose() override {}
-    void doInsertRow(const Row&) override {}
+    void doInsertRow(Row&) override {}
     void doUpdateRow(const Row&, const Row&) override {}
     void doDeleteRow(const Row&) override {}
 };

@@ -197,6 +197,8 @@ void Statement::prepare(const QString& sql) {
     isc_dsql_prepare(status, tr_->handle(), &d_->handle, static_cast<unsigned short>(bytes.size()),
                      bytes.constData(), 3, d_->out.da());
     ++counters::prepares;
+    if (counters::trace.load(std::memory_order_relaxed))
+        counters::traced('P', sql.toUtf8().constData());
     check(sv(status), sql);
 
     // statement type
@@ -463,6 +465,8 @@ void Statement::execute() {
     if (kind_ == StatementKind::ExecProcedure && columnCount() > 0) {
         isc_dsql_execute2(status, tr_->handle(), &d_->handle, 3, paramCount() ? in : nullptr, d_->out.da());
         ++counters::executes;
+        if (counters::trace.load(std::memory_order_relaxed))
+            counters::traced('E', sql_.toUtf8().constData());
         check(sv(status), sql_);
         d_->singletonPending = true;
         cursorOpen_ = true;
@@ -470,6 +474,8 @@ void Statement::execute() {
     }
     isc_dsql_execute(status, tr_->handle(), &d_->handle, 3, paramCount() ? in : nullptr);
     ++counters::executes;
+    if (counters::trace.load(std::memory_order_relaxed))
+        counters::traced('E', sql_.toUtf8().constData());
     check(sv(status), sql_);
     cursorOpen_ = select;
 }
@@ -655,6 +661,8 @@ void Statement::executeImmediate(Database& db, Transaction& tr, const QString& s
     isc_dsql_execute_immediate(status, db.handle(), tr.handle(), static_cast<unsigned short>(bytes.size()),
                                bytes.constData(), 3, nullptr);
     ++counters::executes;
+    if (counters::trace.load(std::memory_order_relaxed))
+        counters::traced('E', sql.toUtf8().constData());
     check(sv(status), sql);
 }
 

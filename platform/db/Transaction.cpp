@@ -65,6 +65,7 @@ void Transaction::commit() {
     ISC_STATUS status[20];
     isc_commit_transaction(status, &handle_);
     ++counters::commits;
+    counters::traced('C', "");
     // A failed commit leaves the transaction active on the server and the
     // handle kept: the caller rolls it back.
     check(sv(status), QStringLiteral("commit"));
@@ -86,6 +87,7 @@ void Transaction::commitRetaining() {
     ISC_STATUS status[20];
     isc_commit_retaining(status, &handle_);
     ++counters::commits;
+    counters::traced('C', "");
     check(sv(status), QStringLiteral("commit retaining"));
 }
 

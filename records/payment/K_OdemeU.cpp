@@ -589,6 +589,7 @@ void TK_OdemeF::FormShow() {
 
     // 4. Plate, notes, captions, entry.
     LabelPlaka->setText(metin(h, "PLAKA"));
+    eskiBorc_ = liste ? 0.0 : PlakaBakiye(metin(h, "PLAKA"));
     MemoACIKLA->setPlainText(metin(h, "ACIKLA"));
     EditTANIM1->setText(metin(h, "OZEL_TANIM1"));
     EditTANIM2->setText(metin(h, "OZEL_TANIM2"));
@@ -650,7 +651,7 @@ void TK_OdemeF::FormShow() {
     RadioGroupGiris->SetItemIndex(0);
 
     // 11. Old debt.
-    RxCalcEskiBorc->SetValue(liste ? 0.0 : PlakaBakiye(metin(h, "PLAKA")));
+    RxCalcEskiBorc->SetValue(eskiBorc_);
 
     // 12. Wash and extra fee of the row.
     if (metin(h, "ICYIKAMA") == QLatin1String("1")) RadioGroupGiris->SetItemIndex(1);
@@ -730,8 +731,8 @@ void TK_OdemeF::CheckBox2Click() {
         return;
     hesaplaniyor_ = true;
     auto bitti = qScopeGuard([this] { hesaplaniyor_ = false; });
-    // The old debt as it is now.
-    RxCalcEskiBorc->SetValue(PlakaBakiye(LabelPlaka->text()));
+    // The old debt of this exit (read once when the screen opened).
+    RxCalcEskiBorc->SetValue(eskiBorc_);
     const TOdemeToplami t = OdemeToplamiHesapla(OdemeGirdisi());
     if (t.ParkKutusuGorunur)
         CheckBoxParkUcreti->show();

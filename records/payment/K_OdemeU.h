@@ -185,6 +185,8 @@ private:
     void Bitir(int Sonuc);
 
     double hesaplananToplam_ = 0;
+    // The plate's open debt, read once when the screen opens.
+    double eskiBorc_ = 0;
     QString sureUzun_, sureSaat_, sureGun_, sureBos_;
     QString etiketSure_, ledSure_;
     bool bilgiDegistirme_ = false;

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -118,6 +119,26 @@ void girisSiniri(QStringList& l, TAracAraSorgusu& s, int No, const QString& Yon,
         l << QStringLiteral("AND %3 %1= :%2").arg(Yon, saat, z);
         s.Parametreler.push_back({saat, Saat});
     }
+}
+
+// The sort of the vehicles inside ("COLUMN" or "COLUMN DESC"). They are a
+// few hundred rows among millions: the movement state's index finds them
+// and they are sorted, where an index of the sort column would be walked
+// from its first entry over every movement ever made (the vehicles inside
+// being the newest). An expression keeps that index out of the plan and
+// sorts as the column does.
+QString siralamaIfadesi(const QString& Siralama) {
+    static const QSet<QString> sayisal = {
+        QStringLiteral("BLHRKKODU"),   QStringLiteral("GIRISTARIHI"), QStringLiteral("GIRISSAATI"),
+        QStringLiteral("CIKISTARIHI"), QStringLiteral("CIKISSAATI"),  QStringLiteral("TOPLAMUCRET"),
+        QStringLiteral("ODENEN"),      QStringLiteral("EKUCRET"),     QStringLiteral("UCR_TURU"),
+        QStringLiteral("ODEMETURU"),   QStringLiteral("BLYEKODU"),    QStringLiteral("PTS_DURUM")};
+    QStringList p = Siralama.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (p.isEmpty())
+        return Siralama;
+    const QString alan = p.takeFirst();
+    const QString ifade = sayisal.contains(alan) ? alan + QStringLiteral("+0") : alan + QStringLiteral(" || ''");
+    return (QStringList{ifade} + p).join(QLatin1Char(' '));
 }
 
 // The wash columns of a movement: inside, outside, both.
@@ -222,10 +243,11 @@ TAracAraSorgusu AracAraSorgusuOlustur(const TAracAraFiltre& f) {
     const bool cikanlarla = f.PtsModu && f.CikanlarDahil;
     girisSiniri(l, s, 1, QStringLiteral(">"), f.Tarih1, d1 == SaatDurumu::Tam ? saat1 : QTime(), cikanlarla);
     girisSiniri(l, s, 2, QStringLiteral("<"), f.Tarih2, d2 == SaatDurumu::Tam ? saat2 : QTime(), cikanlarla);
+    // Newest first through the descending entry index, from the newest row.
     if (f.PtsModu)
         l << QStringLiteral("ORDER BY GIRISTARIHI DESC, GIRISSAATI DESC");
     else if (!f.Siralama.isEmpty())
-        l << QStringLiteral("ORDER BY ") + f.Siralama;
+        l << QStringLiteral("ORDER BY ") + siralamaIfadesi(f.Siralama);
     s.Sql = l.join(QLatin1Char('\n'));
     return s;
 }

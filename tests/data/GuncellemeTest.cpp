@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -446,3 +447,28 @@ TEST_F(Guncelleme, DatabaseWithoutDefaultTransactionIsRefused) {
 }
 
 }  // namespace
+
+// The body of a missing item is told by the item's name before it runs
+// (an applied item is not), and the end of the run with an empty name;
+// while a long body statement runs, events go on (timers fire, windows
+// paint) instead of waiting for it.
+TEST_F(Guncelleme, ABodyIsToldByItsNameAndEventsRunDuringItsStatements) {
+    QStringList bildirilen;
+    const GuncellemeGovdesi onceki = GuncellemeGovdesiAyarla([&](const QString& ad) { bildirilen << ad; });
+    int olay = 0;
+    QTimer zaman;
+    QObject::connect(&zaman, &QTimer::timeout, [&] { ++olay; });
+    zaman.start(1);
+    EXPECT_TRUE(guncelle(
+        {{"Uygulanmis", {"SELECT A FROM T", "CREATE GENERATOR G_OLMAZ"}},
+         {"Uzun",
+          {"SELECT C FROM T",
+           "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 4000000) DO I = I + 1; END",
+           "ALTER TABLE T ADD C INTEGER"}}}));
+    zaman.stop();
+    GuncellemeGovdesiAyarla(onceki);
+    EXPECT_EQ(bildirilen, (QStringList{"Uzun", ""}));
+    // A handful of events between statements at most without it; hundreds
+    // while the loop of millions runs.
+    EXPECT_GT(olay, 20);
+}

@@ -227,14 +227,14 @@ TEST_F(PdfKanali, ATwoPageA4ListBecomesOneJpegPerPageOnTheFixedPage) {
         ASSERT_GE(c.size(), 14);
         EXPECT_EQ(c[0].toInt(), s + 1);
         EXPECT_EQ(c[2], "image");
-        // A4 at the metafile's 600 dpi
-        EXPECT_EQ(c[3].toInt(), 4961);
-        EXPECT_EQ(c[4].toInt(), 7016);
+        // A4 at 300 dpi
+        EXPECT_EQ(c[3].toInt(), 2480);
+        EXPECT_EQ(c[4].toInt(), 3508);
         EXPECT_EQ(c[5], "rgb");
         EXPECT_EQ(c[8], "jpeg");
         // drawn 590.25 x 836.85 pt wide and high
-        EXPECT_NEAR(c[12].toDouble(), 4961 / (590.25 / 72), 1);
-        EXPECT_NEAR(c[13].toDouble(), 7016 / (836.85 / 72), 1);
+        EXPECT_NEAR(c[12].toDouble(), 2480 / (590.25 / 72), 1);
+        EXPECT_NEAR(c[13].toDouble(), 3508 / (836.85 / 72), 1);
     }
 
     // the work folder's files, and the pictures embedded as they were written

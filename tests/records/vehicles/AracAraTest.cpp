@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <functional>
 
 using A = ui::Messages::Answer;
@@ -367,3 +368,101 @@ TEST_F(AracAraTest, TheF2ActionOfTheMainWindowOpensTheList) {
 }
 
 } // namespace
+
+// A click on a column header sorts by that column, and a second click the
+// other way: dates, times, amounts and plates with Turkish letters.
+TEST_F(AracAraTest, AColumnHeaderSortsTheListByItsColumnBothWays) {
+    iceridekiArac(QStringLiteral("34 ÇA 2"), an(2024, 5, 16, 9, 30), {{"EKUCRET", 5.0}});
+    iceridekiArac(QStringLiteral("34 CA 3"), an(2024, 5, 15, 8, 0), {{"EKUCRET", 20.0}});
+    iceridekiArac(QStringLiteral("34 DA 1"), an(2024, 5, 17, 7, 0), {{"EKUCRET", 7.0}});
+    iceridekiArac(QStringLiteral("34 İA 4"), an(2024, 5, 14, 23, 0));
+    struct Durum {
+        const char* alan;
+        QStringList artan;
+    } durumlar[] = {
+        {"GIRISTARIHI", {QStringLiteral("34 İA 4"), "34 CA 3", QStringLiteral("34 ÇA 2"), "34 DA 1"}},
+        {"GIRISSAATI", {"34 DA 1", "34 CA 3", QStringLiteral("34 ÇA 2"), QStringLiteral("34 İA 4")}},
+        {"PLAKA", {"34 CA 3", QStringLiteral("34 ÇA 2"), "34 DA 1", QStringLiteral("34 İA 4")}},
+        // The row without an extra fee first, as the database sorts NULL.
+        {"EKUCRET", {QStringLiteral("34 İA 4"), QStringLiteral("34 ÇA 2"), "34 DA 1", "34 CA 3"}},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.alan);
+        pencere->SiralamaDegistir(QString::fromLatin1(d.alan));
+        EXPECT_EQ(liste(), d.artan);
+        pencere->SiralamaDegistir(QString::fromLatin1(d.alan));
+        QStringList azalan = d.artan;
+        std::reverse(azalan.begin(), azalan.end());
+        EXPECT_EQ(liste(), azalan);
+    }
+}
+
+// The first page of the vehicles inside in entry-date order (both ways)
+// fetches pages for the vehicles inside, not for the movements ever made:
+// 300 vehicles inside, the newest of 20,000 movements and then of 150,000
+// (a size the suite builds in seconds with EXECUTE BLOCK; the older
+// movements only add rows outside). The pages stay within a fixed budget
+// and do not grow by more than a fifth with the table.
+TEST_F(AracAraTest, TheFirstPageInEntryOrderFetchesPagesOfTheVehiclesInsideOnly) {
+    constexpr int iceride = 300;
+    auto blok = [this](const QString& sql) {
+        db::Transaction tr(dm->Vandrel_DB);
+        db::Statement st(dm->Vandrel_DB, &tr);
+        st.setParamCheck(false);
+        st.execute(sql);
+        tr.commit();
+    };
+    // Movements Ilk..Son (keys), 50 a day, day 0 being the newest; the
+    // last `iceride` keys are inside.
+    auto hareketler = [&](int Ilk, int Son, int Icerdeki) {
+        blok(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = %1; BEGIN WHILE (I <= %2) DO BEGIN "
+                            "INSERT INTO HAREKET (BLHRKKODU, HAREKETKODU, PLAKA, GIRISTARIHI, GIRISSAATI, ARACDURUM, "
+                            "TOPLAMUCRET, ODENEN, UCR_TURU) VALUES (:I, 'FS' || :I, '34 AB ' || :I, "
+                            "DATEADD(-(1000000 - :I) / 50 DAY TO DATE '2024-05-17'), "
+                            "DATEADD(MOD(:I, 1440) MINUTE TO TIME '00:00'), IIF(:I > %3, 'I', 'O'), 10, 10, 0); "
+                            "I = I + 1; END END")
+                 .arg(Ilk)
+                 .arg(Son)
+                 .arg(Son - Icerdeki));
+        // Index statistics as a restore leaves them.
+        for (const char* i : {"I_ARACDURUM", "I_GIRISTARIHI", "I_GIRISSAATI", "I_HAREKET_GIRIS_TERS"})
+            blok(QStringLiteral("SET STATISTICS INDEX %1").arg(QString::fromLatin1(i)));
+    };
+    auto sayfalar = [this] {
+        return deger(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
+                                    "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+            .toLongLong();
+    };
+    const QDate ilkGiris = QDate(2024, 5, 17).addDays(-(1000000 - (1000000 - iceride + 1)) / 50);
+    // The pages of the first page, ascending and descending.
+    auto olc = [&] {
+        std::vector<qint64> v;
+        for (const bool azalan : {false, true}) {
+            SCOPED_TRACE(azalan ? "azalan" : "artan");
+            pencere->SiralamaDegistir(QStringLiteral("PLAKA"));  // read before, by another order
+            const qint64 once = sayfalar();
+            pencere->SiralamaDegistir(QStringLiteral("GIRISTARIHI"));
+            if (azalan)
+                pencere->SiralamaDegistir(QStringLiteral("GIRISTARIHI"));
+            db::DataSet& d = pencere->HareketAra_Ds;
+            EXPECT_GE(d.recordCount(), 1);
+            v.push_back(sayfalar() - once);
+            EXPECT_EQ(d.fieldByName(QStringLiteral("GIRISTARIHI")).asDate(),
+                      azalan ? QDate(2024, 5, 17) : ilkGiris);
+            EXPECT_EQ(d.fieldByName(QStringLiteral("ARACDURUM")).asString(), "I");
+        }
+        return v;
+    };
+    hareketler(1000000 - 20000 + 1, 1000000, iceride);
+    const std::vector<qint64> az = olc();
+    // 130,000 older movements, all outside.
+    hareketler(1000000 - 150000 + 1, 1000000 - 20000, 0);
+    const std::vector<qint64> cok = olc();
+    for (std::size_t i = 0; i < az.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "artan" : "azalan");
+        EXPECT_LE(double(cok[i]), 1.2 * double(az[i])) << az[i] << " -> " << cok[i];
+        // Every vehicle inside read once or twice, and the index pages that
+        // lead to them.
+        EXPECT_LE(cok[i], 4 * iceride) << cok[i];
+    }
+}
