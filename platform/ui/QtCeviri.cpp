@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTranslator>
 
 namespace ui {
@@ -24,7 +25,16 @@ bool QtCevirileriniYukle(QCoreApplication& Uygulama) {
 }
 
 bool IkonTemasiniKur() {
-    for (const QString& yol : QIcon::themeSearchPaths())
+    // The system's icon folders, also where the platform names none
+    // (offscreen, a bare X server without a desktop).
+    QStringList yollar = QIcon::themeSearchPaths();
+    for (const QString& d : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString ikonlar = QDir(d).filePath(QStringLiteral("icons"));
+        if (!yollar.contains(ikonlar) && QDir(ikonlar).exists())
+            yollar << ikonlar;
+    }
+    QIcon::setThemeSearchPaths(yollar);
+    for (const QString& yol : yollar)
         if (QDir(yol).exists(QStringLiteral("breeze/index.theme"))) {
             QIcon::setThemeName(QStringLiteral("breeze"));
             return true;
