@@ -356,7 +356,7 @@ TEST_F(PtsIslemTest, ALostDatabaseIsAStateTheWorkstationRecoversFrom) {
     f->PtsGirisOnayla->trigger();
     isle();
     EXPECT_EQ(tek(QStringLiteral("34 DB 1"))["ARACDURUM"].toString(), "I");
-    EXPECT_EQ(int(kutular().size()), kutuSayisi);
+    EXPECT_EQ(int(kutular().size()), kutuSayisi) << kutular().join(" / ").toStdString();
 }
 
 TEST_F(PtsIslemTest, TheTimerConfirmsUnlessTheOperatorIsCorrectingThePlate) {
@@ -578,12 +578,14 @@ TEST_F(PtsIslemTest, ExitsQueueBehindTheOneOnScreenInOrderAndSurviveARestart) {
         EXPECT_EQ(tek(p)["ARACDURUM"].toString(), "O") << p.toStdString();
     for (const QString& r : resimler)
         EXPECT_FALSE(QFile::exists(TempDizini() + r)) << r.toStdString();
-    EXPECT_EQ(komutlar().size(), 4);
+    // four barriers (the display's idle lines come again with the restart)
+    EXPECT_EQ(komutlar().filter(QStringLiteral("BARIYER|")).size(), 4);
 }
 
 TEST_F(PtsIslemTest, AReadingThatArrivesWhileABoxIsOpenWaitsItsTurn) {
     // A box of another entry is open (its nested loop runs the messages):
-    // the reading is taken off the buffer but handled after the box.
+    // the reading waits in the link's bounded queue and is handled after
+    // the box.
     bool icerdeGoruldu = true;
     f->AracIslemi([&] {
         TClientPacket p;
@@ -592,10 +594,10 @@ TEST_F(PtsIslemTest, AReadingThatArrivesWhileABoxIsOpenWaitsItsTurn) {
         ASSERT_TRUE(f->PtsBaglanti->PaketAktar(p, true));
         isle();
         icerdeGoruldu = !hareketler(QStringLiteral("34 ABC 12")).empty();
-        EXPECT_EQ(f->PtsBaglanti->PaketTamponu().Count(), 0);
+        EXPECT_EQ(f->PtsBaglanti->PaketTamponu().Count(), 1);
     });
     EXPECT_FALSE(icerdeGoruldu);
-    isle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hareketler(QStringLiteral("34 ABC 12")).empty(); }, 5000));
     EXPECT_EQ(tek(QStringLiteral("34 ABC 12"))["ARACDURUM"].toString(), "B");
 }
 
