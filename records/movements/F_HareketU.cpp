@@ -11,7 +11,7 @@
 #include "data/GenelForm.h"
 #include "data/PlakaResimU.h"
 #include "mainwindow/AnaFormU.h"
-#include "mainwindow/PtsBaglantiU.h"
+#include "lanes/PtsBaglantiU.h"
 #include "platform/db/DataSet.h"
 #include "platform/text/FormatFloat.h"
 #include "platform/ui/SilentAbort.h"

@@ -5,8 +5,8 @@
 // A budget that is exceeded names the statements that ran.
 #include "tests/mainwindow/AracAkisFixture.h"
 
-#include "mainwindow/AracIslemU.h"
-#include "mainwindow/K_OdemeU.h"
+#include "vehicleflow/AracIslemU.h"
+#include "records/payment/K_OdemeU.h"
 #include "platform/db/Counters.h"
 
 #include <QCoreApplication>

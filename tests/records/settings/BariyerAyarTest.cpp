@@ -7,7 +7,7 @@
 #include "components/MVRXDBGrid.h"
 #include "components/MvFiltreDateEdit.h"
 #include "data/Genel.h"
-#include "mainwindow/BariyerRoleU.h"
+#include "lanes/BariyerRoleU.h"
 #include "tests/records/KayitFormFixture.h"
 
 #include <QButtonGroup>

@@ -7,7 +7,7 @@
 #include "components/MvDBCustomEdit.h"
 #include "records/KayitFormlariU.h"
 #include "records/subscribers/AboneUyariU.h"
-#include "mainwindow/K_OdemeU.h"
+#include "records/payment/K_OdemeU.h"
 #include "records/subscribers/K_AboneU.h"
 #include "tests/mainwindow/AracAkisFixture.h"
 
