@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     testsupport::bekle([] { return false; }, 3000, 20);
     o.al();
 
-    std::vector<IstasyonSayaci> say(size_t(n));
+    std::vector<IstasyonSayaci> say(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         say[size_t(i)].goruldu = int(o.istasyonlar[size_t(i)].komutlar.size());
         say[size_t(i)].bellekBas = e2e::bellekKb(o.istasyonlar[size_t(i)].program->program.processId());

@@ -211,7 +211,7 @@ QString TK_TelefonAdresF::WebAdresi(const QString& Metin) {
         return {};
     if (!t.contains(QStringLiteral("://")))
         t = QStringLiteral("http://") + t;
-    const QUrl u(t, QUrl::StrictMode);
+    const QUrl u(t, QUrl::TolerantMode);
     if (!u.isValid() || u.host().isEmpty() ||
         (u.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 &&
          u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0))

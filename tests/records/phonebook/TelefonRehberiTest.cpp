@@ -6,6 +6,7 @@
 #include "components/MvFiltreRadioGroup.h"
 #include "components/MvLangComboBox.h"
 #include "data/D_GenelU.h"
+#include "data/Genel.h"
 #include "platform/ui/MessageService.h"
 #include "records/phonebook/F_TelefonAdresU.h"
 #include "records/phonebook/K_TelefonAdresU.h"
@@ -79,6 +80,7 @@ TEST_F(TelefonRehberi, BosListedeKartAcilmaz) {
 }
 
 TEST_F(TelefonRehberi, KartSecilenKisiyiGosterirVeIptalleAcikKalir) {
+    YetkiliGiris = true;  // changing a contact needs its right
     TelAdSecilenKod = 3;
     TK_TelefonAdresF kart;
     kart.show();
