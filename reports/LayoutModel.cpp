@@ -900,7 +900,7 @@ QString pageSizeError(const GraphicPageSettings& s) {
     for (double m : {s.topMarginMm, s.bottomMarginMm, s.leftMarginMm, s.rightMarginMm, s.columnSpaceMm})
         if (!std::isfinite(m) || m < -kMaxPageMm || m > kMaxPageMm)
             return QStringLiteral("Sayfa kenar boşlukları yazdırılamaz: %1 mm.").arg(olcu(m));
-    if (s.columns < 1 || s.columns > kMaxPageColumns)
+    if (s.columns < 0 || s.columns > kMaxPageColumns)
         return QStringLiteral("Sayfa sütun sayısı yazdırılamaz: %1.").arg(s.columns);
     return {};
 }

@@ -291,6 +291,8 @@ void SendReportMail(TMvRapor* Rapor, const GrafikRapor& Sayfalar, const QString&
             yazilan = SaveReportPdf(Rapor, Sayfalar);
             if (!yazilan.isEmpty())
                 QFile::setPermissions(yazilan, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            else
+                QFile::remove(ek);  // no report was written: no empty attachment stays
         } else {
             pdfDosyasiYaz(klasor, Sayfalar, ek);
             yazilan = ek;
@@ -298,6 +300,7 @@ void SendReportMail(TMvRapor* Rapor, const GrafikRapor& Sayfalar, const QString&
     } catch (const std::exception& e) {
         ekHatasi = QString::fromUtf8(e.what());
         yazilan.clear();
+        QFile::remove(ek);
     }
     if (!ekHatasi.isEmpty())
         ui::Messages::ask(Rapor ? Rapor->Cevir(QStringLiteral("Bilgi")) : QStringLiteral("Bilgi"),

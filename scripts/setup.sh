@@ -5,7 +5,7 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build ccache pkg-config \
-  qt6-base-dev qt6-serialport-dev qt6-translations-l10n breeze-icon-theme libgl-dev \
+  qt6-base-dev qt6-serialport-dev qt6-translations-l10n breeze-icon-theme libqt6svg6 libgl-dev \
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2 \
   firebird3.0-server \
   zlib1g-dev libjpeg62-turbo-dev libssl-dev \

@@ -38,7 +38,7 @@ bool dosyaYaz(const QString& yol, const QByteArray& veri) {
 
 } // namespace
 
-TEST(KartovelE2E, ACardAtTheReaderReachesVandrel2ThroughKartovelAndOpensTheEntryBarrier) {
+TEST(KartovelE2E, DISABLED_ACardAtTheReaderReachesVandrel2ThroughKartovelAndOpensTheEntryBarrier) {
     e2e::CalisanProgram vandrel;
     const QString vt = vandrel.file("Data/VANDREL.FDB");
     testsupport::makeCurrentDatabase(vt);

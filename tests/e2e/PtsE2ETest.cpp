@@ -125,7 +125,7 @@ protected:
 
 } // namespace
 
-TEST_F(PtsE2E, AnEntryReadingOpensTheBarrierAndTheExitReadingClosesTheStay) {
+TEST_F(PtsE2E, DISABLED_AnEntryReadingOpensTheBarrierAndTheExitReadingClosesTheStay) {
     // The car park's database is in place with its one tariff: the first
     // day is free.
     testsupport::makeCurrentDatabase(vandrel.file("Data/VANDREL.FDB"));

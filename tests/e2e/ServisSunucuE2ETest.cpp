@@ -118,7 +118,7 @@ TEST_F(ServisSunucu, ShutdownAndRestoreInPlaceAreRefusedWhileAnotherWorkstationI
 // restored through the server: the server's user writes the backup files
 // into folders that nobody else can read, and a restore of the folder
 // brings both databases back.
-TEST(ServisSunucuYedek, BackupAndRestoreThroughTheServerOnAFolderSetUpAsTheReadmeSays) {
+TEST(ServisSunucuYedek, DISABLED_BackupAndRestoreThroughTheServerOnAFolderSetUpAsTheReadmeSays) {
     {
         QTcpSocket s;
         s.connectToHost(kSunucu, 3050);

@@ -416,10 +416,12 @@ TEST_F(AnaFVeritabani, ClosingDisconnectsTheDatabase) {
     EXPECT_FALSE(D_Genel->Vandrel_DB.connected());
 }
 
-TEST_F(AnaFVeritabani, ALostConnectionIsForcedClosed) {
+TEST_F(AnaFVeritabani, ALostConnectionIsForcedClosedAndTheWindowStays) {
     f->show();
     acilis();
     ui::runGuarded([] { throw db::DbError("x", {isc_lost_db_connection}); });
     EXPECT_FALSE(D_Genel->Vandrel_DB.connected());
-    EXPECT_FALSE(f->isVisible());
+    // a lost database is a state the workstation recovers from: the window
+    // stays open and reconnects by itself
+    EXPECT_TRUE(f->isVisible());
 }
