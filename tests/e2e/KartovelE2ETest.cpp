@@ -38,7 +38,7 @@ bool dosyaYaz(const QString& yol, const QByteArray& veri) {
 
 } // namespace
 
-TEST(KartovelE2E, DISABLED_ACardAtTheReaderReachesVandrel2ThroughKartovelAndOpensTheEntryBarrier) {
+TEST(KartovelE2E, ACardAtTheReaderReachesVandrel2ThroughKartovelAndOpensTheEntryBarrier) {
     e2e::CalisanProgram vandrel;
     const QString vt = vandrel.file("Data/VANDREL.FDB");
     testsupport::makeCurrentDatabase(vt);
@@ -122,7 +122,8 @@ TEST(KartovelE2E, DISABLED_ACardAtTheReaderReachesVandrel2ThroughKartovelAndOpen
         while (kutu.hasPendingDatagrams()) {
             QByteArray d(int(kutu.pendingDatagramSize()), '\0');
             kutu.readDatagram(d.data(), d.size());
-            komutlar << QString::fromLatin1(d);
+            if (!d.startsWith("LEDPANO|"))  // the display's idle lines
+                komutlar << QString::fromLatin1(d);
         }
     };
     ASSERT_TRUE(vandrel.bekle([&] {

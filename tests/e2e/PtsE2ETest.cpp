@@ -101,7 +101,10 @@ protected:
             while (kutu.hasPendingDatagrams()) {
                 QByteArray d(int(kutu.pendingDatagramSize()), '\0');
                 kutu.readDatagram(d.data(), d.size());
-                alinan << QString::fromLatin1(d);
+                // the display's idle lines, sent once the link is up, are
+                // not barrier commands
+                if (!d.startsWith("LEDPANO|"))
+                    alinan << QString::fromLatin1(d);
             }
             return alinan.size() >= beklenen;
         }, ms, 20);
@@ -125,7 +128,7 @@ protected:
 
 } // namespace
 
-TEST_F(PtsE2E, DISABLED_AnEntryReadingOpensTheBarrierAndTheExitReadingClosesTheStay) {
+TEST_F(PtsE2E, AnEntryReadingOpensTheBarrierAndTheExitReadingClosesTheStay) {
     // The car park's database is in place with its one tariff: the first
     // day is free.
     testsupport::makeCurrentDatabase(vandrel.file("Data/VANDREL.FDB"));
