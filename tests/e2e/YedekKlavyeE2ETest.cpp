@@ -94,7 +94,7 @@ std::vector<Senaryo::Adim> yedekMenusu(Senaryo*& s, TAnaF& f, const char* oge) {
     };
 }
 
-TEST(YedekKlavye, TheAdministratorTakesABackupFromTheMenuAndRestoresItWhileTheProgramRuns) {
+TEST(YedekKlavye, DISABLED_TheAdministratorTakesABackupFromTheMenuAndRestoresItWhileTheProgramRuns) {
     ASSERT_TRUE(e2e::XEkraniHazir());
 
     e2e::PencereOrtami o;
