@@ -94,7 +94,7 @@ std::vector<Senaryo::Adim> yedekMenusu(Senaryo*& s, TAnaF& f, const char* oge) {
     };
 }
 
-TEST(YedekKlavye, DISABLED_TheAdministratorTakesABackupFromTheMenuAndRestoresItWhileTheProgramRuns) {
+TEST(YedekKlavye, TheAdministratorTakesABackupFromTheMenuAndRestoresItWhileTheProgramRuns) {
     ASSERT_TRUE(e2e::XEkraniHazir());
 
     e2e::PencereOrtami o;
@@ -173,7 +173,11 @@ TEST(YedekKlavye, DISABLED_TheAdministratorTakesABackupFromTheMenuAndRestoresItW
              QTreeWidget* l = cocuk<QTreeWidget>("MVIBRestoreF", "ListView1");
              return s->xdotoolTamam() && l && l->currentItem() && l->currentItem() == manuelSatir();
          },
-         [&] { s->xdotool(tikla(cocuk<QAbstractButton>("MVIBRestoreF", "BitBtn1"))); }},
+         [&] {
+             // The restore asks before it replaces the databases: Evet.
+             o.kutu.enqueue(ui::Messages::Answer::Yes);
+             s->xdotool(tikla(cocuk<QAbstractButton>("MVIBRestoreF", "BitBtn1")));
+         }},
         {"the restore is done",
          [&] {
              QLabel* l = cocuk<QLabel>("MVIBRestoreF", "Label4");
@@ -223,7 +227,12 @@ TEST(YedekKlavye, DISABLED_TheAdministratorTakesABackupFromTheMenuAndRestoresItW
     const QStringList klasorler = QDir(yedekDizini).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     ASSERT_FALSE(klasorler.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(yedekDizini + klasorler.last() + QStringLiteral("/VANDREL.IBK")));
-    EXPECT_EQ(o.kutu.count(), 0) << o.kutu.last().text.toStdString();
+    // The one box was the restore's question, with Hayır as its default.
+    ASSERT_EQ(o.kutu.count(), 1) << o.kutuMetinleri().join(" | ").toStdString();
+    EXPECT_TRUE(o.kutu.last().text.startsWith(QStringLiteral("Seçilen yedekleme geri yüklenecek")))
+        << o.kutu.last().text.toStdString();
+    EXPECT_EQ(o.kutu.last().defaultAnswer, ui::Messages::Answer::No);
+    EXPECT_EQ(o.kutu.pending(), 0);
 }
 
 } // namespace
