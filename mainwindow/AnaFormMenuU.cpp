@@ -738,6 +738,13 @@ void TAnaF::Yazdir1Click(QAction* Sender) {
     const QString dizayn = RaporDosyasiAl ? RaporDosyasiAl(ayar, DefDizaynDizini() + RaporAyari(anahtar)) : QString();
     if (dizayn.isEmpty())
         return;
+    // A document with no layout of its own and none chosen in its settings
+    // names only the layout folder: say what to do instead of failing on it.
+    if (QFileInfo(dizayn).fileName().isEmpty()) {
+        BilgiMesaji(QStringLiteral("Bu belge için bir rapor dizaynı seçilmemiş. Yazdır düğmesinin \"Ayarlar\" "
+                                   "seçeneğinden bir dizayn seçiniz."));
+        return;
+    }
     RaporAyarDosyasi = ayar;
     const auto temizle = qScopeGuard([] { RaporAyarDosyasi.clear(); });
     const QString komut = Sender ? Sender->objectName() : QString();

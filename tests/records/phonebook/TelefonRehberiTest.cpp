@@ -10,11 +10,16 @@
 #include "platform/ui/MessageService.h"
 #include "records/phonebook/F_TelefonAdresU.h"
 #include "records/phonebook/K_TelefonAdresU.h"
+#include "mainwindow/AnaFormU.h"
+#include "tests/records/KayitFormFixture.h"
 #include "tests/support/DataModuleFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -120,6 +125,37 @@ TEST_F(TelefonRehberi, WebAdresiYalnizHttpVeHttps) {
     EXPECT_EQ(kutular.last().text, "WEB adresi boş olduğu için sayfa açılamaz");
     kart.EpostaAt("OZEL_EMAIL");
     EXPECT_EQ(kutular.last().text, "Mail adresi boş olduğu için E-mail atılamaz.");
+}
+
+
+// The list's "Yazdır" has no default layout: without one chosen in its
+// settings the operator is told to choose one, and nothing is run.
+class TelefonRehberiYazdir : public KayitFormFixture {};
+
+TEST_F(TelefonRehberiYazdir, WithoutALayoutTheOperatorIsToldToChooseOne) {
+    QString varsayilan;
+    f->RaporDosyasiAl = [&](const QString& ayar, const QString& v) {
+        varsayilan = v;
+        // No settings file: the document's default layout.
+        Q_UNUSED(ayar);
+        return v;
+    };
+    int calisan = 0;
+    f->RaporOnIzle = [&](const QString&) { ++calisan; };
+    ui::ScriptedResponder kutular;
+    auto calisti = modalda<TF_TelefonAdresF>([&](TF_TelefonAdresF& l) {
+        l.ToolButtonYazdir->click();
+        EXPECT_EQ(f->BelgeAnahtari(), QStringLiteral("F_TelefonAdresF_ToolButtonYazdir"));
+        f->PopupOzelRapor->hide();
+        f->Yazdir1Click(f->PopupOzelRapor->actions().value(1));
+        l.reject();
+    });
+    f->FormAc(QStringLiteral("TF_TelefonAdresF"));
+    ASSERT_TRUE(*calisti);
+    EXPECT_EQ(varsayilan, DefDizaynDizini());
+    EXPECT_EQ(calisan, 0);
+    ASSERT_EQ(kutular.count(), 1);
+    EXPECT_TRUE(kutular.last().text.startsWith(QStringLiteral("Bu belge için bir rapor dizaynı seçilmemiş.")));
 }
 
 } // namespace
