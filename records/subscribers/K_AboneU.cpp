@@ -311,6 +311,10 @@ void TK_AboneF::olustur() {
     BiDiDBNavigator1->setObjectName(QStringLiteral("BiDiDBNavigator1"));
     BiDiDBNavigator1->SetConfirmDelete(false);
     BiDiDBNavigator1->SetDataSource(&a);
+    // Its keys (Ctrl+PgUp, PgUp, PgDn, Ctrl+PgDn, Ctrl+F2, Ctrl+F3, Alt+F2,
+    // F3) work wherever the focus is on the card.
+    BiDiDBNavigator1->SetDataSourceAct(&a);
+    BiDiDBNavigator1->SetActionList(this);
     BiDiDBNavigator1->setFixedHeight(30);
     auto* alt = new QHBoxLayout;
     alt->setContentsMargins(6, 0, 6, 0);

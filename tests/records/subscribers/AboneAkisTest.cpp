@@ -267,4 +267,40 @@ TEST_F(AboneAkisTest, WarningForAPlateWithoutACardSaysSo) {
     EXPECT_EQ(K_AboneF, nullptr);
 }
 
+// The card's keys step through the subscribers and insert, post and cancel
+// wherever the focus is on the card.
+TEST_F(AboneAkisTest, TheCardsKeysMoveAndEditTheSubscriber) {
+    for (double kod : {1.0, 2.0, 3.0})
+        abone(kod, QStringLiteral("34 AK %1").arg(kod), QDate(2024, 6, 30));
+    dm->Abone_Ds.open();
+    ASSERT_TRUE(dm->Abone_Ds.locate(QStringLiteral("BLABONEKODU"), 1.0));
+    std::vector<double> kodlar;
+    bool eklemede = false, iptalEdildi = false;
+    acilinca<TK_AboneF>(K_AboneF, [&](TK_AboneF& k) {
+        k.activateWindow();
+        QApplication::setActiveWindow(&k);
+        k.DBEditADI->setFocus();
+        QWindow* w = k.windowHandle();
+        auto tus = [&](int t, Qt::KeyboardModifiers m) {
+            qt_handleKeyEvent(w, QEvent::KeyPress, t, m);
+            qt_handleKeyEvent(w, QEvent::KeyRelease, t, m);
+            kodlar.push_back(dm->Abone_Ds.fieldByName(QStringLiteral("BLABONEKODU")).asFloat());
+        };
+        tus(Qt::Key_PageDown, Qt::NoModifier);
+        tus(Qt::Key_PageDown, Qt::ControlModifier);
+        tus(Qt::Key_PageUp, Qt::NoModifier);
+        tus(Qt::Key_PageUp, Qt::ControlModifier);
+        qt_handleKeyEvent(w, QEvent::KeyPress, Qt::Key_F2, Qt::ControlModifier);
+        eklemede = dm->Abone_Ds.state() == db::DataSetState::Insert;
+        qt_handleKeyEvent(w, QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+        iptalEdildi = dm->Abone_Ds.state() == db::DataSetState::Browse;
+        k.reject();
+    });
+    f->FormAc(QStringLiteral("TK_AboneF"));
+    EXPECT_EQ(kodlar, (std::vector<double>{2, 3, 2, 1}));
+    EXPECT_TRUE(eklemede);
+    EXPECT_TRUE(iptalEdildi);
+    EXPECT_EQ(deger(QStringLiteral("SELECT COUNT(*) FROM ABONE"), {}).toInt(), 3);
+}
+
 } // namespace
