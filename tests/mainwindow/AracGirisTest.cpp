@@ -5,7 +5,9 @@
 
 #include "tests/support/Bekle.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -528,3 +530,39 @@ TEST_F(AracGirisTest, RecordRulesBalloonIsTheMainWindowsTitledBalloon) {
     f.reset();
     EXPECT_FALSE(dm->MesajBilgiVandrel);
 }
+
+namespace {
+
+// The fee type picked with the mouse from the combo's own list stays
+// picked when the focus comes back from the list, and the entry is stored
+// and priced with it.
+TEST_F(AracGirisTest, ATariffPickedWithTheMouseIsTheOneStored) {
+    tarife(5, QStringLiteral("Otomobil"));
+    tarife(7, QStringLiteral("Kamyon"));
+    f->show();
+    f->activateWindow();
+    QApplication::setActiveWindow(f.get());
+    f->ComboUCRET->setFocus();
+    QApplication::processEvents();
+    const int kamyon = f->ComboUCRET->findText(QStringLiteral("Kamyon"));
+    ASSERT_GE(kamyon, 0);
+    ASSERT_NE(f->ComboUCRET->currentIndex(), kamyon);
+    f->ComboUCRET->showPopup();
+    QAbstractItemView* liste = f->ComboUCRET->view();
+    ASSERT_TRUE(testsupport::bekle([&] { return liste->isVisible(); }, 5000));
+    const QRect r = liste->visualRect(liste->model()->index(kamyon, 0));
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_TRUE(testsupport::bekle([&] { return !liste->isVisible(); }, 5000));
+    // On a desktop the focus comes back from the closed list to the combo.
+    QFocusEvent geriDondu(QEvent::FocusIn, Qt::PopupFocusReason);
+    QApplication::sendEvent(f->ComboUCRET, &geriDondu);
+    QApplication::processEvents();
+    EXPECT_EQ(f->ComboUCRET->currentText(), QStringLiteral("Kamyon"));
+
+    plakaGir(QStringLiteral("34 abc 77"));
+    const auto h = hareketler(QStringLiteral("34 ABC 77"));
+    ASSERT_EQ(h.size(), 1u) << kutular().join('|').toStdString();
+    EXPECT_EQ(h.front().at("UCR_TURU").toDouble(), 7.0);
+}
+
+} // namespace
