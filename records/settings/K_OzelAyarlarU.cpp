@@ -121,6 +121,8 @@ void TK_OzelAyarlarF::olustur() {
     auto* ana = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // Every page's tab shows whole: the window is as wide as its tabs.
+    PageControl1->setUsesScrollButtons(false);
     ana->addWidget(PageControl1, 1);
 
     // --- "Plaka Tanıma Sistemi"

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -290,6 +291,24 @@ TEST_F(OzelAyarlar, VazgecLeavesTheFileAsItWas) {
     kontrol<QPushButton>(*k2, "ButtonVazgec")->click();
     EXPECT_EQ(oku(ayarDosyasi()), once);
     EXPECT_EQ(f->FsAyar.ReadValue(QStringLiteral("FISYAZ")), QStringLiteral("False"));
+}
+
+// Every page's tab shows whole on the smallest screen the program is made
+// for, with the barrier page too; nothing has to be scrolled to.
+TEST_F(OzelAyarlar, EveryTabShowsWholeWithinA1366PixelScreen) {
+    istasyon(QStringLiteral("PTSKULLAN"), QStringLiteral("True"));
+    istasyon(QStringLiteral("PTSPORT"), QString::number(testsupport::bosPort()));
+    auto k = form();
+    k->show();
+    QApplication::processEvents();
+    QTabBar* cubuk = k->PageControl1->tabBar();
+    EXPECT_LE(k->frameGeometry().width(), 1366);
+    for (int i = 0; i < cubuk->count(); ++i) {
+        if (!cubuk->isTabVisible(i))
+            continue;
+        SCOPED_TRACE(cubuk->tabText(i).toStdString());
+        EXPECT_TRUE(cubuk->rect().contains(cubuk->tabRect(i))) << "tab cut or scrolled away";
+    }
 }
 
 TEST_F(OzelAyarlar, VisibilityFollowsTheBoxesAndMetcomKeepsTheBarrierKeys) {
