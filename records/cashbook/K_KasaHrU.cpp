@@ -106,6 +106,14 @@ void TK_KasaHrF::olustur() {
     BiDiDBNavigator1->SetActionList(this);
     alt->addWidget(BiDiDBNavigator1);
     alt->addStretch();
+    // The receipt of the row on the card, printed through the main window's
+    // print drop-down with its own document settings.
+    ToolButton1 = new QPushButton(QStringLiteral("Makbuz"), this);
+    ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
+    ToolButton1->setAutoDefault(false);
+    if (AnaF)
+        AnaF->OzelRaporBagla(ToolButton1);
+    alt->addWidget(ToolButton1);
     auto* kapat = new QPushButton(QStringLiteral("Kapat"), this);
     kapat->setObjectName(QStringLiteral("ButtonKapat"));
     kapat->setAutoDefault(false);

@@ -13,6 +13,8 @@ class TBiDiDBNavigator;
 class TMVFormHeader;
 class TMvDBCustomEdit;
 
+class QPushButton;
+
 class TK_KasaHrF : public QDialog {
     Q_OBJECT
 
@@ -30,6 +32,7 @@ public:
     TMvDBCustomEdit* EditACIKLA = nullptr;        // "Açıklama"
     TMvDBCustomEdit* EditOZEL_TANIM2 = nullptr;   // "Grubu"
     TBiDiDBNavigator* BiDiDBNavigator1 = nullptr;
+    QPushButton* ToolButton1 = nullptr;           // the receipt, through the print drop-down
 
     void FormShow();
     // False when the card stays open (Cancel, or a refused post).

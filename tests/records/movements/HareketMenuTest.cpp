@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -78,6 +79,31 @@ TEST_F(HareketMenuTest, PrintButtonUsesTheListsDocument) {
     EXPECT_EQ(dm->Rx_T.fieldByName(QStringLiteral("RAPORBASLIK")).asString(),
               QStringLiteral("Genel Giriş-Çıkış Raporu"));
     EXPECT_FALSE(f->HareketAltToplamHesapla);
+}
+
+// The cash card's receipt button prints through the drop-down with its own
+// document: "kasaMakbuz.rap" unless its settings name another layout.
+TEST_F(HareketMenuTest, CashCardReceiptButtonUsesTheReceiptDocument) {
+    QString ayar, varsayilan;
+    f->RaporDosyasiAl = [&](const QString& a, const QString& v) {
+        ayar = a;
+        varsayilan = v;
+        return QString();
+    };
+    auto calisti = modalda<TK_KasaHrF>([&](TK_KasaHrF& k) {
+        k.ToolButton1->click();
+        EXPECT_TRUE(f->PopupOzelRapor->isVisible());
+        EXPECT_EQ(f->BelgeAnahtari(), QStringLiteral("K_KasaHrF_ToolButton1"));
+        f->PopupOzelRapor->hide();
+        f->Yazdir1Click(f->PopupOzelRapor->actions().value(0));
+        if (D_Genel->KasaHr_Ds.editing())
+            D_Genel->KasaHr_Ds.cancel();
+        static_cast<QDialog&>(k).reject();
+    });
+    f->MenuOgesi(QStringLiteral("YeniKasaHareketi1"))->trigger();
+    ASSERT_TRUE(*calisti);
+    EXPECT_EQ(ayar, IniDizini() + QStringLiteral("K_KasaHrF_ToolButton1.ini"));
+    EXPECT_EQ(varsayilan, DefDizaynDizini() + QStringLiteral("kasaMakbuz.rap"));
 }
 
 // The subscriber card's "Abonelik Uzat" opens the extension on its
