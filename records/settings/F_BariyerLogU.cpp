@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QSet>
+
 #include <algorithm>
 #include <set>
 
@@ -104,10 +106,18 @@ TBariyerLogSorgusu BariyerLogSorgusu(const TBariyerLogFiltresi& f) {
         param(QStringLiteral("ACIKLAMA"), f.Aciklama.trimmed());
     }
     const QString kosul = k.join(QLatin1Char('\n'));
-    const QString sira = siraAlaniMi(f.Siralama) ? f.Siralama : QStringLiteral("BLKODU");
-    s.Sql = QStringLiteral("SELECT * FROM BARIYERLOG\n") + kosul + QStringLiteral("\nORDER BY ") + sira +
-            (f.Ters ? QStringLiteral(" DESC") : QString()) +
-            (sira == QLatin1String("BLKODU") ? QString() : QStringLiteral(", BLKODU"));
+    QStringList sira;
+    QSet<QString> kullanilan;
+    for (const auto& [alan, ters] : f.Siralar) {
+        if (!siraAlaniMi(alan) || kullanilan.contains(alan))
+            continue;
+        kullanilan.insert(alan);
+        sira << alan + (ters ? QStringLiteral(" DESC") : QString());
+    }
+    if (!kullanilan.contains(QStringLiteral("BLKODU")))
+        sira << QStringLiteral("BLKODU");
+    s.Sql = QStringLiteral("SELECT * FROM BARIYERLOG\n") + kosul + QStringLiteral("\nORDER BY ") +
+            sira.join(QStringLiteral(", "));
     s.SayimSql = QStringLiteral("SELECT COUNT(*) FROM BARIYERLOG\n") + kosul;
     return s;
 }
@@ -246,14 +256,21 @@ void TF_BariyerLogF::olustur() {
     auto* siraKutusu = new QGroupBox(QStringLiteral("Sıralama"), TabFiltre);
     siraKutusu->setObjectName(QStringLiteral("GroupBoxSIRA"));
     auto* sd = new QVBoxLayout(siraKutusu);
-    ComboSIRA = new QComboBox(siraKutusu);
-    ComboSIRA->setObjectName(QStringLiteral("ComboSIRA1"));
-    for (const auto& [alan, baslik] : kSiralar)
-        ComboSIRA->addItem(QString::fromUtf8(baslik), QString::fromLatin1(alan));
-    CheckDESC = new QCheckBox(QStringLiteral("Ters"), siraKutusu);
-    CheckDESC->setObjectName(QStringLiteral("CheckDESC1"));
-    sd->addWidget(ComboSIRA);
-    sd->addWidget(CheckDESC);
+    auto* siraIzgara = new QGridLayout;
+    for (int i = 0; i < 5; ++i) {
+        ComboSIRA[i] = new QComboBox(siraKutusu);
+        ComboSIRA[i]->setObjectName(QStringLiteral("ComboSIRA%1").arg(i + 1));
+        ComboSIRA[i]->addItem(QStringLiteral("Yok"), QString());
+        for (const auto& [alan, baslik] : kSiralar)
+            ComboSIRA[i]->addItem(QString::fromUtf8(baslik), QString::fromLatin1(alan));
+        CheckDESC[i] = new QCheckBox(QStringLiteral("Ters"), siraKutusu);
+        CheckDESC[i]->setObjectName(QStringLiteral("CheckDESC%1").arg(i + 1));
+        siraIzgara->addWidget(new QLabel(QStringLiteral("%1.").arg(i + 1), siraKutusu), i, 0);
+        siraIzgara->addWidget(ComboSIRA[i], i, 1);
+        siraIzgara->addWidget(CheckDESC[i], i, 2);
+    }
+    siraIzgara->setColumnStretch(1, 1);
+    sd->addLayout(siraIzgara);
     sd->addStretch();
     fd->addWidget(siraKutusu, 1);
 
@@ -342,8 +359,11 @@ TBariyerLogFiltresi TF_BariyerLogF::Filtre() const {
     f.Kaydeden = ComboKAYDEDEN->currentText();
     f.Aciklama = EditACIKLAMA->text();
     f.Secilenler = secilenler_;
-    f.Siralama = ComboSIRA->currentData().toString();
-    f.Ters = CheckDESC->isChecked();
+    for (int i = 0; i < 5; ++i) {
+        const QString alan = ComboSIRA[i]->currentData().toString();
+        if (!alan.isEmpty())
+            f.Siralar.emplace_back(alan, CheckDESC[i]->isChecked());
+    }
     return f;
 }
 

@@ -37,8 +37,9 @@ struct TBariyerLogFiltresi {
     QString Kaydeden;
     QString Aciklama;           // contained, Turkish upper case on both sides
     std::vector<qint64> Secilenler;   // when not empty: only these keys
-    QString Siralama = QStringLiteral("BLKODU");   // a column of BARIYERLOG
-    bool Ters = false;
+    // The sort: up to five columns of BARIYERLOG, each with its direction
+    // (true: descending); other names are left out; the key ends the order.
+    std::vector<std::pair<QString, bool>> Siralar;
 };
 
 // The list's statement and its count over the same conditions, with the
@@ -79,8 +80,8 @@ public:
     QLineEdit* EditKOD2 = nullptr;
     QComboBox* ComboKAYDEDEN = nullptr;
     QLineEdit* EditACIKLAMA = nullptr;
-    QComboBox* ComboSIRA = nullptr;
-    QCheckBox* CheckDESC = nullptr;
+    std::array<QComboBox*, 5> ComboSIRA{};    // "ComboSIRA1".."ComboSIRA5", "Yok" first
+    std::array<QCheckBox*, 5> CheckDESC{};    // "CheckDESC1".."CheckDESC5"
     QToolButton* IQGrapFiltrele = nullptr;
     QToolButton* IQGrapTemizle = nullptr;
     TMVRXDBGrid* MVRXDBGrid1 = nullptr;

@@ -151,6 +151,20 @@ TEST_F(BariyerLog, FiltersCountAndShowTheKindAsText) {
         {"reasonInTurkishUpperCase", [](TBariyerLogFiltresi& f) { f.Aciklama = QStringLiteral("AMBULANS GEÇİŞİ"); }, {3}},
         {"quoteIsJustText", [](TBariyerLogFiltresi& f) { f.Aciklama = QStringLiteral("' OR 1=1 --"); }, {}},
         {"selected", [](TBariyerLogFiltresi& f) { f.Secilenler = {2, 5}; }, {2, 5}},
+        // Sorts: several columns each with its direction, the key last;
+        // a name that is no column of the table is left out of the order.
+        {"byUserThenNewestFirst",
+         [](TBariyerLogFiltresi& f) {
+             f.Siralar = {{QStringLiteral("KAYDEDEN"), false}, {QStringLiteral("TARIHI"), true},
+                          {QStringLiteral("SAATI"), true}};
+         },
+         {5, 3, 2, 4, 1}},
+        {"keyDescending", [](TBariyerLogFiltresi& f) { f.Siralar = {{QStringLiteral("BLKODU"), true}}; }, {5, 4, 3, 2, 1}},
+        {"notAColumn",
+         [](TBariyerLogFiltresi& f) {
+             f.Siralar = {{QStringLiteral("1; DELETE FROM BARIYERLOG"), false}, {QStringLiteral("ISLEMTURU"), true}};
+         },
+         {2, 4, 1, 3, 5}},
     };
     TF_BariyerLogF k;
     for (const Durum& d : durumlar) {
@@ -165,8 +179,19 @@ TEST_F(BariyerLog, FiltersCountAndShowTheKindAsText) {
         k.BariyerLog_Q.open();
         EXPECT_EQ(listelenen(k), d.beklenen);
     }
-    // Through the form: the count in the status bar, the kind as text.
+    // Through the form: the five sort combos, the count in the status bar,
+    // the kind as text.
     k.Temizle();
+    k.ComboSIRA[0]->setCurrentIndex(k.ComboSIRA[0]->findData(QStringLiteral("ISLEMTURU")));
+    k.CheckDESC[0]->setChecked(true);
+    k.ComboSIRA[1]->setCurrentIndex(k.ComboSIRA[1]->findData(QStringLiteral("BLKODU")));
+    k.CheckDESC[1]->setChecked(true);
+    k.Filtrele();
+    EXPECT_EQ(listelenen(k), (std::vector<qint64>{4, 2, 5, 3, 1}));
+    for (int i = 0; i < 5; ++i) {
+        k.ComboSIRA[i]->setCurrentIndex(0);
+        k.CheckDESC[i]->setChecked(false);
+    }
     k.RadioGroupISLEMTURU->button(1)->setChecked(true);
     k.Filtrele();
     EXPECT_EQ(k.KayitSayisi(), 2);
