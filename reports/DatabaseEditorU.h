@@ -46,6 +46,7 @@ private:
 };
 
 class TDatabaseEditorF : public TasarimDiyalogu {
+    Q_OBJECT
 public:
     enum class Mod { Tablo, Alan };
 

@@ -68,6 +68,7 @@ bool grafikYazi(const Oge& o) {
     return o.turu({EK::Label, EK::DBText, EK::Expr, EK::SysData, EK::Memo, EK::RotatedLabel, EK::RotatedDBText});
 }
 bool barkod(const Oge& o) { return o.turu({EK::BarCode, EK::DBBarCode}); }
+bool sekil(const Oge& o) { return o.turu({EK::Shape}); }
 bool resim(const Oge& o) { return o.turu({EK::Image, EK::DBImage}); }
 bool grafikBasilan(const Oge& o) { return !o.metin && o.elemanMi() && !barkod(o) && o.kind != EK::SubDetail; }
 
@@ -79,7 +80,7 @@ bool veriAlani(const Oge& o) { return o.turu({EK::DBText, EK::DBImage, EK::Rotat
 bool sistemBilgisi(const Oge& o) { return o.turu({EK::SysData, EK::TextSystemLabel}); }
 bool basligiVar(const Oge& o) { return o.turu({EK::Label, EK::RotatedLabel, EK::RotatedDBText, EK::TextLabel}); }
 bool fontuVar(const Oge& o) { return grafikYazi(o) || barkod(o) || metinEtiketi(o); }
-bool renkVar(const Oge& o) { return grafikYazi(o) || barkod(o) || grafikBant(o); }
+bool renkVar(const Oge& o) { return grafikYazi(o) || barkod(o) || sekil(o) || grafikBant(o); }
 bool cokSatir(const Oge& o) { return o.turu({EK::Memo}); }
 bool resimVar(const Oge& o) { return o.turu({EK::Image}); }
 bool metinYeri(const Oge& o) { return metinEtiketi(o); }
@@ -89,13 +90,12 @@ bool grafikYer(const Oge& o) { return grafikBasilan(o); }
 bool grafikYukseklik(const Oge& o) { return grafikBasilan(o) || grafikBant(o); }
 bool hizaVar(const Oge& o) { return grafikYazi(o) || metinEtiketi(o); }
 bool cerceveVar(const Oge& o) {
-    return (grafikBasilan(o) && o.kind != EK::Shape) || metinEtiketi(o) || o.bantMi();
+    return grafikBasilan(o) || metinEtiketi(o) || o.bantMi();
 }
 bool grafikCerceve(const Oge& o) { return cerceveVar(o) && !o.metin; }
 bool saydamVar(const Oge& o) { return grafikYazi(o); }
 bool kaydirVar(const Oge& o) { return o.turu({EK::Label, EK::DBText, EK::Expr, EK::Memo, EK::RotatedLabel}); }
 bool otomatikBoyutVar(const Oge& o) { return grafikYazi(o) || resim(o); }
-bool sekil(const Oge& o) { return o.turu({EK::Shape}); }
 bool linkBandVar(const Oge& o) { return grafikBant(o) && o.o->className == "TQRBand"; }
 bool altDetay(const Oge& o) { return grafikBant(o) && o.o->className == "TQRSubDetail"; }
 bool dbMetin(const Oge& o) { return o.turu({EK::DBText}); }
@@ -514,7 +514,7 @@ void TDizaynPropF::comboDoldur() {
     for (const LayoutBand& b : p.bands())
         combo_->addItem(b.name());
     for (const LayoutElement& e : p.elements())
-        if (!isLayoutTag(e.tag()))
+        if (isLayoutTag(e.tag()))
             combo_->addItem(e.name());
     combo_->setCurrentIndex(secim_.empty() ? -1 : combo_->findText(secim_.front().o->name));
 }
@@ -656,10 +656,14 @@ bool TDizaynPropF::eventFilter(QObject* nesne, QEvent* olay) {
     return QWidget::eventFilter(nesne, olay);
 }
 
+void TDizaynPropF::yenileSonra() {
+    // the editor that wrote is still in its signal: rebuild once it returns
+    QMetaObject::invokeMethod(this, [this] { yenile(); }, Qt::QueuedConnection);
+}
+
 void TDizaynPropF::bitti() {
     emit degisti();
-    // the editor that wrote may be the one being replaced: rebuild later
-    QMetaObject::invokeMethod(this, [this] { yenile(); }, Qt::QueuedConnection);
+    yenileSonra();
 }
 
 bool TDizaynPropF::yaz(const Tanim& t, const QString& deger) {
@@ -684,7 +688,7 @@ bool TDizaynPropF::yaz(const Tanim& t, const QString& deger) {
         return ok ? std::optional<qint64>(v) : std::nullopt;
     }();
     if ((t.ed == Ed::Ondalik && !sayiDegeri) || (t.ed == Ed::Tamsayi && !tamDegeri)) {
-        yenile();
+        yenileSonra();
         return false;
     }
 
@@ -692,12 +696,12 @@ bool TDizaynPropF::yaz(const Tanim& t, const QString& deger) {
         Oge& o = secim_.front();
         const QString yeni = deger.trimmed();
         if (yeni == o.o->name || yeni.isEmpty()) {
-            yenile();
+            yenileSonra();
             return false;
         }
         if (layout_ && layout_->hasName(yeni)) {
             bilgi(QStringLiteral("Bu komponent ismi daha once verilmis"));
-            yenile();
+            yenileSonra();
             return false;
         }
         o.o->name = yeni;
@@ -725,7 +729,7 @@ bool TDizaynPropF::yaz(const Tanim& t, const QString& deger) {
         }
         if (!hata.isEmpty()) {
             bilgi(hata);
-            yenile();
+            yenileSonra();
             return false;
         }
     }

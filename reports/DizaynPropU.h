@@ -89,6 +89,7 @@ private:
     bool yaz(const Tanim& t, const QString& deger);
     void dugmeTiklandi(const Tanim& t);
     void bitti();
+    void yenileSonra();
     QString cevir(const QString& s) const;
 
     QPointer<TMvRapor> rapor_;

@@ -14,6 +14,7 @@ class QLabel;
 namespace rapor {
 
 class TFaturaAyarF : public TasarimDiyalogu {
+    Q_OBJECT
 public:
     TFaturaAyarF(TMvRapor* rapor, LayoutPage sayfa, QWidget* parent = nullptr);
 

@@ -12,6 +12,7 @@ class QSpinBox;
 namespace rapor {
 
 class TK_EtiketF : public TasarimDiyalogu {
+    Q_OBJECT
 public:
     // Shows the settings of `sayfa` (a graphic page); "&Tamam" writes them.
     TK_EtiketF(TMvRapor* rapor, LayoutPage sayfa, QWidget* parent = nullptr);

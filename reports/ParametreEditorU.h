@@ -10,6 +10,7 @@ namespace rapor {
 
 // Chooses one of the component's parameters ("name|description" lines).
 class TParametreEditorF : public TasarimDiyalogu {
+    Q_OBJECT
 public:
     TParametreEditorF(TMvRapor* rapor, const QStringList& parametreler, const QString& mevcut,
                       QWidget* parent = nullptr);

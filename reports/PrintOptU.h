@@ -7,6 +7,7 @@ class QButtonGroup;
 namespace rapor {
 
 class TPrintOptF : public TasarimDiyalogu {
+    Q_OBJECT
 public:
     // `secim`: the value to preselect, 0 to 4; anything else preselects 4.
     TPrintOptF(TMvRapor* rapor, int secim, QWidget* parent = nullptr);

@@ -9,6 +9,7 @@ class QPlainTextEdit;
 namespace rapor {
 
 class TStringListEditorF : public TasarimDiyalogu {
+    Q_OBJECT
 public:
     TStringListEditorF(TMvRapor* rapor, const QStringList& satirlar, QWidget* parent = nullptr);
     QStringList satirlar() const;

@@ -15,6 +15,7 @@ class QPushButton;
 namespace rapor {
 
 class TasarimDiyalogu : public QDialog {
+    Q_OBJECT
 public:
     TasarimDiyalogu(TMvRapor* rapor, bool cevirFormu, QWidget* parent);
 
