@@ -453,12 +453,20 @@ TDizaynPropF::TDizaynPropF(TMvRapor* rapor, QWidget* parent) : QWidget(parent), 
     tablo_->horizontalHeader()->hide();
     tablo_->verticalHeader()->hide();
     tablo_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    tablo_->verticalHeader()->setDefaultSectionSize(20);
     tablo_->horizontalHeader()->setStretchLastSection(true);
     tablo_->setColumnWidth(0, 100);
     tablo_->setSelectionMode(QAbstractItemView::NoSelection);
     tablo_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tablo_->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    {
+        // rows of 20 pixels, or as high as an editor needs with the font there is
+        QComboBox olcu(tablo_->viewport());
+        olcu.setFrame(false);
+        QToolButton dugme(tablo_->viewport());
+        dugme.setText(QStringLiteral("..."));
+        tablo_->verticalHeader()->setDefaultSectionSize(
+            std::max({20, olcu.minimumSizeHint().height() + 1, dugme.minimumSizeHint().height() + 1}));
+    }
     auto* ana = new QVBoxLayout(this);
     ana->setContentsMargins(0, 0, 0, 0);
     ana->setSpacing(2);
@@ -586,6 +594,7 @@ void TDizaynPropF::editorKur() {
     QWidget* w = nullptr;
     if (t.liste) {
         auto* c = new QComboBox;
+        c->setFrame(false);
         if (t.liste == &kBant) {
             c->addItem(QString());
             if (layout_ && sayfa_ >= 0 && sayfa_ < int(layout_->pages().size())) {
@@ -606,6 +615,7 @@ void TDizaynPropF::editorKur() {
         w = c;
     } else if (t.ed == Ed::Metin || t.ed == Ed::Tamsayi || t.ed == Ed::Ondalik) {
         auto* e = new QLineEdit;
+        e->setFrame(false);
         e->setMaxLength(std::numeric_limits<int>::max());
         if (t.ed == Ed::Tamsayi)
             e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), e));
@@ -621,12 +631,14 @@ void TDizaynPropF::editorKur() {
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(0);
         auto* e = new QLineEdit(w);
+        e->setFrame(false);
         e->setMaxLength(std::numeric_limits<int>::max());
         e->setReadOnly(true);
         e->setText(deger);
         auto* d = new QToolButton(w);
         d->setObjectName(QStringLiteral("Dugme"));
         d->setText(QStringLiteral("..."));
+        d->setFixedHeight(tablo_->verticalHeader()->defaultSectionSize() - 1);
         h->addWidget(e);
         h->addWidget(d);
         connect(d, &QToolButton::clicked, this, [this, &t] { dugmeTiklandi(t); });

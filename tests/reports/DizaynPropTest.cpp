@@ -23,6 +23,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <set>
@@ -726,6 +728,96 @@ TEST_F(Inspektor, InvoiceAreaOnATextPageCountsLinesAndSwitchesOnTheBandsItNeeds)
     EXPECT_EQ(p.band(BandKind::ColumnHeader)->height(), 8);
     EXPECT_EQ(p.band(BandKind::Detail)->height(), 18);
     EXPECT_EQ(p.band(BandKind::PageFooter)->height(), 40 - 8 - 18 - 2 - 1);
+}
+
+
+// ---------------------------------------------------------------------------
+// Windows at their shown size: no caption cut, no box collapsed. With
+// VANDREL_EKRAN_KLASORU set, every window is also saved there as a picture
+// (and the whole screen, when an X display runs).
+
+void kirpilmaVar(QWidget* w, const QString& pencere) {
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        // the text line inside a spin box is the box's own business
+        if (!c->isVisible() || c->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<QHeaderView*>(c) ||
+            !(qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) ||
+                                 qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractSpinBox*>(c) ||
+                                 qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractItemView*>(c)))
+            continue;
+        const QSize en = c->minimumSizeHint();
+        EXPECT_GE(c->width(), std::min(en.width(), 400)) << pencere.toStdString() << ": " << c->metaObject()->className()
+                                                         << " " << c->objectName().toStdString();
+        EXPECT_GE(c->height(), en.height()) << pencere.toStdString() << ": " << c->metaObject()->className() << " "
+                                            << c->objectName().toStdString();
+    }
+}
+
+void goster(QWidget* w, const QString& ad) {
+    w->show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    kirpilmaVar(w, ad);
+    const QString klasor = qEnvironmentVariable("VANDREL_EKRAN_KLASORU");
+    if (klasor.isEmpty())
+        return;
+    w->grab().save(klasor + QLatin1Char('/') + ad + QStringLiteral(".png"));
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb")
+        raportest::calistir("import", {"-window", "root", klasor + QLatin1Char('/') + ad + QStringLiteral("-ekran.png")});
+}
+
+TEST_F(Inspektor, WindowsShowEveryCaptionWhole) {
+    rapor_.FieldList = kKatalog;
+    rapor_.ParametreList = {"FISNO|Fis numarasi", "PLAKA|Arac plakasi"};
+    Layout l = grafikDuzen();
+    QWidget kutu;
+    kutu.resize(300, 620);
+    auto* dikey = new QVBoxLayout(&kutu);
+    prop_.setParent(&kutu);
+    dikey->addWidget(&prop_);
+    sec(l, {"Etiket1"});
+    goster(&kutu, "Inspektor-Etiket");
+    sec(l, {"Report1"});
+    goster(&kutu, "Inspektor-Sayfa");
+    sec(l, {"Alan1", "Etiket2"});
+    prop_.satirSec(prop_.satirBul("Alignment"));
+    goster(&kutu, "Inspektor-IkiEleman");
+    prop_.setParent(nullptr);
+
+    LayoutPage p = l.pages().front();
+    {
+        TK_EtiketF d(&rapor_, p);
+        goster(&d, "K_EtiketF");
+    }
+    {
+        TFaturaAyarF d(&rapor_, p);
+        goster(&d, "FaturaAyarF");
+    }
+    {
+        Layout m = raportest::metinListesi(40);
+        TFaturaAyarF d(&rapor_, m.pages().front());
+        goster(&d, "FaturaAyarF-Metin");
+    }
+    {
+        TPrintOptF d(&rapor_, 2);
+        goster(&d, "PrintOptF");
+    }
+    AlanKatalogu k;
+    {
+        TDatabaseEditorF d(&rapor_, k, TDatabaseEditorF::Mod::Tablo, "OTOPARK", "ARAC", {});
+        goster(&d, "DatabaseEditorF-Tablo");
+    }
+    {
+        TDatabaseEditorF d(&rapor_, k, TDatabaseEditorF::Mod::Alan, "OTOPARK", "ARAC", "PLAKA");
+        goster(&d, "DatabaseEditorF-Alan");
+    }
+    {
+        TParametreEditorF d(&rapor_, rapor_.ParametreList, "PLAKA");
+        goster(&d, "ParametreEditorF");
+    }
+    {
+        TStringListEditorF d(&rapor_, {"Birinci", "Ikinci"});
+        goster(&d, "StringListEditorF");
+    }
 }
 
 } // namespace
