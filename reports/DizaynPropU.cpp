@@ -4,6 +4,7 @@
 #include "platform/ui/MessageService.h"
 #include "reports/DizaynAnaU.h"
 #include "reports/FaturaAyarU.h"
+#include "reports/MvQrBarcodeImage.h"
 #include "reports/ParametreEditorU.h"
 #include "reports/PrintOptU.h"
 #include "reports/StringListEditorU.h"
@@ -45,6 +46,7 @@ struct TDizaynPropF::Oge {
     bool sayfaMi() const { return tur == Tur::Sayfa; }
     bool bantMi() const { return tur == Tur::Bant; }
     bool elemanMi() const { return tur == Tur::Eleman; }
+    bool barkodResmi() const { return elemanMi() && isBarcodeImageClass(o->className); }
     bool turu(std::initializer_list<ElementKind> l) const {
         return elemanMi() && std::find(l.begin(), l.end(), kind) != l.end();
     }
@@ -69,20 +71,22 @@ bool grafikYazi(const Oge& o) {
 }
 bool barkod(const Oge& o) { return o.turu({EK::BarCode, EK::DBBarCode}); }
 bool sekil(const Oge& o) { return o.turu({EK::Shape}); }
-bool resim(const Oge& o) { return o.turu({EK::Image, EK::DBImage}); }
+bool resim(const Oge& o) { return o.turu({EK::Image, EK::DBImage}) || o.barkodResmi(); }
 bool grafikBasilan(const Oge& o) { return !o.metin && o.elemanMi() && !barkod(o) && o.kind != EK::SubDetail; }
 
 bool veriTablosu(const Oge& o) {
-    return o.turu({EK::DBText, EK::DBImage, EK::RotatedDBText, EK::DBBarCode, EK::TextLabel, EK::SubDetail}) ||
+    return o.barkodResmi() || o.turu({EK::DBText, EK::DBImage, EK::RotatedDBText, EK::DBBarCode, EK::TextLabel, EK::SubDetail}) ||
            (o.bantMi() && o.o->className == "TQRSubDetail");
 }
-bool veriAlani(const Oge& o) { return o.turu({EK::DBText, EK::DBImage, EK::RotatedDBText, EK::DBBarCode, EK::TextLabel}); }
+bool veriAlani(const Oge& o) {
+    return o.barkodResmi() || o.turu({EK::DBText, EK::DBImage, EK::RotatedDBText, EK::DBBarCode, EK::TextLabel});
+}
 bool sistemBilgisi(const Oge& o) { return o.turu({EK::SysData, EK::TextSystemLabel}); }
 bool basligiVar(const Oge& o) { return o.turu({EK::Label, EK::RotatedLabel, EK::RotatedDBText, EK::TextLabel}); }
 bool fontuVar(const Oge& o) { return grafikYazi(o) || barkod(o) || metinEtiketi(o); }
 bool renkVar(const Oge& o) { return grafikYazi(o) || barkod(o) || sekil(o) || grafikBant(o); }
 bool cokSatir(const Oge& o) { return o.turu({EK::Memo}); }
-bool resimVar(const Oge& o) { return o.turu({EK::Image}); }
+bool resimVar(const Oge& o) { return o.turu({EK::Image}) || o.barkodResmi(); }
 bool metinYeri(const Oge& o) { return metinEtiketi(o); }
 bool metinBoyutu(const Oge& o) { return o.metin && !o.bantMi(); }
 bool metinYuksekligi(const Oge& o) { return o.metin; }
@@ -587,8 +591,10 @@ void TDizaynPropF::satirSec(int satir) {
 void TDizaynPropF::editorKur() {
     const int r = secili_ - 1;
     for (int i = 0; i < tablo_->rowCount(); ++i)
-        if (i != r && tablo_->cellWidget(i, 1))
+        if (QWidget* eski = i != r ? tablo_->cellWidget(i, 1) : nullptr) {
+            eski->hide(); // deleted later: never seen beside the new editor
             tablo_->removeCellWidget(i, 1);
+        }
     const T& t = *satirlar_[size_t(r)];
     const QString deger = this->deger(secili_);
     QWidget* w = nullptr;
@@ -929,6 +935,8 @@ void TDizaynPropF::dugmeTiklandi(const Tanim& t) {
             const QString bag = x.dataSetKey() + QLatin1Char('.') + x.dataFieldKey();
             if (o.kind == EK::TextLabel)
                 x.setCaption(bag);
+            else if (o.barkodResmi())
+                setBarcodeImageDataField(x, bag);
             else if (o.turu({EK::DBText, EK::RotatedDBText, EK::DBImage, EK::DBBarCode}))
                 x.setDataField(bag);
         }

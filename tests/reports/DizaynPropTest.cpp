@@ -10,6 +10,7 @@
 #include "reports/DizaynPreviewU.h"
 #include "reports/FaturaAyarU.h"
 #include "reports/K_EtiketU.h"
+#include "reports/MvQrBarcodeImage.h"
 #include "reports/ParametreEditorU.h"
 #include "reports/PrintOptU.h"
 #include "reports/StringListEditorU.h"
@@ -639,6 +640,34 @@ TEST_F(Inspektor, TheCatalogueIsReadOnceWhileTheDesignerIsOpen) {
     EXPECT_EQ(ilk, 3);
     EXPECT_EQ(ikinci, 3);
     EXPECT_EQ(eleman(l, "Alan1").dataSetKey(), "ARAC");
+}
+
+TEST_F(Inspektor, BarcodePictureIsBoundLikeADataFieldAndItsPrototypeIsNeverSaved) {
+    rapor_.FieldList = kKatalog;
+    Layout l = grafikDuzen();
+    LayoutBand d = *l.pages().front().band(BandKind::Detail);
+    d.object().children.push_back(barcodeImagePrototype());
+    StreamObject resim = barcodeImagePrototype();
+    resim.name = "BarkodResmi";
+    LayoutElement(&resim, false).setTag(0);
+    resim.set("Hint", StreamValue::fromString("DATASET=ARAC\r\nGRUPADI=OTOPARK\r\n"));
+    d.object().children.push_back(resim);
+    sec(l, {"BarkodResmi"});
+    for (const char* satir : {"Tablo", "Alan", "Resim", "Resim Sigdir"})
+        EXPECT_TRUE(basliklar().contains(satir)) << satir;
+    {
+        ModalCevap<TDatabaseEditorF> cevap([](TDatabaseEditorF* f) {
+            auto* g = f->findChild<QTableWidget*>("AlanGrid");
+            g->setCurrentCell(1, 0); // PLAKA
+            f->findChild<QPushButton*>("Tamam")->click();
+        });
+        dugme("DATAFIELD");
+        ASSERT_EQ(cevap.sayi, 1);
+    }
+    Layout geri = yenidenOku(l);
+    EXPECT_EQ(eleman(geri, "BarkodResmi").dataField(), "ARAC.PLAKA");
+    EXPECT_EQ(eleman(geri, "BarkodResmi").caption(), "ARAC.PLAKA");
+    EXPECT_FALSE(geri.hasName(kBarcodeImagePrototype));
 }
 
 // ---------------------------------------------------------------------------
