@@ -727,30 +727,41 @@ bool TDizaynPropF::yaz(const Tanim& t, const QString& deger) {
         return true;
     }
 
-    // a page the printer cannot print is refused before anything changes
-    for (const Oge& o : secim_) {
-        if (!o.sayfaMi() || !(yol.startsWith("Page.") || yol == "Width" || yol == "Height"))
-            continue;
-        QString hata;
+    // The page settings the value gives: the error when the page cannot be
+    // printed, else (when `yazilsin`) written.
+    const bool sayfaYolu = yol.startsWith("Page.") || yol == "Width" || yol == "Height";
+    auto sayfaAyari = [&](const Oge& o, bool yazilsin) -> QString {
+        LayoutPage p = o.sayfa();
         if (o.metin) {
-            TextPageSettings s = o.sayfa().textSettings();
-            if (int* p = metinAlan(s, yol))
-                *p = int(*tamDegeri);
-            hata = pageSizeError(s);
-        } else {
-            GraphicPageSettings s = o.sayfa().graphicSettings();
-            if (double* p = grafikAlan(s, yol))
-                *p = *sayiDegeri;
-            else if (yol == "Page.Columns")
-                s.columns = int(*tamDegeri);
-            hata = pageSizeError(s);
+            TextPageSettings s = p.textSettings();
+            if (int* v = metinAlan(s, yol))
+                *v = int(std::lround(*sayiDegeri));
+            QString hata = pageSizeError(s);
+            if (hata.isEmpty() && yazilsin)
+                p.setTextSettings(s);
+            return hata;
         }
-        if (!hata.isEmpty()) {
+        GraphicPageSettings s = p.graphicSettings();
+        if (double* v = grafikAlan(s, yol))
+            *v = *sayiDegeri;
+        else if (yol == "Page.Columns")
+            s.columns = int(*tamDegeri);
+        else if (yol == "Page.Orientation")
+            s.orientation = listeDegeri(kYon);
+        else if (yol == "Page.PaperSize")
+            s.paperSize = listeDegeri(kKagit);
+        QString hata = pageSizeError(s);
+        if (hata.isEmpty() && yazilsin)
+            p.setGraphicSettings(s);
+        return hata;
+    };
+    // a page the printer cannot print is refused before anything changes
+    for (const Oge& o : secim_)
+        if (const QString hata = o.sayfaMi() && sayfaYolu ? sayfaAyari(o, false) : QString(); !hata.isEmpty()) {
             bilgi(hata);
             yenileSonra();
             return false;
         }
-    }
 
     for (Oge& o : secim_) {
         LayoutElement e = o.eleman();
@@ -760,25 +771,8 @@ bool TDizaynPropF::yaz(const Tanim& t, const QString& deger) {
                 p.addBand(*b, o.metin ? 1.0 : 10.0);
             else if (!mantik)
                 p.removeBands(*b);
-        } else if (o.sayfaMi() && (yol.startsWith("Page.") || yol == "Width" || yol == "Height")) {
-            LayoutPage p = o.sayfa();
-            if (o.metin) {
-                TextPageSettings s = p.textSettings();
-                if (int* v = metinAlan(s, yol))
-                    *v = int(*tamDegeri);
-                p.setTextSettings(s);
-            } else {
-                GraphicPageSettings s = p.graphicSettings();
-                if (double* v = grafikAlan(s, yol))
-                    *v = *sayiDegeri;
-                else if (yol == "Page.Columns")
-                    s.columns = int(*tamDegeri);
-                else if (yol == "Page.Orientation")
-                    s.orientation = listeDegeri(kYon);
-                else if (yol == "Page.PaperSize")
-                    s.paperSize = listeDegeri(kKagit);
-                p.setGraphicSettings(s);
-            }
+        } else if (o.sayfaMi() && sayfaYolu) {
+            sayfaAyari(o, true);
         } else if (yol == "Data") {
             if (o.metin)
                 e.setIdent("SystemItem", listeDegeri(kMetinSistem));

@@ -517,6 +517,27 @@ TEST_F(Inspektor, LongValuesAreKeptWhole) {
     EXPECT_EQ(qobject_cast<QLineEdit*>((prop_.satirSec(prop_.satirBul("Caption")), prop_.editor()))->text(), uzun);
 }
 
+TEST_F(Inspektor, UpAndDownInAnEditorMoveBetweenRowsWithinTheList) {
+    Layout l = grafikDuzen();
+    sec(l, {"Etiket1"});
+    prop_.satirSec(1);
+    auto tus = [this](Qt::Key k) {
+        QWidget* e = prop_.editor()->focusProxy() ? prop_.editor()->focusProxy() : prop_.editor();
+        QKeyEvent bas(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(e, &bas);
+        QCoreApplication::processEvents();
+    };
+    tus(Qt::Key_Down);
+    tus(Qt::Key_Down);
+    EXPECT_EQ(prop_.seciliSatir(), 3);
+    EXPECT_EQ(prop_.baslik(3), "Renk");
+    tus(Qt::Key_Up);
+    EXPECT_EQ(prop_.seciliSatir(), 2);
+    tus(Qt::Key_Up);
+    tus(Qt::Key_Up);
+    EXPECT_EQ(prop_.seciliSatir(), 1);
+}
+
 TEST_F(Inspektor, RenamingToATakenNameKeepsTheOldName) {
     Layout l = grafikDuzen();
     sec(l, {"Etiket2"});
