@@ -73,6 +73,7 @@ Layout grafikDuzen() {
     d.addElement(ElementKind::Memo, "Not1").setGeometryMm(QRectF(10, 25, 40, 10));
     d.addElement(ElementKind::Image, "Resim1").setGeometryMm(QRectF(60, 25, 20, 10));
     d.addElement(ElementKind::BarCode, "Barkod1").setBounds(QRect(300, 10, 120, 40));
+    d.addElement(ElementKind::SysData, "Sistem1").setGeometryMm(QRectF(80, 2, 20, 5));
     return l;
 }
 
@@ -342,6 +343,8 @@ INSTANTIATE_TEST_SUITE_P(
                         [](Layout& l) { EXPECT_EQ(l.pages().front().graphicSettings().paperSize, "A5"); }},
         DuzenlemeDurumu{"TitleBandSwitchedOn", {"Report1"}, "Bands.HasTitle", "Baslik", "Var", {"<"},
                         [](Layout& l) { EXPECT_TRUE(l.pages().front().hasBand(BandKind::Title)); }},
+        DuzenlemeDurumu{"SystemDataList", {"Sistem1"}, "Data", "Sistem Bilgisi", "Satir No", {"Data"},
+                        [](Layout& l) { EXPECT_EQ(eleman(l, "Sistem1").ident("Data"), "qrsDetailNo"); }},
         DuzenlemeDurumu{"CharacterTag", {"Alan1"}, "Tag", "Karakter", "-2", {"Tag"},
                         [](Layout& l) { EXPECT_EQ(eleman(l, "Alan1").tag(), -2); }},
         DuzenlemeDurumu{"BandHeight", {"Detay"}, "Size.Height", "Yukseklik", "25", {"Size.", "Height"},
@@ -356,6 +359,11 @@ TEST_F(Inspektor, TextPageWidthAndLabelPlaceCountInCharacters) {
     sec(l, {"Ad"});
     duzenle("Left", "7");
     EXPECT_EQ(eleman(l, "Ad").bounds(), QRect(7, 0, 20, 1));
+    l.pages().front().band(BandKind::PageHeader)->addElement(ElementKind::TextSystemLabel, "Tarih");
+    sec(l, {"Tarih"});
+    EXPECT_EQ(prop_.deger(prop_.satirBul("Data")), "Rapor Tarihi");
+    duzenle("Data", "Sayfa No");
+    EXPECT_EQ(eleman(l, "Tarih").ident("SystemItem"), "zsiPageNumber");
     // a page the printer cannot print is refused with a message
     sec(l, {l.pages().front().name()});
     duzenle("Height", "0");
