@@ -546,6 +546,21 @@ TEST_F(Inspektor, UpAndDownInAnEditorMoveBetweenRowsWithinTheList) {
     EXPECT_EQ(prop_.seciliSatir(), 1);
 }
 
+TEST_F(Inspektor, CaptionsAndChoicesPassThroughTheTranslationAndStillWrite) {
+    rapor_.OnTranslateText = [](const QString& t, QString& r) {
+        r = t == "Var" ? "Yes" : t == "Yok" ? "No" : t == "Ortaya" ? "Centre" : t == "Hizalama" ? "Alignment" : t;
+    };
+    Layout l = grafikDuzen();
+    sec(l, {"Etiket1"});
+    const int hiza = prop_.satirBul("Alignment");
+    EXPECT_EQ(prop_.baslik(hiza), "Alignment");
+    EXPECT_EQ(prop_.deger(prop_.satirBul("Transparent")), "No");
+    duzenle("Transparent", "Yes");
+    duzenle("Alignment", "Centre");
+    EXPECT_TRUE(eleman(l, "Etiket1").transparent());
+    EXPECT_EQ(eleman(l, "Etiket1").alignment(), TextAlignment::Center);
+}
+
 TEST_F(Inspektor, RenamingToATakenNameKeepsTheOldName) {
     Layout l = grafikDuzen();
     sec(l, {"Etiket2"});
