@@ -121,9 +121,8 @@ QString secili(const QTableWidget* g) {
 
 TDatabaseEditorF::TDatabaseEditorF(TMvRapor* rapor, AlanKatalogu& katalog, Mod mod, const QString& grup,
                                    const QString& tablo, const QString& alan, QWidget* parent)
-    : TasarimDiyalogu(rapor, true, parent), katalog_(katalog), mod_(mod) {
+    : TasarimDiyalogu(rapor, true, "Database Editoru", parent), katalog_(katalog), mod_(mod) {
     setObjectName(QStringLiteral("DatabaseEditorF"));
-    setWindowTitle(cevir(QStringLiteral("Database Editoru")));
     if (katalog_.bos() && rapor)
         katalog_.oku(rapor->FieldList, [rapor](const QString& s) { return rapor->Cevir(s); });
 

@@ -39,7 +39,7 @@ QDoubleSpinBox* TFaturaAyarF::alan(const char* ad, const char* baslik, const QSt
 }
 
 TFaturaAyarF::TFaturaAyarF(TMvRapor* rapor, LayoutPage sayfa, QWidget* parent)
-    : TasarimDiyalogu(rapor, true, parent), sayfa_(sayfa), metin_(sayfa.isText()) {
+    : TasarimDiyalogu(rapor, true, "Fatura - Fis Ayarlari", parent), sayfa_(sayfa), metin_(sayfa.isText()) {
     setObjectName(QStringLiteral("FaturaAyarF"));
     const HintList h = sayfa_.hint();
     const QString birim = metin_ ? cevir(QStringLiteral("st.")) : QStringLiteral("mm");

@@ -32,7 +32,7 @@ QDoubleSpinBox* TK_EtiketF::mmAlani(const char* ad, const char* baslik, QFormLay
 }
 
 TK_EtiketF::TK_EtiketF(TMvRapor* rapor, LayoutPage sayfa, QWidget* parent)
-    : TasarimDiyalogu(rapor, true, parent), sayfa_(sayfa) {
+    : TasarimDiyalogu(rapor, true, "Etiket ayarlari", parent), sayfa_(sayfa) {
     setObjectName(QStringLiteral("K_EtiketF"));
     const GraphicPageSettings g = sayfa_.graphicSettings();
     const std::optional<LayoutBand> detay = sayfa_.band(BandKind::Detail);

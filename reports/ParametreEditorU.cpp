@@ -10,9 +10,8 @@ namespace rapor {
 
 TParametreEditorF::TParametreEditorF(TMvRapor* rapor, const QStringList& parametreler, const QString& mevcut,
                                      QWidget* parent)
-    : TasarimDiyalogu(rapor, true, parent) {
+    : TasarimDiyalogu(rapor, true, "Parametre Editoru", parent) {
     setObjectName(QStringLiteral("ParametreEditorF"));
-    setWindowTitle(cevir(QStringLiteral("Parametre Editoru")));
     grid_ = new QTableWidget(0, 2, this);
     grid_->setObjectName(QStringLiteral("ParametreGrid"));
     grid_->setHorizontalHeaderLabels({cevir(QStringLiteral("Parametre")), cevir(QStringLiteral("Aciklama"))});

@@ -10,7 +10,7 @@
 namespace rapor {
 
 TPrintOptF::TPrintOptF(TMvRapor* rapor, int secim, QWidget* parent)
-    : TasarimDiyalogu(rapor, false, parent), grup_(new QButtonGroup(this)) {
+    : TasarimDiyalogu(rapor, false, "Yazdirma Secenekleri", parent), grup_(new QButtonGroup(this)) {
     setObjectName(QStringLiteral("PrintOptF"));
     static const char* const kSecenekler[] = {"Sadece Ilk Sayfaya Yaz", "Sadece Son Sayfaya Yaz",
                                               "Sadece Ilk Sayfaya Yazma", "Sadece Son Sayfaya Yazma", "Hicbiri"};

@@ -8,9 +8,8 @@
 namespace rapor {
 
 TStringListEditorF::TStringListEditorF(TMvRapor* rapor, const QStringList& satirlar, QWidget* parent)
-    : TasarimDiyalogu(rapor, true, parent) {
+    : TasarimDiyalogu(rapor, true, "Yazi Editoru", parent) {
     setObjectName(QStringLiteral("StringListEditorF"));
-    setWindowTitle(cevir(QStringLiteral("Yazi Editoru")));
     memo_ = new QPlainTextEdit(this);
     memo_->setObjectName(QStringLiteral("Memo"));
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);

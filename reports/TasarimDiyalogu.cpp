@@ -8,10 +8,10 @@
 
 namespace rapor {
 
-TasarimDiyalogu::TasarimDiyalogu(TMvRapor* rapor, bool cevirFormu, QWidget* parent)
+TasarimDiyalogu::TasarimDiyalogu(TMvRapor* rapor, bool cevirFormu, const char* baslik, QWidget* parent)
     : QDialog(parent), rapor_(rapor), cevirFormu_(cevirFormu) {
-    if (const QWidget* ana = AnaPencere())
-        setWindowTitle(ana->windowTitle());
+    const QWidget* ana = AnaPencere();
+    setWindowTitle(ana && !ana->windowTitle().isEmpty() ? ana->windowTitle() : cevir(QString::fromUtf8(baslik)));
 }
 
 void TasarimDiyalogu::showEvent(QShowEvent* e) {

@@ -17,7 +17,9 @@ namespace rapor {
 class TasarimDiyalogu : public QDialog {
     Q_OBJECT
 public:
-    TasarimDiyalogu(TMvRapor* rapor, bool cevirFormu, QWidget* parent);
+    // The caption is the main window's; `baslik` when there is no main
+    // window.
+    TasarimDiyalogu(TMvRapor* rapor, bool cevirFormu, const char* baslik, QWidget* parent);
 
 protected:
     void showEvent(QShowEvent* e) override;
