@@ -420,6 +420,24 @@ TEST_F(Inspektor, FontKeepsEachElementsOwnColour) {
     EXPECT_EQ(f2.color, 0);
 }
 
+TEST_F(Inspektor, FontOfATextPageLabelSetsOnlyItsStyles) {
+    Layout l = raportest::metinListesi(40);
+    sec(l, {"Ad"});
+    ModalCevap<QFontDialog> cevap([](QFontDialog* d) {
+        QFont f(QStringLiteral("DejaVu Sans Mono"), 20);
+        f.setBold(true);
+        f.setItalic(true);
+        d->setCurrentFont(f);
+        d->accept();
+    });
+    dugme("Font");
+    ASSERT_EQ(cevap.sayi, 1);
+    const LayoutElement e = eleman(l, "Ad");
+    EXPECT_EQ(e.set("FontStyles"), (std::vector<QByteArray>{"fsBold", "fsItalic"}));
+    EXPECT_FALSE(e.object().find("Font.Name"));
+    EXPECT_FALSE(e.object().find("Font.Size"));
+}
+
 TEST_F(Inspektor, PictureFromABitmapFilePrints) {
     Layout l = grafikDuzen();
     QTemporaryDir dizin;
