@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -670,6 +671,9 @@ void TDizaynTasarimcisi::tasarla(TMvRapor& Rapor, const QString& LayoutFile) {
     f.LayoutFile = LayoutFile;
     Rapor.DesignForm = &f;
     f.baslat();
+    // the whole screen, also where no window manager maximises windows
+    if (const QScreen* ekran = f.screen())
+        f.setGeometry(ekran->availableGeometry());
     f.setWindowState(f.windowState() | Qt::WindowMaximized);
     f.exec();
 }
