@@ -125,7 +125,9 @@ TEST_F(Tasarim, AGraphicLayoutOfEveryKindSavesReopensByteForByteAndPrintsAsItsFi
     // the barcode and the rotated label are on the page
     RaporCalismasi c(nullptr, Layout::read(kayitYolu_));
     ASSERT_TRUE(c.bagla());
-    EXPECT_EQ(raportest::barkodlariOku(c.grafikHazirla().resim(0, 200)), QStringList{"CODE-128:VANDREL-42"});
+    const QImage sayfa300 = c.grafikHazirla().resim(0, 300);
+    EXPECT_EQ(raportest::barkodlariOku(sayfa300.copy(0, 0, sayfa300.width(), sayfa300.height() / 3)),
+              QStringList{"CODE-128:VANDREL-42"});
 }
 
 TEST_F(Tasarim, ATextLayoutOfEveryKindSavesReopensByteForByteAndPrintsAsItsFile) {
