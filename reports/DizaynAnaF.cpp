@@ -109,6 +109,11 @@ TDizaynAnaF::~TDizaynAnaF() = default;
 
 QString TDizaynAnaF::cevir(const QString& metin) const { return Rapor ? Rapor->Cevir(metin) : metin; }
 
+void TDizaynAnaF::hataGoster(const QString& metin) {
+    ui::Messages::ask(windowTitle(), metin, ui::Messages::Buttons::Ok, ui::Messages::Icon::Error,
+                      ui::Messages::Answer::Ok);
+}
+
 QAction* TDizaynAnaF::eylem(const QString& baslik, std::function<void()> is, const QKeySequence& kisayol) {
     auto* a = new QAction(baslik, this);
     if (!kisayol.isEmpty()) {
@@ -338,8 +343,7 @@ void TDizaynAnaF::baslat() {
         try {
             layout_ = Layout::read(LayoutFile);
         } catch (const LayoutReadError& e) {
-            ui::Messages::ask(windowTitle(), e.message(), ui::Messages::Buttons::Ok, ui::Messages::Icon::Error,
-                              ui::Messages::Answer::Ok);
+            hataGoster(e.message());
             // the built-in page stays; it is not saved over the unreadable file
             LayoutFile.clear();
         }
@@ -492,17 +496,7 @@ void TDizaynAnaF::yeniFaturaFis() {
     p.addBand(BandKind::PageHeader, 70);
     p.band(BandKind::Detail)->setHeight(200);
     p.setHint(faturaIpucu(75, 200, 40));
-    degistir();
-    turKurallari();
-    sahne_->yenile();
-    sahne_->secimAta({p.name()});
-#ifdef VANDREL_SAYFA_AYARLARI
-    TFaturaAyarF f(Rapor, p, this);
-    if (f.exec() == QDialog::Accepted) {
-        faturaAnahtarlariniYaz(p, f.anahtarlar());
-        sahne_->yenile();
-    }
-#endif
+    faturaSablonuBitir(p);
 }
 
 void TDizaynAnaF::yeniTextFaturaFis() {
@@ -517,6 +511,11 @@ void TDizaynAnaF::yeniTextFaturaFis() {
     p.band(BandKind::Detail)->setHeight(35);
     p.addBand(BandKind::PageFooter, 10);
     p.setHint(faturaIpucu(16, 35, 35));
+    faturaSablonuBitir(p);
+}
+
+void TDizaynAnaF::faturaSablonuBitir(LayoutPage p) {
+    // the page is selected and its invoice area set up
     degistir();
     turKurallari();
     sahne_->yenile();
@@ -567,8 +566,7 @@ void TDizaynAnaF::dosyaAc() {
     try {
         okunan = Layout::read(yol);
     } catch (const LayoutReadError& e) {
-        ui::Messages::ask(windowTitle(), e.message(), ui::Messages::Buttons::Ok, ui::Messages::Icon::Error,
-                          ui::Messages::Answer::Ok);
+        hataGoster(e.message());
         return;
     }
     layout_ = std::move(okunan);
@@ -585,8 +583,7 @@ bool TDizaynAnaF::dosyayaYaz(const QString& yol) {
     try {
         layout_.write(yol);
     } catch (const sys::IoError& e) {
-        ui::Messages::ask(windowTitle(), QString::fromStdString(e.what()), ui::Messages::Buttons::Ok,
-                          ui::Messages::Icon::Error, ui::Messages::Answer::Ok);
+        hataGoster(QString::fromStdString(e.what()));
         return false;
     }
     // the runner reads the file anew

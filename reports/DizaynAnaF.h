@@ -93,6 +93,8 @@ private:
     bool dosyayaYaz(const QString& yol);
     void durumYaz();
     QString cevir(const QString& metin) const;
+    void hataGoster(const QString& metin);
+    void faturaSablonuBitir(LayoutPage p);
 
     Layout layout_;
     bool degisti_ = false;

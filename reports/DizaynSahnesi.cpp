@@ -436,24 +436,22 @@ void TDizaynSahnesi::hizala(Hiza h) {
     emit degisti();
 }
 
-void TDizaynSahnesi::oneGetir() {
-    StreamObject* o = secim_.isEmpty() ? nullptr : nesne(secim_.front());
-    StreamObject* p = secilebilirEleman(o) ? ebeveyn(o) : nullptr;
-    if (!p)
-        return;
-    auto it = std::find_if(p->children.begin(), p->children.end(), [&](const StreamObject& c) { return &c == o; });
-    std::rotate(it, it + 1, p->children.end());
-    update();
-    emit degisti();
-}
+void TDizaynSahnesi::oneGetir() { sirala(true); }
 
-void TDizaynSahnesi::arkayaGonder() {
+void TDizaynSahnesi::arkayaGonder() { sirala(false); }
+
+void TDizaynSahnesi::sirala(bool one) {
+    // the first selected element goes last among its siblings (painted on
+    // top) or first
     StreamObject* o = secim_.isEmpty() ? nullptr : nesne(secim_.front());
     StreamObject* p = secilebilirEleman(o) ? ebeveyn(o) : nullptr;
     if (!p)
         return;
     auto it = std::find_if(p->children.begin(), p->children.end(), [&](const StreamObject& c) { return &c == o; });
-    std::rotate(p->children.begin(), it, it + 1);
+    if (one)
+        std::rotate(it, it + 1, p->children.end());
+    else
+        std::rotate(p->children.begin(), it, it + 1);
     update();
     emit degisti();
 }

@@ -136,6 +136,7 @@ private:
     void elemanCiz(QPainter& p, const ElemanYeri& y) const;
     void cetvelCiz(QPainter& p) const;
     void eklendi(StreamObject& o);
+    void sirala(bool one);
 
     Layout* yerlesim_ = nullptr;
     QString sayfaAdi_;

@@ -269,7 +269,7 @@ TEST_F(Tasarim, TextLayoutsOfferOnlyTheTextElementsAndNoAlignmentBar) {
     EXPECT_FALSE(f_->findChild<QPushButton*>("EtiketAyarla")->isVisibleTo(f_.get()));
 }
 
-TEST(TasarimAcilis, ADesignerOnBosdmStartsATextLayoutAndOnAMissingFileSavesToThatFile) {
+TEST(TasarimAcilis, BosdmStartsATextLayoutAMissingFileIsSavedToAndAnUnreadableOneIsKept) {
     QTemporaryDir d;
     TMvRapor r;
     TDizaynAnaF bos(&r);
@@ -285,6 +285,20 @@ TEST(TasarimAcilis, ADesignerOnBosdmStartsATextLayoutAndOnAMissingFileSavesToTha
     EXPECT_EQ(yok.sekmeler()->tabText(0), "Report1");
     ASSERT_TRUE(yok.kaydet());
     EXPECT_EQ(Layout::read(d.filePath("yeni.mlf")).pages().front().name(), "Report1");
+
+    // an unreadable file is told, and the built-in page is never saved over it
+    const QString bozuk = d.filePath("bozuk.mlf");
+    raportest::yazBayt(bozuk, "TPF0\x08TQuick");
+    ui::ScriptedResponder c;
+    TDizaynAnaF okunmaz(&r);
+    okunmaz.LayoutFile = bozuk;
+    okunmaz.baslat();
+    ASSERT_EQ(c.count(), 1);
+    EXPECT_EQ(c.last().text, bozuk + " can not be read");
+    EXPECT_TRUE(okunmaz.LayoutFile.isEmpty());
+    okunmaz.KaydedilecekDosyaSor = [] { return QString(); };
+    EXPECT_FALSE(okunmaz.kaydet());
+    EXPECT_EQ(okuBayt(bozuk), QByteArray("TPF0\x08TQuick"));
 }
 
 // ---------------------------------------------------------------------------
