@@ -164,9 +164,12 @@ void TDizaynSahnesi::yenile() {
     for (const QString& a : secim_)
         if (nesne(a))
             l << a;
+    const bool azaldi = l != secim_;
     secim_ = l;
     boyutAyarla();
     update();
+    if (azaldi) // objects removed elsewhere leave the selection
+        emit secimDegisti();
 }
 
 void TDizaynSahnesi::boyutAyarla() {
