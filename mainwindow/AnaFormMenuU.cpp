@@ -18,6 +18,7 @@
 #include "platform/text/Cp1254.h"
 #include "platform/ui/SilentAbort.h"
 #include "reports/DizaynAnaU.h"
+#include "reports/DizaynAnaF.h"
 #include "reports/DizaynPreviewU.h"
 #include "reports/VarsayilanDizaynlar.h"
 
@@ -860,6 +861,7 @@ void TAnaF::RaporBileseniniKur() {
     MvRapor = new TMvRapor(this);
     MvRapor->setObjectName(QStringLiteral("MvRapor"));
     MvRapor->setCalistirici(std::make_shared<rapor::TDizaynPreviewF>());
+    MvRapor->setTasarimci(std::make_shared<rapor::TDizaynTasarimcisi>());
     MvRapor->OnGetDataSet = [this](TMvRapor*, const QString& DataStr, db::DataSetBase*& Gdataset) {
         Gdataset = MvRaporGetDataSet(DataStr);
     };

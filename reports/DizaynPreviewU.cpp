@@ -156,81 +156,83 @@ std::shared_ptr<const QImage> resimOku(const QByteArray& veri) {
 // ---------------------------------------------------------------------------
 // Painting prepared pages
 
+void ogeCiz(QPainter& p, const SayfaOgesi& o, bool metinBasilir) {
+    const QRectF r = birim(o.alanMm);
+    switch (o.tur) {
+    case SayfaOgesi::Tur::Metin:
+        if (o.zemin.isValid())
+            p.fillRect(r, o.zemin);
+        if (metinBasilir && !o.metin.isEmpty()) {
+            p.setFont(qfont(o.font));
+            p.setPen(vclRenk(o.font.color));
+            p.drawText(r, o.hiza | (o.kelimeKaydir ? Qt::TextWordWrap : 0), o.metin);
+        }
+        break;
+    case SayfaOgesi::Tur::DonukMetin: {
+        if (!metinBasilir)
+            break;
+        TMvQrLabel l;
+        l.setEscapment(o.aci);
+        l.AutoSize = false;
+        l.Font = qfont(o.font);
+        l.FontColor = vclRenk(o.font.color);
+        l.Transparent = !o.zemin.isValid();
+        if (o.zemin.isValid())
+            l.Color = o.zemin;
+        l.paintCaption(p, r.toRect(), o.metin);
+        break;
+    }
+    case SayfaOgesi::Tur::Cizgi:
+        p.setPen(QPen(o.kalem, o.kalemMm * kBirimMm));
+        p.drawLine(r.topLeft(), r.bottomRight());
+        break;
+    case SayfaOgesi::Tur::Dikdortgen:
+    case SayfaOgesi::Tur::Elips:
+    case SayfaOgesi::Tur::YuvarlakDikdortgen:
+        p.setPen(o.kalemMm > 0 ? QPen(o.kalem, o.kalemMm * kBirimMm) : QPen(Qt::NoPen));
+        p.setBrush(o.zemin.isValid() ? QBrush(o.zemin) : QBrush(Qt::NoBrush));
+        if (o.tur == SayfaOgesi::Tur::Elips)
+            p.drawEllipse(r);
+        else if (o.tur == SayfaOgesi::Tur::YuvarlakDikdortgen)
+            p.drawRoundedRect(r, 25, 25, Qt::RelativeSize);
+        else
+            p.drawRect(r);
+        p.setBrush(Qt::NoBrush);
+        break;
+    case SayfaOgesi::Tur::Resim:
+        if (o.resim) {
+            if (o.resimUzat) {
+                p.drawImage(r, *o.resim);
+            } else {
+                // at its own size (screen pixels), cut at the area
+                const QSizeF boy(pikselMm(o.resim->width()) * kBirimMm, pikselMm(o.resim->height()) * kBirimMm);
+                p.save();
+                p.setClipRect(r);
+                p.drawImage(QRectF(r.topLeft(), boy), *o.resim);
+                p.restore();
+            }
+        }
+        break;
+    case SayfaOgesi::Tur::Barkod:
+        if (o.barkod) {
+            try {
+                o.barkod->paint(p, r, kMmPerInch * kBirimMm);
+            } catch (const BarCodeError&) {
+                // an area too small for the symbol: the rest of the page prints
+            }
+        }
+        break;
+    }
+}
+
 void GrafikRapor::ciz(QPainter& p, int sayfa, double dpi) const {
     if (sayfa < 0 || sayfa >= sayfaSayisi())
         return;
     p.save();
     p.scale(dpi / (kMmPerInch * kBirimMm), dpi / (kMmPerInch * kBirimMm));
     const int sayfaNo = sayfa + 1;
-    for (const SayfaOgesi& o : sayfalar[size_t(sayfa)].ogeler) {
-        const QRectF r = birim(o.alanMm);
-        const bool metinBasilir = basilirMi(o.sayfaSecimi, sayfaNo, sayfaSayisi());
-        switch (o.tur) {
-        case SayfaOgesi::Tur::Metin:
-            if (o.zemin.isValid())
-                p.fillRect(r, o.zemin);
-            if (metinBasilir && !o.metin.isEmpty()) {
-                p.setFont(qfont(o.font));
-                p.setPen(vclRenk(o.font.color));
-                p.drawText(r, o.hiza | (o.kelimeKaydir ? Qt::TextWordWrap : 0), o.metin);
-            }
-            break;
-        case SayfaOgesi::Tur::DonukMetin: {
-            if (!metinBasilir)
-                break;
-            TMvQrLabel l;
-            l.setEscapment(o.aci);
-            l.AutoSize = false;
-            l.Font = qfont(o.font);
-            l.FontColor = vclRenk(o.font.color);
-            l.Transparent = !o.zemin.isValid();
-            if (o.zemin.isValid())
-                l.Color = o.zemin;
-            l.paintCaption(p, r.toRect(), o.metin);
-            break;
-        }
-        case SayfaOgesi::Tur::Cizgi:
-            p.setPen(QPen(o.kalem, o.kalemMm * kBirimMm));
-            p.drawLine(r.topLeft(), r.bottomRight());
-            break;
-        case SayfaOgesi::Tur::Dikdortgen:
-        case SayfaOgesi::Tur::Elips:
-        case SayfaOgesi::Tur::YuvarlakDikdortgen:
-            p.setPen(o.kalemMm > 0 ? QPen(o.kalem, o.kalemMm * kBirimMm) : QPen(Qt::NoPen));
-            p.setBrush(o.zemin.isValid() ? QBrush(o.zemin) : QBrush(Qt::NoBrush));
-            if (o.tur == SayfaOgesi::Tur::Elips)
-                p.drawEllipse(r);
-            else if (o.tur == SayfaOgesi::Tur::YuvarlakDikdortgen)
-                p.drawRoundedRect(r, 25, 25, Qt::RelativeSize);
-            else
-                p.drawRect(r);
-            p.setBrush(Qt::NoBrush);
-            break;
-        case SayfaOgesi::Tur::Resim:
-            if (o.resim) {
-                if (o.resimUzat) {
-                    p.drawImage(r, *o.resim);
-                } else {
-                    // at its own size (screen pixels), cut at the area
-                    const QSizeF boy(pikselMm(o.resim->width()) * kBirimMm, pikselMm(o.resim->height()) * kBirimMm);
-                    p.save();
-                    p.setClipRect(r);
-                    p.drawImage(QRectF(r.topLeft(), boy), *o.resim);
-                    p.restore();
-                }
-            }
-            break;
-        case SayfaOgesi::Tur::Barkod:
-            if (o.barkod) {
-                try {
-                    o.barkod->paint(p, r, kMmPerInch * kBirimMm);
-                } catch (const BarCodeError&) {
-                    // an area too small for the symbol: the rest of the page prints
-                }
-            }
-            break;
-        }
-    }
+    for (const SayfaOgesi& o : sayfalar[size_t(sayfa)].ogeler)
+        ogeCiz(p, o, basilirMi(o.sayfaSecimi, sayfaNo, sayfaSayisi()));
     p.restore();
 }
 
@@ -456,6 +458,176 @@ void RaporCalismasi::Ic::nesneBagla(StreamObject& o) {
     for (StreamObject& c : o.children)
         nesneBagla(c);
 }
+
+// ---------------------------------------------------------------------------
+// What one element prints
+
+double elemanOgeleri(const LayoutElement& e, const LayoutFont& bantFontu, const ElemanIcerigi& icerik,
+                     std::vector<SayfaOgesi>& ogeler) {
+    const StreamObject& o = e.object();
+    const ElementKind k = e.kind();
+    QRectF alan = e.geometryMm();
+    // elements without fonts of their own take the band's
+    bool kendiFontu = false;
+    for (const StreamProperty& p : o.properties)
+        if (p.name.startsWith("Font."))
+            kendiFontu = true;
+    const StreamValue* pf = o.find("ParentFont");
+    const bool bantFontunu = pf && pf->isBool() ? pf->toBool() : !kendiFontu;
+    const LayoutFont font = bantFontunu ? bantFontu : e.font();
+    std::optional<QColor> zemin;
+    if (o.find("Color") && !e.transparent())
+        zemin = vclRenk(e.color());
+
+    auto cerceve = [&](const QRectF& r) {
+        const LayoutFrame f = e.frame();
+        const double w = std::max(0.1, pikselMm(f.width));
+        auto cizgi = [&](QPointF a, QPointF b2) {
+            SayfaOgesi l;
+            l.tur = SayfaOgesi::Tur::Cizgi;
+            l.alanMm = QRectF(a, b2);
+            l.kalemMm = w;
+            l.kalem = vclRenk(LayoutNode(const_cast<StreamObject*>(&o)).integer("Frame.Color", 0));
+            ogeler.push_back(std::move(l));
+        };
+        if (f.top)
+            cizgi(r.topLeft(), r.topRight());
+        if (f.bottom)
+            cizgi(r.bottomLeft(), r.bottomRight());
+        if (f.left)
+            cizgi(r.topLeft(), r.bottomLeft());
+        if (f.right)
+            cizgi(r.topRight(), r.bottomRight());
+    };
+
+    if (yaziElemani(k)) {
+        const QString& metin = icerik.metin;
+        SayfaOgesi m;
+        m.tur = (k == ElementKind::RotatedLabel || k == ElementKind::RotatedDBText) && e.escapement() % 3600 != 0
+                    ? SayfaOgesi::Tur::DonukMetin
+                    : SayfaOgesi::Tur::Metin;
+        m.metin = metin;
+        m.font = font;
+        m.hiza = qtHiza(e.alignment());
+        m.aci = e.escapement();
+        m.sayfaSecimi = e.printOption();
+        if (zemin)
+            m.zemin = *zemin;
+        const QFontMetricsF fm(qfont(font));
+        if (m.tur == SayfaOgesi::Tur::Metin) {
+            if (e.autoSize() && k != ElementKind::Memo) {
+                const double w = fm.horizontalAdvance(metin) / kBirimMm;
+                const double eski = alan.width();
+                alan.setWidth(w);
+                if (e.alignment() == TextAlignment::Right)
+                    alan.moveLeft(alan.left() + eski - w);
+                else if (e.alignment() == TextAlignment::Center)
+                    alan.moveLeft(alan.left() + (eski - w) / 2);
+                alan.setHeight(std::max(alan.height(), fm.height() / kBirimMm));
+            } else {
+                m.kelimeKaydir = e.wordWrap();
+                if (e.autoStretch() || k == ElementKind::Memo) {
+                    const QRectF olcu = fm.boundingRect(QRectF(0, 0, alan.width() * kBirimMm, 1e7),
+                                                        m.hiza | (m.kelimeKaydir ? Qt::TextWordWrap : 0), metin);
+                    if (e.autoStretch())
+                        alan.setHeight(std::max(alan.height(), olcu.height() / kBirimMm));
+                }
+            }
+        }
+        m.alanMm = alan;
+        ogeler.push_back(std::move(m));
+        cerceve(alan);
+        return e.autoStretch() ? alan.bottom() : 0.0;
+    }
+    switch (k) {
+    case ElementKind::Shape: {
+        SayfaOgesi s;
+        const QByteArray tur = e.ident("Shape", "qrsRectangle");
+        s.alanMm = alan;
+        s.kalem = vclRenk(e.integer("Pen.Color", 0));
+        s.kalemMm = pikselMm(double(e.integer("Pen.Width", 1)));
+        if (const StreamValue* bc = o.find("Brush.Color"))
+            s.zemin = vclRenk(vclColor(*bc).value_or(0xFFFFFF));
+        if (e.ident("Brush.Style") == "bsClear")
+            s.zemin = QColor();
+        if (tur == "qrsCircle") {
+            s.tur = SayfaOgesi::Tur::Elips;
+        } else if (tur == "qrsRoundRect") {
+            s.tur = SayfaOgesi::Tur::YuvarlakDikdortgen;
+        } else if (tur == "qrsHorLine" || tur == "qrsVertLine" || tur == "qrsTopAndBottom" ||
+                   tur == "qrsRightAndLeft") {
+            s.tur = SayfaOgesi::Tur::Cizgi;
+            auto cizgi = [&](QPointF a, QPointF b2) {
+                SayfaOgesi l = s;
+                l.alanMm = QRectF(a, b2);
+                ogeler.push_back(l);
+            };
+            const QRectF& r = alan;
+            if (tur == "qrsHorLine")
+                cizgi({r.left(), r.center().y()}, {r.right(), r.center().y()});
+            else if (tur == "qrsVertLine")
+                cizgi({r.center().x(), r.top()}, {r.center().x(), r.bottom()});
+            else if (tur == "qrsTopAndBottom") {
+                cizgi(r.topLeft(), r.topRight());
+                cizgi(r.bottomLeft(), r.bottomRight());
+            } else {
+                cizgi(r.topLeft(), r.bottomLeft());
+                cizgi(r.topRight(), r.bottomRight());
+            }
+            return 0;
+        } else {
+            s.tur = SayfaOgesi::Tur::Dikdortgen;
+        }
+        ogeler.push_back(std::move(s));
+        return 0;
+    }
+    case ElementKind::Image:
+    case ElementKind::DBImage: {
+        SayfaOgesi r;
+        r.tur = SayfaOgesi::Tur::Resim;
+        r.alanMm = alan;
+        r.resimUzat = e.boolean("Stretch", false);
+        if (k == ElementKind::Image) {
+            if (const StreamValue* v = o.find("Picture.Data"); v && v->tag == ValueTag::Binary)
+                r.resim = resimOku(v->bytes);
+        } else {
+            r.resim = icerik.veriResmi;
+        }
+        if (r.resim)
+            ogeler.push_back(std::move(r));
+        cerceve(alan);
+        return 0;
+    }
+    case ElementKind::BarCode:
+    case ElementKind::DBBarCode: {
+        auto bc = std::make_shared<TStBarCode>();
+        TBarCodeType tur = TStBarCode::kDefaultType;
+        if (barCodeTypeFromName(QString::fromLatin1(e.ident("BarCodeType", "bcUPC_A")), &tur))
+            bc->BarcodeType = tur;
+        bc->Code = e.text("Code");
+        bc->BarWidth = e.number("BarWidth", TStBarCode::kDefaultBarWidth);
+        bc->BarToSpaceRatio = e.number("BarToSpaceRatio", TStBarCode::kDefaultBarToSpaceRatio);
+        bc->ShowCode = e.boolean("ShowCode", true);
+        bc->Font = qfont(e.font());
+        if (icerik.barkodKodu)
+            bc->Code = *icerik.barkodKodu;
+        try {
+            (void)bc->symbol();
+        } catch (const BarCodeError&) {
+            return 0; // a value the symbology cannot encode: this barcode is left out
+        }
+        SayfaOgesi r;
+        r.tur = SayfaOgesi::Tur::Barkod;
+        r.alanMm = alan;
+        r.barkod = std::move(bc);
+        ogeler.push_back(std::move(r));
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
 
 // ---------------------------------------------------------------------------
 // Graphic engine
@@ -759,40 +931,7 @@ QString GrafikMotor::elemanMetni(const LayoutElement& e) {
 void GrafikMotor::elemanHazirla(const LayoutElement& e, LayoutFont bantFontu, BantCiktisi& c) {
     const StreamObject& o = e.object();
     const ElementKind k = e.kind();
-    QRectF alan = e.geometryMm();
-    // elements without fonts of their own take the band's
-    bool kendiFontu = false;
-    for (const StreamProperty& p : o.properties)
-        if (p.name.startsWith("Font."))
-            kendiFontu = true;
-    const StreamValue* pf = o.find("ParentFont");
-    const bool bantFontunu = pf && pf->isBool() ? pf->toBool() : !kendiFontu;
-    const LayoutFont font = bantFontunu ? bantFontu : e.font();
-    std::optional<QColor> zemin;
-    if (o.find("Color") && !e.transparent())
-        zemin = vclRenk(e.color());
-
-    auto cerceve = [&](const QRectF& r) {
-        const LayoutFrame f = e.frame();
-        const double w = std::max(0.1, pikselMm(f.width));
-        auto cizgi = [&](QPointF a, QPointF b2) {
-            SayfaOgesi l;
-            l.tur = SayfaOgesi::Tur::Cizgi;
-            l.alanMm = QRectF(a, b2);
-            l.kalemMm = w;
-            l.kalem = vclRenk(LayoutNode(const_cast<StreamObject*>(&o)).integer("Frame.Color", 0));
-            c.ogeler.push_back(std::move(l));
-        };
-        if (f.top)
-            cizgi(r.topLeft(), r.topRight());
-        if (f.bottom)
-            cizgi(r.bottomLeft(), r.bottomRight());
-        if (f.left)
-            cizgi(r.topLeft(), r.bottomLeft());
-        if (f.right)
-            cizgi(r.topRight(), r.bottomRight());
-    };
-
+    ElemanIcerigi icerik;
     if (yaziElemani(k)) {
         QString metin = elemanMetni(e);
         // the label rules: the component's event, the data-field Tag, the page option
@@ -806,138 +945,23 @@ void GrafikMotor::elemanHazirla(const LayoutElement& e, LayoutFont bantFontu, Ba
             else if (t.kind == DataFieldTag::Record)
                 metin = kayittakiMetin(d_.veriSeti(o), d_.alanAdi(o), t.number);
         }
-        SayfaOgesi m;
-        m.tur = (k == ElementKind::RotatedLabel || k == ElementKind::RotatedDBText) && e.escapement() % 3600 != 0
-                    ? SayfaOgesi::Tur::DonukMetin
-                    : SayfaOgesi::Tur::Metin;
-        m.metin = metin;
-        m.font = font;
-        m.hiza = qtHiza(e.alignment());
-        m.aci = e.escapement();
-        m.sayfaSecimi = e.printOption();
-        if (zemin)
-            m.zemin = *zemin;
-        const QFontMetricsF fm(qfont(font));
-        if (m.tur == SayfaOgesi::Tur::Metin) {
-            if (e.autoSize() && k != ElementKind::Memo) {
-                const double w = fm.horizontalAdvance(metin) / kBirimMm;
-                const double eski = alan.width();
-                alan.setWidth(w);
-                if (e.alignment() == TextAlignment::Right)
-                    alan.moveLeft(alan.left() + eski - w);
-                else if (e.alignment() == TextAlignment::Center)
-                    alan.moveLeft(alan.left() + (eski - w) / 2);
-                alan.setHeight(std::max(alan.height(), fm.height() / kBirimMm));
-            } else {
-                m.kelimeKaydir = e.wordWrap();
-                if (e.autoStretch() || k == ElementKind::Memo) {
-                    const QRectF olcu = fm.boundingRect(QRectF(0, 0, alan.width() * kBirimMm, 1e7),
-                                                        m.hiza | (m.kelimeKaydir ? Qt::TextWordWrap : 0), metin);
-                    if (e.autoStretch())
-                        alan.setHeight(std::max(alan.height(), olcu.height() / kBirimMm));
-                }
-            }
-        }
-        m.alanMm = alan;
-        c.ogeler.push_back(std::move(m));
-        cerceve(alan);
-        c.yukseklik = std::max(c.yukseklik, e.autoStretch() ? alan.bottom() : 0.0);
-        return;
-    }
-    switch (k) {
-    case ElementKind::Shape: {
-        SayfaOgesi s;
-        const QByteArray tur = e.ident("Shape", "qrsRectangle");
-        s.alanMm = alan;
-        s.kalem = vclRenk(e.integer("Pen.Color", 0));
-        s.kalemMm = pikselMm(double(e.integer("Pen.Width", 1)));
-        if (const StreamValue* bc = o.find("Brush.Color"))
-            s.zemin = vclRenk(vclColor(*bc).value_or(0xFFFFFF));
-        if (e.ident("Brush.Style") == "bsClear")
-            s.zemin = QColor();
-        if (tur == "qrsCircle") {
-            s.tur = SayfaOgesi::Tur::Elips;
-        } else if (tur == "qrsRoundRect") {
-            s.tur = SayfaOgesi::Tur::YuvarlakDikdortgen;
-        } else if (tur == "qrsHorLine" || tur == "qrsVertLine" || tur == "qrsTopAndBottom" ||
-                   tur == "qrsRightAndLeft") {
-            s.tur = SayfaOgesi::Tur::Cizgi;
-            auto cizgi = [&](QPointF a, QPointF b2) {
-                SayfaOgesi l = s;
-                l.alanMm = QRectF(a, b2);
-                c.ogeler.push_back(l);
-            };
-            const QRectF& r = alan;
-            if (tur == "qrsHorLine")
-                cizgi({r.left(), r.center().y()}, {r.right(), r.center().y()});
-            else if (tur == "qrsVertLine")
-                cizgi({r.center().x(), r.top()}, {r.center().x(), r.bottom()});
-            else if (tur == "qrsTopAndBottom") {
-                cizgi(r.topLeft(), r.topRight());
-                cizgi(r.bottomLeft(), r.bottomRight());
-            } else {
-                cizgi(r.topLeft(), r.bottomLeft());
-                cizgi(r.topRight(), r.bottomRight());
-            }
-            return;
-        } else {
-            s.tur = SayfaOgesi::Tur::Dikdortgen;
-        }
-        c.ogeler.push_back(std::move(s));
-        return;
-    }
-    case ElementKind::Image:
-    case ElementKind::DBImage: {
-        SayfaOgesi r;
-        r.tur = SayfaOgesi::Tur::Resim;
-        r.alanMm = alan;
-        r.resimUzat = e.boolean("Stretch", false);
-        if (k == ElementKind::Image) {
-            if (const StreamValue* v = o.find("Picture.Data"); v && v->tag == ValueTag::Binary)
-                r.resim = resimOku(v->bytes);
-        } else if (db::Field* f = alanBul(d_.veriSeti(o), d_.alanAdi(o)); f && !f->isNull()) {
+        icerik.metin = metin;
+    } else if (k == ElementKind::DBImage) {
+        if (db::Field* f = alanBul(d_.veriSeti(o), d_.alanAdi(o)); f && !f->isNull()) {
             QImage img;
             if (img.loadFromData(f->value().toByteArray()))
-                r.resim = std::make_shared<const QImage>(std::move(img));
+                icerik.veriResmi = std::make_shared<const QImage>(std::move(img));
         }
-        if (r.resim)
-            c.ogeler.push_back(std::move(r));
-        cerceve(alan);
-        return;
-    }
-    case ElementKind::BarCode:
-    case ElementKind::DBBarCode: {
-        auto bc = std::make_shared<TStBarCode>();
-        TBarCodeType tur = TStBarCode::kDefaultType;
-        if (barCodeTypeFromName(QString::fromLatin1(e.ident("BarCodeType", "bcUPC_A")), &tur))
-            bc->BarcodeType = tur;
-        bc->Code = e.text("Code");
-        bc->BarWidth = e.number("BarWidth", TStBarCode::kDefaultBarWidth);
-        bc->BarToSpaceRatio = e.number("BarToSpaceRatio", TStBarCode::kDefaultBarToSpaceRatio);
-        bc->ShowCode = e.boolean("ShowCode", true);
-        bc->Font = qfont(e.font());
+    } else if (k == ElementKind::BarCode || k == ElementKind::DBBarCode) {
         if (d_.baglanti(o) && d_.veriSeti(o)) {
             // the barcode's Hint names its data: the field's text in the current record
-            bc->Code = alanMetni(d_.veriSeti(o), d_.alanAdi(o));
+            icerik.barkodKodu = alanMetni(d_.veriSeti(o), d_.alanAdi(o));
         } else if (k == ElementKind::DBBarCode) {
             if (db::Field* f = alanBul(ds_, d_.alanAdi(o)))
-                bc->Code = ds_->isEmpty() ? QString() : ui::fieldDisplayText(*f);
+                icerik.barkodKodu = ds_->isEmpty() ? QString() : ui::fieldDisplayText(*f);
         }
-        try {
-            (void)bc->symbol();
-        } catch (const BarCodeError&) {
-            return; // a value the symbology cannot encode: this barcode is left out
-        }
-        SayfaOgesi r;
-        r.tur = SayfaOgesi::Tur::Barkod;
-        r.alanMm = alan;
-        r.barkod = std::move(bc);
-        c.ogeler.push_back(std::move(r));
-        return;
     }
-    default:
-        return;
-    }
+    c.yukseklik = std::max(c.yukseklik, elemanOgeleri(e, bantFontu, icerik, c.ogeler));
 }
 
 void GrafikMotor::etiketBandiYaz(const LayoutBand& b, BantCiktisi& c, const BantStili* stil) {

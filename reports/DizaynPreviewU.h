@@ -50,6 +50,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -90,6 +91,27 @@ struct SayfaOgesi {
 struct HazirSayfa {
     std::vector<SayfaOgesi> ogeler;
 };
+
+// Paints one prepared item with the painter in tenths of a millimetre
+// (the units GrafikRapor::ciz paints in); `metinBasilir` says whether its
+// text prints on the page being painted.
+void ogeCiz(QPainter& p, const SayfaOgesi& o, bool metinBasilir);
+inline constexpr double kOgeBirimiMm = 10.0; // painter units of ogeCiz per millimetre
+
+// What an element shows besides its stored properties: the text of a text
+// element, a picture read from data, and a barcode's code when data gives
+// it (none: the stored Code).
+struct ElemanIcerigi {
+    QString metin;
+    std::shared_ptr<const QImage> veriResmi;
+    std::optional<QString> barkodKodu;
+};
+// The items a graphic element prints, in millimetres from its band's
+// top-left corner, appended to `ogeler`; `bantFontu` is the font of its
+// band. Returns how far down an auto-stretching text reached (0 when the
+// element does not stretch its band).
+double elemanOgeleri(const LayoutElement& e, const LayoutFont& bantFontu, const ElemanIcerigi& icerik,
+                     std::vector<SayfaOgesi>& ogeler);
 
 // Prepared graphic pages.
 class GrafikRapor {
