@@ -5,15 +5,9 @@
 #include "platform/ui/MessageService.h"
 #include "reports/DizaynPreviewU.h"
 
-#if __has_include("reports/DizaynPropU.h")
 #include "reports/DizaynPropU.h"
-#define VANDREL_DENETCI 1
-#endif
-#if __has_include("reports/K_EtiketU.h") && __has_include("reports/FaturaAyarU.h")
 #include "reports/FaturaAyarU.h"
 #include "reports/K_EtiketU.h"
-#define VANDREL_SAYFA_AYARLARI 1
-#endif
 
 #include <QAction>
 #include <QActionGroup>
@@ -246,7 +240,6 @@ void TDizaynAnaF::arayuzKur() {
     secimSeridi_ = new QLabel;
     secimSeridi_->setObjectName(QStringLiteral("SecimSeridi"));
     sag->addWidget(secimSeridi_);
-#ifdef VANDREL_DENETCI
     auto* denetci = new TDizaynPropF(Rapor, this);
     connect(denetci, &TDizaynPropF::degisti, this, [this] {
         sahne_->yenile();
@@ -254,9 +247,6 @@ void TDizaynAnaF::arayuzKur() {
     });
     connect(denetci, &TDizaynPropF::elemanSecildi, this, [this](const QString& ad) { sahne_->secimAta({ad}); });
     denetci_ = denetci;
-#else
-    denetci_ = new QWidget;
-#endif
     denetci_->setObjectName(QStringLiteral("Denetci"));
     denetci_->setFixedWidth(300);
     sag->addWidget(denetci_, 1);
@@ -285,9 +275,7 @@ void TDizaynAnaF::arayuzKur() {
 
     connect(sahne_, &TDizaynSahnesi::degisti, this, [this] {
         degistir();
-#ifdef VANDREL_DENETCI
         static_cast<TDizaynPropF*>(denetci_)->yenile();
-#endif
     });
     connect(sahne_, &TDizaynSahnesi::elemanEklendi, this, [this] { degistir(); });
     connect(sahne_, &TDizaynSahnesi::secimDegisti, this, [this] { secimGuncelle(); });
@@ -439,13 +427,11 @@ void TDizaynAnaF::etiketAyarla() {
     auto s = sahne_->sayfa();
     if (!s || s->isText())
         return;
-#ifdef VANDREL_SAYFA_AYARLARI
     TK_EtiketF f(Rapor, *s, this);
     if (f.exec() != QDialog::Accepted)
         return;
     degistir();
     sahne_->yenile();
-#endif
 }
 
 // ---------------------------------------------------------------------------
@@ -520,13 +506,11 @@ void TDizaynAnaF::faturaSablonuBitir(LayoutPage p) {
     turKurallari();
     sahne_->yenile();
     sahne_->secimAta({p.name()});
-#ifdef VANDREL_SAYFA_AYARLARI
     TFaturaAyarF f(Rapor, p, this);
     if (f.exec() == QDialog::Accepted) {
         faturaAnahtarlariniYaz(p, f.anahtarlar());
         sahne_->yenile();
     }
-#endif
 }
 
 // ---------------------------------------------------------------------------
@@ -649,7 +633,6 @@ void TDizaynAnaF::durumYaz() { durumYazisi_->setText(LayoutFile); }
 void TDizaynAnaF::secimGuncelle() {
     const QStringList& s = sahne_->secim();
     secimSeridi_->setText(s.size() > 1 ? QString::number(s.size()) + kSecimSayisi : QString());
-#ifdef VANDREL_DENETCI
     std::vector<LayoutElement> gorunum;
     const bool metin = sahne_->metinSayfasi();
     for (StreamObject* o : sahne_->secilenNesneler())
@@ -658,7 +641,6 @@ void TDizaynAnaF::secimGuncelle() {
     for (LayoutElement& e : gorunum)
         liste << &e;
     static_cast<TDizaynPropF*>(denetci_)->setSecim(&layout_, sekmeler_->currentIndex(), liste);
-#endif
 }
 
 // ---------------------------------------------------------------------------
