@@ -246,6 +246,10 @@ ElementKind elementKind(QByteArrayView className) {
     for (const PaletteEntry& e : palette())
         if (className.compare(QByteArrayView(e.className), Qt::CaseInsensitive) == 0)
             return e.kind;
+    // The designer's data-bound picture has no palette button; it paints and
+    // prints as the picture it is.
+    if (className.compare(QByteArrayView("TMvQrBarcodeImage"), Qt::CaseInsensitive) == 0)
+        return ElementKind::Image;
     return ElementKind::Other;
 }
 

@@ -664,6 +664,9 @@ TEST(Palette, KindsAndPrototypes) {
     }
     EXPECT_EQ(textKinds, 3);
     EXPECT_EQ(elementKind("TQRChart"), ElementKind::Other);
+    // The designer's data-bound picture is no palette entry but prints as
+    // a picture.
+    EXPECT_EQ(elementKind("TMvQrBarcodeImage"), ElementKind::Image);
 }
 
 } // namespace
