@@ -266,9 +266,19 @@ void ekipKurallari(TD_Genel& dm) {
 
 // Shows the truck and firm of the current movement on the tow account card.
 void hesapKaydir(TD_Genel& dm) {
-    if (!dm.AcikKart(kHesapKarti) || dm.Yenileniyor())
+    if (dm.Yenileniyor())
         return;
     db::DataSet& h = dm.Hesap_Ds;
+    // The subscriber account card shows the subscriber of the movement.
+    if (dm.AcikKart(QStringLiteral("TK_AboneHrkGirisF"))) {
+        const double abone = h.active() && !h.isEmpty() ? alan(h, "BLABONEKODU").asFloat() : 0;
+        if (abone > 0 && !(dm.QAbone.active() && !dm.QAbone.isEmpty() &&
+                           alan(dm.QAbone, "BLABONEKODU").asFloat() == abone))
+            TabloAc(dm.QAbone, QStringLiteral("ABONE"), QStringLiteral("BLABONEKODU=") + kodMetni(abone));
+        return;
+    }
+    if (!dm.AcikKart(kHesapKarti))
+        return;
     db::DataSet& q = dm.Cekici_Q;
     const double kamyon = h.active() && !h.isEmpty() ? alan(h, "BLCKKODU").asFloat() : 0;
     const bool kayitli = h.active() && !h.isEmpty() && !h.editing() && !alan(h, "BLHSKODU").isNull();
