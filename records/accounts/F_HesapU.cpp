@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -356,12 +357,13 @@ void THesapRaporF::olustur() {
     MVRXDBGrid2 = new TMVRXDBGrid(this);
     MVRXDBGrid2->setObjectName(QStringLiteral("MVRXDBGrid2"));
     MVRXDBGrid2->setDataSet(&Alt_T);
-    MVRXDBGrid2->addColumn(QStringLiteral("ISLEMTURU"), QStringLiteral("İşlem Türü"), 110);
-    MVRXDBGrid2->addColumn(QStringLiteral("BORC"), QStringLiteral("Borc"), 100);
-    MVRXDBGrid2->addColumn(QStringLiteral("ALACAK"), QStringLiteral("Alacak"), 100);
-    MVRXDBGrid2->addColumn(QStringLiteral("BAKIYE"), QStringLiteral("Bakiye"), 100);
-    MVRXDBGrid2->addColumn(QStringLiteral("DURUM"), QStringLiteral("Hesap"), 70);
-    MVRXDBGrid2->addColumn(QStringLiteral("PARABIRIMI"), QStringLiteral("Para Birimi"), 80);
+    const std::pair<const char*, const char*> altKolonlar[] = {{"ISLEMTURU", "İşlem Türü"}, {"BORC", "Borc"},
+                                                              {"ALACAK", "Alacak"},        {"BAKIYE", "Bakiye"},
+                                                              {"DURUM", "Hesap"},          {"PARABIRIMI", "Para Birimi"}};
+    for (const auto& [alan, baslik] : altKolonlar) {
+        Alt_T.props(QString::fromLatin1(alan)).displayLabel = QString::fromUtf8(baslik);
+        MVRXDBGrid2->addColumn(QString::fromLatin1(alan), QString::fromUtf8(baslik), 100);
+    }
     MVRXDBGrid2->setFixedHeight(130);
     sag->addWidget(MVRXDBGrid2);
     govde->addLayout(sag, 1);
@@ -446,6 +448,9 @@ void THesapRaporF::showEvent(QShowEvent* e) {
     gosterildi_ = true;
     ui::runGuarded([this] {
         setWindowState(windowState() | Qt::WindowMaximized);
+        // Without a window manager the state alone does not size the window.
+        if (QScreen* ekran = screen())
+            setGeometry(ekran->availableGeometry());
         if (AnaF) {
             AnaF->FormAyar(this, nullptr, -1);
             AnaF->RaporGridSakla(MVRXDBGrid1);
