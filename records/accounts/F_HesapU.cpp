@@ -114,16 +114,16 @@ const Ayar& ayar(THesapSahibi s) {
          {"ALACAK", "Alacak", 80},
          {"BORC", "Borc", 80},
          {"ACIKLAMA", "Açıklama", 160},
-         {"ADI", "Çekici Firma Sahibi Adı", 110},
-         {"SOYADI", "Çekici Firma Sahibi Soyadı", 110},
-         {"VERGIDAIRE", "Firma Vergi Dairesi", 100},
+         {"ADI", "Çekici Firma Sahibi Adı", 160},
+         {"SOYADI", "Çekici Firma Sahibi Soyadı", 180},
+         {"VERGIDAIRE", "Firma Vergi Dairesi", 130},
          {"VARGINO", "Firma Vergi No", 90},
          {"FIRMATEL", "Firma Tel", 90},
          {"CEPTEL", "Firma Cep Tel", 90},
          {"PLAKA", "Çekici Plaka", 90},
          {"MARKA", "Çekici Marka", 90},
-         {"CEKICIACIKLAMA", "Çekici Açıklama", 140},
-         {"CEP", "Çekici Şoför Cep Tel", 100},
+         {"CEKICIACIKLAMA", "Çekici Açıklama", 150},
+         {"CEP", "Çekici Şoför Cep Tel", 140},
          {"VADETARIHI", "Vade Tarihi", 80}},
     };
     static const Ayar abone{
@@ -203,9 +203,10 @@ THesapRaporF::THesapRaporF(THesapSahibi S, QWidget* parent)
     };
     for (const char* f : {"BORC", "ALACAK", "BAKIYE"})
         Alt_T.props(QString::fromLatin1(f)).displayFormat = ParaFormati;
-    Alt_T.open();
 
     olustur();
+    // Opened once the sub-total grid has its columns.
+    Alt_T.open();
     FormStorage1.AddItem(kSira, QStringLiteral("0"));
     FormStorage1.AddItem(kTers, QStringLiteral("0"));
     FormStorage1.SetFileName(IniDizini() + objectName() + QStringLiteral(".ini"));
