@@ -1,5 +1,6 @@
 #include "data/D_GenelU.h"
 
+#include "data/D_CekiciKurallar.h"
 #include "data/Genel.h"
 #include "data/MvKPasswordGuncelle.h"
 #include "platform/db/DbError.h"
@@ -144,6 +145,7 @@ void TD_Genel::VeriKumeleriniKur() {
 
     // The record rules take over the events of the datasets they govern.
     KurallariBagla();
+    CekiciKurallariniBagla(*this);
 }
 
 void TD_Genel::DataModuleCreate() {

@@ -1,6 +1,7 @@
 #include "records/KayitFormlariU.h"
 
 #include "mainwindow/AnaFormU.h"
+#include "records/accounts/HesapFormlariU.h"
 #include "records/cashbook/KasaFormlariU.h"
 #include "records/movements/HareketFormlariU.h"
 #include "records/settings/AyarFormlariU.h"
@@ -19,4 +20,5 @@ void KayitFormlariniBagla(TAnaF& AnaF) {
     KasaFormlariniBagla(AnaF);
     AyarFormlariniBagla(AnaF);
     TelefonFormlariniBagla(AnaF);
+    HesapFormlariniBagla(AnaF);
 }

@@ -1,0 +1,551 @@
+#include "records/accounts/F_HesapU.h"
+
+#include "components/ListeFormAraclari.h"
+#include "components/MVFormHeader.h"
+#include "components/MVRXDBGrid.h"
+#include "components/MvFiltreComboBox.h"
+#include "components/MvFiltreDateEdit.h"
+#include "components/MvFiltreEdit.h"
+#include "data/D_CekiciKurallar.h"
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "data/GenelForm.h"
+#include "mainwindow/AnaFormU.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/SilentAbort.h"
+#include "records/accounts/F_AboneHesapU.h"
+#include "records/accounts/K_HesapU.h"
+#include "records/movements/ListePenceresi.h"
+#include "records/payment/K_OdemeU.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <map>
+
+TF_HesapF* F_HesapF = nullptr;
+TF_AboneHesapF* F_AboneHesapF = nullptr;
+
+namespace {
+
+std::map<THesapSahibi, THesapRaporF*>& aciklar() {
+    static std::map<THesapSahibi, THesapRaporF*> m;
+    return m;
+}
+
+const QString kSira = QStringLiteral("RadioGroupSIRA.ItemIndex");
+const QString kTers = QStringLiteral("CheckBoxTers.Checked");
+
+struct Filtre {
+    enum Tur { Metin, Secim, TarihAraligi, KodAraligi } tur;
+    const char* ad;       // control name
+    const char* baslik;
+    const char* alan;
+    TFilterType tip = ftLike2;
+    QStringList ogeler = {};
+};
+
+struct Kolon {
+    const char* alan;
+    const char* baslik;
+    int genislik;
+};
+
+struct Ayar {
+    const char* formAdi;
+    const char* baslik;
+    // The list's select, its joins and the owner condition; the sub-total
+    // statement has the same joins and condition.
+    QString secim;
+    QString kaynak;
+    std::vector<std::pair<const char*, const char*>> siralar;   // caption, column
+    std::vector<Filtre> filtreler;
+    std::vector<Kolon> kolonlar;
+};
+
+const Ayar& ayar(THesapSahibi s) {
+    static const Ayar cekici{
+        "F_HesapF",
+        "Çekici Hareket Rapor",
+        QStringLiteral("SELECT HESAP.*,CEKICI_FIRMA.FIRMA,CEKICI_FIRMA.ADI,CEKICI_FIRMA.SOYADI,"
+                       "CEKICI_FIRMA.VERGIDAIRE,CEKICI_FIRMA.VARGINO,CEKICI_FIRMA.TEL FIRMATEL,"
+                       "CEKICI_FIRMA.CEPTEL,CEKICI.ARACTANIM,CEKICI.SOFOR,CEKICI.PLAKA,CEKICI.MARKA,"
+                       "CEKICI.ACIKLAMA CEKICIACIKLAMA,CEKICI.CEP"),
+        QStringLiteral(" FROM HESAP\nLEFT JOIN CEKICI_FIRMA ON CEKICI_FIRMA.BLCFKODU=HESAP.BLCFKODU\n"
+                       "LEFT JOIN CEKICI ON CEKICI.BLCKKODU=HESAP.BLCKKODU WHERE HESAP.BLABONEKODU IS NULL"),
+        {{"Evrak No", "HESAP.EVRAKNO"},
+         {"Çekici Tanım", "CEKICI.ARACTANIM"},
+         {"Firma", "CEKICI_FIRMA.FIRMA"},
+         {"İşlem Türü", "HESAP.ISLEMTURU"},
+         {"Çekici Şöför", "CEKICI.SOFOR"},
+         {"Çekici Plaka", "CEKICI.PLAKA"},
+         {"İşlem Tarihi", "HESAP.ISLEMTARIHI"},
+         {"Vade Tarihi", "HESAP.VADETARIHI"}},
+        {{Filtre::Metin, "EditEVRAKNO", "Evrak No", "HESAP.EVRAKNO"},
+         {Filtre::Metin, "EditFIRMA", "Firma", "CEKICI_FIRMA.FIRMA"},
+         {Filtre::Secim, "ComboARACTANIM", "Çekici Tanım", "CEKICI.ARACTANIM"},
+         {Filtre::Secim, "ComboISLEMTURU", "İşlem Türü", "HESAP.ISLEMTURU", ftLike2,
+          {QStringLiteral("Yedi Emin"), QStringLiteral("Fatura"), QStringLiteral("Nakit"), QStringLiteral("Dekont"),
+           QStringLiteral("Cek"), QStringLiteral("Senet"), QStringLiteral("Kredi Kartı")}},
+         {Filtre::Metin, "EditSOFOR", "Çekici Şöför", "CEKICI.SOFOR"},
+         {Filtre::Metin, "EditPLAKA", "Çekici Plaka", "CEKICI.PLAKA"},
+         {Filtre::TarihAraligi, "DateEditISLEM", "İşlem Tarihi", "HESAP.ISLEMTARIHI"},
+         {Filtre::TarihAraligi, "DateEditVADE", "Vade Tarihi", "HESAP.VADETARIHI"}},
+        {{"ISLEMTARIHI", "İşlem Tarihi", 80},
+         {"FIRMA", "Firma", 140},
+         {"ARACTANIM", "Çekici Tanımı", 120},
+         {"SOFOR", "Çekici Şoför", 120},
+         {"ISLEMTURU", "İşlem Türü", 80},
+         {"ALACAK", "Alacak", 80},
+         {"BORC", "Borc", 80},
+         {"ACIKLAMA", "Açıklama", 160},
+         {"ADI", "Çekici Firma Sahibi Adı", 160},
+         {"SOYADI", "Çekici Firma Sahibi Soyadı", 180},
+         {"VERGIDAIRE", "Firma Vergi Dairesi", 130},
+         {"VARGINO", "Firma Vergi No", 90},
+         {"FIRMATEL", "Firma Tel", 90},
+         {"CEPTEL", "Firma Cep Tel", 90},
+         {"PLAKA", "Çekici Plaka", 90},
+         {"MARKA", "Çekici Marka", 90},
+         {"CEKICIACIKLAMA", "Çekici Açıklama", 150},
+         {"CEP", "Çekici Şoför Cep Tel", 140},
+         {"VADETARIHI", "Vade Tarihi", 80}},
+    };
+    static const Ayar abone{
+        "F_AboneHesapF",
+        "Abone Hareket Rapor",
+        QStringLiteral("SELECT HESAP.*,ABONE.ADI,ABONE.SOYADI,ABONE.ISYERIADI"),
+        QStringLiteral(" FROM HESAP\nLEFT JOIN ABONE ON ABONE.BLABONEKODU=HESAP.BLABONEKODU\n"
+                       "WHERE HESAP.BLCFKODU IS NULL"),
+        {{"Adı", "ABONE.ADI"},
+         {"Soyadı", "ABONE.SOYADI"},
+         {"Evrak No", "HESAP.EVRAKNO"},
+         {"İşlem Türü", "HESAP.ISLEMTURU"},
+         {"İşlem Tarihi", "HESAP.ISLEMTARIHI"},
+         {"Vade Tarihi", "HESAP.VADETARIHI"}},
+        {{Filtre::Metin, "EditEVRAKNO", "Evrak No", "HESAP.EVRAKNO"},
+         {Filtre::Secim, "ComboISLEMTURU", "İşlem Türü", "HESAP.ISLEMTURU", ftLike2,
+          {QStringLiteral("Fatura"), QStringLiteral("Nakit"), QStringLiteral("Dekont"), QStringLiteral("Çek"),
+           QStringLiteral("Senet"), QStringLiteral("Kredi Kartı")}},
+         {Filtre::Metin, "EditADI", "Adı", "ABONE.ADI", ftLike1},
+         {Filtre::Metin, "EditSOYADI", "Soyadı", "ABONE.SOYADI", ftLike1},
+         {Filtre::KodAraligi, "EditKOD", "Bil. Abne Kd.", "ABONE.BLABONEKODU"},
+         {Filtre::TarihAraligi, "DateEditISLEM", "İşlem Tarihi", "HESAP.ISLEMTARIHI"},
+         {Filtre::TarihAraligi, "DateEditVADE", "Vade Tarihi", "HESAP.VADETARIHI"}},
+        {{"ISLEMTARIHI", "İşlem Tarihi", 80},
+         {"ADISOYADI", "Adı Soyadı", 160},
+         {"ISYERIADI", "İş Yeri", 140},
+         {"ISLEMTURU", "İşlem Türü", 80},
+         {"EVRAKNO", "Evrak No", 90},
+         {"BORC", "Borc", 80},
+         {"ALACAK", "Alacak", 80},
+         {"PARABIRIMI", "Para Birimi", 70},
+         {"ACIKLAMA", "Açıklama", 200},
+         {"VADETARIHI", "Vade Tarihi", 80}},
+    };
+    return s == THesapSahibi::Cekici ? cekici : abone;
+}
+
+} // namespace
+
+THesapRaporF* THesapRaporF::Acik(THesapSahibi Sahip) {
+    const auto i = aciklar().find(Sahip);
+    return i == aciklar().end() ? nullptr : i->second;
+}
+
+THesapRaporF::THesapRaporF(THesapSahibi S, QWidget* parent)
+    : QDialog(parent), Sahip(S), Hesap_Q(D_Genel->Vandrel_DB, D_Genel->Vandrel_Tr, "Hesap_Q") {
+    const Ayar& a = ayar(Sahip);
+    setObjectName(QString::fromLatin1(a.formAdi));
+    setWindowTitle(QString::fromUtf8(a.baslik));
+    aciklar()[Sahip] = this;
+
+    Hesap_Q.setReadOnly(true);
+    Hesap_Q.addField(QStringLiteral("PARABIRIMI"), db::FieldType::String, 10, true);
+    Hesap_Q.addField(QStringLiteral("ADISOYADI"), db::FieldType::String, 100, true);
+    const QString simge = TAnaF::ParkAyari("PARASIMGE").toString();
+    Hesap_Q.onCalcFields = [simge](db::DataSetBase& q) {
+        q.fieldByName(QStringLiteral("PARABIRIMI")).setValue(simge);
+        q.fieldByName(QStringLiteral("ADISOYADI"))
+            .setValue(q.fieldByName(QStringLiteral("ADI")).asString() + QLatin1Char(' ') +
+                      q.fieldByName(QStringLiteral("SOYADI")).asString());
+    };
+    for (const char* f : {"BORC", "ALACAK"})
+        Hesap_Q.props(QString::fromLatin1(f)).displayFormat = ParaFormati;
+
+    Alt_T.addField(QStringLiteral("ISLEMTURU"), db::FieldType::String, 20);
+    Alt_T.addField(QStringLiteral("BORC"), db::FieldType::Float);
+    Alt_T.addField(QStringLiteral("ALACAK"), db::FieldType::Float);
+    Alt_T.addField(QStringLiteral("BAKIYE"), db::FieldType::Float, 0, true);
+    Alt_T.addField(QStringLiteral("DURUM"), db::FieldType::String, 10, true);
+    Alt_T.addField(QStringLiteral("PARABIRIMI"), db::FieldType::String, 10, true);
+    Alt_T.onCalcFields = [simge](db::DataSetBase& t) {
+        const double bakiye = KurusaYuvarla(t.fieldByName(QStringLiteral("BORC")).asFloat() -
+                                            t.fieldByName(QStringLiteral("ALACAK")).asFloat());
+        t.fieldByName(QStringLiteral("BAKIYE")).setValue(std::fabs(bakiye));
+        t.fieldByName(QStringLiteral("DURUM")).setValue(bakiye >= 0 ? QStringLiteral("Borc") : QStringLiteral("Alacak"));
+        t.fieldByName(QStringLiteral("PARABIRIMI")).setValue(simge);
+    };
+    for (const char* f : {"BORC", "ALACAK", "BAKIYE"})
+        Alt_T.props(QString::fromLatin1(f)).displayFormat = ParaFormati;
+
+    olustur();
+    // Opened once the sub-total grid has its columns.
+    Alt_T.open();
+    FormStorage1.AddItem(kSira, QStringLiteral("0"));
+    FormStorage1.AddItem(kTers, QStringLiteral("0"));
+    FormStorage1.SetFileName(IniDizini() + objectName() + QStringLiteral(".ini"));
+    CheckBoxTers->setChecked(FormStorage1.ReadValue(kTers) == QLatin1String("1"));
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+THesapRaporF::~THesapRaporF() {
+    if (Acik(Sahip) == this)
+        aciklar().erase(Sahip);
+}
+
+void THesapRaporF::olustur() {
+    const Ayar& a = ayar(Sahip);
+    auto* duzen = new QVBoxLayout(this);
+    duzen->setContentsMargins(0, 0, 0, 0);
+    duzen->setSpacing(2);
+    MVFormHeader1 = new TMVFormHeader(this, QString::fromUtf8(a.baslik));
+    MVFormHeader1->setObjectName(QStringLiteral("MVFormHeader1"));
+    duzen->addWidget(MVFormHeader1);
+    auto* cubuk = new QWidget(this);
+    cubuk->setObjectName(QStringLiteral("ToolBar1"));
+    auto* arac = new QHBoxLayout(cubuk);
+    arac->setContentsMargins(4, 0, 4, 0);
+    ToolButtonBILGI = liste::AracDugmesi(cubuk, arac, "ToolButtonBILGI", QStringLiteral("Kaydı Aç"),
+                                         QStringLiteral("Kaydı Aç (F8)"));
+    ToolButtonTablo = liste::AracDugmesi(cubuk, arac, "ToolButtonTablo", QStringLiteral("Tablo"),
+                                         QStringLiteral("Tablo İşlemleri (Tablo üstünde sağ Click)"));
+    ToolButtonYazdir =
+        liste::AracDugmesi(cubuk, arac, "ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)"));
+    ToolButtonKapat =
+        liste::AracDugmesi(cubuk, arac, "ToolButtonKapat", QStringLiteral("Kapat"), QStringLiteral("Kapat (Esc)"));
+    arac->addStretch();
+    duzen->addWidget(cubuk);
+
+    auto* govde = new QHBoxLayout;
+    auto* sol = new QVBoxLayout;
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setFixedWidth(330);
+    auto* filtre = new QWidget;
+    filtre->setObjectName(QStringLiteral("TabFiltreleme"));
+    auto* fd = new QGridLayout(filtre);
+    int satir = 0;
+    for (const Filtre& f : a.filtreler) {
+        const QString ad = QString::fromLatin1(f.ad);
+        const QString alan = QString::fromLatin1(f.alan);
+        if (f.tur == Filtre::TarihAraligi) {
+            auto* kutu = new QGroupBox(QString::fromUtf8(f.baslik), filtre);
+            auto* g = new QGridLayout(kutu);
+            int i = 0;
+            for (TDateFilterType t : {dftBuyukEsit, dftKucukEsit}) {
+                auto* d = new TMvFiltreDateEdit(kutu);
+                d->setObjectName(ad + QString::number(i + 1));
+                d->F_FieldName = alan;
+                d->F_FilterType = t;
+                d->setMinimumWidth(110);
+                d->installEventFilter(this);
+                g->addWidget(d, i, 0);
+                g->addWidget(new QLabel(i == 0 ? QStringLiteral("Tarihinden") : QStringLiteral("Tarihine"), kutu), i, 1);
+                ++i;
+            }
+            fd->addWidget(kutu, satir++, 0, 1, 2);
+            continue;
+        }
+        fd->addWidget(new QLabel(QString::fromUtf8(f.baslik), filtre), satir, 0);
+        if (f.tur == Filtre::KodAraligi) {
+            auto* h = new QHBoxLayout;
+            int i = 0;
+            for (TFilterType t : {ftBuyukEsit, ftKucukEsit}) {
+                auto* e = new TMvFiltreEdit(filtre);
+                e->setObjectName(ad + QString::number(++i));
+                e->F_FieldName = alan;
+                e->F_FilterType = t;
+                e->F_FieldType = ftInteger;
+                e->installEventFilter(this);
+                h->addWidget(e);
+                if (i == 1)
+                    h->addWidget(new QLabel(QStringLiteral("ile"), filtre));
+            }
+            fd->addLayout(h, satir++, 1);
+        } else if (f.tur == Filtre::Secim) {
+            auto* c = new TMvFiltreComboBox(filtre);
+            c->setObjectName(ad);
+            c->setEditable(true);
+            c->F_FieldName = alan;
+            c->F_FilterType = f.tip;
+            c->addItems(f.ogeler);
+            c->installEventFilter(this);
+            fd->addWidget(c, satir++, 1);
+        } else {
+            auto* e = new TMvFiltreEdit(filtre);
+            e->setObjectName(ad);
+            e->F_FieldName = alan;
+            e->F_FilterType = f.tip;
+            e->installEventFilter(this);
+            fd->addWidget(e, satir++, 1);
+        }
+    }
+    fd->setRowStretch(satir, 1);
+    PageControl1->addTab(filtre, QStringLiteral("Filtreleme"));
+
+    auto* siraSayfa = new QWidget;
+    siraSayfa->setObjectName(QStringLiteral("TabSiralama"));
+    auto* sd = new QVBoxLayout(siraSayfa);
+    auto* siraKutu = new QGroupBox(QStringLiteral(" Sıralama "), siraSayfa);
+    siraKutu->setObjectName(QStringLiteral("RadioGroupSIRA"));
+    auto* rd = new QVBoxLayout(siraKutu);
+    RadioGroupSIRA = new QButtonGroup(siraKutu);
+    for (int i = 0; i < static_cast<int>(a.siralar.size()); ++i) {
+        auto* r = new QRadioButton(QString::fromUtf8(a.siralar[i].first), siraKutu);
+        r->setObjectName(QStringLiteral("RadioGroupSIRA_%1").arg(i));
+        RadioGroupSIRA->addButton(r, i);
+        rd->addWidget(r);
+    }
+    RadioGroupSIRA->button(0)->setChecked(true);
+    sd->addWidget(siraKutu);
+    CheckBoxTers = new QCheckBox(QStringLiteral("Sıralamayı Ters Çevir"), siraSayfa);
+    CheckBoxTers->setObjectName(QStringLiteral("CheckBoxTers"));
+    sd->addWidget(CheckBoxTers);
+    sd->addStretch(1);
+    PageControl1->addTab(siraSayfa, QStringLiteral("Sıralama"));
+    sol->addWidget(PageControl1, 1);
+
+    auto* dugmeler = new QHBoxLayout;
+    auto dugme = [&](const char* ad, const QString& metin) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(ad));
+        b->setText(metin);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        dugmeler->addWidget(b);
+        return b;
+    };
+    IQGrapFiltrele = dugme("IQGrapFiltrele", QStringLiteral("Filtrele (F2)"));
+    IQGrapHepsi = dugme("IQGrapHepsi", QStringLiteral("Hepsi (F3)"));
+    IQGrapTemizle = dugme("IQGrapTemizle", QStringLiteral("Temizle (Alt+T)"));
+    sol->addLayout(dugmeler);
+    govde->addLayout(sol);
+
+    auto* sag = new QVBoxLayout;
+    MVRXDBGrid1 = new TMVRXDBGrid(this);
+    MVRXDBGrid1->setObjectName(QStringLiteral("MVRXDBGrid1"));
+    MVRXDBGrid1->setDataSet(&Hesap_Q);
+    for (const Kolon& k : a.kolonlar)
+        MVRXDBGrid1->addColumn(QString::fromLatin1(k.alan), QString::fromUtf8(k.baslik), k.genislik);
+    MVRXDBGrid1->installEventFilter(this);
+    sag->addWidget(MVRXDBGrid1, 1);
+    MVRXDBGrid2 = new TMVRXDBGrid(this);
+    MVRXDBGrid2->setObjectName(QStringLiteral("MVRXDBGrid2"));
+    MVRXDBGrid2->setDataSet(&Alt_T);
+    const std::pair<const char*, const char*> altKolonlar[] = {{"ISLEMTURU", "İşlem Türü"}, {"BORC", "Borc"},
+                                                              {"ALACAK", "Alacak"},        {"BAKIYE", "Bakiye"},
+                                                              {"DURUM", "Hesap"},          {"PARABIRIMI", "Para Birimi"}};
+    for (const auto& [alan, baslik] : altKolonlar) {
+        Alt_T.props(QString::fromLatin1(alan)).displayLabel = QString::fromUtf8(baslik);
+        MVRXDBGrid2->addColumn(QString::fromLatin1(alan), QString::fromUtf8(baslik), 100);
+    }
+    MVRXDBGrid2->setFixedHeight(130);
+    sag->addWidget(MVRXDBGrid2);
+    govde->addLayout(sag, 1);
+    duzen->addLayout(govde, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    MvWinButton1 = new QToolButton(StatusBar1);
+    MvWinButton1->setObjectName(QStringLiteral("MvWinButton1"));
+    MvWinButton1->setText(QStringLiteral("?"));
+    MvWinButton1->setToolTip(QStringLiteral("Listelenen Sayısını Göster (F6)"));
+    StatusBar1->addWidget(MvWinButton1);
+    auto* sayi = new QLabel(StatusBar1);
+    sayi->setObjectName(QStringLiteral("StatusBar1Panel2"));
+    sayi->setMinimumWidth(120);
+    StatusBar1->addWidget(sayi);
+    MVRXDBGrid1->StatusBar = StatusBar1;
+    duzen->addWidget(StatusBar1);
+
+    auto guvenli = [this](void (THesapRaporF::*Islem)()) {
+        return [this, Islem] { ui::runGuarded([&] { (this->*Islem)(); }); };
+    };
+    connect(IQGrapFiltrele, &QToolButton::clicked, this, guvenli(&THesapRaporF::IQGrapFiltreleClick));
+    connect(IQGrapHepsi, &QToolButton::clicked, this, guvenli(&THesapRaporF::IQGrapHepsiClick));
+    connect(IQGrapTemizle, &QToolButton::clicked, this, guvenli(&THesapRaporF::IQGrapTemizleClick));
+    connect(ToolButtonBILGI, &QToolButton::clicked, this, guvenli(&THesapRaporF::ToolButtonBILGIClick));
+    connect(MVRXDBGrid1, &QAbstractItemView::doubleClicked, this, guvenli(&THesapRaporF::ToolButtonBILGIClick));
+    connect(MvWinButton1, &QToolButton::clicked, this, guvenli(&THesapRaporF::MvWinButton1Click));
+    connect(ToolButtonKapat, &QToolButton::clicked, this, &QDialog::reject);
+    auto kisayol = [this](const QKeySequence& Tus, std::function<void()> Islem) {
+        auto* k = new QShortcut(Tus, this);
+        connect(k, &QShortcut::activated, this, std::move(Islem));
+    };
+    kisayol(QKeySequence(Qt::Key_F2), guvenli(&THesapRaporF::IQGrapFiltreleClick));
+    kisayol(QKeySequence(Qt::Key_F3), guvenli(&THesapRaporF::IQGrapHepsiClick));
+    kisayol(QKeySequence(Qt::ALT | Qt::Key_T), guvenli(&THesapRaporF::IQGrapTemizleClick));
+    kisayol(QKeySequence(Qt::Key_F8), guvenli(&THesapRaporF::ToolButtonBILGIClick));
+    kisayol(QKeySequence(Qt::Key_F6), guvenli(&THesapRaporF::MvWinButton1Click));
+    kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
+    if (AnaF) {
+        AnaF->GridMenusuBagla(MVRXDBGrid1);
+        AnaF->OzelRaporBagla(ToolButtonYazdir);
+        connect(ToolButtonTablo, &QToolButton::clicked, this, [this] {
+            if (AnaF)
+                AnaF->GridMenusuAc(MVRXDBGrid1, MVRXDBGrid1->mapToGlobal(QPoint(0, 0)));
+        });
+        MVRXDBGrid1->OnCustomize = [](TMVRXDBGrid* g) {
+            if (AnaF)
+                AnaF->RaporGridKaydet(g);
+        };
+    }
+}
+
+QString THesapRaporF::kosullar() const {
+    const QString k = FiltreKoduAl(PageControl1);
+    return k.isEmpty() ? QString() : QStringLiteral("\n") + k;
+}
+
+QString THesapRaporF::ListeSql() const {
+    const Ayar& a = ayar(Sahip);
+    QString sql = a.secim + a.kaynak + kosullar();
+    const int s = RadioGroupSIRA->checkedId();
+    if (s >= 0 && s < static_cast<int>(a.siralar.size())) {
+        sql += QStringLiteral("\nORDER BY ") + QString::fromLatin1(a.siralar[s].second);
+        if (CheckBoxTers->isChecked())
+            sql += QStringLiteral(" DESC");
+    }
+    return sql;
+}
+
+QString THesapRaporF::AltToplamSql() const {
+    return QStringLiteral("SELECT HESAP.ISLEMTURU,") + ParaToplami(QStringLiteral("HESAP.ALACAK")) +
+           QLatin1Char(',') + ParaToplami(QStringLiteral("HESAP.BORC")) + ayar(Sahip).kaynak + kosullar() +
+           QStringLiteral("\nGROUP BY HESAP.ISLEMTURU");
+}
+
+void THesapRaporF::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (gosterildi_)
+        return;
+    gosterildi_ = true;
+    ui::runGuarded([this] {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        // Without a window manager the state alone does not size the window.
+        if (QScreen* ekran = screen())
+            setGeometry(ekran->availableGeometry());
+        if (AnaF) {
+            AnaF->FormAyar(this, nullptr, -1);
+            AnaF->RaporGridSakla(MVRXDBGrid1);
+        }
+        FiltreCollateAta(PageControl1, D_Genel->Collation);
+        PageControl1->setCurrentIndex(0);
+        IQGrapTemizleClick();
+        const int s = FormStorage1.ReadValue(kSira).toInt();
+        if (QAbstractButton* b = RadioGroupSIRA->button(s))
+            b->setChecked(true);
+        if (auto* c = findChild<TMvFiltreComboBox*>(QStringLiteral("ComboARACTANIM"))) {
+            db::Statement q(D_Genel->Vandrel_DB, &D_Genel->Vandrel_Tr);
+            q.execute(QStringLiteral("SELECT ARACTANIM FROM CEKICI"));
+            QStringList l;
+            while (q.fetch())
+                if (!q.value(0).toString().isEmpty())
+                    l << q.value(0).toString();
+            c->clear();
+            c->addItems(l);
+            c->setCurrentIndex(-1);
+        }
+    });
+}
+
+void THesapRaporF::IQGrapTemizleClick() { FormFiltreTemizle(this); }
+
+void THesapRaporF::IQGrapFiltreleClick() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto bitir = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    Hesap_Q.close();
+    Hesap_Q.setSelectSql(ListeSql());
+    Hesap_Q.open();
+    Alt_T.emptyTable();
+    db::Statement q(D_Genel->Vandrel_DB, &D_Genel->Vandrel_Tr);
+    q.execute(AltToplamSql());
+    while (q.fetch()) {
+        Alt_T.append();
+        Alt_T.fieldByName(QStringLiteral("ISLEMTURU")).setValue(q.value(0));
+        Alt_T.fieldByName(QStringLiteral("ALACAK")).setValue(q.value(1).toDouble());
+        Alt_T.fieldByName(QStringLiteral("BORC")).setValue(q.value(2).toDouble());
+        Alt_T.post();
+    }
+    Alt_T.first();
+    MVRXDBGrid1->setFocus();
+}
+
+void THesapRaporF::IQGrapHepsiClick() {
+    IQGrapTemizleClick();
+    IQGrapFiltreleClick();
+}
+
+void THesapRaporF::ToolButtonBILGIClick() {
+    if (!Hesap_Q.active() || Hesap_Q.isEmpty()) {
+        BilgiMesaji(QStringLiteral("Lütfen Bir Kayıt Seçiniz !"));
+        return;
+    }
+    const double kod = Hesap_Q.fieldByName(QStringLiteral("BLHSKODU")).asFloat();
+    const double yediEmin = Hesap_Q.fieldByName(QStringLiteral("BLYEKODU")).asFloat();
+    if (yediEmin > 0) {
+        if (YediEminKartiGoster)
+            YediEminKartiGoster(yediEmin, false);
+    } else {
+        HesapKartiGoster(Sahip);
+    }
+    IQGrapFiltreleClick();
+    Hesap_Q.locate(QStringLiteral("BLHSKODU"), kod);
+}
+
+void THesapRaporF::MvWinButton1Click() {
+    if (!Hesap_Q.active())
+        return;
+    Hesap_Q.last();
+    if (auto* l = StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1Panel2")))
+        l->setText(QString::number(Hesap_Q.recordCount()));
+}
+
+void THesapRaporF::done(int r) {
+    FormStorage1.WriteValue(kSira, QString::number(RadioGroupSIRA->checkedId()));
+    FormStorage1.WriteValue(kTers, CheckBoxTers->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    ui::runGuarded([this] { FormStorage1.SaveValues(); });
+    Hesap_Q.close();
+    QDialog::done(r);
+}
+
+bool THesapRaporF::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (o == MVRXDBGrid1)
+                ui::runGuarded([this] { ToolButtonBILGIClick(); });
+            else
+                ui::runGuarded([this] { IQGrapFiltreleClick(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
