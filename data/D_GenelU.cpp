@@ -1,4 +1,5 @@
 #include "data/D_GenelU.h"
+#include "data/D_YediEminKurallar.h"
 
 #include "data/Genel.h"
 #include "data/MvKPasswordGuncelle.h"
@@ -144,6 +145,7 @@ void TD_Genel::VeriKumeleriniKur() {
 
     // The record rules take over the events of the datasets they govern.
     KurallariBagla();
+    YediEminKurallariniBagla(*this);
 }
 
 void TD_Genel::DataModuleCreate() {
