@@ -106,7 +106,7 @@ TK_YediEminF::TK_YediEminF(QWidget* parent)
             w->setFocus();
     };
     kart.KayitGoster = [this] {
-        KazaKutulariDegisti();
+        KazaKutulariDegisti(false);
         CekiciKmUcretiAl();
     };
     kart.ResimGoster = [this](bool Goster) { resimGoster(Goster); };
@@ -399,11 +399,14 @@ QWidget* TK_YediEminF::girisSayfasi() {
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
 
-    for (QCheckBox* c : kazaKutulari)
-        connect(c, &QCheckBox::toggled, this, [this] { ui::runGuarded([this] { KazaKutulariDegisti(); }); });
-    connect(CheckBoxARACLAKAZA, &QCheckBox::toggled, this,
-            [this] { ui::runGuarded([this] { KazaKutulariDegisti(); }); });
-    connect(CheckBoxOLUMLU, &QCheckBox::toggled, this, [this] { ui::runGuarded([this] { KazaKutulariDegisti(); }); });
+    // A shown record moves the boxes (toggled): the groups follow. The
+    // operator's click, once its field is written, also clears.
+    kazaKutulari.push_back(CheckBoxARACLAKAZA);
+    kazaKutulari.push_back(CheckBoxOLUMLU);
+    for (QCheckBox* c : kazaKutulari) {
+        connect(c, &QCheckBox::toggled, this, [this] { ui::runGuarded([this] { KazaKutulariDegisti(false); }); });
+        connect(c, &QCheckBox::clicked, this, [this] { ui::runGuarded([this] { KazaKutulariDegisti(true); }); });
+    }
     connect(ComboBLCKKODU, &QComboBox::activated, this, [this] {
         ui::runGuarded([this] {
             CekiciKmUcretiAl();
@@ -749,13 +752,13 @@ void TK_YediEminF::CekmeUcretiHesapla() {
         ds.fieldByName(QStringLiteral("MESAFE")).setValue(QStringLiteral("km"));
 }
 
-void TK_YediEminF::KazaKutulariDegisti() {
+void TK_YediEminF::KazaKutulariDegisti(bool Temizle) {
     db::DataSet& ds = ye();
     const bool kaza = CheckBoxKAZALI->isChecked();
     GroupBoxKaza->setEnabled(kaza);
     GroupBoxAracli->setEnabled(kaza && CheckBoxARACLAKAZA->isChecked());
     GroupBoxOlumlu->setEnabled(kaza && CheckBoxOLUMLU->isChecked());
-    if (!ds.active() || !ds.editing())
+    if (!Temizle || !ds.active() || !ds.editing())
         return;
     auto temizle = [&ds](const char* a) {
         if (!ds.fieldByName(QString::fromLatin1(a)).isNull())

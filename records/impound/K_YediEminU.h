@@ -74,9 +74,10 @@ public:
     bool FormClose();
     void CekiciKmUcretiAl();
     void CekmeUcretiHesapla();
-    // The accident groups follow their check boxes; an accident unticked on
-    // an edited record clears the accident's fields.
-    void KazaKutulariDegisti();
+    // The accident groups follow their check boxes; with Temizle (the
+    // operator's click) an accident unticked on an edited record clears the
+    // accident's fields.
+    void KazaKutulariDegisti(bool Temizle);
     // Files: the current attachment opened, edited and stored back,
     // printed; new files added; the picture enlarged.
     void DosyaAcClick(bool Duzenle, bool Yazdir);
