@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
@@ -256,7 +257,7 @@ TF_YedEminF::TF_YedEminF(QWidget* parent) : QDialog(parent), YedEmin_Q(vm().Vand
         e->setObjectName(QStringLiteral("EditR") + QString::fromLatin1(alan).section(QLatin1Char('.'), -1));
         f->addRow(QString::fromUtf8(baslik), e);
     }
-    PageControl1->setMinimumWidth(330);
+    PageControl1->setMinimumWidth(410);
     sol->addWidget(PageControl1, 1);
 
     auto* sira = new QGroupBox(QStringLiteral("Sıralama"));
@@ -356,6 +357,10 @@ void TF_YedEminF::FormShow() {
         AnaF->FormAyar(this, nullptr, TAnaF::MenuResim(AnaF->MenuOgesi(QStringLiteral("Rapor1"))));
         AnaF->RaporGridSakla(MVRXDBGrid1);
     }
+    // Maximised; without a window manager to do it, the screen's work area.
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (QScreen* ekran = screen())
+        setGeometry(ekran->availableGeometry());
     PageControl1->setCurrentIndex(0);
     if (auto* w = findChild<QWidget*>(QStringLiteral("EditPlaka")))
         w->setFocus();

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QShortcut>
@@ -118,6 +119,9 @@ TK_YediEminF::TK_YediEminF(QWidget* parent)
 TK_YediEminF::~TK_YediEminF() {
     YediEminKartiAcik = nullptr;
     if (D_Genel) {
+        for (const char* a : {"BLCKKODU", "MESAFEMIKTAR", "EKUCRET"})
+            if (db::Field* f = ye().findField(QString::fromLatin1(a)))
+                f->onChange = nullptr;
         D_Genel->KartKapat(kKart);
         if (ye().editing())
             ye().cancel();
@@ -407,15 +411,6 @@ QWidget* TK_YediEminF::girisSayfasi() {
         connect(c, &QCheckBox::toggled, this, [this] { ui::runGuarded([this] { KazaKutulariDegisti(false); }); });
         connect(c, &QCheckBox::clicked, this, [this] { ui::runGuarded([this] { KazaKutulariDegisti(true); }); });
     }
-    connect(ComboBLCKKODU, &QComboBox::activated, this, [this] {
-        ui::runGuarded([this] {
-            CekiciKmUcretiAl();
-            CekmeUcretiHesapla();
-        });
-    });
-    for (const char* a : {"EditMESAFEMIKTAR", "EditEKUCRET"})
-        connect(findChild<TMvDBCustomEdit*>(QString::fromLatin1(a)), &QLineEdit::editingFinished, this,
-                [this] { ui::runGuarded([this] { CekmeUcretiHesapla(); }); });
     connect(cekiciKayit, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { kartAc("TK_CekiciF"); }); });
     connect(ekipKayit, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { kartAc("TK_PolisF"); }); });
     connect(ButtonCekiciHrk, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { CekiciHrkClick(); }); });
@@ -614,6 +609,8 @@ QWidget* TK_YediEminF::dosyaSayfasi() {
              {"ACIKLAMA", QStringLiteral("Açıklama")},
              {"OZELKODU", QStringLiteral("Özel Kodu")}})
         dosya.props(QString::fromLatin1(alan)).displayLabel = baslik;
+    for (const char* alan : {"BLKODU", "BAGKODU", "FILEDATA", "ZIPLI_DOSYA"})
+        dosya.props(QString::fromLatin1(alan)).visible = false;
     GridDosya->setDataSet(&dosya);
     sol->addWidget(GridDosya, 1);
     auto* dugmeler = new QGridLayout;
@@ -670,6 +667,10 @@ void TK_YediEminF::FormShow() {
     db::DataSet& ds = ye();
     if (AnaF)
         AnaF->FormAyar(this, nullptr, TAnaF::MenuResim(AnaF->MenuOgesi(QStringLiteral("Raporlar1"))));
+    // Maximised; without a window manager to do it, the screen's work area.
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (QScreen* ekran = screen())
+        setGeometry(ekran->availableGeometry());
     for (const char* a : {"TOPLAMODENMESIGEREKEN", "EKUCRET", "VANDRELUCRETCAL", "TOPLAMUCRET"})
         ds.props(QString::fromLatin1(a)).displayFormat = ParaFormati;
     ds.props(QStringLiteral("MESAFEMIKTAR")).displayFormat = QStringLiteral("0.##");
@@ -678,6 +679,14 @@ void TK_YediEminF::FormShow() {
     if (!v.Hesap_Ds.active())
         v.Hesap_Ds.open();
     TabloAc(ds, QStringLiteral("YEDIEMIN"), QStringLiteral("BLYEKODU <0"));
+    // The tow fee follows the truck, the distance and the extra fee, however
+    // they change.
+    ds.fieldByName(QStringLiteral("BLCKKODU")).onChange = [this](db::Field&) {
+        CekiciKmUcretiAl();
+        CekmeUcretiHesapla();
+    };
+    for (const char* a : {"MESAFEMIKTAR", "EKUCRET"})
+        ds.fieldByName(QString::fromLatin1(a)).onChange = [this](db::Field&) { CekmeUcretiHesapla(); };
     if (AcilacakYediEminKodu != -1) {
         PageControl1->setCurrentWidget(TabCikis);
         TabloAc(ds, QStringLiteral("YEDIEMIN"),
@@ -717,6 +726,9 @@ bool TK_YediEminF::FormClose() {
         else if (!ui::runGuarded([&] { ds.post(); }) || ds.editing())
             return false;
     }
+    for (const char* a : {"BLCKKODU", "MESAFEMIKTAR", "EKUCRET"})
+        if (db::Field* f = ds.findField(QString::fromLatin1(a)))
+            f->onChange = nullptr;
     ds.close();
     if (YediEminCikisModu) {
         for (QWidget* w : std::initializer_list<QWidget*>{DateEditARACGELISTARIHI, TimeEditARACGELISZAMANI,

@@ -82,7 +82,6 @@ TEST_F(YediEminKart, TheCardStartsEmptyPairsEveryNameWithItsKeyAndComputesTheTow
     EXPECT_EQ(ds.fieldByName("BLCKKODU").asInteger(), 1);
     yaz(ds, "MESAFEMIKTAR", 12.5);
     yaz(ds, "EKUCRET", 20.0);
-    k.CekmeUcretiHesapla();
     EXPECT_DOUBLE_EQ(ds.fieldByName("TOPLAMODENMESIGEREKEN").asFloat(), 70.0);
     EXPECT_EQ(ds.fieldByName("MESAFE").asString(), "km");
     // Another truck, another fee per kilometre.
