@@ -119,6 +119,10 @@ TF_YedEminF::TF_YedEminF(QWidget* parent) : QDialog(parent), YedEmin_Q(vm().Vand
         YedEmin_Q.props(QString::fromLatin1(alan)).displayLabel = QString::fromUtf8(baslik);
     for (const char* a : {"TOPLAMODENMESIGEREKEN", "VANDRELTUCRET", "EKUCRET"})
         YedEmin_Q.props(QString::fromLatin1(a)).displayFormat = ParaFormati;
+    // The flags show as their marks, the links as the names they stand for.
+    for (const char* a : {"KAZALI", "ARACLAKAZA", "OLUMLU", "GUNDUZ", "GECE", "HACIZ", "GUVENLIK", "BLCKKODU",
+                          "BLCFKODU", "BLEKKODU", "CIKISTALIMATIVERENEKIPBLKODU", "MENEDENBIRIMBLKODU"})
+        YedEmin_Q.props(QString::fromLatin1(a)).visible = false;
 
     auto* ana = new QVBoxLayout(this);
     ana->setContentsMargins(0, 0, 0, 0);
