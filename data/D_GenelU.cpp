@@ -1,4 +1,5 @@
 #include "data/D_GenelU.h"
+#include "data/D_YediEminKurallar.h"
 
 #include "data/D_CekiciKurallar.h"
 #include "data/Genel.h"
@@ -146,6 +147,7 @@ void TD_Genel::VeriKumeleriniKur() {
     // The record rules take over the events of the datasets they govern.
     KurallariBagla();
     CekiciKurallariniBagla(*this);
+    YediEminKurallariniBagla(*this);
 }
 
 void TD_Genel::DataModuleCreate() {

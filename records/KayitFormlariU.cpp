@@ -3,6 +3,7 @@
 #include "mainwindow/AnaFormU.h"
 #include "records/accounts/HesapFormlariU.h"
 #include "records/cashbook/KasaFormlariU.h"
+#include "records/impound/YediEminFormlariU.h"
 #include "records/movements/HareketFormlariU.h"
 #include "records/settings/AyarFormlariU.h"
 #include "records/phonebook/TelefonFormlariU.h"
@@ -21,4 +22,5 @@ void KayitFormlariniBagla(TAnaF& AnaF) {
     AyarFormlariniBagla(AnaF);
     TelefonFormlariniBagla(AnaF);
     HesapFormlariniBagla(AnaF);
+    YediEminFormlariniBagla(AnaF);
 }

@@ -824,8 +824,10 @@ void TK_OdemeF::MvWinButton1Click() {
     // screen closes, also when one of them fails.
     auto kapat = qScopeGuard([this] { Bitir(QDialog::Accepted); });
 
-    // 5. Exit relay.
-    a.BariyerSinyali(2);
+    // 5. Exit relay. An impound vehicle leaves only once its hand-over is
+    // stored (step 7).
+    if (!yediEmin)
+        a.BariyerSinyali(2);
 
     // 6. Receipt. A receipt that cannot be made does not undo the exit.
     const bool makbuz = (SonAboneDurumu == -1 && a.AyarAcik(QStringLiteral("MAKBUZYAZ"))) ||
@@ -866,6 +868,8 @@ void TK_OdemeF::MvWinButton1Click() {
             h.post();
         }
         cikisKaydedildi_ = teslimEdildi;
+        if (teslimEdildi)
+            a.BariyerSinyali(2);
     }
 
     // 8. Every movement of the plate settled.
@@ -885,7 +889,8 @@ void TK_OdemeF::MvWinButton1Click() {
     if (a.panCIKIS && a.EditPlakaPtsCikis && a.panCIKIS->isVisibleTo(&a) &&
         a.EditPlakaPtsCikis->text() == LabelPlaka->text())
         a.PtsCikisTemizle();
-    a.CikisBariyeriAc();
+    if (teslimEdildi)
+        a.CikisBariyeriAc();
 }
 
 void TK_OdemeF::MakbuzHatasi(const QString& Neden) {

@@ -1,0 +1,84 @@
+#pragma once
+// Files attached to records (table DOSYA): stored as one zlib stream (RFC
+// 1950, default level, written and read 1,024 bytes at a time) with bitmaps
+// turned into JPEG first, read back into a picture, or written into the
+// program's TEMP folder and opened or printed by the desktop's program for
+// their type, with the edited file stored back when it changed and the
+// operator says so.
+//
+// Safety: a stored name is reduced to a bare file name before it is written
+// into TEMP, TEMP copies are readable by their owner only and never
+// executable, and only document and picture types are handed to the
+// desktop's opener.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+class QIODevice;
+namespace db {
+class DataSet;
+class DataSetBase;
+}
+
+// A stream that cannot be read or written, or is no valid zlib stream.
+class TDosyaHatasi : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Compresses Kaynak (from its current position to its end) into Hedef as one
+// zlib stream; Kaynak is read 1,024 bytes at a time. Returns the bytes
+// written.
+qint64 ZlibSikistir(QIODevice& Kaynak, QIODevice& Hedef);
+// Expands the zlib stream Kaynak into Hedef, 1,024 bytes at a time.
+qint64 ZlibAc(QIODevice& Kaynak, QIODevice& Hedef);
+
+// True when the dataset has no field ZIPLI_DOSYA or its value is 1.
+bool DosyaZipliMi(db::DataSetBase& DataSet);
+// ".jpg", ".jpeg", ".bmp", ".gif", ".wmf" in any letter case.
+bool ResimDosyasiMi(const QString& DosyaAdi);
+// Saves the bitmap Kaynak (extension ".bmp", any case) as the JPEG file
+// Hedef; false when Kaynak is no readable bitmap or Hedef cannot be written.
+bool BmpJpegCevir(const QString& Kaynak, const QString& Hedef);
+// The picture the bytes hold (JPEG, GIF, icon, bitmap...); null when none
+// of the readers takes them.
+QImage ResimYukle(const QByteArray& Veri);
+
+// The last part of a stored name, after any "/" or "\"; "." and ".." and an
+// empty result give "dosya".
+QString YalinDosyaAdi(const QString& DosyaAdi);
+// Documents and pictures that the desktop may open; programs and scripts
+// are never handed over.
+bool AcilabilirDosyaMi(const QString& DosyaAdi);
+
+// Stores the file into the blob field BlobAlan of a new (YeniKayit) or the
+// current record of DataSet and posts it (the dataset's rules fill the key
+// and commit). DOSYAADI gets the bare name (a ".bmp" stored as JPEG under
+// ".jpg"), BAGKODU the link code when given, DOSYA_KAPASITE (when the
+// dataset has it) the bytes stored, ZIPLI_DOSYA (when it has it) 1 or 0.
+// With YeniKayit and a positive LimitKB, data above LimitKB whole kilobytes
+// is refused with "Maksimum %d KB boyutunda dosya ekleyebilirsiniz." and
+// nothing is stored. False when nothing was stored. A missing source file
+// throws TDosyaHatasi; errors of the post reach the caller.
+bool DosyaEkle(const QString& DosyaAdi, const QString& BagKodu, db::DataSet& DataSet, const QString& BlobAlan,
+               bool YeniKayit, int LimitKB, bool Sikistir);
+
+// How DosyaAc hands a file over.
+enum class TDosyaFiili { Ac, Yazdir };
+
+// Reads the blob field BlobAlan of the current record of DataSet (stored
+// under DosyaAdi). A picture goes to Resim when given. With DosyayaAc the
+// content is written to TEMP under the bare name (an earlier copy is
+// replaced) and opened or printed by the desktop; with GeriKaydet, once the
+// operator says the editing is over, a changed file is stored back into the
+// record. Returns the TEMP path written, empty when none. A stream that does
+// not expand throws TDosyaHatasi.
+QString DosyaAc(const QString& DosyaAdi, const std::function<void(const QImage&)>& Resim, db::DataSet& DataSet,
+                const QString& BlobAlan, bool GeriKaydet, bool DosyayaAc, TDosyaFiili Fiil);
+
+// The desktop's side of DosyaAc: opening and printing a file. Set by tests;
+// unset, xdg-open and the CUPS "lp" client are started.
+extern std::function<bool(const QString& Dosya, TDosyaFiili Fiil)> DosyaProgramiBaslat;

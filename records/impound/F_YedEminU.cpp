@@ -1,0 +1,470 @@
+#include "records/impound/F_YedEminU.h"
+
+#include "components/ListeFormAraclari.h"
+#include "components/MVFormHeader.h"
+#include "components/MVRXDBGrid.h"
+#include "components/MvFiltreCheckBox.h"
+#include "components/MvFiltreComboBox.h"
+#include "components/MvFiltreDateEdit.h"
+#include "components/MvFiltreEdit.h"
+#include "components/MvFiltreTimeEdit.h"
+#include "data/D_GenelU.h"
+#include "data/D_YediEminKurallar.h"
+#include "data/Genel.h"
+#include "data/GenelForm.h"
+#include "data/MvGenelU.h"
+#include "mainwindow/AnaFormU.h"
+#include "platform/ui/SilentAbort.h"
+#include "records/impound/K_YediEminU.h"
+#include "records/movements/ListePenceresi.h"
+
+#include <QButtonGroup>
+#include <QScopeGuard>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+TF_YedEminF* F_YedEminF = nullptr;
+
+namespace {
+
+// Columns of the joined tables under names of their own: the tables share
+// key and text column names.
+const char* const kSecim =
+    "SELECT YEDIEMIN.*, CEKICI.PLAKA AS CEKICIPLAKA, CEKICI.MARKA AS CEKICIMARKA, CEKICI.SOFOR, "
+    "CEKICI.ARACTANIM, CEKICI.TEL AS CEKICITEL, CEKICI.CEP AS CEKICICEP, TRAFIKEKIP.EKIPTANIM, "
+    "TRAFIKEKIP.KARAKOL, TRAFIKEKIP.K_TEL1, TRAFIKEKIP.AADI AS EKIPAMIRADI, TRAFIKEKIP.ASOYADI AS EKIPAMIRSOYADI, "
+    "CEKICI_FIRMA.FIRMA, A.EKIPTANIM AS CIKISEKIPTANIM, A.KARAKOL AS CIKISKARAKOL FROM YEDIEMIN\n"
+    "LEFT JOIN CEKICI ON (CEKICI.BLCKKODU = YEDIEMIN.BLCKKODU)\n"
+    "LEFT JOIN TRAFIKEKIP ON TRAFIKEKIP.BLEKKODU = YEDIEMIN.BLEKKODU\n"
+    "LEFT JOIN CEKICI_FIRMA ON CEKICI_FIRMA.BLCFKODU = YEDIEMIN.BLCFKODU\n"
+    "LEFT JOIN TRAFIKEKIP A ON A.BLEKKODU = YEDIEMIN.CIKISTALIMATIVERENEKIPBLKODU\n"
+    "WHERE YEDIEMIN.BLYEKODU > 0";
+
+const char* const kSiralar[] = {"YEDIEMIN.RPLAKA",   "TRAFIKEKIP.EKIPTANIM",   "CEKICI.ARACTANIM",
+                                "CEKICI_FIRMA.FIRMA", "YEDIEMIN.EADI",        "YEDIEMIN.ESOYADI",
+                                "YEDIEMIN.ESINIFI", "YEDIEMIN.EBELGENO",      "YEDIEMIN.RADI",
+                                "YEDIEMIN.RSOYADIUNVAN", "YEDIEMIN.EVRAKNO",  "YEDIEMIN.EVRAKTARIHI",
+                                "YEDIEMIN.CIKISTARIHI", "YEDIEMIN.ARACGELISTARIHI"};
+
+const char* const kSiraAdlari[] = {"Araç Plaka",  "Ekip Tanımı",   "Çekici",          "Firma",
+                                   "Ehliyet Adı", "Ehliyet Soyadı", "Ehliyet Sınıfı", "Ehliyet Belge No",
+                                   "Ruhsat Adı",  "Ruhsat Soyadı / Ticari Ünvanı", "Evrak No", "Evrak Tarihi",
+                                   "Çıkış Tarihi", "Giriş Tarihi"};
+
+TD_Genel& vm() {
+    if (!D_Genel)
+        throw std::logic_error("the impound list needs the data module");
+    return *D_Genel;
+}
+
+} // namespace
+
+TF_YedEminF::TF_YedEminF(QWidget* parent) : QDialog(parent), YedEmin_Q(vm().Vandrel_DB, vm().Vandrel_Tr, "YedEmin_Q") {
+    setObjectName(QStringLiteral("F_YedEminF"));
+    setWindowTitle(QStringLiteral("Yedi Emin Arama"));
+    YedEmin_Q.setReadOnly(true);
+    using FT = db::FieldType;
+    for (const char* a : {"KAZALI_", "GUNDUZ_", "GECE_", "HACIZ_", "GUVENLI_", "OLUMULU_", "ARACLI_"}) {
+        YedEmin_Q.addField(QString::fromLatin1(a), FT::Boolean, 0, true);
+        YedEmin_Q.props(QString::fromLatin1(a)).displayFormat = QStringLiteral("X;");
+    }
+    YedEmin_Q.addField(QStringLiteral("GUNFARKI"), FT::Integer, 0, true);
+    YedEmin_Q.onCalcFields = [](db::DataSetBase& d) {
+        auto bir = [&d](const char* a) { return d.fieldByName(QString::fromLatin1(a)).asString() == QLatin1String("1"); };
+        d.fieldByName(QStringLiteral("KAZALI_")).setValue(bir("KAZALI"));
+        d.fieldByName(QStringLiteral("GUNDUZ_")).setValue(bir("GUNDUZ"));
+        d.fieldByName(QStringLiteral("GECE_")).setValue(bir("GECE"));
+        d.fieldByName(QStringLiteral("HACIZ_")).setValue(bir("HACIZ"));
+        d.fieldByName(QStringLiteral("GUVENLI_")).setValue(bir("GUVENLIK"));
+        if (bir("KAZALI")) {
+            d.fieldByName(QStringLiteral("OLUMULU_")).setValue(bir("OLUMLU"));
+            d.fieldByName(QStringLiteral("ARACLI_")).setValue(bir("ARACLAKAZA"));
+        }
+        // Both days count; no exit yet gives 0.
+        const QDate giris = d.fieldByName(QStringLiteral("ARACGELISTARIHI")).asDate();
+        const QDate cikis = d.fieldByName(QStringLiteral("CIKISTARIHI")).asDate();
+        const qint64 gun = giris.isValid() && cikis.isValid() ? giris.daysTo(cikis) + 1 : 0;
+        d.fieldByName(QStringLiteral("GUNFARKI")).setValue(gun < 0 ? 0 : gun);
+    };
+    const std::pair<const char*, const char*> basliklar[] = {
+        {"EVRAKNO", "Evrak No"}, {"EVRAKTARIHI", "Evrak Tarihi"}, {"RPLAKA", "Araç Plakası"},
+        {"ARACGELISTARIHI", "Giriş Tarihi"}, {"ARACGELISZAMANI", "Giriş Zamanı"}, {"CIKISTARIHI", "Çıkış Tarihi"},
+        {"CIKISZAMANI", "Çıkış Zamanı"}, {"GUNFARKI", "Gün Farkı"}, {"RARACTIPI", "Araç Tipi"},
+        {"TOPLAMODENMESIGEREKEN", "Çekici Ücreti"}, {"VANDRELTUCRET", "Vandrel Ücreti"},
+        {"ARACTANIM", "Çekici"}, {"CEKICIPLAKA", "Çekici Plaka"}, {"CEKICIMARKA", "Çekici Marka"},
+        {"SOFOR", "Şoför"}, {"CEKICITEL", "Çekici Tel"}, {"CEKICICEP", "Çekici Cep"}, {"FIRMA", "Firma"},
+        {"EKIPTANIM", "Men Eden Ekip"}, {"KARAKOL", "Karakol"}, {"K_TEL1", "Ekip Tel"},
+        {"EKIPAMIRADI", "Ekip Amiri Adı"}, {"EKIPAMIRSOYADI", "Ekip Amiri Soyadı"},
+        {"CIKISEKIPTANIM", "Çıkış Talimatı Veren Ekip"}, {"KAZALI_", "Kazalı"}, {"OLUMULU_", "Ölümlü"},
+        {"ARACLI_", "Araçlı Kaza"}, {"GUNDUZ_", "Gündüz"}, {"GECE_", "Gece"}, {"HACIZ_", "Haciz"},
+        {"GUVENLI_", "Güvenlik"}, {"EADI", "Eh. Adı"}, {"ESOYADI", "Eh. Soyadı"}, {"ESINIFI", "Eh. Sınıfı"},
+        {"EBELGENO", "Eh. Belge No"}, {"RADI", "Ruh. Adı"}, {"RSOYADIUNVAN", "Ruh. Soyadı / Ünvanı"},
+        {"RMARKA", "Ruh. Marka"}, {"FATURANO", "Fatura No"}, {"TESLIMALAN", "Teslim Alan"}};
+    for (const auto& [alan, baslik] : basliklar)
+        YedEmin_Q.props(QString::fromLatin1(alan)).displayLabel = QString::fromUtf8(baslik);
+    for (const char* a : {"TOPLAMODENMESIGEREKEN", "VANDRELTUCRET", "EKUCRET"})
+        YedEmin_Q.props(QString::fromLatin1(a)).displayFormat = ParaFormati;
+    // The flags show as their marks, the links as the names they stand for.
+    for (const char* a : {"KAZALI", "ARACLAKAZA", "OLUMLU", "GUNDUZ", "GECE", "HACIZ", "GUVENLIK", "BLCKKODU",
+                          "BLCFKODU", "BLEKKODU", "CIKISTALIMATIVERENEKIPBLKODU", "MENEDENBIRIMBLKODU"})
+        YedEmin_Q.props(QString::fromLatin1(a)).visible = false;
+
+    auto* ana = new QVBoxLayout(this);
+    ana->setContentsMargins(0, 0, 0, 0);
+    auto* baslik = new TMVFormHeader(this, QStringLiteral("Yedi Emin Arama"));
+    baslik->setObjectName(QStringLiteral("MVFormHeader1"));
+    ana->addWidget(baslik);
+    auto* cubukW = new QWidget(this);
+    cubukW->setObjectName(QStringLiteral("ToolBar1"));
+    auto* cubuk = new QHBoxLayout(cubukW);
+    cubuk->setContentsMargins(4, 0, 4, 0);
+    ToolButtonBILGI = liste::AracDugmesi(cubukW, cubuk, "ToolButtonBILGI", QStringLiteral("Kartı Aç"),
+                                         QStringLiteral("Kartı Aç (F8)"));
+    ToolButtonTablo = liste::AracDugmesi(cubukW, cubuk, "ToolButtonTablo", QStringLiteral("Tablo"),
+                                         QStringLiteral("Tablo İşlemleri (Tablo üstünde sağ Click)"));
+    ToolButtonYazdir =
+        liste::AracDugmesi(cubukW, cubuk, "ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)"));
+    ToolButtonKapat =
+        liste::AracDugmesi(cubukW, cubuk, "ToolButtonKapat", QStringLiteral("Kapat"), QStringLiteral("Kapat (Esc)"));
+    cubuk->addStretch();
+    ana->addWidget(cubukW);
+
+    auto* bolucu = new QSplitter(this);
+    auto* solW = new QWidget;
+    auto* sol = new QVBoxLayout(solW);
+    sol->setContentsMargins(0, 0, 0, 0);
+    PageControl1 = new QTabWidget;
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    auto sayfa = [this](const char* Ad, const QString& Baslik) {
+        auto* w = new QWidget;
+        w->setObjectName(QString::fromLatin1(Ad));
+        auto* kaydir = new QScrollArea;
+        kaydir->setWidgetResizable(true);
+        kaydir->setWidget(w);
+        PageControl1->addTab(kaydir, Baslik);
+        return new QFormLayout(w);
+    };
+    auto edit = [this](const char* Alan) {
+        auto* e = new TMvFiltreEdit(this);
+        const QString a = QString::fromLatin1(Alan);
+        e->setObjectName(QStringLiteral("Edit") + a.section(QLatin1Char('.'), -1));
+        e->F_FieldName = a;
+        e->F_FilterType = ftLike2;
+        e->installEventFilter(this);
+        return e;
+    };
+    auto tarihAraligi = [this](QFormLayout* f, const QString& Baslik, const char* Ad, const char* Alan,
+                               const char* SaatAlan) {
+        auto* kutu = new QGroupBox(Baslik);
+        auto* g = new QGridLayout(kutu);
+        for (int i = 0; i < 2; ++i) {
+            auto* d = new TMvFiltreDateEdit(kutu);
+            d->setObjectName(QStringLiteral("DateEdit%1%2").arg(QString::fromLatin1(Ad)).arg(i + 1));
+            d->F_FieldName = QString::fromLatin1(Alan);
+            d->F_FilterType = i == 0 ? dftBuyukEsit : dftKucukEsit;
+            g->addWidget(d, i, 0);
+            if (SaatAlan) {
+                auto* t = new TMvFiltreTimeEdit(kutu);
+                t->setObjectName(QStringLiteral("TimeEdit%1%2").arg(QString::fromLatin1(Ad)).arg(i + 1));
+                t->F_FieldName = QString::fromLatin1(SaatAlan);
+                t->setMaximumWidth(60);
+                d->SetF_MvFltTimeEdit(t);
+                g->addWidget(t, i, 1);
+            }
+            g->addWidget(new QLabel(i == 0 ? QStringLiteral("Tarihinden") : QStringLiteral("Tarihine"), kutu), i, 2);
+        }
+        f->addRow(kutu);
+    };
+    auto onay = [this](QFormLayout* f, const char* Ad, const QString& Metin, const char* Kosul) {
+        auto* c = new TMvFiltreCheckBox(this);
+        c->setObjectName(QString::fromLatin1(Ad));
+        c->setText(Metin);
+        c->F_CheckedSQL = QString::fromLatin1(Kosul);
+        f->addRow(c);
+    };
+    auto filtreCombo = [this](const char* Ad, const char* Alan) {
+        auto* c = new TMvFiltreComboBox(this);
+        c->setObjectName(QString::fromLatin1(Ad));
+        c->F_FieldName = QString::fromLatin1(Alan);
+        c->F_FilterType = ftLike2;
+        c->setEditable(true);
+        return c;
+    };
+
+    QFormLayout* f = sayfa("TabGiris1", QStringLiteral("Araç Giriş 1"));
+    f->addRow(QStringLiteral("Evrak No"), edit("YEDIEMIN.EVRAKNO"));
+    f->addRow(QStringLiteral("Ekip Tanımı"), ComboEkip = filtreCombo("ComboEkip", "TRAFIKEKIP.EKIPTANIM"));
+    auto* plaka = edit("YEDIEMIN.RPLAKA");
+    plaka->setObjectName(QStringLiteral("EditPlaka"));
+    f->addRow(QStringLiteral("Araç Plakası"), plaka);
+    f->addRow(QStringLiteral("Çekici Tanım"), ComboCekici = filtreCombo("ComboCekici", "CEKICI.ARACTANIM"));
+    tarihAraligi(f, QStringLiteral("Giriş Tarihi ve Zamanı"), "Giris", "YEDIEMIN.ARACGELISTARIHI",
+                 "YEDIEMIN.ARACGELISZAMANI");
+    f->addRow(QStringLiteral("Araç Trafikten"), edit("YEDIEMIN.ARACTRAFIKTEN"));
+    f->addRow(QStringLiteral("Men Nedeni"), edit("YEDIEMIN.MENNEDENI"));
+    onay(f, "CheckGunduz", QStringLiteral("Gündüz"), "YEDIEMIN.GUNDUZ=1");
+    onay(f, "CheckGece", QStringLiteral("Gece"), "YEDIEMIN.GECE=1");
+    onay(f, "CheckHaciz", QStringLiteral("Haciz"), "YEDIEMIN.HACIZ=1");
+    onay(f, "CheckGuvenlik", QStringLiteral("Güvenlik"), "YEDIEMIN.GUVENLIK=1");
+    f->addRow(QStringLiteral("Araç Tipi"), filtreCombo("ComboAracTipi", "YEDIEMIN.RARACTIPI"));
+    f->addRow(QStringLiteral("T. Alan Görevli"), edit("YEDIEMIN.TESLIMALANVANDREL"));
+    tarihAraligi(f, QStringLiteral("Evrak Tarihi"), "Evrak", "YEDIEMIN.EVRAKTARIHI", nullptr);
+    ComboTarife = new TMvFiltreComboBox(this);
+    ComboTarife->setObjectName(QStringLiteral("ComboTarife"));
+    ComboTarife->F_SQLCode = true;
+    f->addRow(QStringLiteral("Ücret Tarifesi"), ComboTarife);
+    onay(f, "CheckCikmayan", QStringLiteral("Çıkış yapanları gösterme"), "YEDIEMIN.CIKISTARIHI is null");
+
+    f = sayfa("TabGiris2", QStringLiteral("Araç Giriş 2"));
+    onay(f, "CheckKazali", QStringLiteral("Kazalı"), "YEDIEMIN.KAZALI=1");
+    onay(f, "CheckAraclaKaza", QStringLiteral("Araçla Kaza"), "YEDIEMIN.ARACLAKAZA=1");
+    onay(f, "CheckOlumlu", QStringLiteral("Ölümlü Kaza"), "YEDIEMIN.OLUMLU=1");
+    f->addRow(QStringLiteral("Diğer Araç Plaka"), edit("YEDIEMIN.DIGERARACPLAKA"));
+    f->addRow(QStringLiteral("İlgili Kurum Dosya"), edit("YEDIEMIN.ILGILIKURUMDOSYA"));
+    f->addRow(QStringLiteral("İlgili Kurum Evrak No"), edit("YEDIEMIN.ILGILIKURUMEVRAKNO"));
+    f->addRow(QStringLiteral("İlgili Kurum"), edit("YEDIEMIN.ILGILIKURUM"));
+    f->addRow(QStringLiteral("Kısa İsimler"), edit("YEDIEMIN.KISAISIMLER"));
+    f->addRow(QStringLiteral("Araçta Bulunan"), edit("YEDIEMIN.ARACTABULUNAN"));
+
+    f = sayfa("TabCikis", QStringLiteral("Araç Çıkış"));
+    tarihAraligi(f, QStringLiteral("Çıkış Belge Tarihi"), "CikisBelge", "YEDIEMIN.CIKISBELGETARIHI", nullptr);
+    tarihAraligi(f, QStringLiteral("Çıkış Tarihi ve Zamanı"), "Cikis", "YEDIEMIN.CIKISTARIHI", "YEDIEMIN.CIKISZAMANI");
+    f->addRow(QStringLiteral("Teslim Eden"), edit("YEDIEMIN.TESLIMEDENVANDREL"));
+    f->addRow(QStringLiteral("Teslim Alan"), edit("YEDIEMIN.TESLIMALAN"));
+    f->addRow(QStringLiteral("Ekip Tanımı"), ComboCikisEkip = filtreCombo("ComboCikisEkip", "A.EKIPTANIM"));
+    f->addRow(QStringLiteral("Fatura No"), edit("YEDIEMIN.FATURANO"));
+
+    f = sayfa("TabRuhsat", QStringLiteral("Araç Ruh. ve Eh."));
+    for (const auto& [alan, baslik] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"YEDIEMIN.EADI", "Eh. Adı"}, {"YEDIEMIN.ESOYADI", "Eh. Soyadı"}, {"YEDIEMIN.EBELGENO", "Eh. Belge No"},
+             {"YEDIEMIN.ESINIFI", "Eh. Sınıfı"}, {"YEDIEMIN.EBABA", "Eh. Baba Adı"}, {"YEDIEMIN.EANNE", "Eh. Anne Adı"},
+             {"YEDIEMIN.RVERILDIGIYER", "Ruh. Verildiği Yer"}, {"YEDIEMIN.RTEHSCILSIRA", "Ruh. Tescil Sıra"},
+             {"YEDIEMIN.RMARKA", "Ruh. Marka"}, {"YEDIEMIN.RTICARIADI", "Ruh. Ticari Adı"},
+             {"YEDIEMIN.RCINSI", "Ruh. Cinsi"}, {"YEDIEMIN.RARACTIPI", "Ruh. Tipi"}, {"YEDIEMIN.RADI", "Ruh. Adı"},
+             {"YEDIEMIN.RSOYADIUNVAN", "Ruh. Soyadı / Ünvanı"}}) {
+        auto* e = edit(alan);
+        e->setObjectName(QStringLiteral("EditR") + QString::fromLatin1(alan).section(QLatin1Char('.'), -1));
+        f->addRow(QString::fromUtf8(baslik), e);
+    }
+    PageControl1->setMinimumWidth(410);
+    sol->addWidget(PageControl1, 1);
+
+    auto* sira = new QGroupBox(QStringLiteral("Sıralama"));
+    sira->setObjectName(QStringLiteral("RadioGroupSira"));
+    auto* sg = new QGridLayout(sira);
+    RadioGroupSira = new QButtonGroup(sira);
+    for (int i = 0; i < 14; ++i) {
+        auto* r = new QRadioButton(QString::fromUtf8(kSiraAdlari[i]), sira);
+        r->setObjectName(QStringLiteral("RadioSira%1").arg(i));
+        RadioGroupSira->addButton(r, i);
+        sg->addWidget(r, i / 2, i % 2);
+    }
+    RadioGroupSira->button(0)->setChecked(true);
+    CheckBoxTers = new QCheckBox(QStringLiteral("Sıralamayı Ters Çevir"), sira);
+    CheckBoxTers->setObjectName(QStringLiteral("CheckBoxTers"));
+    sg->addWidget(CheckBoxTers, 7, 0, 1, 2);
+    sol->addWidget(sira);
+    connect(RadioGroupSira, &QButtonGroup::idClicked, this, [this] { ui::runGuarded([this] { IQGrapFiltreleClick(); }); });
+
+    auto* dugmeler = new QHBoxLayout;
+    auto dugme = [&](const char* Ad, const QString& Metin) {
+        auto* b = new QToolButton(solW);
+        b->setObjectName(QString::fromLatin1(Ad));
+        b->setText(Metin);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        dugmeler->addWidget(b);
+        return b;
+    };
+    IQGrapFiltrele = dugme("IQGrapFiltrele", QStringLiteral("Filtrele (F2)"));
+    IQGrapHepsi = dugme("IQGrapHepsi", QStringLiteral("Hepsi (F3)"));
+    IQGrapTemizle = dugme("IQGrapTemizle", QStringLiteral("Temizle (Alt+T)"));
+    MvWinButton1 = dugme("MvWinButton1", QStringLiteral("?"));
+    sol->addLayout(dugmeler);
+    bolucu->addWidget(solW);
+
+    MVRXDBGrid1 = new TMVRXDBGrid(this);
+    MVRXDBGrid1->setObjectName(QStringLiteral("MVRXDBGrid1"));
+    MVRXDBGrid1->setDataSet(&YedEmin_Q);
+    MVRXDBGrid1->installEventFilter(this);
+    connect(MVRXDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { ToolButtonBILGIClick(); }); });
+    bolucu->addWidget(MVRXDBGrid1);
+    bolucu->setStretchFactor(1, 1);
+    ana->addWidget(bolucu, 1);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    ana->addWidget(StatusBar1);
+
+    auto guvenli = [this](void (TF_YedEminF::*Islem)()) {
+        return [this, Islem] { ui::runGuarded([this, Islem] { (this->*Islem)(); }); };
+    };
+    connect(IQGrapFiltrele, &QToolButton::clicked, this, guvenli(&TF_YedEminF::IQGrapFiltreleClick));
+    connect(IQGrapHepsi, &QToolButton::clicked, this, guvenli(&TF_YedEminF::IQGrapHepsiClick));
+    connect(IQGrapTemizle, &QToolButton::clicked, this, guvenli(&TF_YedEminF::IQGrapTemizleClick));
+    connect(MvWinButton1, &QToolButton::clicked, this, guvenli(&TF_YedEminF::MvWinButton1Click));
+    connect(ToolButtonBILGI, &QToolButton::clicked, this, guvenli(&TF_YedEminF::ToolButtonBILGIClick));
+    connect(ToolButtonKapat, &QToolButton::clicked, this, &QDialog::reject);
+    auto kisayol = [this](const QKeySequence& Tus, std::function<void()> Islem) {
+        auto* k = new QShortcut(Tus, this);
+        connect(k, &QShortcut::activated, this, std::move(Islem));
+    };
+    kisayol(QKeySequence(Qt::Key_F2), guvenli(&TF_YedEminF::IQGrapFiltreleClick));
+    kisayol(QKeySequence(Qt::Key_F3), guvenli(&TF_YedEminF::IQGrapHepsiClick));
+    kisayol(QKeySequence(Qt::ALT | Qt::Key_T), guvenli(&TF_YedEminF::IQGrapTemizleClick));
+    kisayol(QKeySequence(Qt::Key_F8), guvenli(&TF_YedEminF::ToolButtonBILGIClick));
+    kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
+    if (AnaF) {
+        AnaF->GridMenusuBagla(MVRXDBGrid1);
+        AnaF->OzelRaporBagla(ToolButtonYazdir);
+        connect(ToolButtonTablo, &QToolButton::clicked, this, [this] {
+            if (AnaF)
+                AnaF->GridMenusuAc(MVRXDBGrid1, MVRXDBGrid1->mapToGlobal(QPoint(0, 0)));
+        });
+        MVRXDBGrid1->OnCustomize = [](TMVRXDBGrid* g) {
+            if (AnaF)
+                AnaF->RaporGridKaydet(g);
+        };
+    }
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+TF_YedEminF::~TF_YedEminF() {
+    if (F_YedEminF == this)
+        F_YedEminF = nullptr;
+}
+
+void TF_YedEminF::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (gosterildi_)
+        return;
+    gosterildi_ = true;
+    ui::runGuarded([this] { FormShow(); });
+}
+
+void TF_YedEminF::FormShow() {
+    TD_Genel& v = vm();
+    if (AnaF) {
+        AnaF->FormAyar(this, nullptr, TAnaF::MenuResim(AnaF->MenuOgesi(QStringLiteral("Rapor1"))));
+        AnaF->RaporGridSakla(MVRXDBGrid1);
+    }
+    // Maximised; without a window manager to do it, the screen's work area.
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (QScreen* ekran = screen())
+        setGeometry(ekran->availableGeometry());
+    PageControl1->setCurrentIndex(0);
+    if (auto* w = findChild<QWidget*>(QStringLiteral("EditPlaka")))
+        w->setFocus();
+    YedEmin_Q.close();
+    ComboDoldur(v.GenelQ1, QStringLiteral("SELECT EKIPTANIM, BLEKKODU FROM TRAFIKEKIP ORDER BY EKIPTANIM"),
+                {ComboEkip, ComboCikisEkip}, nullptr, true);
+    ComboDoldur(v.GenelQ1, QStringLiteral("SELECT ARACTANIM, BLCKKODU FROM CEKICI ORDER BY ARACTANIM"), {ComboCekici},
+                nullptr, true);
+    ComboTarife->clear();
+    ComboTarife->addItems(QStringList{QStringLiteral("Hepsi"), QStringLiteral("Standart")});
+    QStringList kosullar{QString(), QStringLiteral("YEDIEMIN.VANDRELTARIFESI = 0")};
+    db::DataSet& q = v.GenelQ1;
+    q.close();
+    q.setSelectSql(QStringLiteral(
+        "SELECT TANIMI, BLUCRKODU FROM AYARUCRET WHERE COALESCE(BLMASKODU,0) = 0 AND BLUCRKODU <> 0 ORDER BY TANIMI"));
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        ComboTarife->addItem(q.field(0).asString());
+        kosullar << QStringLiteral("YEDIEMIN.VANDRELTARIFESI = ") +
+                        QString::number(static_cast<qint64>(std::llround(q.field(1).asFloat())));
+    }
+    q.close();
+    ComboTarife->SetValues(kosullar);
+    ComboTarife->setCurrentIndex(0);
+    if (auto* c = findChild<TMvFiltreComboBox*>(QStringLiteral("ComboAracTipi")))
+        ComboDoldur(v.GenelQ1, QStringLiteral("SELECT RARACTIPI FROM YEDIEMIN GROUP BY RARACTIPI"), {c}, nullptr, true);
+}
+
+QString TF_YedEminF::ListeSorgusu() {
+    QString sql = QString::fromLatin1(kSecim);
+    const QString filtre = FiltreKoduAl(this);
+    if (!filtre.isEmpty())
+        sql += QLatin1Char('\n') + filtre;
+    const int s = RadioGroupSira->checkedId();
+    sql += QStringLiteral("\nORDER BY ") + QString::fromLatin1(kSiralar[s >= 0 && s < 14 ? s : 0]);
+    if (CheckBoxTers->isChecked())
+        sql += QStringLiteral(" DESC");
+    return sql;
+}
+
+void TF_YedEminF::IQGrapFiltreleClick() {
+    BekleyinizGoster(this, nullptr);
+    auto gizle = qScopeGuard([this] { BekleyinizGizle(this, nullptr); });
+    YedEmin_Q.close();
+    YedEmin_Q.setSelectSql(ListeSorgusu());
+    YedEmin_Q.open();
+    MVRXDBGrid1->setFocus();
+    StatusBar1->clearMessage();
+}
+
+void TF_YedEminF::IQGrapTemizleClick() {
+    FormFiltreTemizle(this);
+    for (TMvFiltreComboBox* c : {ComboEkip, ComboCikisEkip, ComboCekici})
+        c->setCurrentIndex(0);
+    ComboTarife->setCurrentIndex(0);
+}
+
+void TF_YedEminF::IQGrapHepsiClick() {
+    IQGrapTemizleClick();
+    IQGrapFiltreleClick();
+}
+
+void TF_YedEminF::ToolButtonBILGIClick() {
+    if (!YedEmin_Q.active() || YedEmin_Q.isEmpty()) {
+        MesajGoster(QStringLiteral("Listelenmiş Kayıt Bulunamadı."), MesajTipi, MVRXDBGrid1);
+        return;
+    }
+    const double kod = YedEmin_Q.fieldByName(QStringLiteral("BLYEKODU")).asFloat();
+    AcilacakYediEminKodu = kod;
+    auto bitir = qScopeGuard([] { AcilacakYediEminKodu = -1; });
+    FormAcGoster(K_YediEminF, false);
+    K_YediEminF->ListeDataSet = &YedEmin_Q;
+    K_YediEminF->exec();
+    delete K_YediEminF;
+    YedEmin_Q.close();
+    YedEmin_Q.open();
+    YedEmin_Q.locate(QStringLiteral("BLYEKODU"), kod);
+}
+
+void TF_YedEminF::MvWinButton1Click() {
+    if (!YedEmin_Q.active())
+        return;
+    YedEmin_Q.last();
+    const int n = YedEmin_Q.recordCount();
+    YedEmin_Q.first();
+    StatusBar1->showMessage(QStringLiteral("Kayıt Sayısı : %1").arg(n));
+}
+
+bool TF_YedEminF::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (enter && o == MVRXDBGrid1) {
+            ui::runGuarded([this] { ToolButtonBILGIClick(); });
+            return true;
+        }
+        if (enter && qobject_cast<TMvFiltreEdit*>(o)) {
+            ui::runGuarded([this] { IQGrapFiltreleClick(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}

@@ -1,0 +1,267 @@
+// Attachments in DOSYA: zlib streams any zlib reader takes, byte-identical
+// round trips through the database, bitmaps stored as JPEG, the raw and the
+// compressed readings, the size limit, TEMP copies under bare names and
+// owner-only modes, and the store-back of an edited file.
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "data/MvDosyaU.h"
+#include "platform/ui/MessageService.h"
+#include "tests/support/DataModuleFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+
+#include <zlib.h>
+
+using namespace testsupport;
+using Answer = ui::Messages::Answer;
+
+namespace {
+
+QByteArray rastgele(int n, quint32 tohum = 7) {
+    QByteArray b(n, '\0');
+    QRandomGenerator r(tohum);
+    for (char& c : b)
+        c = static_cast<char>(r.bounded(256));
+    return b;
+}
+
+QByteArray sikistir(const QByteArray& veri) {
+    QBuffer k;
+    k.setData(veri);
+    k.open(QIODevice::ReadOnly);
+    QByteArray cikti;
+    QBuffer h(&cikti);
+    h.open(QIODevice::WriteOnly);
+    ZlibSikistir(k, h);
+    return cikti;
+}
+
+TEST(ZlibAkimi, RoundTripsAreByteIdenticalAndAnyZlibReaderOpensTheStream) {
+    const QByteArray tekrar = QByteArray("Yedi Emin tutanağı ").repeated(4000);
+    for (const QByteArray& veri : {QByteArray(), QByteArray("x"), rastgele(1023), rastgele(1024), rastgele(1025),
+                                   rastgele(70000), tekrar}) {
+        SCOPED_TRACE(veri.size());
+        const QByteArray akim = sikistir(veri);
+        // RFC 1950 header: deflate, 32K window, check bits.
+        ASSERT_GE(akim.size(), 6);
+        EXPECT_EQ(static_cast<unsigned char>(akim[0]), 0x78);
+        EXPECT_EQ(((static_cast<unsigned char>(akim[0]) << 8) | static_cast<unsigned char>(akim[1])) % 31, 0);
+
+        QByteArray disari(veri.size() + 1, '\0');
+        uLongf n = static_cast<uLongf>(disari.size());
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(disari.data()), &n,
+                             reinterpret_cast<const Bytef*>(akim.constData()), static_cast<uLong>(akim.size())),
+                  Z_OK);
+        EXPECT_EQ(disari.left(static_cast<int>(n)), veri);
+
+        QBuffer k;
+        k.setData(akim);
+        k.open(QIODevice::ReadOnly);
+        QByteArray geri;
+        QBuffer h(&geri);
+        h.open(QIODevice::WriteOnly);
+        ZlibAc(k, h);
+        EXPECT_EQ(geri, veri);
+    }
+    EXPECT_LT(sikistir(tekrar).size(), tekrar.size() / 20);
+}
+
+TEST(ZlibAkimi, AStreamCutShortOrDamagedIsAnError) {
+    const QByteArray akim = sikistir(rastgele(5000));
+    for (const QByteArray& bozuk : {akim.left(akim.size() / 2), QByteArray("not zlib at all"), QByteArray()}) {
+        QBuffer k;
+        k.setData(bozuk);
+        k.open(QIODevice::ReadOnly);
+        QBuffer h;
+        h.open(QIODevice::WriteOnly);
+        EXPECT_THROW(ZlibAc(k, h), TDosyaHatasi);
+    }
+}
+
+TEST(DosyaAdlari, StoredNamesBecomeBareNamesAndOnlyDocumentsAndPicturesOpen) {
+    const std::pair<const char*, const char*> adlar[] = {
+        {"rapor.pdf", "rapor.pdf"},          {"../../etc/passwd", "passwd"}, {"..\\..\\x\\tutanak.doc", "tutanak.doc"},
+        {"C:\\Belgeler\\Foto.JPG", "Foto.JPG"}, {"..", "dosya"},               {"a/b/", "dosya"}};
+    for (const auto& [ad, yalin] : adlar)
+        EXPECT_EQ(YalinDosyaAdi(QString::fromLatin1(ad)), QString::fromLatin1(yalin)) << ad;
+    for (const char* ad : {"a.pdf", "b.JPG", "c.docx", "d.txt", "e.png"})
+        EXPECT_TRUE(AcilabilirDosyaMi(QString::fromLatin1(ad))) << ad;
+    for (const char* ad : {"kur.sh", "a.desktop", "x.exe", "y.py", "z", "w.jar", "rapor.pdf.sh"})
+        EXPECT_FALSE(AcilabilirDosyaMi(QString::fromLatin1(ad))) << ad;
+    EXPECT_TRUE(ResimDosyasiMi("a.JPeG"));
+    EXPECT_FALSE(ResimDosyasiMi("a.png"));
+}
+
+class DosyaEk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ProgramZamani = QDateTime(QDate(2025, 3, 1), QTime(9, 30, 15));
+        QDir().mkpath(TempDizini());
+        QDir().mkpath(kaynakKlasor());
+        acilanlar.clear();
+        DosyaProgramiBaslat = [this](const QString& dosya, TDosyaFiili fiil) {
+            acilanlar.emplace_back(dosya, fiil);
+            if (duzenle)
+                duzenle(dosya);
+            return true;
+        };
+        ds().open();
+    }
+    void TearDown() override { DosyaProgramiBaslat = nullptr; }
+
+    db::DataSet& ds() { return v->Dosya_DS; }
+    QString kaynakKlasor() { return v.file("kaynak/"); }
+    QString dosyaYaz(const QString& ad, const QByteArray& veri) {
+        QFile f(kaynakKlasor() + ad);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(veri);
+        return f.fileName();
+    }
+    void yenidenAc(const QString& sql = QStringLiteral("select * from DOSYA")) {
+        ds().close();
+        ds().setSelectSql(sql);
+        ds().open();
+        ds().last();
+    }
+    QByteArray temp(const QString& ad) {
+        QFile f(TempDizini() + ad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    ConnectedDataModule v;
+    ui::ScriptedResponder boxes;
+    std::vector<std::pair<QString, TDosyaFiili>> acilanlar;
+    std::function<void(const QString&)> duzenle;
+};
+
+TEST_F(DosyaEk, AStoredFileReadsBackByteIdenticalIntoAnOwnerOnlyTempCopy) {
+    const QByteArray veri = rastgele(250000) + QByteArray(250000, 'a');
+    ASSERT_TRUE(DosyaEkle(dosyaYaz("tutanak.pdf", veri), "42", ds(), "FILEDATA", true, 0, true));
+    EXPECT_EQ(v.scalar("SELECT DOSYAADI || '|' || BAGKODU || '|' || ZIPLI_DOSYA FROM DOSYA").toString(),
+              "tutanak.pdf|42|1");
+    yenidenAc();
+    const QByteArray saklanan = ds().fieldByName("FILEDATA").value().toByteArray();
+    EXPECT_LT(saklanan.size(), veri.size());
+
+    for (int kez = 0; kez < 2; ++kez) {   // a second opening replaces the copy
+        const QString yol = DosyaAc("tutanak.pdf", {}, ds(), "FILEDATA", false, true, TDosyaFiili::Ac);
+        EXPECT_EQ(yol, TempDizini() + "tutanak.pdf");
+        EXPECT_EQ(temp("tutanak.pdf"), veri);
+        // Qt mirrors the owner's bits as the "user" bits for the file's owner.
+        EXPECT_EQ(QFile::permissions(yol) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    ASSERT_EQ(acilanlar.size(), 2u);
+    EXPECT_EQ(acilanlar[0].second, TDosyaFiili::Ac);
+
+    // Printing hands the same copy to the printer and leaves the record.
+    DosyaAc("tutanak.pdf", {}, ds(), "FILEDATA", false, true, TDosyaFiili::Yazdir);
+    EXPECT_EQ(acilanlar.back().second, TDosyaFiili::Yazdir);
+    EXPECT_EQ(boxes.count(), 0);
+}
+
+TEST_F(DosyaEk, ABitmapIsStoredAsJpegAndItsTemporaryJpegGoes) {
+    QImage resim(40, 30, QImage::Format_RGB32);
+    resim.fill(Qt::red);
+    const QString bmp = kaynakKlasor() + "Plaka.BMP";
+    ASSERT_TRUE(resim.save(bmp, "BMP"));
+    ASSERT_TRUE(DosyaEkle(bmp, "42", ds(), "FILEDATA", true, 0, true));
+    EXPECT_EQ(v.scalar("SELECT DOSYAADI || '|' || ZIPLI_DOSYA FROM DOSYA").toString(), "Plaka.jpg|1");
+    EXPECT_EQ(QDir(TempDizini()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(kaynakKlasor()).entryList(QDir::Files), QStringList{"Plaka.BMP"});
+
+    yenidenAc();
+    QImage gosterilen;
+    DosyaAc("Plaka.jpg", [&](const QImage& r) { gosterilen = r; }, ds(), "FILEDATA", false, false, TDosyaFiili::Ac);
+    ASSERT_FALSE(gosterilen.isNull());
+    EXPECT_EQ(gosterilen.size(), QSize(40, 30));
+    EXPECT_GT(qRed(gosterilen.pixel(20, 15)), 200);
+    EXPECT_TRUE(acilanlar.empty()) << "a picture shown only is not handed to the desktop";
+}
+
+TEST_F(DosyaEk, TheCompressionFlagDecidesHowContentIsRead) {
+    const QByteArray veri = "ham veri, sikistirilmamis";
+    v.exec("INSERT INTO DOSYA (BLKODU, DOSYAADI, FILEDATA, ZIPLI_DOSYA) VALUES (1000, 'ham.txt', "
+           "'" + QString::fromLatin1(veri) + "', NULL)");
+    yenidenAc();
+    EXPECT_FALSE(DosyaZipliMi(ds()));
+    DosyaAc("ham.txt", {}, ds(), "FILEDATA", false, true, TDosyaFiili::Ac);
+    EXPECT_EQ(temp("ham.txt"), veri);
+
+    // Without the column (the picture database's table) content is compressed.
+    ASSERT_TRUE(DosyaEkle(dosyaYaz("b.txt", veri), "9", ds(), "FILEDATA", true, 0, true));
+    yenidenAc("select BLKODU, DOSYAADI, FILEDATA from DOSYA");
+    EXPECT_TRUE(DosyaZipliMi(ds()));
+    DosyaAc("b.txt", {}, ds(), "FILEDATA", false, true, TDosyaFiili::Ac);
+    EXPECT_EQ(temp("b.txt"), veri);
+}
+
+TEST_F(DosyaEk, TheSizeLimitCountsTheStoredBytesInWholeKilobytes) {
+    // 3,000 bytes that compress to about 1,500: 1 KB whole, within a 1 KB limit.
+    const QByteArray yarim = rastgele(1480) + QByteArray(1520, '\0');
+    ASSERT_EQ(sikistir(yarim).size() / 1024, 1);
+    EXPECT_TRUE(DosyaEkle(dosyaYaz("a.pdf", yarim), "1", ds(), "FILEDATA", true, 1, true));
+    EXPECT_EQ(boxes.count(), 0);
+
+    EXPECT_FALSE(DosyaEkle(dosyaYaz("b.pdf", rastgele(3000)), "1", ds(), "FILEDATA", true, 1, true));
+    EXPECT_EQ(boxes.last().text, "Maksimum 1 KB boyutunda dosya ekleyebilirsiniz.");
+    EXPECT_EQ(v.scalar("SELECT COUNT(*) FROM DOSYA").toInt(), 1);
+    EXPECT_FALSE(ds().editing());
+}
+
+TEST_F(DosyaEk, NamesThatClimbOutOrProgramsNeverReachTheDesktop) {
+    v.exec("INSERT INTO DOSYA (BLKODU, DOSYAADI, FILEDATA, ZIPLI_DOSYA) VALUES (1000, '../../kur.sh', "
+           "'#!/bin/sh', 0)");
+    yenidenAc();
+    EXPECT_TRUE(DosyaAc("../../kur.sh", {}, ds(), "FILEDATA", false, true, TDosyaFiili::Ac).isEmpty());
+    EXPECT_TRUE(acilanlar.empty());
+    EXPECT_EQ(boxes.last().text, "Bu dosya türü açılamaz: kur.sh");
+    EXPECT_FALSE(QFile::exists(TempDizini() + "kur.sh"));
+    EXPECT_FALSE(QFile::exists(v.file("kur.sh")));
+
+    v.exec("UPDATE DOSYA SET DOSYAADI = '..\\..\\rapor.txt'");
+    yenidenAc();
+    EXPECT_EQ(DosyaAc(ds().fieldByName("DOSYAADI").asString(), {}, ds(), "FILEDATA", false, true, TDosyaFiili::Ac),
+              TempDizini() + "rapor.txt");
+    ASSERT_EQ(acilanlar.size(), 1u);
+}
+
+TEST_F(DosyaEk, AnEditedFileIsStoredBackOnlyWhenItChangedAndTheOperatorSaysSo) {
+    ASSERT_TRUE(DosyaEkle(dosyaYaz("not.txt", "ilk hali"), "42", ds(), "FILEDATA", true, 0, true));
+    yenidenAc();
+    auto saklanan = [this] {
+        yenidenAc();
+        DosyaAc("not.txt", {}, ds(), "FILEDATA", false, false, TDosyaFiili::Ac);
+        DosyaAc("not.txt", {}, ds(), "FILEDATA", false, true, TDosyaFiili::Ac);
+        return temp("not.txt");
+    };
+    duzenle = [](const QString& yol) {
+        QFile f(yol);
+        f.open(QIODevice::Append);
+        f.write(" + ek");
+    };
+    boxes.enqueue(Answer::No);
+    DosyaAc("not.txt", {}, ds(), "FILEDATA", true, true, TDosyaFiili::Ac);
+    duzenle = nullptr;
+    EXPECT_EQ(saklanan(), "ilk hali");
+
+    duzenle = [](const QString& yol) {
+        QFile f(yol);
+        f.open(QIODevice::Append);
+        f.write(" + ek");
+    };
+    boxes.enqueue(Answer::Yes);
+    DosyaAc("not.txt", {}, ds(), "FILEDATA", true, true, TDosyaFiili::Ac);
+    duzenle = nullptr;
+    EXPECT_EQ(saklanan(), "ilk hali + ek");
+    EXPECT_EQ(v.scalar("SELECT COUNT(*) FROM DOSYA").toInt(), 1);
+    EXPECT_EQ(v.scalar("SELECT BAGKODU FROM DOSYA").toString(), "42") << "the link stays";
+}
+
+} // namespace
