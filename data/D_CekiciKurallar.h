@@ -8,8 +8,9 @@ class TD_Genel;
 
 void CekiciKurallariniBagla(TD_Genel& Dm);
 
-// An amount as a money column keeps it: rounded to cents (HESAP.ALACAK is a
-// single-precision column, which cannot hold more than about seven digits).
+// An amount as a money column keeps it: rounded to cents, a half away from
+// zero (HESAP.ALACAK is a single-precision column, which cannot hold more
+// than about seven digits).
 double KurusaYuvarla(double Tutar);
 
 // The sum of a money column in SQL, each value first rounded to cents and

@@ -1,5 +1,6 @@
 #include "data/D_YediEminKurallar.h"
 
+#include "data/D_CekiciKurallar.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/MvGenelU.h"
@@ -17,8 +18,6 @@ double AcilacakYediEminKodu = -1;
 bool YediEminCikisModu = false;
 std::function<double(double, const QDate&, const QTime&, const QDate&, const QTime&)> YediEminParkUcreti;
 std::function<void(double, double, const QString&)> YediEminOdemeHareketi;
-
-double KurusaYuvarla(double Tutar) { return std::round(Tutar * 100.0) / 100.0; }
 
 namespace {
 

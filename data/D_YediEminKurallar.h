@@ -34,5 +34,3 @@ extern std::function<void(double Anahtar, double Toplam, const QString& EvrakNo)
 // The record rules take over the events of D_Genel's YediEmin_Ds.
 void YediEminKurallariniBagla(TD_Genel& VeriModulu);
 
-// An amount as it is stored: rounded to cents (a half away from zero).
-double KurusaYuvarla(double Tutar);

@@ -8,6 +8,7 @@
 #include "components/MvDBCustomEdit.h"
 #include "components/MvDBTimeEdit.h"
 #include "data/D_GenelU.h"
+#include "data/D_CekiciKurallar.h"
 #include "data/D_YediEminKurallar.h"
 #include "data/Genel.h"
 #include "data/GenelForm.h"
