@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         st.setParamCheck(false);
         st.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE K BIGINT = %1; BEGIN WHILE (K <= %2) DO BEGIN "
                                   "INSERT INTO HAREKET (BLHRKKODU, PLAKA, GIRISTARIHI, TOPLAMUCRET, ARACDURUM) "
-                                  "VALUES (:K, '06 TM ' || MOD(:K, 5000), DATE '2025-01-01', 40, "
+                                  "VALUES (:K, '06 TM ' || :K, DATE '2025-01-01', 40, "
                                   "IIF(MOD(:K, 10) = 0, 'I', 'C')); K = K + 1; END END")
                        .arg(bas)
                        .arg(std::min(adet, bas + 499999)));
