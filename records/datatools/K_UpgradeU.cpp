@@ -153,6 +153,23 @@ void TK_UpgradeF::kapatVeOturumuKapat() {
     accept();
 }
 
+void TK_UpgradeF::dosyaIslemi(const std::function<void(TVeriArsivi&)>& Is, const QString& Tamam,
+                              const QString& Olmadi) {
+    TVeriArsivi a = VeriArsivi();
+    QString hata;
+    IslemGoster();
+    VeritabaniniBirak();
+    try {
+        Is(a);
+    } catch (const std::exception& e) {
+        hata = hataMetni(e);
+    }
+    IslemGizle();
+    ui::runGuarded([this] { YedekVerilerListesi(); });
+    MesajGoster(hata.isEmpty() ? Tamam : Olmadi + QStringLiteral("\r\n") + hata, 1);
+    kapatVeOturumuKapat();
+}
+
 void TK_UpgradeF::MvWinButton1Click() {
     SunucuYetkilisiKontrol(MvWinButton1);
     if (EvetHayirSor(QStringLiteral("Verileri Temizlemek İstiyormusunuz!")) != IDYES)
@@ -161,22 +178,8 @@ void TK_UpgradeF::MvWinButton1Click() {
     for (int i = 0; i < CheckTemizlik->count(); ++i)
         if (CheckTemizlik->item(i)->checkState() != Qt::Checked)
             bosalt.push_back(i + 1);
-    TVeriArsivi a = VeriArsivi();
-    QString hata;
-    IslemGoster();
-    VeritabaniniBirak();
-    try {
-        a.Temizle(bosalt);
-    } catch (const std::exception& e) {
-        hata = hataMetni(e);
-    }
-    IslemGizle();
-    ui::runGuarded([this] { YedekVerilerListesi(); });
-    if (hata.isEmpty())
-        MesajGoster(QStringLiteral("Veri Temizliği Başarıyla Tamamlandı"), 1);
-    else
-        MesajGoster(QStringLiteral("Veri Temizliği Tamamlanamadı") + QStringLiteral("\r\n") + hata, 1);
-    kapatVeOturumuKapat();
+    dosyaIslemi([&bosalt](TVeriArsivi& a) { a.Temizle(bosalt); }, QStringLiteral("Veri Temizliği Başarıyla Tamamlandı"),
+                QStringLiteral("Veri Temizliği Tamamlanamadı"));
 }
 
 void TK_UpgradeF::MvWinButton2Click() {
@@ -196,22 +199,8 @@ void TK_UpgradeF::MvWinButton3Click() {
     SunucuYetkilisiKontrol(MvWinButton3);
     const QStringList secili = isaretliDosyalar();
     KosulluHata(secili.size() != 1, QStringLiteral("Sadece Bir Yedek Veri Yükleyebilirsiniz!"), 1, CheckYedekData);
-    TVeriArsivi a = VeriArsivi();
-    QString hata;
-    IslemGoster();
-    VeritabaniniBirak();
-    try {
-        a.GeriYukle(secili.front());
-    } catch (const std::exception& e) {
-        hata = hataMetni(e);
-    }
-    IslemGizle();
-    ui::runGuarded([this] { YedekVerilerListesi(); });
-    if (hata.isEmpty())
-        MesajGoster(QStringLiteral("Yedek Veri Yükleme Tamamlandı."), 1);
-    else
-        MesajGoster(QStringLiteral("Yedek Veri Yükleme Tamamlanamadı.") + QStringLiteral("\r\n") + hata, 1);
-    kapatVeOturumuKapat();
+    dosyaIslemi([&secili](TVeriArsivi& a) { a.GeriYukle(secili.front()); },
+                QStringLiteral("Yedek Veri Yükleme Tamamlandı."), QStringLiteral("Yedek Veri Yükleme Tamamlanamadı."));
 }
 
 void TK_UpgradeF::MvWinButton4Click() {

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QListWidget;
@@ -15,6 +17,7 @@ class QMenu;
 class QTabWidget;
 class TMVFormHeader;
 class TMvWinButton;
+class TVeriArsivi;
 
 class TK_UpgradeF : public QDialog {
     Q_OBJECT
@@ -57,6 +60,9 @@ protected:
 
 private:
     QStringList isaretliDosyalar() const;
+    // A step on the database file: the busy window while it runs with the
+    // database let go, then its message, then the log-out.
+    void dosyaIslemi(const std::function<void(TVeriArsivi&)>& Is, const QString& Tamam, const QString& Olmadi);
     // Closes the window, asking for the log-out.
     void kapatVeOturumuKapat();
     bool gosterildi_ = false;
