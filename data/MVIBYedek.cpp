@@ -115,15 +115,11 @@ void dosyayiKapat(const QString& Dosya) {
         ::chmod(ad.constData(), 0600);
 }
 
-// The dated folder of one backup. On the embedded engine this program
-// writes the backup files: the folder is 0700. Through the Firebird server
-// the server's user `firebird` writes them: the folder belongs to the
-// group firebird and is 2770, so that the server can write into it and
-// nobody else can read it. Returns whether the folder was made here (a
-// failed backup takes it away again).
+} // namespace
+
 // Gives a backup folder its owner-only mode, or, through the server, the
 // group firebird and 2770; throws when the server could not write into it.
-void yedekKlasoruAyarla(const QString& Klasor, bool Sunucu) {
+void YedekKlasoruAyarla(const QString& Klasor, bool Sunucu) {
     const QByteArray ad = QFile::encodeName(Klasor);
     if (!Sunucu) {
         ::chmod(ad.constData(), 0700);
@@ -142,18 +138,26 @@ void yedekKlasoruAyarla(const QString& Klasor, bool Sunucu) {
                                           "olmalıdır."));
 }
 
+namespace {
+
+// The dated folder of one backup. On the embedded engine this program
+// writes the backup files: the folder is 0700. Through the Firebird server
+// the server's user `firebird` writes them: the folder belongs to the
+// group firebird and is 2770, so that the server can write into it and
+// nobody else can read it. Returns whether the folder was made here (a
+// failed backup takes it away again).
 bool yedekKlasoruHazirla(const QString& Klasor, bool Sunucu) {
     const QString ust = QFileInfo(Klasor).absolutePath();
     if (!QFileInfo(ust).isDir()) {
         if (!QDir().mkpath(ust))
             throw sys::IoError(QStringLiteral("Klasör oluşturulamadı: ") + ust);
-        yedekKlasoruAyarla(ust, Sunucu);
+        YedekKlasoruAyarla(ust, Sunucu);
     }
     const bool vardi = QFileInfo(Klasor).isDir();
     if (!vardi && !QDir().mkdir(Klasor))
         throw sys::IoError(QStringLiteral("Klasör oluşturulamadı: ") + Klasor);
     try {
-        yedekKlasoruAyarla(Klasor, Sunucu);
+        YedekKlasoruAyarla(Klasor, Sunucu);
     } catch (...) {
         if (!vardi)
             QDir().rmdir(Klasor);

@@ -219,5 +219,10 @@ private:
 void VeritabanlariniGeriYukle(const db::ServiceParams& Parametreler,
                               const std::vector<db::RestorePair>& Ciftler,
                               const std::function<void(const QString&)>& Satir = {});
+// Gives a backup folder its owner-only mode (0700), or, through the
+// Firebird server (Sunucu), the group firebird and 2770 so that the server
+// can write into it and nobody else can read it; throws sys::IoError when
+// the server could not write into it.
+void YedekKlasoruAyarla(const QString& Klasor, bool Sunucu);
 void VeritabaniGeriYukle(const db::ServiceParams& Parametreler, const QString& YedekDosyasi,
                          const QString& VeritabaniDosyasi, const std::function<void(const QString&)>& Satir);

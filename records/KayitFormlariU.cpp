@@ -4,6 +4,7 @@
 #include "records/accounts/HesapFormlariU.h"
 #include "records/cashbook/KasaFormlariU.h"
 #include "records/impound/YediEminFormlariU.h"
+#include "records/datatools/VeriAraclariU.h"
 #include "records/movements/HareketFormlariU.h"
 #include "records/settings/AyarFormlariU.h"
 #include "records/phonebook/TelefonFormlariU.h"
@@ -23,4 +24,5 @@ void KayitFormlariniBagla(TAnaF& AnaF) {
     TelefonFormlariniBagla(AnaF);
     HesapFormlariniBagla(AnaF);
     YediEminFormlariniBagla(AnaF);
+    VeriAraclariniBagla(AnaF);
 }

@@ -1,0 +1,71 @@
+#include "records/datatools/VeriAraclariU.h"
+
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "data/GenelForm.h"
+#include "data/MVIBYedek.h"
+#include "mainwindow/AnaFormU.h"
+#include "platform/sys/ProgramFolders.h"
+#include "platform/ui/SilentAbort.h"
+#include "records/datatools/K_UpgradeU.h"
+#include "records/datatools/K_VandrelUpgradeU.h"
+#include "records/datatools/K_YTLCeviriU.h"
+
+#include <QAction>
+#include <QDebug>
+
+QString AcilacakArsiv;
+
+TVeriArsivi VeriArsivi() {
+    TVeriArsivi a;
+    AnaF->YedekAyarla();
+    a.Servis = AnaF->MVIBYedek1->ServisParametreleri();
+    a.Veritabani = sys::ProgramFolders::resolve(DataDizini(), QStringLiteral("VANDREL.FDB"));
+    a.Klasor = DataDizini() + QStringLiteral("YEDEKVERI");
+    return a;
+}
+
+void SunucuYetkilisiKontrol(QWidget* Kontrol) {
+    KosulluHata(!AnaF || !AnaF->MvKPassword1.SysdbaSunucu,
+                QStringLiteral("Bu işlem yalnızca sunucu bilgisayarda Yetkili olarak oturum açıldığında "
+                               "yapılabilir."),
+                1, Kontrol);
+}
+
+void VeritabaniniBirak() {
+    if (AnaF && AnaF->GirisRelayDurdur)
+        AnaF->GirisRelayDurdur();
+    if (!D_Genel)
+        return;
+    for (db::Database* d : {&D_Genel->Vandrel_DB, &D_Genel->PlakaDosya_DB, &D_Genel->PlakaView_DB}) {
+        if (!d->connected())
+            continue;
+        try {
+            d->disconnect();
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Disconnect failed, connection dropped:" << e.what();
+            d->forceClose();
+        }
+    }
+}
+
+void VeriAraclariniBagla(TAnaF& AnaF) {
+    AnaF.FormAcicilar[QStringLiteral("TK_UpgradeF")] = [&AnaF] {
+        TK_UpgradeF::OturumKapatilacak = false;
+        FormAcGoster(K_UpgradeF, true);
+        if (TK_UpgradeF::OturumKapatilacak)
+            AnaF.OturumuKapatClick();
+    };
+    AnaF.FormAcicilar[QStringLiteral("TK_YTLCeviriF")] = [] { FormAcGoster(K_YTLCeviriF, true); };
+    // The take-over: the databases are let go first, and the session
+    // logs in again afterwards.
+    auto devral = [&AnaF] {
+        SunucuYetkilisiKontrol(nullptr);
+        VeritabaniniBirak();
+        FormAcGoster(K_VandrelUpgradeF, true);
+        AnaF.OturumuKapatClick();
+    };
+    AnaF.FormAcicilar[QStringLiteral("TK_VandrelUpgradeF")] = devral;
+    if (QAction* a = AnaF.MenuOgesi(QStringLiteral("Vandrel1Upgrade1")))
+        QObject::connect(a, &QAction::triggered, &AnaF, [devral] { ui::runGuarded(devral); });
+}
