@@ -4,6 +4,7 @@
 #include "records/cashbook/KasaFormlariU.h"
 #include "records/movements/HareketFormlariU.h"
 #include "records/settings/AyarFormlariU.h"
+#include "records/sms/SmsFormlariU.h"
 #include "records/phonebook/TelefonFormlariU.h"
 #include "records/staff/PersonelFormlariU.h"
 #include "records/subscribers/AboneFormlariU.h"
@@ -19,4 +20,5 @@ void KayitFormlariniBagla(TAnaF& AnaF) {
     KasaFormlariniBagla(AnaF);
     AyarFormlariniBagla(AnaF);
     TelefonFormlariniBagla(AnaF);
+    SmsFormlariniBagla(AnaF);
 }

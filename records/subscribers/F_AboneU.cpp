@@ -399,14 +399,23 @@ void TF_AboneF::ToolButtonKartAcClick() {
     q.locate(QStringLiteral("BLABONEKODU"), kod);
 }
 
-void TF_AboneF::AbonelikSresiDolanlaraSMSYolla1Click() {
-    if (AnaF && AnaF->FormAcicilar.count(QStringLiteral("TK_TopluSMSF")))
-        AnaF->FormAc(QStringLiteral("TK_TopluSMSF"));
+namespace {
+
+// The bulk SMS window, opened the named way, when the program has it.
+void smsFormuAc(const QString& Ad) {
+    if (AnaF && AnaF->FormAcicilar.count(Ad))
+        AnaF->FormAc(Ad);
     else
         MesajGoster(kSmsYok, MesajTipi);
 }
 
-void TF_AboneF::ListelenenAbonelerezelSMSYolla1Click() { AbonelikSresiDolanlaraSMSYolla1Click(); }
+} // namespace
+
+void TF_AboneF::AbonelikSresiDolanlaraSMSYolla1Click() { smsFormuAc(QStringLiteral("TK_TopluSMSF.Hatirlat")); }
+
+void TF_AboneF::ListelenenAbonelerezelSMSYolla1Click() {
+    smsFormuAc(QStringLiteral("TK_TopluSMSF.Listelenenler"));
+}
 
 void TF_AboneF::FormShow() {
     if (AnaF) {
