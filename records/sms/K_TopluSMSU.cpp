@@ -164,13 +164,14 @@ void TK_TopluSMSF::olustur() {
     MVRXDBGrid1->setReadOnly(true);
     MVRXDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MVRXDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    MVRXDBGrid1->setDataSet(&RxSms_Ds);
     const std::pair<const char*, const char*> kolonlar[] = {
         {"GONDER", "Gönder"},  {"ADI", "Adı"},           {"SOYADI", "Soyadı"}, {"GSM", "Gsm No"},
         {"DUZGUNCEPTEL", "Gönderilecek Numara"}, {"AboneBitis", "Abonelik Bitiş"}, {"MESAJ", "Mesaj"},
     };
     for (const auto& [alan, baslik] : kolonlar)
         MVRXDBGrid1->addColumn(QString::fromLatin1(alan), QString::fromUtf8(baslik), alan == std::string_view("MESAJ") ? 400 : 110);
+    // the columns first: on the open table the grid would start from all fields
+    MVRXDBGrid1->setDataSet(&RxSms_Ds);
     MVRXDBGrid1->setItemDelegate(new SmsSatirCizimi(MVRXDBGrid1, RxSms_Ds));
     connect(MVRXDBGrid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.column() < MVRXDBGrid1->columnCount() && MVRXDBGrid1->column(i.column()).FieldName == QLatin1String("GONDER"))

@@ -2,6 +2,7 @@
 // byte, hostile names in it, the ".sms" and template record files, the
 // expiry notices against subscribers with known end dates, the windows'
 // list commands and the sender started through the main window.
+#include "components/MVRXDBGrid.h"
 #include "components/MvDBCustomEdit.h"
 #include "components/MvFiltreDateEdit.h"
 #include "data/D_GenelU.h"
@@ -274,6 +275,12 @@ TEST_F(TopluSmsFixture, DeleteAsksFirstAndTicksFollowTheBox) {
     kutular.enqueue(ui::Messages::Answer::Yes);
     form->SilClick();
     EXPECT_EQ(form->RxSms_Ds.recordCount(), 1);
+
+    // the grid shows its own columns, not every field of the open table
+    QAbstractItemModel* m = form->MVRXDBGrid1->model();
+    ASSERT_EQ(m->columnCount(), 7);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("Gönder"));
+    EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), QString::fromUtf8("Gönderilecek Numara"));
 
     form->CheckBoxTumu->setChecked(false);
     form->TumunuIsaretleClick();
