@@ -17,6 +17,7 @@ TK_NumaraF* K_NumaraF = nullptr;
 TK_NumaraF::TK_NumaraF(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("K_NumaraF"));
     setWindowTitle(QStringLiteral("Numara Ekle / Duzenle"));
+    setMinimumWidth(420);
     db::DataSetBase* ds = K_TopluSMSF ? &K_TopluSMSF->RxSms_Ds : nullptr;
     auto* d = new QVBoxLayout(this);
     auto* baslik = new TMVFormHeader(this, QStringLiteral("Numara Ekle / Duzenle"));
@@ -26,8 +27,10 @@ TK_NumaraF::TK_NumaraF(QWidget* parent) : QDialog(parent) {
     auto edit = [&](const char* Alan) {
         auto* e = new TMvDBCustomEdit(this);
         e->setObjectName(QStringLiteral("DBEdit") + QLatin1String(Alan));
-        e->SetDataSource(ds);
+        // the field first: the row is already being edited, and the edit
+        // takes typing only when it sees that as it is bound
         e->SetDataField(QString::fromLatin1(Alan));
+        e->SetDataSource(ds);
         e->setMinimumWidth(220);
         e->installEventFilter(this);
         return e;

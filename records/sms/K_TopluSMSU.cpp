@@ -164,12 +164,19 @@ void TK_TopluSMSF::olustur() {
     MVRXDBGrid1->setReadOnly(true);
     MVRXDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MVRXDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    const std::pair<const char*, const char*> kolonlar[] = {
-        {"GONDER", "Gönder"},  {"ADI", "Adı"},           {"SOYADI", "Soyadı"}, {"GSM", "Gsm No"},
-        {"DUZGUNCEPTEL", "Gönderilecek Numara"}, {"AboneBitis", "Abonelik Bitiş"}, {"MESAJ", "Mesaj"},
+    struct Kolon {
+        const char* alan;
+        const char* baslik;
+        int genislik;
     };
-    for (const auto& [alan, baslik] : kolonlar)
-        MVRXDBGrid1->addColumn(QString::fromLatin1(alan), QString::fromUtf8(baslik), alan == std::string_view("MESAJ") ? 400 : 110);
+    const Kolon kolonlar[] = {
+        {"GONDER", "Gönder", 60},          {"ADI", "Adı", 120},
+        {"SOYADI", "Soyadı", 120},         {"GSM", "Gsm No", 120},
+        {"DUZGUNCEPTEL", "Gönderilecek Numara", 160}, {"AboneBitis", "Abonelik Bitiş", 110},
+        {"MESAJ", "Mesaj", 400},
+    };
+    for (const Kolon& k : kolonlar)
+        MVRXDBGrid1->addColumn(QString::fromLatin1(k.alan), QString::fromUtf8(k.baslik), k.genislik);
     // the columns first: on the open table the grid would start from all fields
     MVRXDBGrid1->setDataSet(&RxSms_Ds);
     MVRXDBGrid1->setItemDelegate(new SmsSatirCizimi(MVRXDBGrid1, RxSms_Ds));

@@ -25,7 +25,8 @@ void goster(TK_TopluSMSF* f) {
     // Under a modal window (the subscriber list) a window of its own would
     // take no input: there it is shown modally.
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != f && !f->isVisible()) {
+    if (modal && modal != f) {
+        f->hide();
         ModalGoster(f);
         return;
     }

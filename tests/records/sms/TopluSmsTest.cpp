@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QtEndian>
 
 #include <memory>
@@ -251,8 +252,10 @@ TEST_F(TopluSmsFixture, NumberDialogPostsANormalisedRowOrDropsIt) {
     form->RxSms_Ds.append();
     {
         TK_NumaraF d;
-        d.DBEditADI->setText("Elif");
-        d.DBEditGSM->setText("(0532) 123 45 67");
+        d.show();
+        QTest::keyClicks(d.DBEditADI, "Elif");   // typed, as the operator does
+        QTest::keyClick(d.DBEditADI, Qt::Key_Return);
+        QTest::keyClicks(d.DBEditGSM, "(0532) 123 45 67");
         d.KaydetClick();
     }
     {
