@@ -329,32 +329,9 @@ QWidget* TK_TopluSMSF::mesajBolumu() {
     return kutu;
 }
 
-TAboneListeFiltresi TK_TopluSMSF::Filtre() const {
-    TAboneListeFiltresi f;
-    f.KodBas = EditKOD1->text();
-    f.KodBit = EditKOD2->text();
-    f.Adi = EditADI->text();
-    f.Soyadi = EditSOYADI->text();
-    f.Isyeri = EditISYERI->text();
-    f.Plaka = EditPLAKA->text();
-    f.Marka = EditMARKA->text();
-    f.BitisBas = DateEditTARIH1->Date();
-    f.BitisBit = DateEditTARIH2->Date();
-    f.BakiyeBas = CalcEditBAKIYE1->Value();
-    f.BakiyeBit = CalcEditBAKIYE2->Value();
-    f.Siralama = std::max(RadioGroupSIRA->checkedId(), 0);
-    f.Ters = CheckBoxTERS->isChecked();
-    return f;
-}
+TAboneListeFiltresi TK_TopluSMSF::Filtre() const { return AboneListeFiltresiOku(*this); }
 
-void TK_TopluSMSF::Temizle() {
-    for (QLineEdit* e : {EditKOD1, EditKOD2, EditADI, EditSOYADI, EditISYERI, EditPLAKA, EditMARKA})
-        e->clear();
-    for (TMvFiltreDateEdit* t : {DateEditTARIH1, DateEditTARIH2})
-        t->Clear();
-    for (TMvFiltreCalcEdit* c : {CalcEditBAKIYE1, CalcEditBAKIYE2})
-        c->SetValue(0);
-}
+void TK_TopluSMSF::Temizle() { AboneListeFiltresiTemizle(*this); }
 
 void TK_TopluSMSF::IQGrapFiltreleClick() {
     db::DataSet& q = D_Genel->AboneAra2_Ds;
@@ -364,13 +341,8 @@ void TK_TopluSMSF::IQGrapFiltreleClick() {
         IslemGizle();
         QApplication::restoreOverrideCursor();
     });
-    q.close();
     q.setReadOnly(true);
-    const TAboneListeSorgusu s = AboneListeSorgusu(Filtre());
-    for (const auto& [ad, deger] : s.Parametreler)
-        q.setParam(ad, deger);
-    q.setSelectSql(s.Sql);
-    q.open();
+    AboneListesiniAc(q, Filtre());
     AboneleriListeyeAktar(q);
 }
 
