@@ -13,6 +13,7 @@
 #include "data/Genel.h"
 #include "data/MvGenelU.h"
 #include "records/payment/K_OdemeU.h"
+#include "platform/devices/ProgramBaslatici.h"
 #include "platform/sys/IoError.h"
 #include "platform/sys/ProgramFolders.h"
 #include "platform/text/Cp1254.h"
@@ -504,7 +505,13 @@ void TAnaF::SmsProgramiCalistir(const QString& Parametre) {
         SmsProgramYokMesaji();
         return;
     }
-    DosyaParametreyleAc(program, Parametre);
+    // "TOPLUSMS <batch>" reaches the sender as two arguments, as a command
+    // line would hand them over.
+    const QString calisan = dev::calistirilabilirYol(program);
+    if (calisan.isEmpty())
+        DosyaParametreyleAc(program, Parametre);
+    else
+        dev::programBaslat(calisan, Parametre.split(u' ', Qt::SkipEmptyParts));
 }
 
 void TAnaF::ekSMSGnder1Click() { SmsProgramiCalistir(QStringLiteral("TEKSMS")); }

@@ -375,6 +375,9 @@ public:
     void SMSHesab1Click();
     void opluSMSGnder1Click();
     void SmsProgramYokMesaji();
+    // Starts the SMS sender of the program folder with Parametre (its words
+    // as separate arguments); the missing-sender message when it is absent.
+    void SmsProgramiCalistir(const QString& Parametre);
     void rtibat1Click();
     void Yardim1Click();
     void WebSitesi1Click();
@@ -691,7 +694,6 @@ protected:
 private:
     void MenuleriOlustur();
     void MenuKomutlariniBagla();
-    void SmsProgramiCalistir(const QString& Parametre);
     TMVRXDBGrid* gridMenusuHedefi() const;
     void BasligiAyarla();
     void SaatiBaslat();

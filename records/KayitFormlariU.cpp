@@ -7,6 +7,7 @@
 #include "records/datatools/VeriAraclariU.h"
 #include "records/movements/HareketFormlariU.h"
 #include "records/settings/AyarFormlariU.h"
+#include "records/sms/SmsFormlariU.h"
 #include "records/phonebook/TelefonFormlariU.h"
 #include "records/staff/PersonelFormlariU.h"
 #include "records/subscribers/AboneFormlariU.h"
@@ -25,4 +26,5 @@ void KayitFormlariniBagla(TAnaF& AnaF) {
     HesapFormlariniBagla(AnaF);
     YediEminFormlariniBagla(AnaF);
     VeriAraclariniBagla(AnaF);
+    SmsFormlariniBagla(AnaF);
 }

@@ -2,6 +2,8 @@
 #include "data/Genel.h"
 #include "records/subscribers/F_AboneU.h"
 
+#include "platform/db/DataSet.h"
+
 #include <QStringList>
 
 namespace {
@@ -124,5 +126,15 @@ TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& F) {
     // a count of their own.
     s.Sql = QStringLiteral("SELECT L.*, COUNT(*) OVER () KAYITSAYISI FROM (\n") + birlesim.join(u'\n') +
             QStringLiteral("\n) L\n") + sira;
+    return s;
+}
+
+TAboneListeSorgusu AboneListesiniAc(db::DataSet& Liste, const TAboneListeFiltresi& Filtre) {
+    Liste.close();
+    TAboneListeSorgusu s = AboneListeSorgusu(Filtre);
+    for (const auto& [ad, deger] : s.Parametreler)
+        Liste.setParam(ad, deger);
+    Liste.setSelectSql(s.Sql);
+    Liste.open();
     return s;
 }

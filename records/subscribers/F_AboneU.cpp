@@ -314,32 +314,9 @@ void TF_AboneF::olustur() {
     }
 }
 
-TAboneListeFiltresi TF_AboneF::Filtre() const {
-    TAboneListeFiltresi f;
-    f.KodBas = EditKOD1->text();
-    f.KodBit = EditKOD2->text();
-    f.Adi = EditADI->text();
-    f.Soyadi = EditSOYADI->text();
-    f.Isyeri = EditISYERI->text();
-    f.Plaka = EditPLAKA->text();
-    f.Marka = EditMARKA->text();
-    f.BitisBas = DateEditTARIH1->Date();
-    f.BitisBit = DateEditTARIH2->Date();
-    f.BakiyeBas = CalcEditBAKIYE1->Value();
-    f.BakiyeBit = CalcEditBAKIYE2->Value();
-    f.Siralama = RadioGroupSIRA->checkedId() >= 0 ? RadioGroupSIRA->checkedId() : 1;
-    f.Ters = CheckBoxTERS->isChecked();
-    return f;
-}
+TAboneListeFiltresi TF_AboneF::Filtre() const { return AboneListeFiltresiOku(*this); }
 
-void TF_AboneF::Temizle() {
-    for (QLineEdit* e : {EditKOD1, EditKOD2, EditADI, EditSOYADI, EditISYERI, EditPLAKA, EditMARKA})
-        e->clear();
-    DateEditTARIH1->Clear();
-    DateEditTARIH2->Clear();
-    CalcEditBAKIYE1->SetValue(0);
-    CalcEditBAKIYE2->SetValue(0);
-}
+void TF_AboneF::Temizle() { AboneListeFiltresiTemizle(*this); }
 
 void TF_AboneF::IQGrapFiltreleClick() {
     db::DataSet& q = D_Genel->AboneAra2_Ds;
@@ -351,12 +328,7 @@ void TF_AboneF::IQGrapFiltreleClick() {
         IslemGizle();
         QApplication::restoreOverrideCursor();
     });
-    q.close();
-    const TAboneListeSorgusu s = AboneListeSorgusu(Filtre());
-    for (const auto& [ad, deger] : s.Parametreler)
-        q.setParam(ad, deger);
-    q.setSelectSql(s.Sql);
-    q.open();
+    const TAboneListeSorgusu s = AboneListesiniAc(q, Filtre());
 
     // The count comes from the database: the list fetches only what it shows.
     if (s.SayimSql.isEmpty()) {
@@ -399,14 +371,23 @@ void TF_AboneF::ToolButtonKartAcClick() {
     q.locate(QStringLiteral("BLABONEKODU"), kod);
 }
 
-void TF_AboneF::AbonelikSresiDolanlaraSMSYolla1Click() {
-    if (AnaF && AnaF->FormAcicilar.count(QStringLiteral("TK_TopluSMSF")))
-        AnaF->FormAc(QStringLiteral("TK_TopluSMSF"));
+namespace {
+
+// The bulk SMS window, opened the named way, when the program has it.
+void smsFormuAc(const QString& Ad) {
+    if (AnaF && AnaF->FormAcicilar.count(Ad))
+        AnaF->FormAc(Ad);
     else
         MesajGoster(kSmsYok, MesajTipi);
 }
 
-void TF_AboneF::ListelenenAbonelerezelSMSYolla1Click() { AbonelikSresiDolanlaraSMSYolla1Click(); }
+} // namespace
+
+void TF_AboneF::AbonelikSresiDolanlaraSMSYolla1Click() { smsFormuAc(QStringLiteral("TK_TopluSMSF.Hatirlat")); }
+
+void TF_AboneF::ListelenenAbonelerezelSMSYolla1Click() {
+    smsFormuAc(QStringLiteral("TK_TopluSMSF.Listelenenler"));
+}
 
 void TF_AboneF::FormShow() {
     if (AnaF) {

@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace db {
+class DataSet;
+}
+
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -48,6 +52,39 @@ struct TAboneListeSorgusu {
     std::vector<std::pair<QString, QVariant>> Parametreler;
 };
 TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& Filtre);
+// Runs the list's statement for the filters on Liste (closed first).
+TAboneListeSorgusu AboneListesiniAc(db::DataSet& Liste, const TAboneListeFiltresi& Filtre);
+
+// The filters as typed on a form with the list's filter controls
+// (EditKOD1 ... CalcEditBAKIYE2, RadioGroupSIRA, CheckBoxTERS), and their
+// clearing; the subscriber list and the bulk SMS window share them.
+template <class Form>
+TAboneListeFiltresi AboneListeFiltresiOku(const Form& F) {
+    TAboneListeFiltresi f;
+    f.KodBas = F.EditKOD1->text();
+    f.KodBit = F.EditKOD2->text();
+    f.Adi = F.EditADI->text();
+    f.Soyadi = F.EditSOYADI->text();
+    f.Isyeri = F.EditISYERI->text();
+    f.Plaka = F.EditPLAKA->text();
+    f.Marka = F.EditMARKA->text();
+    f.BitisBas = F.DateEditTARIH1->Date();
+    f.BitisBit = F.DateEditTARIH2->Date();
+    f.BakiyeBas = F.CalcEditBAKIYE1->Value();
+    f.BakiyeBit = F.CalcEditBAKIYE2->Value();
+    f.Siralama = F.RadioGroupSIRA->checkedId() >= 0 ? F.RadioGroupSIRA->checkedId() : 1;
+    f.Ters = F.CheckBoxTERS->isChecked();
+    return f;
+}
+template <class Form>
+void AboneListeFiltresiTemizle(Form& F) {
+    for (auto* e : {F.EditKOD1, F.EditKOD2, F.EditADI, F.EditSOYADI, F.EditISYERI, F.EditPLAKA, F.EditMARKA})
+        e->clear();
+    F.DateEditTARIH1->Clear();
+    F.DateEditTARIH2->Clear();
+    F.CalcEditBAKIYE1->SetValue(0);
+    F.CalcEditBAKIYE2->SetValue(0);
+}
 
 class TF_AboneF : public QDialog {
     Q_OBJECT

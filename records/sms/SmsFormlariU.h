@@ -1,0 +1,8 @@
+#pragma once
+// Hands the bulk SMS window to the main window: "TK_TopluSMSF" (main menu:
+// filter cleared and run), "TK_TopluSMSF.Listelenenler" (the subscriber
+// list's rows) and "TK_TopluSMSF.Hatirlat" (subscriptions ending or ended
+// within the warning days).
+class TAnaF;
+
+void SmsFormlariniBagla(TAnaF& AnaF);
