@@ -90,8 +90,9 @@ public:
     void merge(const Range& r) { merges_.push_back(r); }
     const std::vector<Range>& merges() const { return merges_; }
 
-    // Sizes in screen pixels (a column of 7.5 pixels per character, a row
-    // of 4/3 pixels per point); a column marked to fit takes the width of
+    // Sizes in screen pixels (".xlsx": a column of 7.5 pixels per
+    // character, a row of 4/3 pixels per point; ".ods": 141 pixels are
+    // 4 cm); a column marked to fit takes the width of
     // its longest text when written.
     std::map<int, double> columnWidths;
     std::map<int, double> rowHeights;

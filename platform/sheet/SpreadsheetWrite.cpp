@@ -186,7 +186,9 @@ const char* const kNs[][2] = {
     {"fo", "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"},
 };
 
-QString cm(double pixels) { return QString::number(pixels * 2.54 / 96.0, 'f', 3) + QStringLiteral("cm"); }
+// A screen pixel is 4000/141 hundredths of a millimetre in the sizes of
+// OpenDocument columns and rows (141 pixels: 4 cm).
+QString cm(double pixels) { return QString::number(pixels * 4.0 / 141.0, 'f', 3) + QStringLiteral("cm"); }
 
 QString colour(unsigned rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
 
