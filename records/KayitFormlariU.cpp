@@ -2,6 +2,7 @@
 
 #include "mainwindow/AnaFormU.h"
 #include "records/cashbook/KasaFormlariU.h"
+#include "records/import/AktarimFormlariU.h"
 #include "records/movements/HareketFormlariU.h"
 #include "records/settings/AyarFormlariU.h"
 #include "records/phonebook/TelefonFormlariU.h"
@@ -19,4 +20,5 @@ void KayitFormlariniBagla(TAnaF& AnaF) {
     KasaFormlariniBagla(AnaF);
     AyarFormlariniBagla(AnaF);
     TelefonFormlariniBagla(AnaF);
+    AktarimFormlariniBagla(AnaF);
 }
