@@ -68,6 +68,17 @@ public:
         combo->setEditable(true);
         combo->addItems(SutunHarfleri());
         combo->lineEdit()->setMaxLength(2);
+        // Enter in the box or a letter chosen from the list writes the
+        // letter at once (the grid's model is reset by the table's own
+        // changes, which would lose a commit through the view)
+        auto bitir = [this, combo, row = index.row()] {
+            yaz(row, combo->currentText());
+            combo->hide();
+            combo->deleteLater();
+            form_->DBGrid1->setFocus();
+        };
+        connect(combo->lineEdit(), &QLineEdit::returnPressed, combo, bitir);
+        connect(combo, &QComboBox::activated, combo, bitir);
         return combo;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -82,16 +93,19 @@ public:
             QStyledItemDelegate::setModelData(editor, model, index);
             return;
         }
-        ui::runGuarded([&] {
-            db::MemTable& t = form_->RxTransfer;
-            t.setRecNo(index.row());
-            t.edit();
-            t.fieldByName(QStringLiteral("EXCELALANI")).setValue(combo->currentText().trimmed().toUpper());
-            t.post();
-        });
+        yaz(index.row(), combo->currentText());
     }
 
 protected:
+    void yaz(int row, const QString& harf) const {
+        ui::runGuarded([&] {
+            db::MemTable& t = form_->RxTransfer;
+            t.setRecNo(row);
+            t.edit();
+            t.fieldByName(QStringLiteral("EXCELALANI")).setValue(harf.trimmed().toUpper());
+            t.post();
+        });
+    }
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         db::MemTable& t = form_->RxTransfer;

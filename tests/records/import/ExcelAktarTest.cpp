@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -133,10 +134,16 @@ TEST_F(ExcelAktar, GridTogglesWithSpaceAndClickAndClearsTheLetterWithDelete) {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, hucre.center());
     EXPECT_FALSE(f.RxTransfer.fieldValue(4, 0).toBool());
 
-    f.RxTransfer.setRecNo(1);
-    f.RxTransfer.edit();
-    f.RxTransfer.fieldByName(QStringLiteral("EXCELALANI")).setValue(QStringLiteral("B"));
-    f.RxTransfer.post();
+    // a letter typed on the column opens its drop-down, in capitals
+    g->setCurrentIndex(g->model()->index(1, 3));
+    QTest::keyClicks(g, "b");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f.RxTransfer.fieldValue(1, 3).toString(), QStringLiteral("B"));
+    g->setCurrentIndex(g->model()->index(2, 3));
+    QTest::keyClick(g, Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), "ab");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f.RxTransfer.fieldValue(2, 3).toString(), QStringLiteral("AB"));
     g->setCurrentIndex(g->model()->index(1, 3));
     QTest::keyClick(g, Qt::Key_Delete);
     EXPECT_TRUE(f.RxTransfer.fieldValue(1, 3).toString().isEmpty());
