@@ -10,7 +10,7 @@
 namespace {
 
 QString fixture(const QString& name) {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/data/") + name;
+    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/platform/sheet/data/") + name;
 }
 
 struct Cell {

@@ -28,7 +28,7 @@ namespace {
 using Cevap = ui::Messages::Answer;
 
 QString fixture(const QString& name) {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../platform/sheet/data/") + name;
+    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/platform/sheet/data/") + name;
 }
 
 class ExcelAktar : public ::testing::Test {
