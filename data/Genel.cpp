@@ -319,13 +319,17 @@ void MemDataIniKaydet(db::MemTable& Tablo, const QString& Dosya) {
                            u')');
 }
 
-void MemDataIniYukle(db::MemTable& Tablo, const QString& Dosya) {
+void MemDataIniYukle(db::MemTable& Tablo, const QString& Dosya, const QString& AnahtarAlan) {
     ini::IniFile ini(Dosya);
     if (!Tablo.active())
         Tablo.open();
     Tablo.emptyTable();
     for (const QString& section : ini.sections()) {
-        Tablo.append();
+        const QString anahtar = AnahtarAlan.isEmpty() ? QString() : ini.readString(section, AnahtarAlan, QString());
+        if (!anahtar.isEmpty() && Tablo.locate(AnahtarAlan, anahtar))
+            Tablo.edit();
+        else
+            Tablo.append();
         for (const QString& key : ini.keys(section)) {
             db::Field* f = Tablo.findField(key);
             const QString text = ini.readString(section, key, QString());

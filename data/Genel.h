@@ -144,8 +144,10 @@ bool DuzenlemedeMi(db::DataSetBase& DataSet);
 // Saving replaces the whole file, which then holds exactly the table's
 // records; when the file cannot be written it raises sys::IoError and the
 // previous file stays as it was.
+// With a key field, a section whose key value a record already loaded has
+// edits that record instead of adding one.
 void MemDataIniKaydet(db::MemTable& Tablo, const QString& Dosya);
-void MemDataIniYukle(db::MemTable& Tablo, const QString& Dosya);
+void MemDataIniYukle(db::MemTable& Tablo, const QString& Dosya, const QString& AnahtarAlan = QString());
 
 // ---------------------------------------------------------------------------
 // SQL helpers of the program (see data/MvGenelU.h for the general ones)

@@ -5,6 +5,7 @@
 #include "records/cashbook/KasaFormlariU.h"
 #include "records/impound/YediEminFormlariU.h"
 #include "records/datatools/VeriAraclariU.h"
+#include "records/import/AktarimFormlariU.h"
 #include "records/movements/HareketFormlariU.h"
 #include "records/settings/AyarFormlariU.h"
 #include "records/sms/SmsFormlariU.h"
@@ -27,4 +28,5 @@ void KayitFormlariniBagla(TAnaF& AnaF) {
     YediEminFormlariniBagla(AnaF);
     VeriAraclariniBagla(AnaF);
     SmsFormlariniBagla(AnaF);
+    AktarimFormlariniBagla(AnaF);
 }

@@ -11,5 +11,6 @@ apt-get install -y -qq --no-install-recommends \
   zlib1g-dev libjpeg62-turbo-dev libssl-dev \
   libgtest-dev libbenchmark-dev \
   libcups2-dev \
+  libfreexl-dev libzip-dev libxlsxwriter-dev \
   cups cups-daemon cups-client poppler-utils \
   xvfb xauth xdotool eatmydata zbar-tools emf2svg xdg-utils >/dev/null

@@ -1,0 +1,91 @@
+// Subscribers imported from a spreadsheet (100,000 rows by default,
+// VANDREL_BENCH_EXCEL changes it) into an empty database: every 50th row
+// repeats an earlier plate, every 100th lacks a surname. Measured: writing
+// the ".xlsx", reading it back (connecting), the whole import, and the
+// process's peak resident memory afterwards.
+#include "bench/BenchOrtam.h"
+#include "components/MvExcel.h"
+#include "platform/ui/MessageService.h"
+#include "records/import/ExcelAboneAktarimi.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <sys/resource.h>
+
+namespace {
+
+double tepeBellekMb() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return static_cast<double>(r.ru_maxrss) / 1024.0;
+}
+
+QString dosyaYaz(const QString& Dosya, int Satir) {
+    TMvExcel x;
+    x.SetDosyaAdi(Dosya);
+    x.SetActive(true);
+    const char* basliklar[] = {"Adı", "Soyadı", "Cep Tel", "Plaka", "Bitiş"};
+    for (int c = 0; c < 5; ++c)
+        x.SetDeger2(c + 1, 1, QString::fromUtf8(basliklar[c]));
+    for (int i = 1; i <= Satir; ++i) {
+        const int r = i + 1;
+        x.SetDeger2(1, r, QStringLiteral("Şükrü %1").arg(i));
+        if (i % 100 != 0)
+            x.SetDeger2(2, r, QStringLiteral("Çağlayan"));
+        x.SetDeger2(3, r, QStringLiteral("0532%1").arg(i, 7, 10, QLatin1Char('0')));
+        x.SetDeger2(4, r, QStringLiteral(" 34 ab %1 ").arg(i % 50 == 0 ? i - 1 : i));
+        x.SetDeger2(5, r, QStringLiteral("01.06.2027"));
+    }
+    x.Save();
+    return Dosya;
+}
+
+void BM_ExcelAboneAktarimi(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    bench::VeritabaniOrtami ortam([](db::Statement&) {});
+    ui::ScriptedResponder cevaplar;
+    const QString dosya = ortam.home.file(QStringLiteral("aboneler.xlsx"));
+    QElapsedTimer t;
+    t.start();
+    dosyaYaz(dosya, n);
+    state.counters["yazma_s"] = t.elapsed() / 1000.0;
+    const std::vector<TAktarimAlani> alanlar = {{QStringLiteral("ADI"), QStringLiteral("A")},
+                                                {QStringLiteral("SOYADI"), QStringLiteral("B")},
+                                                {QStringLiteral("CEPTEL"), QStringLiteral("C")},
+                                                {QStringLiteral("PLAKA"), QStringLiteral("D")},
+                                                {QStringLiteral("ABONELIKBITIS"), QStringLiteral("E")}};
+    TAktarimSonucu sonuc;
+    for (auto _ : state) {
+        t.restart();
+        TMvExcel x;
+        x.SetDosyaAdi(dosya);
+        x.SetActive(true);
+        state.counters["okuma_s"] = t.elapsed() / 1000.0;
+        sonuc = AboneleriAktar(x, alanlar, 2);
+    }
+    state.counters["satir"] = n;
+    state.counters["eklenen"] = sonuc.Eklenen;
+    state.counters["reddedilen"] = sonuc.Hatalar.size();
+    state.counters["tepe_bellek_MB"] = tepeBellekMb();
+    ortam.dm->Abone_Ds.close();
+}
+
+BENCHMARK(BM_ExcelAboneAktarimi)
+    ->Arg(bench::ortamSayisi("VANDREL_BENCH_EXCEL", 100000))
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

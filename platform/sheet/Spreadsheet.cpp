@@ -1,0 +1,137 @@
+#include "platform/sheet/Spreadsheet.h"
+
+#include "platform/text/FormatFloat.h"
+#include "platform/text/Turkish.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace sheet {
+
+Error::Error(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+
+FileKind kindOf(const QString& path) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("xls"))
+        return FileKind::Xls;
+    if (ext == QLatin1String("xlsx") || ext == QLatin1String("xlsm"))
+        return FileKind::Xlsx;
+    if (ext == QLatin1String("ods"))
+        return FileKind::Ods;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(path + QStringLiteral(" dosyası açılamadı."));
+    const QByteArray head = f.read(80);
+    if (head.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
+        return FileKind::Xls;
+    if (head.startsWith("PK\x03\x04")) {
+        // an OpenDocument file begins with its uncompressed "mimetype" entry
+        return head.mid(30, 8) == "mimetype" ? FileKind::Ods : FileKind::Xlsx;
+    }
+    throw Error(path + QStringLiteral(" bir hesap tablosu dosyası değil."));
+}
+
+bool CellStyle::operator<(const CellStyle& o) const {
+    auto key = [](const CellStyle& s) {
+        return std::tie(s.numberFormat, s.fontSize, s.fontName, s.fontColor, s.backColor, s.align, s.bold, s.italic,
+                        s.underline);
+    };
+    return key(*this) < key(o);
+}
+
+bool CellStyle::operator==(const CellStyle& o) const { return !(*this < o) && !(o < *this); }
+
+QString Sheet::text(int row, int column) const {
+    if (row < 1 || column < 1 || row > static_cast<int>(rows_.size()))
+        return QString();
+    const auto& r = rows_[static_cast<std::size_t>(row - 1)];
+    return column > static_cast<int>(r.size()) ? QString() : r[static_cast<std::size_t>(column - 1)];
+}
+
+void Sheet::setText(int row, int column, const QString& text) {
+    if (row < 1 || column < 1)
+        throw Error(QStringLiteral("Geçersiz hücre: %1, %2").arg(column).arg(row));
+    if (text.isEmpty() && row > static_cast<int>(rows_.size()))
+        return;
+    if (row > static_cast<int>(rows_.size()))
+        rows_.resize(static_cast<std::size_t>(row));
+    auto& r = rows_[static_cast<std::size_t>(row - 1)];
+    if (column > static_cast<int>(r.size())) {
+        if (text.isEmpty())
+            return;
+        r.resize(static_cast<std::size_t>(column));
+    }
+    r[static_cast<std::size_t>(column - 1)] = text;
+}
+
+int Sheet::lastRow() const {
+    for (int i = static_cast<int>(rows_.size()); i > 0; --i)
+        for (const QString& t : rows_[static_cast<std::size_t>(i - 1)])
+            if (!t.isEmpty())
+                return i;
+    return 0;
+}
+
+int Sheet::lastColumn() const {
+    int last = 0;
+    for (const auto& r : rows_)
+        for (int c = static_cast<int>(r.size()); c > last; --c)
+            if (!r[static_cast<std::size_t>(c - 1)].isEmpty()) {
+                last = c;
+                break;
+            }
+    return last;
+}
+
+CellStyle& Sheet::style(int row, int column) { return styles_[{row, column}]; }
+
+const CellStyle* Sheet::findStyle(int row, int column) const {
+    const auto it = styles_.find({row, column});
+    return it == styles_.end() ? nullptr : &it->second;
+}
+
+QString numberText(double value) { return text::floatToStr(value); }
+
+QString serialDateText(double serial, bool timeOnly) {
+    if (!std::isfinite(serial) || serial < 0 || serial > 2958466)   // beyond 9999-12-31
+        return numberText(serial);
+    qint64 days = static_cast<qint64>(std::floor(serial));
+    qint64 seconds = std::llround((serial - static_cast<double>(days)) * 86400.0);
+    if (seconds >= 86400) {
+        ++days;
+        seconds -= 86400;
+    }
+    const QTime time = QTime(0, 0).addSecs(static_cast<int>(seconds));
+    if (timeOnly || (days == 0 && seconds > 0))
+        return text::formatTime(time);
+    // the 1900 system counts a 29 February 1900 that never was: day 60
+    const QDate base = days < 60 ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
+    const QDate date = base.addDays(days);
+    return seconds == 0 ? text::formatDate(date) : text::formatDateTime(QDateTime(date, time));
+}
+
+std::optional<std::pair<int, int>> cellName(const QString& name) {
+    int i = 0, column = 0;
+    const QString s = name.trimmed().toUpper();
+    while (i < s.size() && s[i] >= u'A' && s[i] <= u'Z') {
+        column = column * 26 + (s[i].unicode() - u'A' + 1);
+        if (column > 16384)
+            return std::nullopt;
+        ++i;
+    }
+    if (i == 0 || i == s.size())
+        return std::nullopt;
+    bool ok = false;
+    const int row = s.mid(i).toInt(&ok);
+    if (!ok || row < 1 || !s[i].isDigit())
+        return std::nullopt;
+    return std::make_pair(row, column);
+}
+
+} // namespace sheet

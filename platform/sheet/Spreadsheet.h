@@ -1,0 +1,125 @@
+#pragma once
+// Spreadsheet files read and written by the program itself: no spreadsheet
+// program is driven. A workbook is a list of sheets of cell texts (with the
+// looks a writer may give a cell); the file's kind comes from its
+// extension, or, for any other name, from its first bytes.
+//
+// Reading: ".xlsx" (Office Open XML, through libzip and Qt's XML reader),
+// ".ods" (OpenDocument, the same way) and ".xls" (Excel 97-2003, through
+// libfreexl). Every cell becomes the text the program works with: texts as
+// they stand, numbers with a decimal comma and no thousands separator (at
+// most 15 significant digits, whole numbers without decimals, so a phone
+// number stays "5321234567"), dates "dd.MM.yyyy" (with " hh:mm:ss" when the
+// value holds a time of day), times "hh:mm:ss", truth values "DOĞRU" and
+// "YANLIŞ", error values as their code ("#N/A"). Formulas give their stored
+// result. The looks of cells are not read.
+//
+// Writing: ".xlsx" through libxlsxwriter, ".ods" through libzip; ".xls"
+// cannot be written. The file is written beside the target under a
+// temporary name and renamed over it only when complete, so a failed write
+// leaves the old file as it was.
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace sheet {
+
+// A file that cannot be read or written; the message is for the user.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message);
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+enum class FileKind { Xls, Xlsx, Ods };
+
+// By extension (any letter case); otherwise by the file's first bytes (an
+// OLE2 compound file is ".xls", a zip holding "mimetype" is ".ods", any
+// other zip ".xlsx"). A file that is none of these, or missing without a
+// known extension, raises Error.
+FileKind kindOf(const QString& path);
+
+enum class HAlign { General, Left, Center, Right };
+
+// How a cell looks. Colours are 0xRRGGBB; a missing one keeps the default.
+struct CellStyle {
+    QString numberFormat;   // Excel's format code ("@", "0.00", ...), empty: General
+    double fontSize = 0;    // points; 0: the default
+    QString fontName;
+    std::optional<unsigned> fontColor;
+    std::optional<unsigned> backColor;
+    HAlign align = HAlign::General;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+
+    bool operator<(const CellStyle& o) const;
+    bool operator==(const CellStyle& o) const;
+};
+
+// A rectangle of cells, 1-based and inclusive.
+struct Range {
+    int firstRow = 1, firstColumn = 1, lastRow = 1, lastColumn = 1;
+};
+
+class Sheet {
+public:
+    explicit Sheet(QString name = {}) : name_(std::move(name)) {}
+
+    const QString& name() const { return name_; }
+
+    // Rows and columns from 1; a cell never written or read is empty.
+    QString text(int row, int column) const;
+    void setText(int row, int column, const QString& text);
+
+    // The last row and column holding a non-empty text; 0 for an empty sheet.
+    int lastRow() const;
+    int lastColumn() const;
+
+    CellStyle& style(int row, int column);   // made on first use
+    const CellStyle* findStyle(int row, int column) const;
+    const std::map<std::pair<int, int>, CellStyle>& styles() const { return styles_; }
+
+    void merge(const Range& r) { merges_.push_back(r); }
+    const std::vector<Range>& merges() const { return merges_; }
+
+    // Sizes in screen pixels (".xlsx": a column of 7.5 pixels per
+    // character, a row of 4/3 pixels per point; ".ods": 141 pixels are
+    // 4 cm); a column marked to fit takes the width of
+    // its longest text when written.
+    std::map<int, double> columnWidths;
+    std::map<int, double> rowHeights;
+    std::vector<int> fittedColumns;
+
+private:
+    QString name_;
+    std::vector<std::vector<QString>> rows_;   // rows_[row - 1][column - 1]
+    std::map<std::pair<int, int>, CellStyle> styles_;
+    std::vector<Range> merges_;
+};
+
+struct Workbook {
+    std::vector<Sheet> sheets;
+};
+
+Workbook read(const QString& path);
+// Raises Error for ".xls", for a workbook without sheets and for a file
+// that cannot be written.
+void write(const Workbook& book, const QString& path);
+
+// The text of a number cell (see above).
+QString numberText(double value);
+// The text of a date serial of the 1900 date system (day 1 is 1 January 1900).
+QString serialDateText(double serial, bool timeOnly = false);
+
+// "B3" -> row 3, column 2; nothing for a text that names no cell.
+std::optional<std::pair<int, int>> cellName(const QString& name);
+
+} // namespace sheet

@@ -1,0 +1,38 @@
+#pragma once
+// The import of subscribers from a sheet: every row from the first to the
+// sheet's last used row becomes one new ABONE record of the data module's
+// Abone_Ds, its mapped fields taken from the mapped columns, after the row
+// checks; what goes wrong is listed, never stops the import.
+//
+// The plate is trimmed and upper-cased the Turkish way before it is
+// checked and stored. The messages the subscriber record rules give while a
+// row is inserted and posted are not shown one box per row: they become
+// lines of the list, with the row and the plate.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class TMvExcel;
+
+// The 78 column letters A..Z, AA..AZ, BA..BZ; a letter's column number is
+// its position from 1, 0 for a text that is not among them.
+const QStringList& SutunHarfleri();
+int SutunNo(const QString& Harf);
+
+struct TAktarimAlani {
+    QString AlanAdi;   // ABONE field
+    QString Harf;      // column letter
+};
+
+struct TAktarimSonucu {
+    QStringList Hatalar;
+    bool AlanIslendi = false;   // a mapped field was met in at least one row
+    int Eklenen = 0;            // records posted
+};
+
+// Rows IlkSatir..Excel.UsedRows() of the connected component's sheet;
+// SatirBitti runs after every row (progress, repaint).
+TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>& Alanlar, int IlkSatir,
+                              const std::function<void()>& SatirBitti = {});

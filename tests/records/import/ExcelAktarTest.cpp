@@ -1,0 +1,313 @@
+// Subscribers imported from spreadsheets through the import form: the
+// mapping table and its settings file, the form's checks, and the rows of
+// sheets of every kind, with their refusals listed on the error page.
+#include "components/MVRXDBGrid.h"
+#include "components/MvExcel.h"
+#include "data/D_GenelU.h"
+#include "data/Genel.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/SilentAbort.h"
+#include "records/import/ExcelAboneAktarimi.h"
+#include "records/import/K_ExcelAktar.h"
+#include "tests/support/DataModuleFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+using Cevap = ui::Messages::Answer;
+
+QString fixture(const QString& name) {
+    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/platform/sheet/data/") + name;
+}
+
+class ExcelAktar : public ::testing::Test {
+protected:
+    void SetUp() override { YetkiliGiris = true; }
+
+    // Ticks the field and gives it the column letter.
+    static void esle(TK_ExcelAktarF& f, const QString& alan, const QString& harf) {
+        ASSERT_TRUE(f.RxTransfer.locate(QStringLiteral("ALANADI"), alan)) << alan.toStdString();
+        f.RxTransfer.edit();
+        f.RxTransfer.fieldByName(QStringLiteral("AKTAR")).setValue(true);
+        f.RxTransfer.fieldByName(QStringLiteral("EXCELALANI")).setValue(harf);
+        f.RxTransfer.post();
+    }
+    QStringList hatalar(const TK_ExcelAktarF& f) const {
+        const QString t = f.MemoHata->toPlainText();
+        return t.isEmpty() ? QStringList() : t.split(u'\n');
+    }
+    QStringList kutuMetinleri() const {
+        QStringList l;
+        for (const auto& r : kutular.records())
+            l << r.text;
+        return l;
+    }
+    // Plate -> "ADI SOYADI|end date" of every stored subscriber.
+    std::map<QString, QString> aboneler() {
+        db::DataSet q(dm->Vandrel_DB, dm->Vandrel_Tr);
+        q.setSelectSql(QStringLiteral("SELECT PLAKA, ADI, SOYADI, ABONELIKBITIS FROM ABONE"));
+        q.open();
+        std::map<QString, QString> m;
+        for (q.first(); !q.eof(); q.next())
+            m[q.fieldByName(QStringLiteral("PLAKA")).asString()] =
+                q.fieldByName(QStringLiteral("ADI")).asString() + u' ' + q.fieldByName(QStringLiteral("SOYADI")).asString() +
+                u'|' + q.fieldByName(QStringLiteral("ABONELIKBITIS")).asDate().toString(QStringLiteral("dd.MM.yyyy"));
+        return m;
+    }
+    QString bugun() const { return ProgramTarihi.toString(QStringLiteral("dd.MM.yyyy")); }
+
+    testsupport::ConnectedDataModule dm;
+    ui::ScriptedResponder kutular;
+};
+
+TEST_F(ExcelAktar, MappingRowsAreBuiltInAndTheirTicksAndLettersKept) {
+    {
+        TK_ExcelAktarF f;
+        ASSERT_EQ(f.RxTransfer.recordCount(), 14);
+        f.RxTransfer.first();
+        EXPECT_EQ(f.RxTransfer.fieldByName(QStringLiteral("ALANADI")).asString(), QStringLiteral("ADI"));
+        f.RxTransfer.last();
+        EXPECT_EQ(f.RxTransfer.fieldByName(QStringLiteral("ACIKLAMA")).asString(),
+                  QStringLiteral("Abonelik Bitişi Tarihi"));
+        for (int i = 0; i < 14; ++i) {
+            EXPECT_FALSE(f.RxTransfer.fieldValue(i, 0).toBool());
+            EXPECT_TRUE(f.RxTransfer.fieldValue(i, 3).toString().isEmpty());
+        }
+        EXPECT_FALSE(f.PageControl1->isTabVisible(1));
+        // the grid adds no rows of its own
+        f.RxTransfer.last();
+        EXPECT_THROW(f.RxTransfer.append(), ui::SilentAbort);
+        EXPECT_EQ(f.RxTransfer.recordCount(), 14);
+        esle(f, QStringLiteral("PLAKA"), QStringLiteral("C"));
+        esle(f, QStringLiteral("ABONELIKBITIS"), QStringLiteral("AB"));
+        f.close();
+    }
+    const QString ini = TK_ExcelAktarF::AyarDosyasi();
+    ASSERT_TRUE(QFileInfo::exists(ini));
+    // a hand-edited file: a description changed, a second section for the
+    // same field, and a field of another program
+    QFile dosya(ini);
+    ASSERT_TRUE(dosya.open(QIODevice::Append));
+    dosya.write("[RecNo15]\r\nAKTAR=0\r\nALANADI=ADI\r\nACIKLAMA=x\r\nEXCELALANI=D\r\n"
+                "[RecNo16]\r\nAKTAR=-1\r\nALANADI=KARTNO\r\nACIKLAMA=Kart\r\nEXCELALANI=Z\r\n");
+    dosya.close();
+    TK_ExcelAktarF f;
+    ASSERT_EQ(f.RxTransfer.recordCount(), 15);
+    auto satir = [&](const char* alan) {
+        EXPECT_TRUE(f.RxTransfer.locate(QStringLiteral("ALANADI"), QString::fromLatin1(alan)));
+        return f.RxTransfer.fieldByName(QStringLiteral("AKTAR")).asString() + u'|' +
+               f.RxTransfer.fieldByName(QStringLiteral("EXCELALANI")).asString() + u'|' +
+               f.RxTransfer.fieldByName(QStringLiteral("ACIKLAMA")).asString();
+    };
+    EXPECT_EQ(satir("PLAKA"), QStringLiteral("True|C|Araç Plakası"));
+    EXPECT_EQ(satir("ABONELIKBITIS"), QStringLiteral("True|AB|Abonelik Bitişi Tarihi"));
+    EXPECT_EQ(satir("ADI"), QStringLiteral("False|D|Adı"));
+    EXPECT_EQ(satir("KARTNO"), QStringLiteral("True|Z|Kart"));
+}
+
+TEST_F(ExcelAktar, GridTogglesWithSpaceAndClickAndClearsTheLetterWithDelete) {
+    TK_ExcelAktarF f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    TMVRXDBGrid* g = f.DBGrid1;
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(1, 3));   // SOYADI, "Excel Sutunu"
+    QTest::keyClick(g, Qt::Key_Space);
+    EXPECT_TRUE(f.RxTransfer.fieldValue(1, 0).toBool());
+    g->setCurrentIndex(g->model()->index(1, 0));   // space elsewhere does nothing
+    QTest::keyClick(g, Qt::Key_Space);
+    EXPECT_TRUE(f.RxTransfer.fieldValue(1, 0).toBool());
+    const QRect hucre = g->visualRect(g->model()->index(4, 2));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, hucre.center());
+    EXPECT_TRUE(f.RxTransfer.fieldValue(4, 0).toBool());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, hucre.center());
+    EXPECT_FALSE(f.RxTransfer.fieldValue(4, 0).toBool());
+
+    // a letter typed on the column opens its drop-down, in capitals
+    g->setCurrentIndex(g->model()->index(1, 3));
+    QTest::keyClicks(g, "b");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f.RxTransfer.fieldValue(1, 3).toString(), QStringLiteral("B"));
+    g->setCurrentIndex(g->model()->index(2, 3));
+    QTest::keyClick(g, Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), "ab");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f.RxTransfer.fieldValue(2, 3).toString(), QStringLiteral("AB"));
+    g->setCurrentIndex(g->model()->index(1, 3));
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_TRUE(f.RxTransfer.fieldValue(1, 3).toString().isEmpty());
+    f.close();
+}
+
+TEST_F(ExcelAktar, ChecksBeforeAnyRow) {
+    TK_ExcelAktarF f;
+    f.MvWinButton1Click();
+    f.FilenameEdit1->setText(QStringLiteral("/yok/liste.xlsx"));
+    f.MvWinButton1Click();
+    f.FilenameEdit1->setText(fixture(QStringLiteral("ornek.xlsx")));
+    esle(f, QStringLiteral("ADI"), QStringLiteral("A"));
+    esle(f, QStringLiteral("SOYADI"), QString());
+    f.MvWinButton1Click();
+    EXPECT_EQ(kutuMetinleri(), (QStringList{QStringLiteral("Excel dosyasını belirtiniz..."),
+                                            QStringLiteral("/yok/liste.xlsx\r\nisimli dosya bulunamadı..."),
+                                            QStringLiteral("\"Soyadı\" değerini belirtiniz...")}));
+    EXPECT_EQ(f.RxTransfer.fieldByName(QStringLiteral("ALANADI")).asString(), QStringLiteral("SOYADI"));
+    EXPECT_TRUE(aboneler().empty());
+
+    // a sheet number beyond the workbook's sheets: an error, nothing imported, the form back
+    esle(f, QStringLiteral("SOYADI"), QStringLiteral("B"));
+    f.SpinCLSY->setValue(3);
+    EXPECT_THROW(f.MvWinButton1Click(), EMvExcelHatasi);
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_TRUE(f.Kapat->isEnabled());
+    EXPECT_TRUE(aboneler().empty());
+}
+
+// The fixture sheets of the three kinds, written by other programs: each
+// row refused or stored the same way, every refusal listed once.
+class ExcelAktarUcTur : public ExcelAktar, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExcelAktarUcTur, RowsOfTheSheet) {
+    TK_ExcelAktarF f;
+    f.FilenameEdit1->setText(fixture(QString::fromLatin1(GetParam())));
+    esle(f, QStringLiteral("ADI"), QStringLiteral("A"));
+    esle(f, QStringLiteral("SOYADI"), QStringLiteral("B"));
+    esle(f, QStringLiteral("PLAKA"), QStringLiteral("C"));
+    esle(f, QStringLiteral("CEPTEL"), QStringLiteral("D"));
+    esle(f, QStringLiteral("ABONELIKBITIS"), QStringLiteral("E"));
+    f.MvWinButton1Click();
+    EXPECT_EQ(aboneler(), (std::map<QString, QString>{
+                              {QStringLiteral("34 ABC 123"), QStringLiteral("Şükrü Çağlayan|05.03.2026")},
+                              // the date with a time of day is no date: listed, the default kept
+                              {QStringLiteral("06 XYZ 99"), QStringLiteral("İsmail Öztürk|") + bugun()},
+                          }));
+    EXPECT_EQ(hatalar(f), (QStringList{
+                              QStringLiteral("3\tE '31.12.2025 14:30:05' değeri 'ABONELIKBITIS' alanı için geçerli değil"),
+                              QStringLiteral("Satır: 4\t35 IĞÜ 7 - Abone soyadı belirtilmemiş "),
+                              QStringLiteral("Satır: 5\t Plakalı Araç Mevcut."),
+                              QStringLiteral("Satır: 6\t Plakalı Araç Mevcut."),
+                          }));
+    EXPECT_TRUE(f.PageControl1->isTabVisible(1));
+    EXPECT_EQ(kutuMetinleri(),
+              (QStringList{QStringLiteral("Aktarim sirasinda bazi problemler meydana geldi. Hatalar sayfasinda bu "
+                                          "hatalari gorebilirsiniz."),
+                           QStringLiteral("Excel den bilgi alma işlemi tamamlandı")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dosyalar, ExcelAktarUcTur, ::testing::Values("ornek.xlsx", "ornek.ods", "ornek.xls"));
+
+// A few hundred subscribers with duplicates in the sheet and in the
+// database, rows without names, rows the record rules refuse, a sheet
+// whose used range starts lower down and columns beyond Z.
+TEST_F(ExcelAktar, HundredsOfRowsWithDuplicatesAndRefusals) {
+    dm.exec(QStringLiteral("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, AKTIF, ABONELIKBITIS) "
+                           "VALUES (900000, 'Eski', 'Abone', '34 İZ 5', '1', '2027-01-01')"));
+    dm.exec(QStringLiteral("INSERT INTO ARAC (BLARACKODU, BLABONEKODU, PLAKA) VALUES (1, 900000, '35 AR 1')"));
+    const QString dosya = dm.file(QStringLiteral("aboneler.ods"));
+    {
+        TMvExcel x;
+        x.SetDosyaAdi(dosya);
+        x.SetActive(true);
+        // rows 1 and 2 stay empty; plates in AA, names in B and C, end dates in AD
+        int r = 3;
+        auto satir = [&](const QString& ad, const QString& soyad, const QString& plaka, const QString& bitis) {
+            x.SetDeger2(2, r, ad);
+            x.SetDeger2(3, r, soyad);
+            x.SetDeger2(27, r, plaka);
+            x.SetDeger2(30, r, bitis);
+            ++r;
+        };
+        for (int i = 1; i <= 300; ++i)
+            satir(QStringLiteral("Ad%1").arg(i), QStringLiteral("Soyad%1").arg(i), QStringLiteral(" 16 ab %1 ").arg(i),
+                  QStringLiteral("01.06.2027"));
+        satir(QStringLiteral("Tekrar"), QStringLiteral("Sayfada"), QStringLiteral("16 AB 7"), QStringLiteral("01.06.2027"));
+        satir(QStringLiteral("Tekrar"), QStringLiteral("Kayitta"), QStringLiteral("34 iz 5"), QStringLiteral("01.06.2027"));
+        satir(QString(), QStringLiteral("Adsız"), QStringLiteral("41 AD 1"), QStringLiteral("01.06.2027"));
+        satir(QStringLiteral("Soyadsız"), QString(), QStringLiteral("41 AD 2"), QStringLiteral("01.06.2027"));
+        satir(QStringLiteral("Bitişsiz"), QStringLiteral("Abone"), QStringLiteral("41 AD 3"), QString());
+        satir(QStringLiteral("Araçta"), QStringLiteral("Var"), QStringLiteral("35 ar 1"), QStringLiteral("01.06.2027"));
+        satir(QStringLiteral("Son"), QStringLiteral("Satır"), QStringLiteral("41 AD 4"), QStringLiteral("02.06.2027"));
+        x.Save();
+    }
+    TK_ExcelAktarF f;
+    f.FilenameEdit1->setText(dosya);
+    f.CheckBASLIK->setChecked(false);
+    esle(f, QStringLiteral("ADI"), QStringLiteral("B"));
+    esle(f, QStringLiteral("SOYADI"), QStringLiteral("C"));
+    esle(f, QStringLiteral("PLAKA"), QStringLiteral("AA"));
+    esle(f, QStringLiteral("ABONELIKBITIS"), QStringLiteral("AD"));
+    f.MvWinButton1Click();
+
+    const auto kayitlar = aboneler();
+    EXPECT_EQ(kayitlar.size(), 1u + 300 + 1);
+    EXPECT_EQ(kayitlar.at(QStringLiteral("16 AB 1")), QStringLiteral("Ad1 Soyad1|01.06.2027"));
+    EXPECT_EQ(kayitlar.at(QStringLiteral("16 AB 300")), QStringLiteral("Ad300 Soyad300|01.06.2027"));
+    EXPECT_EQ(kayitlar.at(QStringLiteral("41 AD 4")), QStringLiteral("Son Satır|02.06.2027"));
+    // the empty rows above the used range are read (and refused) too
+    EXPECT_EQ(hatalar(f), (QStringList{
+                              QStringLiteral("Satır: 1\t Plakalı Araç Mevcut."),
+                              QStringLiteral("Satır: 2\t Plakalı Araç Mevcut."),
+                              QStringLiteral("Satır: 303\t16 AB 7 Plakalı Araç Mevcut."),
+                              QStringLiteral("Satır: 304\t34 İZ 5 Plakalı Araç Mevcut."),
+                              QStringLiteral("Satır: 305\t41 AD 1 - Abone adı belirtilmemiş "),
+                              QStringLiteral("Satır: 306\t41 AD 2 - Abone soyadı belirtilmemiş "),
+                              QStringLiteral("Satır: 307\t41 AD 3 - Abonelik bitiş tarihini belirlemelisiniz"),
+                              QStringLiteral("Satır: 308\t35 AR 1 - Bu plaka no daha önce girilmiş"),
+                          }));
+    // two boxes in all: no box for any refused row
+    EXPECT_EQ(kutular.count(), 2);
+    EXPECT_EQ(kutular.last().text, QStringLiteral("Excel den bilgi alma işlemi tamamlandı"));
+}
+
+TEST_F(ExcelAktar, NoFieldTickedOrOnlyTheHeadingRow) {
+    const QString dosya = dm.file(QStringLiteral("baslik.xlsx"));
+    {
+        TMvExcel x;
+        x.SetDosyaAdi(dosya);
+        x.SetActive(true);
+        x.SetDeger2(1, 1, QStringLiteral("Adı"));
+        x.SetDeger2(1, 2, QStringLiteral("Ali"));
+        x.Save();
+    }
+    TK_ExcelAktarF f;
+    f.FilenameEdit1->setText(dosya);
+    f.MvWinButton1Click();   // no field ticked: the one row is refused by its empty plate
+    EXPECT_EQ(hatalar(f), QStringList{QStringLiteral("Satır: 2\t Plakalı Araç Mevcut.")});
+    EXPECT_EQ(kutular.last().text, QStringLiteral("Excel den bilgi alma işlemi tamamlanamadı !\r\nLütfen Aktarılacak "
+                                                  "alanları işaretleyiniz (Aktar \"X\")"));
+    {
+        TMvExcel x;
+        x.SetDosyaAdi(dosya);
+        x.SetActive(true);
+        x.SetDeger2(1, 2, QString());
+        x.Save();
+    }
+    kutular.clear();
+    esle(f, QStringLiteral("ADI"), QStringLiteral("A"));
+    f.MvWinButton1Click();   // the heading alone: no row is read
+    EXPECT_TRUE(hatalar(f).isEmpty());
+    EXPECT_EQ(kutular.count(), 1);
+    EXPECT_TRUE(kutular.last().text.startsWith(QStringLiteral("Excel den bilgi alma işlemi tamamlanamadı !")));
+    EXPECT_TRUE(aboneler().empty());
+}
+
+TEST(SutunHarfleri, PositionsAreColumnNumbers) {
+    EXPECT_EQ(SutunHarfleri().size(), 78);
+    const std::pair<const char*, int> cases[] = {{"A", 1}, {"Z", 26}, {"AA", 27}, {"AZ", 52}, {"BA", 53},
+                                                 {"BZ", 78}, {"CA", 0}, {"a", 0},   {"", 0},   {"A ", 0}};
+    for (const auto& [harf, no] : cases)
+        EXPECT_EQ(SutunNo(QString::fromLatin1(harf)), no) << harf;
+}
+
+} // namespace
