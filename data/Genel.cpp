@@ -508,15 +508,19 @@ QString TarihSqlMetni(const QDate& Tarih) {
            QString::number(d.year()).rightJustified(4, '0');
 }
 
-double PlakaBakiye(const QString& Plaka) {
+double PlakaBakiye(const QString& Plaka, double HaricKod) {
     db::DataSet& q = genel_ic::veriModulu().GenelQ;
     q.close();
     // Only the movements that still owe (the others add nothing), through
     // the index that holds just those: the cost does not grow with the
-    // plate's past visits.
+    // plate's past visits. A movement that carries its charge while it is
+    // inside (an impounded vehicle's tow fee) is what is being paid now,
+    // not an old debt.
     q.setSelectSql(QStringLiteral("SELECT SUM(COALESCE(TOPLAMUCRET,0))-SUM(COALESCE(ODENEN,0))AS TOPLAM FROM HAREKET "
-                                  "WHERE IIF(COALESCE(TOPLAMUCRET, 0) <> COALESCE(ODENEN, 0), PLAKA, NULL)=:PLAKA"));
+                                  "WHERE IIF(COALESCE(TOPLAMUCRET, 0) <> COALESCE(ODENEN, 0), PLAKA, NULL)=:PLAKA "
+                                  "AND BLHRKKODU <> :HARIC"));
     q.setParam(QStringLiteral("PLAKA"), Plaka);
+    q.setParam(QStringLiteral("HARIC"), HaricKod > 0 ? HaricKod : -1.0);
     q.open();
     const double toplam = q.isEmpty() ? 0.0 : q.fieldByName(QStringLiteral("TOPLAM")).toDouble().value_or(0.0);
     q.close();

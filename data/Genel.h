@@ -157,7 +157,9 @@ void MemDataIniYukle(db::MemTable& Tablo, const QString& Dosya, const QString& A
 QString TarihSqlMetni(const QDate& Tarih);
 // Open balance of a plate: charged minus paid over its movements; 0 when it
 // has none. The plate travels as a parameter.
-double PlakaBakiye(const QString& Plaka);
+// The plate's open balance (charged minus paid over its movements); a
+// movement being paid (HaricKod > 0) is not its own old debt.
+double PlakaBakiye(const QString& Plaka, double HaricKod = 0);
 // Fills the combo (or the Isimler list, when given) with the names of the
 // main tariffs and Kodlar, when given, with their codes in parallel, then
 // selects the first item.

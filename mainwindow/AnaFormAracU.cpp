@@ -397,7 +397,7 @@ void TAnaF::MusteriEkraniGuncelle() {
     b.CikisTarihi = QDateTime(simdi.date(), QTime(0, 0));
     b.CikisSaati = simdi;
     b.Sure = SureMetni(static_cast<int>(std::lround(SureSaniye(gt, simdi.date(), gs, simdi.time()))));
-    b.EskiBorc = liste ? 0 : PlakaBakiye(b.Plaka);
+    b.EskiBorc = liste ? 0 : PlakaBakiye(b.Plaka, sayi(h, "BLHRKKODU"));
     b.BorcDahil = false;
     b.EkUcret = sayi(h, "EKUCRET");
     b.Aciklama = metin(h, "ACIKLA");

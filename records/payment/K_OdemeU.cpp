@@ -589,7 +589,7 @@ void TK_OdemeF::FormShow() {
 
     // 4. Plate, notes, captions, entry.
     LabelPlaka->setText(metin(h, "PLAKA"));
-    eskiBorc_ = liste ? 0.0 : PlakaBakiye(metin(h, "PLAKA"));
+    eskiBorc_ = liste ? 0.0 : PlakaBakiye(metin(h, "PLAKA"), KaynakAnahtar());
     MemoACIKLA->setPlainText(metin(h, "ACIKLA"));
     EditTANIM1->setText(metin(h, "OZEL_TANIM1"));
     EditTANIM2->setText(metin(h, "OZEL_TANIM2"));

@@ -54,6 +54,10 @@ TEST_F(GenelVeri, PlakaBakiyeIsChargedMinusPaidOfThePlateOnly) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlakaBakiye(c.plaka), c.bakiye) << c.plaka.toStdString();
+    // The movement being paid is not its own old debt; another key of the
+    // plate, or one of another plate, takes nothing away.
+    EXPECT_EQ(PlakaBakiye(QStringLiteral("34 AB 12"), 2), 60);
+    EXPECT_EQ(PlakaBakiye(QStringLiteral("34 AB 12"), 3), 110);
     EXPECT_EQ(boxes.count(), 0);
 }
 
