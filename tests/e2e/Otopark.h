@@ -111,7 +111,7 @@ public:
     }
 
     // The server workstation over a program folder of its own, its
-    // database on the Firebird server, with one tariff (the first day is
+    // database on the Firebird server, named, with one tariff (the first day is
     // free: a car leaves by itself) and no tariff migration to ask about.
     ::testing::AssertionResult sunucuyuBaslat() {
         {
@@ -153,6 +153,9 @@ public:
         db::Database vt;
         vt.setParams(vtParams());
         vt.connect();
+        // A car park with a name: the clients start without asking for the
+        // first settings.
+        CalisanProgram::otoparkaAdVer(vt);
         testsupport::sqlSatirEkle(vt, QStringLiteral("AYARUCRET"),
                                   {{"BLUCRKODU", 5.0},
                                    {"BLMASKODU", 0.0},

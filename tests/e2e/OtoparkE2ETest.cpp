@@ -40,7 +40,7 @@ protected:
 
 }  // namespace
 
-TEST_P(OtoparkE2E, DISABLED_EveryCarsBarrierOpensAtItsOwnWorkstationAndLaneOnce) {
+TEST_P(OtoparkE2E, EveryCarsBarrierOpensAtItsOwnWorkstationAndLaneOnce) {
     const int n = GetParam();
     ASSERT_TRUE(o.sunucuyuBaslat());
     for (int i = 0; i < n; ++i)
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Istasyonlar, OtoparkE2E, ::testing::Values(2, 4));
 // A workstation killed during an automatic exit and started again: the
 // exit is not brought back, nothing answered "200" is lost, and while it
 // starts readings are answered "503" until it can carry them out.
-TEST(OtoparkYenidenBaslatma, DISABLED_AWorkstationKilledDuringAnExitComesBackWithNothingLostOrRepeated) {
+TEST(OtoparkYenidenBaslatma, AWorkstationKilledDuringAnExitComesBackWithNothingLostOrRepeated) {
     e2e::Otopark o;
     ASSERT_TRUE(o.sunucuyuBaslat());
     ASSERT_TRUE(o.istemciEkle(true));
