@@ -156,6 +156,9 @@ public:
         // A car park with a name: the clients start without asking for the
         // first settings.
         CalisanProgram::otoparkaAdVer(vt);
+        // Its one tariff: the "Standart" the server workstation made for a
+        // new database goes (a car would pay by it and wait at the exit).
+        testsupport::sqlCalistir(vt, QStringLiteral("DELETE FROM AYARUCRET"));
         testsupport::sqlSatirEkle(vt, QStringLiteral("AYARUCRET"),
                                   {{"BLUCRKODU", 5.0},
                                    {"BLMASKODU", 0.0},

@@ -149,12 +149,20 @@ TEST(OtoparkYenidenBaslatma, AWorkstationKilledDuringAnExitComesBackWithNothingL
         return o.istasyonlar[0].bariyerler(e2e::kGiris1) >= 2;
     }, 60000, 50));
     ASSERT_EQ(o.okut(0, e2e::kCikis, QStringLiteral("34 KIL 2")), 200);
-    ASSERT_TRUE(bekle([&] {
+    const bool ikisiCikti = bekle([&] {
         return o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM HAREKET WHERE ARACDURUM='O'"))
                    .front()
                    .at(QStringLiteral("N"))
                    .toInt() == 2;
-    }, 60000, 250));
+    }, 60000, 250);
+    if (!ikisiCikti) {
+        o.al();
+        QStringList satirlar;
+        for (const auto& r : o.satirlar(QStringLiteral("SELECT PLAKA, ARACDURUM, PTS_DURUM FROM HAREKET ORDER BY BLHRKKODU")))
+            satirlar << r.at("PLAKA").toString() + ' ' + r.at("ARACDURUM").toString() + ' ' + r.at("PTS_DURUM").toString();
+        FAIL() << "exits not completed: " << satirlar.join(" / ").toStdString() << "; box: "
+               << o.istasyonlar[0].komutlar.join(" / ").toStdString();
+    }
     for (const char* p : {"34 KIL 1", "34 KIL 2"}) {
         const auto h = o.satirlar(QStringLiteral("SELECT * FROM HAREKET WHERE PLAKA=:P"), {{QStringLiteral("P"), QString::fromLatin1(p)}});
         ASSERT_EQ(h.size(), 1u) << p;
