@@ -629,14 +629,15 @@ void TAnaF::veritabaniniYenidenBagla() {
     try {
         v.Vandrel_DB.forceClose();
         v.Vandrel_DB.connect();
-        // The datasets the window keeps open are opened again on the new
-        // connection.
-        for (db::DataSet* ds : {&v.Hareket_Ds, &v.Ayar_Ds, &v.PtsHareket_Ds, &v.AboneGiris_Ds, &v.PlakaQ}) {
-            if (ds->active()) {
-                ds->close();
-                ds->open();
-            }
-        }
+        // Every dataset that was open is opened again on the new connection:
+        // a cursor of the lost one fails on its next fetch.
+        std::vector<db::DataSet*> acik;
+        for (db::Transaction* tr : v.Vandrel_DB.transactions())
+            for (db::DataSet* ds : tr->dataSets())
+                if (ds->active())
+                    acik.push_back(ds);
+        for (db::DataSet* ds : acik)
+            YenidenAc(*ds);
         YenidenAc(v.QTarife);
     } catch (const std::exception& e) {
         v.Vandrel_DB.forceClose();

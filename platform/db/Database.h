@@ -69,6 +69,7 @@ public:
     QStringList generatorNames();
 
     // Internal: transactions register here so that disconnect can end them.
+    const std::vector<Transaction*>& transactions() const { return transactions_; }
     void registerTransaction(Transaction* t);
     void unregisterTransaction(Transaction* t);
 

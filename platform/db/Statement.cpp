@@ -147,6 +147,9 @@ struct Statement::Impl {
     std::vector<std::vector<char>> inBuf;
     std::vector<short> inInd;
     bool singletonPending = false;       // EXECUTE PROCEDURE result waiting
+    // The last prepare went through: a handle whose prepare failed is
+    // allocated but holds no statement.
+    bool ready = false;
 };
 
 Statement::Statement(Database& db, Transaction* tr)
@@ -166,7 +169,9 @@ void Statement::setTransaction(Transaction* tr) {
     tr_ = tr;
 }
 
-bool Statement::prepared() const { return d_->handle != 0 && d_->attachment == db_->attachmentSerial(); }
+bool Statement::prepared() const {
+    return d_->handle != 0 && d_->ready && d_->attachment == db_->attachmentSerial();
+}
 
 void Statement::prepare(const QString& sql) {
     close();
@@ -176,6 +181,7 @@ void Statement::prepare(const QString& sql) {
         throw DbError(QStringLiteral("Database not connected"), {}, 0, sql);
     tr_->ensureStarted();
     sql_ = sql;
+    d_->ready = false;
     d_->paramNames.clear();
     QString text = paramCheck_ ? parseNamedParams(sql, d_->paramNames) : sql;
 
@@ -275,6 +281,7 @@ void Statement::prepare(const QString& sql) {
     d_->inBuf.assign(nIn, {});
     d_->inInd.assign(nIn, 0);
     d_->row.assign(nOut, QVariant());
+    d_->ready = true;
 }
 
 int Statement::paramCount() const { return static_cast<int>(d_->params.size()); }

@@ -72,9 +72,6 @@ public:
         return ayar.save();
     }
 
-    // Starts the program without its splash window on the Qt platform
-    // `platform` (a display, or none with "offscreen"), with its output on
-    // this process's own.
     // A database the test put in place is a car park with a name, so that
     // the program starts without asking for its first settings; a fresh
     // folder (no database yet) is asked as on a new site.
@@ -85,6 +82,12 @@ public:
         db::Database d;
         d.setParams(testsupport::embeddedParams(vt));
         d.connect();
+        otoparkaAdVer(d);
+        d.disconnect();
+    }
+    // The car park of database `d` gets a name (and its settings row when
+    // it has none).
+    static void otoparkaAdVer(db::Database& d) {
         if (testsupport::sqlSatirlar(d, QStringLiteral("SELECT BLAYARKODU FROM AYAR")).empty())
             testsupport::sqlSatirEkle(
                 d, QStringLiteral("AYAR"),
@@ -101,8 +104,10 @@ public:
         else
             testsupport::sqlCalistir(d, QStringLiteral("UPDATE AYAR SET PARKADI='Deneme Otoparkı' "
                                                        "WHERE PARKADI IS NULL OR TRIM(PARKADI)=''"));
-        d.disconnect();
     }
+    // Starts the program without its splash window on the Qt platform
+    // `platform` (a display, or none with "offscreen"), with its output on
+    // this process's own.
     ::testing::AssertionResult baslat(const QString& platform = QStringLiteral("offscreen")) {
         parkaAdVer();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

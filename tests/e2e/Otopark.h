@@ -111,7 +111,7 @@ public:
     }
 
     // The server workstation over a program folder of its own, its
-    // database on the Firebird server, with one tariff (the first day is
+    // database on the Firebird server, named, with one tariff (the first day is
     // free: a car leaves by itself) and no tariff migration to ask about.
     ::testing::AssertionResult sunucuyuBaslat() {
         {
@@ -153,6 +153,12 @@ public:
         db::Database vt;
         vt.setParams(vtParams());
         vt.connect();
+        // A car park with a name: the clients start without asking for the
+        // first settings.
+        CalisanProgram::otoparkaAdVer(vt);
+        // Its one tariff: the "Standart" the server workstation made for a
+        // new database goes (a car would pay by it and wait at the exit).
+        testsupport::sqlCalistir(vt, QStringLiteral("DELETE FROM AYARUCRET"));
         testsupport::sqlSatirEkle(vt, QStringLiteral("AYARUCRET"),
                                   {{"BLUCRKODU", 5.0},
                                    {"BLMASKODU", 0.0},

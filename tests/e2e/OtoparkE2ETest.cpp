@@ -40,7 +40,7 @@ protected:
 
 }  // namespace
 
-TEST_P(OtoparkE2E, DISABLED_EveryCarsBarrierOpensAtItsOwnWorkstationAndLaneOnce) {
+TEST_P(OtoparkE2E, EveryCarsBarrierOpensAtItsOwnWorkstationAndLaneOnce) {
     const int n = GetParam();
     ASSERT_TRUE(o.sunucuyuBaslat());
     for (int i = 0; i < n; ++i)
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Istasyonlar, OtoparkE2E, ::testing::Values(2, 4));
 // A workstation killed during an automatic exit and started again: the
 // exit is not brought back, nothing answered "200" is lost, and while it
 // starts readings are answered "503" until it can carry them out.
-TEST(OtoparkYenidenBaslatma, DISABLED_AWorkstationKilledDuringAnExitComesBackWithNothingLostOrRepeated) {
+TEST(OtoparkYenidenBaslatma, AWorkstationKilledDuringAnExitComesBackWithNothingLostOrRepeated) {
     e2e::Otopark o;
     ASSERT_TRUE(o.sunucuyuBaslat());
     ASSERT_TRUE(o.istemciEkle(true));
@@ -149,12 +149,20 @@ TEST(OtoparkYenidenBaslatma, DISABLED_AWorkstationKilledDuringAnExitComesBackWit
         return o.istasyonlar[0].bariyerler(e2e::kGiris1) >= 2;
     }, 60000, 50));
     ASSERT_EQ(o.okut(0, e2e::kCikis, QStringLiteral("34 KIL 2")), 200);
-    ASSERT_TRUE(bekle([&] {
+    const bool ikisiCikti = bekle([&] {
         return o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM HAREKET WHERE ARACDURUM='O'"))
                    .front()
                    .at(QStringLiteral("N"))
                    .toInt() == 2;
-    }, 60000, 250));
+    }, 60000, 250);
+    if (!ikisiCikti) {
+        o.al();
+        QStringList satirlar;
+        for (const auto& r : o.satirlar(QStringLiteral("SELECT PLAKA, ARACDURUM, PTS_DURUM FROM HAREKET ORDER BY BLHRKKODU")))
+            satirlar << r.at("PLAKA").toString() + ' ' + r.at("ARACDURUM").toString() + ' ' + r.at("PTS_DURUM").toString();
+        FAIL() << "exits not completed: " << satirlar.join(" / ").toStdString() << "; box: "
+               << o.istasyonlar[0].komutlar.join(" / ").toStdString();
+    }
     for (const char* p : {"34 KIL 1", "34 KIL 2"}) {
         const auto h = o.satirlar(QStringLiteral("SELECT * FROM HAREKET WHERE PLAKA=:P"), {{QStringLiteral("P"), QString::fromLatin1(p)}});
         ASSERT_EQ(h.size(), 1u) << p;

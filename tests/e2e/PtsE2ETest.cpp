@@ -61,6 +61,30 @@ protected:
         vandrel.yoneticiHatirlansin(testsupport::bosPort());
     }
 
+    // The car park's database is in place (a car park with a name: no
+    // first-settings question) with its one tariff: the first day is free.
+    void otopark() {
+        testsupport::makeCurrentDatabase(vandrel.file("Data/VANDREL.FDB"));
+        db::Database vt;
+        vt.setParams(testsupport::embeddedParams(vandrel.file("Data/VANDREL.FDB")));
+        vt.connect();
+        testsupport::sqlSatirEkle(vt, QStringLiteral("AYARUCRET"),
+                                  {{"BLUCRKODU", 5.0},
+                                   {"BLMASKODU", 0.0},
+                                   {"TANIMI", QStringLiteral("Ilk Gun Bedava")},
+                                   {"TARIFE_TURU", 2},
+                                   {"SAATDAKIKA", QStringLiteral("0")},
+                                   {"HESAPLAMA_TURU", 1},
+                                   {"DETAY_KULLAN", 1},
+                                   {"IND_UYGULA", 0},
+                                   {"SURE_HESABINI_SAATSIZYAP", 0},
+                                   {"BITIS1", 24.0},
+                                   {"UCRET1", 0.0}});
+        // Its tariffs are of today's kind: no migration adds its own.
+        testsupport::sqlCalistir(vt, QStringLiteral("CREATE GENERATOR UPDATE_TARIFE_SISTEMI"));
+        vt.disconnect();
+    }
+
     // The station's plate-recognition settings, as the settings form
     // stores them.
     void istasyon(bool otomatikOnay) {
@@ -129,29 +153,7 @@ protected:
 } // namespace
 
 TEST_F(PtsE2E, AnEntryReadingOpensTheBarrierAndTheExitReadingClosesTheStay) {
-    // The car park's database is in place with its one tariff: the first
-    // day is free.
-    testsupport::makeCurrentDatabase(vandrel.file("Data/VANDREL.FDB"));
-    {
-        db::Database vt;
-        vt.setParams(testsupport::embeddedParams(vandrel.file("Data/VANDREL.FDB")));
-        vt.connect();
-        testsupport::sqlSatirEkle(vt, QStringLiteral("AYARUCRET"),
-                                  {{"BLUCRKODU", 5.0},
-                                   {"BLMASKODU", 0.0},
-                                   {"TANIMI", QStringLiteral("Ilk Gun Bedava")},
-                                   {"TARIFE_TURU", 2},
-                                   {"SAATDAKIKA", QStringLiteral("0")},
-                                   {"HESAPLAMA_TURU", 1},
-                                   {"DETAY_KULLAN", 1},
-                                   {"IND_UYGULA", 0},
-                                   {"SURE_HESABINI_SAATSIZYAP", 0},
-                                   {"BITIS1", 24.0},
-                                   {"UCRET1", 0.0}});
-        // Its tariffs are of today's kind: no migration adds its own.
-        testsupport::sqlCalistir(vt, QStringLiteral("CREATE GENERATOR UPDATE_TARIFE_SISTEMI"));
-        vt.disconnect();
-    }
+    otopark();
     istasyon(true);
     baslat();
     const QByteArray giris = jpeg(QStringLiteral("34 ABC 12 giris"));
@@ -186,7 +188,8 @@ TEST_F(PtsE2E, AnEntryReadingOpensTheBarrierAndTheExitReadingClosesTheStay) {
     EXPECT_EQ(r[1].at("FILEDATA").toByteArray(), giris);
 }
 
-TEST_F(PtsE2E, DISABLED_ABurstOfAThousandReadingsFromFourCamerasIsHandledOnceInOrder) {
+TEST_F(PtsE2E, ABurstOfAThousandReadingsFromFourCamerasIsHandledOnceInOrder) {
+    otopark();
     istasyon(false);
     baslat();
     auto bellek = [&] {

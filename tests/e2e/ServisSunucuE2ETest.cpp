@@ -118,7 +118,7 @@ TEST_F(ServisSunucu, ShutdownAndRestoreInPlaceAreRefusedWhileAnotherWorkstationI
 // restored through the server: the server's user writes the backup files
 // into folders that nobody else can read, and a restore of the folder
 // brings both databases back.
-TEST(ServisSunucuYedek, DISABLED_BackupAndRestoreThroughTheServerOnAFolderSetUpAsTheReadmeSays) {
+TEST(ServisSunucuYedek, BackupAndRestoreThroughTheServerOnAFolderSetUpAsTheReadmeSays) {
     {
         QTcpSocket s;
         s.connectToHost(kSunucu, 3050);
@@ -174,15 +174,20 @@ TEST(ServisSunucuYedek, DISABLED_BackupAndRestoreThroughTheServerOnAFolderSetUpA
         EXPECT_EQ(st.st_mode & 07777, 02770u) << k.toStdString();
         EXPECT_EQ(st.st_gid, fb->gr_gid) << k.toStdString();
     }
-    // Every file of the backup: no access for others; the ones this
-    // program wrote are its user's alone.
+    // Every file of the backup: the ones this program wrote are its user's
+    // alone. The ones the server wrote get the server's own mode, which
+    // only their owner may change: they belong to the group firebird, no
+    // one else may write them, and no one else reaches them, as their
+    // folders above are closed to others.
     for (const QString& d : QDir(klasor).entryList(QDir::Files)) {
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(klasor + '/' + d).constData(), &st), 0);
-        if (st.st_uid == ::geteuid())
+        if (st.st_uid == ::geteuid()) {
             EXPECT_EQ(st.st_mode & 0077, 0u) << d.toStdString();
-        else
-            EXPECT_EQ(st.st_mode & 0007, 0u) << d.toStdString();
+        } else {
+            EXPECT_EQ(st.st_gid, fb->gr_gid) << d.toStdString();
+            EXPECT_EQ(st.st_mode & 0022, 0u) << d.toStdString();
+        }
     }
 
     // Later rows go, the backup's rows come back, in both databases.

@@ -330,12 +330,13 @@ TEST_F(PtsIslemTest, OneExitStoresOnePhotograph) {
 // The database server gone while the program runs: one notification and
 // one status line instead of a box per event, the plate box told "not
 // now", a new connection by itself, and the readings resume.
-TEST_F(PtsIslemTest, DISABLED_ALostDatabaseIsAStateTheWorkstationRecoversFrom) {
+TEST_F(PtsIslemTest, ALostDatabaseIsAStateTheWorkstationRecoversFrom) {
     const db::DbError kopma(QStringLiteral("connection lost to database"), {isc_lost_db_connection}, -902,
                             QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
     const bool acilis = AcilisBekliyor;
     auto geriKoy = qScopeGuard([acilis] { AcilisBekliyor = acilis; });
     AcilisBekliyor = false;  // the program is through its start-up
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->PtsBaglanti->YoksayiliyorMu(); }, 10000));
     const int kutuSayisi = int(kutular().size());
     for (int i = 0; i < 5; ++i)
         f->AppEventsException(kopma);

@@ -77,6 +77,20 @@ TEST_F(DbDataSet, EventsRunInTheClassicOrder) {
     }
 }
 
+// A select that failed to prepare (a generator not made yet) is prepared
+// again on the next open of the same text, not run as a statement it never
+// held.
+TEST_F(DbDataSet, ASelectThatFailedToPrepareIsPreparedAgainOnTheNextOpen) {
+    DataSet isaret{t.db(), t.tr(), "Isaret_Ds"};
+    isaret.setSelectSql("SELECT GEN_ID(YOK_GEN, 0) FROM K WHERE ID = 1");
+    EXPECT_THROW(isaret.open(), db::DbError);
+    EXPECT_FALSE(isaret.active());
+    t.exec("CREATE GENERATOR YOK_GEN");
+    isaret.setSelectSql("SELECT GEN_ID(YOK_GEN, 0) FROM K WHERE ID = 1");
+    ASSERT_NO_THROW(isaret.open());
+    EXPECT_EQ(isaret.recordCount(), 1);
+}
+
 TEST_F(DbDataSet, ARefusingBeforeHandlerLeavesEverythingAsItWas) {
     ds.open();
     ds.beforeEdit = [](DataSetBase&) { ui::Abort(); };

@@ -778,32 +778,37 @@ TEST_F(Rapor, SizesStoredAsSeparatePropertiesAreRead) {
 }
 
 // A name holding ESC @ (printer reset) and a form feed prints as its
-// letters only: the job has no control byte from the data.
-TEST_F(Rapor, DISABLED_ControlBytesInFieldValuesDoNotReachATextPage) {
-    auto t = std::make_unique<db::MemTable>("LISTE");
-    t->addField("ADI", FieldType::String, 40);
-    t->open();
-    t->append();
-    t->fieldByName("ADI").setValue(QStringLiteral("Ay\x1B@\x0C\x07se\x7F\x0E"));
-    t->post();
-    tablolar_["LISTE"] = t.get();
-    Layout l = Layout::newText();
-    LayoutPage p = l.pages().front();
-    p.setHint(HintList("DATASET=LISTE\r\n"));
-    LayoutBand detay = *p.band(BandKind::Detail);
-    detay.setHeight(1);
-    LayoutElement e = detay.addElement(ElementKind::TextLabel, "ADI");
-    e.setBounds(QRect(0, 0, 20, 1));
-    e.setHintKey(kKeyDataSet, "LISTE");
-    e.setHintKey(kKeyDataField, "ADI");
-    RaporCalismasi c(&rapor_, dosyadan(l));
-    ASSERT_TRUE(c.bagla());
-    const MetinRapor m = c.metinHazirla();
-    EXPECT_TRUE(m.bayt.contains("Ay@se")) << m.bayt.toStdString();
-    EXPECT_FALSE(m.bayt.contains("\x1B@")) << m.bayt.toHex().toStdString();
-    EXPECT_FALSE(m.bayt.contains('\x07'));
-    EXPECT_FALSE(m.bayt.contains('\x7F'));
-    EXPECT_FALSE(m.bayt.contains('\x0E'));
+// letters only: the job is byte for byte the job of the same name without
+// them, so its one reset is the job's own at its start.
+TEST_F(Rapor, ControlBytesInFieldValuesDoNotReachATextPage) {
+    auto is = [this](const QString& ad) {
+        auto t = std::make_unique<db::MemTable>("LISTE");
+        t->addField("ADI", FieldType::String, 40);
+        t->open();
+        t->append();
+        t->fieldByName("ADI").setValue(ad);
+        t->post();
+        tablolar_["LISTE"] = t.get();
+        Layout l = Layout::newText();
+        LayoutPage p = l.pages().front();
+        p.setHint(HintList("DATASET=LISTE\r\n"));
+        LayoutBand detay = *p.band(BandKind::Detail);
+        detay.setHeight(1);
+        LayoutElement e = detay.addElement(ElementKind::TextLabel, "ADI");
+        e.setBounds(QRect(0, 0, 20, 1));
+        e.setHintKey(kKeyDataSet, "LISTE");
+        e.setHintKey(kKeyDataField, "ADI");
+        RaporCalismasi c(&rapor_, dosyadan(l));
+        EXPECT_TRUE(c.bagla());
+        const QByteArray bayt = c.metinHazirla().bayt;
+        tablolar_.erase("LISTE");
+        return bayt;
+    };
+    const QByteArray kirli = is(QStringLiteral("Ay\x1B@\x0C\x07se\x7F\x0E"));
+    EXPECT_TRUE(kirli.contains("Ay@se")) << kirli.toStdString();
+    EXPECT_EQ(kirli.toHex().toStdString(), is(QStringLiteral("Ay@se")).toHex().toStdString());
+    EXPECT_TRUE(kirli.startsWith("\x1B@"));
+    EXPECT_EQ(kirli.count("\x1B@"), 1);
 }
 
 // ---------------------------------------------------------------------------

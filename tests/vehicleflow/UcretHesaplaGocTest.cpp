@@ -74,7 +74,7 @@ protected:
     sys::ScopedFakeClock saat{an(2025, 6, 20, 9, 0), 1000};
 };
 
-TEST_F(UcretHesaplaGoc, DISABLED_OldTariffsBecomeVersionsAndTheAyarTariffBecomesStandart) {
+TEST_F(UcretHesaplaGoc, OldTariffsBecomeVersionsAndTheAyarTariffBecomesStandart) {
     eskiVeritabani();
     int listeYenilendi = 0;
     TarifeSistemiGuncelle(*dm, [&] { ++listeYenilendi; });

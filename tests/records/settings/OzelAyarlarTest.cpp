@@ -5,6 +5,7 @@
 
 #include "data/Genel.h"
 #include "platform/devices/SeriPort.h"
+#include "platform/sys/Clock.h"
 #include "platform/text/Cp1254.h"
 #include "tests/records/KayitFormFixture.h"
 #include "tests/support/BosPort.h"
@@ -177,7 +178,7 @@ TEST_F(OzelAyarlar, AFreshWorkstationWritesEveryKeyOfTheTableInItsOrderAndSpelli
     EXPECT_EQ(kendi, tablodaki);
 }
 
-TEST_F(OzelAyarlar, DISABLED_AFileMadeByHandIsReadIntoTheFormAndWrittenBackUnchanged) {
+TEST_F(OzelAyarlar, AFileMadeByHandIsReadIntoTheFormAndWrittenBackUnchanged) {
     const quint16 pts = testsupport::bosPort();
     const quint16 kart = testsupport::bosPort();
     ASSERT_NE(pts, 0);
@@ -250,6 +251,10 @@ TEST_F(OzelAyarlar, DISABLED_AFileMadeByHandIsReadIntoTheFormAndWrittenBackUncha
         {"PTSKUTUPORT", "9999"},
         {"PTSRESIMSAKLAMAGUN", "3"},
     };
+    // The exit on screen at the last close is kept only while its car is
+    // inside (a completed exit is not brought back when the devices are
+    // set up again).
+    iceridekiArac(QStringLiteral("34 ÇĞŞ 12"), sys::Clock::currentDateTime().addSecs(-3600));
     const QByteArray dosya = dosyaMetni(elle);
     yaz(ayarDosyasi(), dosya);
     dosyadanOku();
@@ -275,7 +280,7 @@ TEST_F(OzelAyarlar, DISABLED_AFileMadeByHandIsReadIntoTheFormAndWrittenBackUncha
         EXPECT_FALSE(c->currentText().contains(QStringLiteral("gizli"))) << c->objectName().toStdString();
 
     k->KaydetClick();
-    EXPECT_EQ(oku(ayarDosyasi()), dosya);
+    EXPECT_EQ(oku(ayarDosyasi()).toStdString(), dosya.toStdString());
     // ... nor in a box the devices' set-up showed.
     for (const auto& r : kutular.records())
         EXPECT_FALSE(r.text.contains(QStringLiteral("gizli"))) << r.text.toStdString();
