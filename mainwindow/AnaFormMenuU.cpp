@@ -563,6 +563,20 @@ void TAnaF::GridMenusuBagla(QWidget* Grid) {
     });
 }
 
+void TAnaF::ListeBagla(TMVRXDBGrid* Grid, QAbstractButton* Yazdir, QAbstractButton* Tablo) {
+    if (!Grid)
+        return;
+    GridMenusuBagla(Grid);
+    OzelRaporBagla(Yazdir);
+    if (Tablo)
+        connect(Tablo, &QAbstractButton::clicked, this,
+                [this, Grid] { GridMenusuAc(Grid, Grid->mapToGlobal(QPoint(0, 0))); });
+    Grid->OnCustomize = [ana = QPointer<TAnaF>(this)](TMVRXDBGrid* g) {
+        if (ana)
+            ana->RaporGridKaydet(g);
+    };
+}
+
 void TAnaF::GridMenusuAc(QWidget* Grid, const QPoint& GlobalNokta) {
     GridMenusuGridi = Grid;
     PopupMenu1->popup(GlobalNokta);

@@ -406,6 +406,10 @@ public:
     QPointer<QWidget> GridMenusuGridi;
     void GridMenusuBagla(QWidget* Grid);
     void GridMenusuAc(QWidget* Grid, const QPoint& GlobalNokta);
+    // What a list window takes from the main window: its grid's menu (also
+    // on its "Tablo" button), its print drop-down on "Yazdır", and the user's
+    // grid layout saved after a customisation.
+    void ListeBagla(TMVRXDBGrid* Grid, QAbstractButton* Yazdir, QAbstractButton* Tablo);
     void PopupMenu1DrawMargin(QPainter& Canvas, const QRect& Rect);
     // IniDizini() + the grid's form name + ".ini" (the user's layout) or
     // "_o.ini" (the designed layout).

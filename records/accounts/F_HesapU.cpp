@@ -405,18 +405,8 @@ void THesapRaporF::olustur() {
     kisayol(QKeySequence(Qt::Key_F8), guvenli(&THesapRaporF::ToolButtonBILGIClick));
     kisayol(QKeySequence(Qt::Key_F6), guvenli(&THesapRaporF::MvWinButton1Click));
     kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
-    if (AnaF) {
-        AnaF->GridMenusuBagla(MVRXDBGrid1);
-        AnaF->OzelRaporBagla(ToolButtonYazdir);
-        connect(ToolButtonTablo, &QToolButton::clicked, this, [this] {
-            if (AnaF)
-                AnaF->GridMenusuAc(MVRXDBGrid1, MVRXDBGrid1->mapToGlobal(QPoint(0, 0)));
-        });
-        MVRXDBGrid1->OnCustomize = [](TMVRXDBGrid* g) {
-            if (AnaF)
-                AnaF->RaporGridKaydet(g);
-        };
-    }
+    if (AnaF)
+        AnaF->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
 }
 
 QString THesapRaporF::kosullar() const {

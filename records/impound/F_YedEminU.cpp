@@ -327,18 +327,8 @@ TF_YedEminF::TF_YedEminF(QWidget* parent) : QDialog(parent), YedEmin_Q(vm().Vand
     kisayol(QKeySequence(Qt::ALT | Qt::Key_T), guvenli(&TF_YedEminF::IQGrapTemizleClick));
     kisayol(QKeySequence(Qt::Key_F8), guvenli(&TF_YedEminF::ToolButtonBILGIClick));
     kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
-    if (AnaF) {
-        AnaF->GridMenusuBagla(MVRXDBGrid1);
-        AnaF->OzelRaporBagla(ToolButtonYazdir);
-        connect(ToolButtonTablo, &QToolButton::clicked, this, [this] {
-            if (AnaF)
-                AnaF->GridMenusuAc(MVRXDBGrid1, MVRXDBGrid1->mapToGlobal(QPoint(0, 0)));
-        });
-        MVRXDBGrid1->OnCustomize = [](TMVRXDBGrid* g) {
-            if (AnaF)
-                AnaF->RaporGridKaydet(g);
-        };
-    }
+    if (AnaF)
+        AnaF->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 

@@ -395,8 +395,7 @@ void TF_HareketF::olustur() {
     kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
 
     if (AnaF) {
-        AnaF->GridMenusuBagla(MVRXDBGrid1);
-        AnaF->OzelRaporBagla(ToolButtonYazdir);
+        AnaF->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
         AnaF->OzelRaporBagla(ToolButtonALT);
         // The receipt layouts print from the row's subscriber.
         connect(ToolButtonMakbuzYazdir, &QToolButton::clicked, this, [this] {
@@ -404,15 +403,6 @@ void TF_HareketF::olustur() {
                 AnaF->OzelRaporAc(ToolBar1, ToolButtonMakbuzYazdir->mapToGlobal(
                                                 QPoint(0, ToolButtonMakbuzYazdir->height())));
         });
-        // "Tablo": the grid menu, where a right click on the grid opens it.
-        connect(ToolButtonTablo, &QToolButton::clicked, this, [this] {
-            if (AnaF)
-                AnaF->GridMenusuAc(MVRXDBGrid1, MVRXDBGrid1->mapToGlobal(QPoint(0, 0)));
-        });
-        MVRXDBGrid1->OnCustomize = [](TMVRXDBGrid* g) {
-            if (AnaF)
-                AnaF->RaporGridKaydet(g);
-        };
     }
 }
 

@@ -332,18 +332,8 @@ void TF_BariyerLogF::olustur() {
     kisayol(QKeySequence(Qt::Key_F3), guvenli(&TF_BariyerLogF::Temizle));
     kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
 
-    if (AnaF) {
-        AnaF->GridMenusuBagla(MVRXDBGrid1);
-        AnaF->OzelRaporBagla(ToolButtonYazdir);
-        connect(ToolButtonTablo, &QToolButton::clicked, this, [this] {
-            if (AnaF)
-                AnaF->GridMenusuAc(MVRXDBGrid1, MVRXDBGrid1->mapToGlobal(QPoint(0, 0)));
-        });
-        MVRXDBGrid1->OnCustomize = [](TMVRXDBGrid* g) {
-            if (AnaF)
-                AnaF->RaporGridKaydet(g);
-        };
-    }
+    if (AnaF)
+        AnaF->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
 }
 
 TBariyerLogFiltresi TF_BariyerLogF::Filtre() const {
