@@ -5,6 +5,7 @@
 // defaults from the program clock, amounts in cents, and, on the tow
 // account card, the truck and firm chosen there and the checks of a
 // complete movement.
+#include "data/AlanOkuyucu.h"
 #include "data/D_CekiciKurallar.h"
 
 #include "data/D_GenelU.h"
@@ -24,10 +25,7 @@ const QString kPolisKarti = QStringLiteral("TK_PolisF");
 const QString kHesapKarti = QStringLiteral("TK_HesapUF");
 
 db::Field& alan(Ds& ds, const char* ad) { return ds.fieldByName(QString::fromLatin1(ad)); }
-QString metin(Ds& ds, const char* ad) {
-    db::Field* f = ds.findField(QString::fromLatin1(ad));
-    return f ? f->asString() : QString();
-}
+using alanoku::metin;
 bool bosMetin(Ds& ds, const char* ad) { return metin(ds, ad).trimmed().isEmpty(); }
 // A key of a dataset's current row; 0 when the row has none (or no row).
 double anahtar(Ds& ds, const char* ad) {

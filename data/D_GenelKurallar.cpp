@@ -4,6 +4,7 @@
 // subscribers. The handlers give new rows their keys, defaults, program-clock
 // time and user stamps, check a row before it is saved, cascade deletes, keep
 // detail datasets in step and fill the calculated fields.
+#include "data/AlanOkuyucu.h"
 #include "data/D_GenelU.h"
 
 #include "data/Genel.h"
@@ -21,20 +22,9 @@ namespace {
 
 using Ds = db::DataSetBase;
 
-// Tolerant readers: a dataset whose select text a form replaced may lack a
-// column; it reads as NULL then.
-QVariant deger(Ds& ds, const char* ad) {
-    db::Field* f = ds.findField(QString::fromLatin1(ad));
-    return f ? f->value() : QVariant();
-}
-QString metin(Ds& ds, const char* ad) {
-    db::Field* f = ds.findField(QString::fromLatin1(ad));
-    return f ? f->asString() : QString();
-}
-double sayi(Ds& ds, const char* ad) {
-    db::Field* f = ds.findField(QString::fromLatin1(ad));
-    return f ? f->asFloat() : 0.0;
-}
+using alanoku::deger;
+using alanoku::metin;
+using alanoku::sayi;
 bool bosMu(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 db::Field& alan(Ds& ds, const char* ad) { return ds.fieldByName(QString::fromLatin1(ad)); }

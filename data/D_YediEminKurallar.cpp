@@ -1,5 +1,6 @@
 #include "data/D_YediEminKurallar.h"
 
+#include "data/AlanOkuyucu.h"
 #include "data/D_CekiciKurallar.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
@@ -31,18 +32,9 @@ const QString kHareketAciklama = QStringLiteral("Yedi Emin+Vandrel");
 // the save fails.
 const QString kKayitNoktasi = QStringLiteral("YEDIEMIN_KAYDI");
 
-QVariant deger(Ds& ds, const char* ad) {
-    db::Field* f = ds.findField(QString::fromLatin1(ad));
-    return f ? f->value() : QVariant();
-}
-QString metin(Ds& ds, const char* ad) {
-    db::Field* f = ds.findField(QString::fromLatin1(ad));
-    return f ? f->asString() : QString();
-}
-double sayi(Ds& ds, const char* ad) {
-    db::Field* f = ds.findField(QString::fromLatin1(ad));
-    return f ? f->asFloat() : 0.0;
-}
+using alanoku::deger;
+using alanoku::metin;
+using alanoku::sayi;
 bool bos(Ds& ds, const char* ad) {
     db::Field* f = ds.findField(QString::fromLatin1(ad));
     return !f || f->isNull();
