@@ -139,6 +139,16 @@ int MesajSoruIptal(const QString& Mesaj) {
     return MesajKutusu(Mesaj, QStringLiteral("Soru"), MB_YESNOCANCEL + MB_ICONQUESTION);
 }
 
+bool DegisiklikSorKapat(db::DataSetBase& DataSet) {
+    if (!DataSet.editing())
+        return true;
+    switch (MesajSoruIptal(QStringLiteral("Yapılan değişiklikler kaydedilsin mi?"))) {
+    case IDYES: return ui::runGuarded([&DataSet] { DataSet.post(); }) && !DataSet.editing();
+    case IDNO: return ui::runGuarded([&DataSet] { DataSet.cancel(); });
+    default: return false;
+    }
+}
+
 int SoruKutusu(const QString& Mesaj, int Ek1, int Ek2) {
     return MesajKutusu(Mesaj, QStringLiteral("Soru"), Ek1 + Ek2 + MB_YESNO);
 }

@@ -75,6 +75,11 @@ void BalonMesaji(const QString& Mesaj, QWidget* Kontrol, const QString& Baslik);
 int BilgiMesaji(const QString& Mesaj);      // "Bilgi", OK
 int EvetHayirSor(const QString& Mesaj);     // "Soru", No is the default
 int MesajSoruIptal(const QString& Mesaj);   // "Soru", Yes/No/Cancel, Yes is the default
+// Closing a record card whose dataset holds a change: "Yapılan değişiklikler
+// kaydedilsin mi?" — Yes saves, No drops the change, Cancel keeps the card
+// open. True when the card may close (nothing pending, or the save or the
+// drop went through).
+bool DegisiklikSorKapat(db::DataSetBase& DataSet);
 // "Soru" with the flags Ek1 + Ek2 + MB_YESNO.
 int SoruKutusu(const QString& Mesaj, int Ek1, int Ek2);
 // Stock confirmations: 1 delete this record (No default), 2 save the card's

@@ -6,10 +6,10 @@
 #include "components/MVRXDBGrid.h"
 #include "components/MvDBCustomEdit.h"
 #include "data/D_GenelU.h"
+#include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/SilentAbort.h"
-#include "records/accounts/KartKapatma.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

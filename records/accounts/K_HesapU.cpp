@@ -16,7 +16,6 @@
 #include "platform/ui/SilentAbort.h"
 #include "records/accounts/A_CekiciU.h"
 #include "records/accounts/K_AboneHrkGirisU.h"
-#include "records/accounts/KartKapatma.h"
 #include "records/staff/A_PersonelAramaU.h"
 #include "records/subscribers/A_AboneAraU.h"
 

@@ -148,15 +148,8 @@ void TK_KasaHrF::FormShow() {
 
 bool TK_KasaHrF::FormClose() {
     db::DataSet& ds = D_Genel->KasaHr_Ds;
-    if (ds.editing()) {
-        const int cevap = MesajSoruIptal(QStringLiteral("Yapılan değişiklikler kaydedilsin mi?"));
-        if (cevap == IDCANCEL)
-            return false;
-        if (cevap == IDNO)
-            ds.cancel();
-        else if (!ui::runGuarded([&] { ds.post(); }) || ds.editing())
-            return false;
-    }
+    if (!DegisiklikSorKapat(ds))
+        return false;
     ds.close();
     return true;
 }

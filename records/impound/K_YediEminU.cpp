@@ -718,15 +718,8 @@ void TK_YediEminF::FormShow() {
 
 bool TK_YediEminF::FormClose() {
     db::DataSet& ds = ye();
-    if (ds.editing()) {
-        const int cevap = MesajSoruIptal(QStringLiteral("Yapılan değişiklikler kaydedilsin mi?"));
-        if (cevap == IDCANCEL)
-            return false;
-        if (cevap == IDNO)
-            ds.cancel();
-        else if (!ui::runGuarded([&] { ds.post(); }) || ds.editing())
-            return false;
-    }
+    if (!DegisiklikSorKapat(ds))
+        return false;
     for (const char* a : {"BLCKKODU", "MESAFEMIKTAR", "EKUCRET"})
         if (db::Field* f = ds.findField(QString::fromLatin1(a)))
             f->onChange = nullptr;

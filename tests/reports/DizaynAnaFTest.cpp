@@ -321,7 +321,7 @@ TEST_F(Tasarim, APastedElementIsWhatASavedAndReopenedOneIsAndACutComesBackWhole)
     EXPECT_EQ(s().secim(), QStringList({barkod, donuk}));
     EXPECT_EQ(f_->yerlesim().bytes(), once);
 
-    // a copy gets free names and otherwise the same bytes as the original
+    // a pasted copy is the copied elements under names not yet taken, byte for byte otherwise
     s().kopyala();
     ASSERT_TRUE(s().yapistir());
     const QStringList kopya = s().secim();
