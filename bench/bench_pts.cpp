@@ -10,10 +10,12 @@
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
 #include "lanes/PtsBaglantiU.h"
+#include "platform/db/Counters.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageService.h"
+#include "tests/support/BosPort.h"
 #include "tests/support/TempProgram.h"
 
 #include <QApplication>
@@ -91,7 +93,7 @@ struct Ortam {
         auto yaz = [this](const char* k, const QString& d) { ana->FsAyar.WriteValue(QString::fromLatin1(k), d); };
         yaz("PTSKULLAN", QStringLiteral("True"));
         yaz("PTSTIP", QStringLiteral("1"));
-        yaz("PTSPORT", QStringLiteral("0"));
+        yaz("PTSPORT", QString::number(testsupport::bosPort()));
         yaz("PTSGIRISKAMERAID", QStringLiteral("1"));
         yaz("PTSGIRISKAMERA2ID", QStringLiteral("0"));
         yaz("PTSCIKISKAMERAID", QStringLiteral("2"));
@@ -139,7 +141,14 @@ struct Ortam {
         return -1;
     }
 
+    // Puts the plate inside again. The barrier command goes out before the
+    // exit is written, so the previous exit of the same plate is waited for
+    // first (outside the measured time): one movement inside per plate.
     void iceride(const QString& plaka) {
+        QElapsedTimer bekle;
+        bekle.start();
+        while (iceridekiSayisi(plaka) > 0 && bekle.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         db::Transaction tr(dm->Vandrel_DB);
         db::Statement st(dm->Vandrel_DB, &tr);
         st.prepare(QStringLiteral("INSERT INTO HAREKET (BLHRKKODU, PLAKA, GIRISTARIHI, GIRISSAATI, ARACDURUM, UCR_TURU) "
@@ -147,6 +156,17 @@ struct Ortam {
         st.setParam(QStringLiteral("P"), plaka);
         st.execute();
         tr.commit();
+    }
+
+    int iceridekiSayisi(const QString& plaka) {
+        db::Transaction tr(dm->Vandrel_DB);
+        db::Statement st(dm->Vandrel_DB, &tr);
+        st.prepare(QStringLiteral("SELECT COUNT(*) FROM HAREKET WHERE ARACDURUM = 'I' AND PLAKA = :P"));
+        st.setParam(QStringLiteral("P"), plaka);
+        st.execute();
+        const int n = st.fetch() ? st.value(0).toInt() : 0;
+        tr.commit();
+        return n;
     }
 };
 
@@ -172,9 +192,15 @@ int main(int argc, char** argv) {
     // A valid subscriber's exit opens at once.
     std::vector<double> cikis;
     int kayip = 0;
+    db::CallCounts cikisIsi;
     for (int i = 0; i < okumaSayisi; ++i) {
         o.iceride(QStringLiteral("06 ABN 01"));
+        const db::CallCounts once = db::callCounts();
         const double ms = o.okuma(2, QStringLiteral("06 ABN 01"));
+        const db::CallCounts fark = db::callCounts() - once;
+        cikisIsi.prepares += fark.prepares;
+        cikisIsi.executes += fark.executes;
+        cikisIsi.commits += fark.commits;
         if (ms < 0)
             ++kayip;
         else
@@ -192,6 +218,10 @@ int main(int argc, char** argv) {
     std::printf("movements in the database: %d\n", satir);
     yazdir("HTTP reading -> exit barrier (subscriber)", cikis);
     yazdir("HTTP reading -> entry barrier (auto-confirm)", giris);
+    if (!cikis.empty())
+        std::printf("work up to the exit barrier, per reading: %.2f prepares, %.2f executes, %.2f commits\n",
+                    double(cikisIsi.prepares) / double(okumaSayisi), double(cikisIsi.executes) / double(okumaSayisi),
+                    double(cikisIsi.commits) / double(okumaSayisi));
     std::printf("readings without a barrier command: %d\n", kayip);
     return kayip == 0 ? 0 : 1;
 }
