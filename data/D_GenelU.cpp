@@ -191,6 +191,8 @@ int TD_Genel::KayitSayisi(const QString& Tablo, const QString& Alan, const QStri
 }
 
 int TD_Genel::IcerdekiAracSayisi() {
+    if (BilinenIcerdekiAracSayisi)
+        return *BilinenIcerdekiAracSayisi;
     // Kept prepared: it runs at every entry and exit.
     return KisaSorgu(QStringLiteral("SELECT COUNT(BLHRKKODU) FROM HAREKET WHERE ARACDURUM='I'"), true);
 }
@@ -237,14 +239,15 @@ bool TD_Genel::IcerdekiCikisiYaz(double Anahtar, const QDate& Tarih, const QTime
     return yazildi;
 }
 
-db::Statement& TD_Genel::SakliSorgu(const QString& Sql) {
-    KisaSorgu_Tr.ensureStarted();
+db::Statement& TD_Genel::SakliSorgu(const QString& Sql, db::Transaction* Tr) {
+    db::Transaction& tr = Tr ? *Tr : KisaSorgu_Tr;
+    tr.ensureStarted();
     auto& yer = kisaSorgular_[QStringLiteral("\x01") + Sql];
     if (!yer || !yer->prepared()) {
-        yer = std::make_unique<db::Statement>(Vandrel_DB, &KisaSorgu_Tr);
+        yer = std::make_unique<db::Statement>(Vandrel_DB, &tr);
         yer->prepare(Sql);
-    } else if (yer->transaction() != &KisaSorgu_Tr) {
-        yer->setTransaction(&KisaSorgu_Tr);
+    } else if (yer->transaction() != &tr) {
+        yer->setTransaction(&tr);
     }
     yer->close();
     return *yer;

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -135,6 +136,10 @@ public:
     db::DataSet GenelQ{Vandrel_DB, Vandrel_Tr, "GenelQ"};
     db::DataSet GenelQ1{Vandrel_DB, Vandrel_Tr, "GenelQ1"};
     db::DataSet Personel_Q{Vandrel_DB, Vandrel_Tr, "Personel_Q"};
+    // The movement row of the payment screen, kept here so that its
+    // statements stay prepared from one exit to the next; the screen sets
+    // it up and leaves it closed.
+    db::DataSet HareketIslem_Ds{Vandrel_DB, Vandrel_Tr, "HareketIslemDS"};
 
     // Memory tables
     db::MemTable Rx_T{"Rx_T"};
@@ -156,7 +161,13 @@ public:
     // `Kosul` (built from constants and keys only); -1 on any failure.
     int KayitSayisi(const QString& Tablo, const QString& Alan, const QString& Kosul);
     // The vehicles inside (a movement with ARACDURUM 'I'); -1 on failure.
+    // BilinenIcerdekiAracSayisi while it is set.
     int IcerdekiAracSayisi();
+    // The vehicles inside as the running entry knows them: its own count
+    // before its insert, with its own row. Set by the vehicle engine for the
+    // rest of that request, so that the occupancy display does not count
+    // again; unset, IcerdekiAracSayisi counts.
+    std::optional<int> BilinenIcerdekiAracSayisi;
     // Deletes every movement that has left (ARACDURUM 'O'), whatever its
     // date, and commits retaining on the shared transaction.
     void CikanHareketleriSil();
@@ -191,8 +202,10 @@ public:
     // A look-up statement of this text, prepared once and kept, in the
     // read-only read-committed transaction of the short queries (it sees
     // what others committed and needs no commit). Closed, ready for its
-    // parameters; the caller closes it after reading.
-    db::Statement& SakliSorgu(const QString& Sql);
+    // parameters; the caller closes it after reading. With Tr (one of the
+    // data module's own transactions of Vandrel_DB) it runs there instead:
+    // a statement that writes, kept prepared as well.
+    db::Statement& SakliSorgu(const QString& Sql, db::Transaction* Tr = nullptr);
     // Whether the user may do the operation (1 add, 2 delete, 3 edit,
     // 4 other); shows the refusal when not.
     bool DataSetYetkiKontrol(int Tip, const QString& YetkiAdi);

@@ -709,8 +709,9 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
     }
 
     const QVariant kapasite = ayar("KAPASITE");
+    int icerde = -1;
     if (!kapasite.isNull() && kapasite.toInt() > 0) {
-        const int icerde = v.IcerdekiAracSayisi();
+        icerde = v.IcerdekiAracSayisi();
         if (icerde >= kapasite.toInt() &&
             !arayuz_.Sor(QStringLiteral("Vandrel araç kapasitesi aşılmıştır. Devam etmek istiyormusunuz?")))
             throw ui::SilentAbort();
@@ -789,6 +790,11 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
         tekrarGiris();
         return;
     }
+    // The occupancy shown after the entry is the count read above with this
+    // row: it is not counted again.
+    auto sayiyiBirak = qScopeGuard([&v] { v.BilinenIcerdekiAracSayisi.reset(); });
+    if (icerde >= 0)
+        v.BilinenIcerdekiAracSayisi = icerde + (metin(h, "ARACDURUM") == QLatin1String("I") ? 1 : 0);
     if (listeSatiri >= 0) {
         if (const int i = plakaSatiri(plaka); i >= 0) {
             try {

@@ -103,7 +103,7 @@ TTarifeSurumleriBeklet::~TTarifeSurumleriBeklet() {
     dm_.QTarife.afterScroll = std::move(kayinca_);
 }
 
-bool TarifeOku(TD_Genel& dm, long double TarifeKodu, TTarife& Tarife) {
+bool TarifeOku(TD_Genel& dm, long double TarifeKodu, TTarife& Tarife, bool ListeyiYenile) {
     db::DataSet& q = dm.QTarife;
     bool bulundu = false;
     {
@@ -113,7 +113,8 @@ bool TarifeOku(TD_Genel& dm, long double TarifeKodu, TTarife& Tarife) {
         // Reopened: a tariff added or changed at another workstation since
         // the list was last read must not price the stay at 0 or by the old
         // kind.
-        YenidenAc(q);
+        if (ListeyiYenile || !q.active())
+            YenidenAc(q);
         bulundu = q.locate(QStringLiteral("BLUCRKODU"), static_cast<double>(TarifeKodu));
     }
     // QTarifeDT follows QTarife's row, as the data module keeps it.
@@ -208,7 +209,7 @@ const TTarife* TTarifeOnbellegi::Tarife(long double TarifeKodu) {
     if (it == tarifeler_.end()) {
         TTarife t;
         std::optional<TTarife> okunan;
-        if (TarifeOku(dm_, TarifeKodu, t))
+        if (TarifeOku(dm_, TarifeKodu, t, !listeOkundu_))
             okunan = std::move(t);
         it = tarifeler_.emplace(kod, std::move(okunan)).first;
     }

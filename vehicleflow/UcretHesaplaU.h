@@ -61,10 +61,11 @@ private:
     std::function<void(db::DataSetBase&)> acilinca_, kayinca_;
 };
 
-// Reads the tariff whose BLUCRKODU is TarifeKodu: QTarife is reopened and
-// left on the tariff row, QTarifeDT holds its versions (each read once).
-// False, with Tarife untouched, when there is no such tariff.
-bool TarifeOku(TD_Genel& VeriModulu, long double TarifeKodu, TTarife& Tarife);
+// Reads the tariff whose BLUCRKODU is TarifeKodu: QTarife is reopened
+// (unless ListeyiYenile is false: its caller has just read it) and left on
+// the tariff row, QTarifeDT holds its versions (each read once). False,
+// with Tarife untouched, when there is no such tariff.
+bool TarifeOku(TD_Genel& VeriModulu, long double TarifeKodu, TTarife& Tarife, bool ListeyiYenile = true);
 
 // The moments of the stay a fee is asked for: DataSet's GIRISTARIHI and
 // GIRISSAATI to the program clock; without one, the open impound card's
@@ -89,12 +90,18 @@ public:
 
     // The tariff with key TarifeKodu; nullptr when there is none.
     const TTarife* Tarife(long double TarifeKodu);
-    // Forgets every tariff read.
-    void Temizle() { tarifeler_.clear(); }
+    // Forgets every tariff read. ListeOkundu: the owner has just reopened
+    // the tariff list (QTarife) for itself, and the tariffs are taken from
+    // its rows without reading it again.
+    void Temizle(bool ListeOkundu = false) {
+        tarifeler_.clear();
+        listeOkundu_ = ListeOkundu;
+    }
 
 private:
     TD_Genel& dm_;
     std::map<double, std::optional<TTarife>> tarifeler_;
+    bool listeOkundu_ = false;
 };
 
 // One fee calculation. Its working values start afresh with every object;

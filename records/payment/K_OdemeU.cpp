@@ -45,12 +45,16 @@
 
 #include <cmath>
 #include <ibase.h>
+#include <optional>
 #include <stdexcept>
 
 TK_OdemeF* K_OdemeF = nullptr;
 std::function<void(double BLYEKODU, bool Cikis)> YediEminKartiGoster;
 
 namespace {
+
+// The screen that holds the data module's movement dataset.
+const TK_OdemeF* ortakHareketSahibi = nullptr;
 
 QString metin(db::DataSetBase& ds, const char* alan) { return ds.fieldByName(QString::fromLatin1(alan)).asString(); }
 double sayi(db::DataSetBase& ds, const char* alan) { return ds.fieldByName(QString::fromLatin1(alan)).asFloat(); }
@@ -94,12 +98,6 @@ QString ayarMetni(const char* alan) {
 
 // A tariff key as the tariff lists hold it ("12", "0").
 double anahtarSayi(const QString& s) { return text::parseNumber(s).value_or(0.0); }
-
-// Key text for SQL: the whole number, negative keys as 0.
-QString anahtarSql(long double kod) {
-    const double d = static_cast<double>(kod);
-    return QString::number(d < 0 ? 0.0 : std::trunc(d), 'f', 0);
-}
 
 bool sifirMi(double d) { return std::fabs(d) < 1e-9; }
 
@@ -182,8 +180,14 @@ QRadioButton* TOdemeSecimGrubu::Dugme(int Indeks) const {
 
 TK_OdemeF::TK_OdemeF(QWidget* parent)
     : QDialog(parent),
-      HareketIslemDS(veriModulu().Vandrel_DB, veriModulu().Vandrel_Tr, QStringLiteral("HareketIslemDS")),
+      kendiHareketi_(ortakHareketSahibi ? std::make_unique<db::DataSet>(veriModulu().Vandrel_DB,
+                                                                        veriModulu().Vandrel_Tr,
+                                                                        QStringLiteral("HareketIslemDS"))
+                                        : nullptr),
+      HareketIslemDS(kendiHareketi_ ? *kendiHareketi_ : veriModulu().HareketIslem_Ds),
       tarifeler_(std::make_unique<TTarifeOnbellegi>(veriModulu())) {
+    if (!kendiHareketi_)
+        ortakHareketSahibi = this;
     setObjectName(QStringLiteral("K_OdemeF"));
     FormCreate();
     K_OdemeF = this;
@@ -192,6 +196,17 @@ TK_OdemeF::TK_OdemeF(QWidget* parent)
 TK_OdemeF::~TK_OdemeF() {
     if (GridTarifeDTModel)
         GridTarifeDTModel->setDataSet(nullptr);
+    // The data module's dataset goes back closed, with what this screen
+    // left unposted dropped (as the screen's own dataset is) and none of
+    // the screen's handlers.
+    if (HareketIslemDS.editing())
+        HareketIslemDS.cancel();
+    HareketIslemDS.close();
+    HareketIslemDS.onCalcFields = nullptr;
+    HareketIslemDS.afterPost = nullptr;
+    HareketIslemDS.afterDelete = nullptr;
+    if (ortakHareketSahibi == this)
+        ortakHareketSahibi = nullptr;
     if (K_OdemeF == this)
         K_OdemeF = nullptr;
 }
@@ -533,12 +548,9 @@ TOdemeGirdisi TK_OdemeF::OdemeGirdisi() {
     return g;
 }
 
-void TK_OdemeF::SureMetinleriniSec() {
-    db::DataSet& q = veriModulu().QTarifeBul;
-    bool saatsiz = false;
-    if (q.active() && !q.isEmpty())
-        if (db::Field* f = q.findField(QStringLiteral("SURE_HESABINI_SAATSIZYAP")))
-            saatsiz = f->asInteger() == 1;
+void TK_OdemeF::SureMetinleriniSec(long double Kod) {
+    const TTarife* t = tarifeler_->Tarife(Kod);
+    const bool saatsiz = t && t->SaatsizSure;
     etiketSure_ = saatsiz ? sureGun_ : sureUzun_;
     ledSure_ = saatsiz ? sureBos_ : sureSaat_;
     LabelSure->setText(etiketSure_);
@@ -577,10 +589,12 @@ void TK_OdemeF::FormShow() {
     // 1. Rights of the free exit (the information change has no exit buttons).
     MvWinButton3->setVisible(!bilgiDegistirme_ && YetkiVarMi(QStringLiteral("UCRETSIZ_CIKIS")));
 
-    // 2. The row, by key.
-    TabloAc(HareketIslemDS, QStringLiteral("HAREKET"),
-            QStringLiteral("BLHRKKODU=") + QString::number(KaynakAnahtar(), 'f', 0));
+    // 2. The row, by key (one text, kept prepared).
     db::DataSet& h = HareketIslemDS;
+    h.close();
+    h.setSelectSql(QStringLiteral("SELECT * FROM HAREKET\nWHERE BLHRKKODU=:BLHRKKODU"));
+    h.setParam(QStringLiteral("BLHRKKODU"), KaynakAnahtar());
+    h.open();
 
     // 3. Starting tariff.
     const bool abone = a.AboneBilgi.AboneKodu > 0;
@@ -601,14 +615,15 @@ void TK_OdemeF::FormShow() {
     const QTime girisSaati = h.fieldByName(QStringLiteral("GIRISSAATI")).asTime();
     LabelTarih->setText(text::formatDate(girisTarihi) + QStringLiteral(" ") + text::formatTime(girisSaati));
 
-    // 5. Tariffs, read afresh for this screen. Walking the list does not
-    // read every tariff's versions on the way: the fee reads those of the
-    // tariff it prices.
-    tarifeler_->Temizle();
+    // 5. Tariffs, read afresh for this screen, once: the fees and prices
+    // of this opening take their tariffs from the list just read. Walking
+    // the list does not read every tariff's versions on the way: the fee
+    // reads those of the tariff it prices.
     {
         TTarifeSurumleriBeklet bekle(v);
         TarifeListesiDoldur(ComboUCRET, nullptr, &UcretKodlari);
     }
+    tarifeler_->Temizle(true);
     int secili = ComboUCRET->count() > 0 ? 0 : -1;
     for (int i = 0; i < UcretKodlari.size() && i < ComboUCRET->count(); ++i)
         if (sifirMi(anahtarSayi(UcretKodlari.at(i)) - baslangic)) {
@@ -673,8 +688,6 @@ void TK_OdemeF::FormShow() {
         cikisTarihi = liste->fieldByName(QStringLiteral("CIKISTARIHI")).asDate();
         cikisSaati = liste->fieldByName(QStringLiteral("CIKISSAATI")).asTime();
     }
-    SorguYenidenAc(v.QTarifeBul, QStringLiteral("SELECT * FROM AYARUCRET WHERE BLUCRKODU=%1")
-                                     .arg(static_cast<int>(sayi(h, "UCR_TURU"))));
     const long long saniye = std::llround(SureSaniye(girisTarihi, cikisTarihi, girisSaati, cikisSaati));
     sureUzun_ = SureMetni(static_cast<int>(saniye));
     sureSaat_ = QStringLiteral("%1:%2")
@@ -684,7 +697,7 @@ void TK_OdemeF::FormShow() {
                                                 ? girisTarihi.daysTo(cikisTarihi)
                                                 : 0);
     sureBos_.clear();
-    SureMetinleriniSec();
+    SureMetinleriniSec(static_cast<int>(sayi(h, "UCR_TURU")));
 
     // 15.
     aciliyor_ = false;
@@ -706,7 +719,6 @@ void TK_OdemeF::FormShow() {
 
 void TK_OdemeF::ComboUCRETChange() {
     TAnaF& a = anaForm();
-    TD_Genel& v = veriModulu();
     const int i = ComboUCRET->currentIndex();
     TarifeKodu = i >= 0 && i < UcretKodlari.size() ? anahtarSayi(UcretKodlari.at(i)) : 0;
     if (a.ComboUCRET)
@@ -715,12 +727,7 @@ void TK_OdemeF::ComboUCRETChange() {
     a.AboneBilgi.TarifeKodu = static_cast<int>(TarifeKodu);
 
     LCDUcret->MetinYaz(para(ParkUcreti(nullptr, TarifeKodu)));
-
-    db::DataSet& q = v.QTarifeBul;
-    if (!q.active() || q.isEmpty() ||
-        !sifirMi(q.fieldByName(QStringLiteral("BLUCRKODU")).asFloat() - static_cast<double>(TarifeKodu)))
-        SorguYenidenAc(q, QStringLiteral("SELECT * FROM AYARUCRET WHERE BLUCRKODU=%1").arg(anahtarSql(TarifeKodu)));
-    SureMetinleriniSec();
+    SureMetinleriniSec(TarifeKodu);
     CheckBox2Click();
 }
 
@@ -941,16 +948,23 @@ int PlakaBorclariniSil(db::Database& Db, db::Transaction& Tr, const QString& Pla
 bool HareketIcerideKilitle(db::Database& Db, db::Transaction& Tr, double BLHRKKODU) {
     if (!Tr.active())
         Tr.start();
-    db::Statement st(Db, &Tr);
+    // A no-op update takes the row's lock; it touches the row only while
+    // the vehicle is inside. In the data module's shared transaction (every
+    // exit of the payment screen) it stays prepared.
+    const QString sql = QStringLiteral("UPDATE HAREKET SET ARACDURUM=ARACDURUM WHERE BLHRKKODU=:K AND ARACDURUM='I'");
+    std::optional<db::Statement> kendi;
+    db::Statement* st = nullptr;
+    if (D_Genel && &Db == &D_Genel->Vandrel_DB && &Tr == &D_Genel->Vandrel_Tr) {
+        st = &D_Genel->SakliSorgu(sql, &Tr);
+    } else {
+        st = &kendi.emplace(Db, &Tr);
+        st->prepare(sql);
+    }
     try {
-        // A no-op update takes the row's lock; it touches the row only while
-        // the vehicle is inside.
-        st.prepare(QStringLiteral(
-            "UPDATE HAREKET SET ARACDURUM=ARACDURUM WHERE BLHRKKODU=:K AND ARACDURUM='I'"));
-        st.setParam(QStringLiteral("K"), BLHRKKODU);
-        st.execute();
-        const int n = st.rowsAffected();
-        st.close();
+        st->setParam(QStringLiteral("K"), BLHRKKODU);
+        st->execute();
+        const int n = st->rowsAffected();
+        st->close();
         return n > 0;
     } catch (const db::DbError& e) {
         // Another workstation is writing the same exit right now.

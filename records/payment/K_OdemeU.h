@@ -74,13 +74,19 @@ private:
 
 class TK_OdemeF : public QDialog {
     Q_OBJECT
+    // The screen's own movement dataset while another screen holds the
+    // data module's (HareketIslemDS).
+    std::unique_ptr<db::DataSet> kendiHareketi_;
+
 public:
     explicit TK_OdemeF(QWidget* parent = nullptr);
     ~TK_OdemeF() override;
 
     // The movement row of this exit (one row of HAREKET, by key), on the
-    // data module's main connection and transaction.
-    db::DataSet HareketIslemDS;
+    // data module's main connection and transaction: the data module's
+    // HareketIslem_Ds, whose statements stay prepared from one exit to the
+    // next, left closed when the screen goes.
+    db::DataSet& HareketIslemDS;
 
     // Key (BLUCRKODU) of the tariff chosen for this exit.
     long double TarifeKodu = 0;
@@ -180,7 +186,9 @@ private:
     double KaynakAnahtar() const;
     bool YediEminAraci();
     double YikamaFiyati(int Indeks) const;
-    void SureMetinleriniSec();
+    // The duration texts for the tariff with key Kod (calendar days only or
+    // hours).
+    void SureMetinleriniSec(long double Kod);
     void AltDegisti();   // a control that runs the total calculation changed
     void Bitir(int Sonuc);
 

@@ -10,6 +10,8 @@
 #include "platform/db/Counters.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QScopeGuard>
 #include <string>
 #include <vector>
 
@@ -111,11 +113,12 @@ protected:
     }
 };
 
-// A typed entry is one durable commit and (with the capacity check) six
-// statements; a paid exit one durable commit and fifteen statements, most
-// of them the payment screen's. Counted once the statements of the flow
-// are prepared (the first vehicle of a session prepares them). More work
-// than this fails.
+// A typed entry is one durable commit and (with the capacity check) five
+// statements; a paid exit one durable commit and ten statements, most of
+// them the payment screen's. Counted once the statements of the flow are
+// prepared (the first vehicle of a session prepares them, the payment
+// screen's stay prepared from one exit to the next). More work than this
+// fails.
 TEST_F(AracIslemButceTest, ATypedEntryAndAPaidExitStayWithinTheirStatementsAndCommits) {
     saatiKur(an(2024, 5, 17, 8, 0));
     islem(QStringLiteral("34 AA 01"));
@@ -126,18 +129,50 @@ TEST_F(AracIslemButceTest, ATypedEntryAndAPaidExitStayWithinTheirStatementsAndCo
     saatiKur(an(2024, 5, 17, 9, 30));
     const Is giris = islem(QStringLiteral("34 BB 02"));
     EXPECT_EQ(durum(QStringLiteral("34 BB 02")), "I");
-    EXPECT_LE(giris.deyim(), 6u) << giris.iz;
+    EXPECT_LE(giris.deyim(), 5u) << giris.iz;
     EXPECT_EQ(giris.sayi.commits, 1u) << giris.iz;
 
     saatiKur(an(2024, 5, 17, 11, 0));
     const Is cikis = islem(QStringLiteral("34 BB 02"));
     EXPECT_EQ(durum(QStringLiteral("34 BB 02")), "X") << kutular().join('|').toStdString();
-    EXPECT_LE(cikis.deyim(), 15u) << cikis.iz;
+    EXPECT_LE(cikis.deyim(), 10u) << cikis.iz;
     EXPECT_EQ(cikis.sayi.commits, 1u) << cikis.iz;
     // The exit is the one it always was: the fee charged and paid.
     const auto r = hareketler(QStringLiteral("34 BB 02")).at(0);
     EXPECT_GT(r.at(QStringLiteral("TOPLAMUCRET")).toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(r.at(QStringLiteral("ODENEN")).toDouble(), r.at(QStringLiteral("TOPLAMUCRET")).toDouble());
+    EXPECT_TRUE(kutular().isEmpty()) << kutular().join('|').toStdString();
+}
+
+// The occupancy shown after an entry is the count read for the capacity
+// check with the new row (not counted again): vehicles another workstation
+// let in meanwhile are in it, an entry that leaves at once (prepaid direct
+// exit) is not, and the next count after the entry counts again.
+TEST_F(AracIslemButceTest, TheOccupancyShownAfterAnEntryIsWhatACountGives) {
+    saatiKur(an(2024, 5, 17, 9, 0));
+    f->DolulukGuncelle();
+    ASSERT_EQ(f->sLabelFX1->text(), "0 / 5000");
+    iceridekiArac(QStringLiteral("34 BK 01"), an(2024, 5, 17, 8, 0));
+    islem(QStringLiteral("34 OT 01"));
+    EXPECT_EQ(durum(QStringLiteral("34 OT 01")), "I");
+    EXPECT_EQ(f->sLabelFX1->text(), "2 / 5000");
+
+    auto geriAl = qScopeGuard([onceki = PesinCalisma] { PesinCalisma = onceki; });
+    PesinCalisma = true;
+    tarife(21, QStringLiteral("Peşin"), {{"PESINUCRET", 15.0}});
+    f->PesinGirisSec = [](double& t, bool& gunluk) {
+        t = 21;
+        gunluk = false;
+        return true;
+    };
+    ayar(QStringLiteral("DIREKTCIKIS"), 1);
+    islem(QStringLiteral("34 OT 02"));
+    EXPECT_EQ(hareketler(QStringLiteral("34 OT 02")).at(0).at(QStringLiteral("ARACDURUM")).toString(), "O");
+    EXPECT_EQ(f->sLabelFX1->text(), "2 / 5000");
+
+    iceridekiArac(QStringLiteral("34 BK 02"), an(2024, 5, 17, 8, 0));
+    f->DolulukGuncelle();
+    EXPECT_EQ(f->sLabelFX1->text(), "3 / 5000");
     EXPECT_TRUE(kutular().isEmpty()) << kutular().join('|').toStdString();
 }
 
