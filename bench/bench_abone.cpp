@@ -1,8 +1,8 @@
 // The subscriber list over a large database (subscribers and movements as
 // arguments, 100,000 and 2,000,000 by default): the time until the first
 // page shows, until a filtered first page shows (by a Turkish name, by
-// balance), after a change of the sort, and opening the card of the row
-// the list reaches last. Each reports its work per run beside its time:
+// balance), after a change of the sort, opening the card of the row the
+// list reaches last, and the count that follows the first page. Each reports its work per run beside its time:
 // pages the connection fetched (MON$IO_STATS), statements prepared and
 // executed, and the list rows fetched.
 #include "bench/BenchOrtam.h"
@@ -166,6 +166,26 @@ void BM_AboneListesiSiralamaDegisimi(benchmark::State& state) {
     (void)o;
 }
 
+// The count the status bar shows after the first page, unfiltered and
+// with the balance filter.
+void BM_AboneListesiKayitSayisi(benchmark::State& state) {
+    Ortam& o = ortam(state);
+    ui::ScriptedResponder cevaplar;
+    TF_AboneF f;
+    if (state.range(2))
+        f.CalcEditBAKIYE1->SetValue(20);
+    int sayi = 0;
+    {
+        Is is(state);
+        for (auto _ : state) {
+            ilkSayfa(f);
+            sayi = f.KayitSayisi();
+        }
+    }
+    state.counters["satir"] = sayi;
+    (void)o;
+}
+
 // What "Kartını Aç" does around the card itself, for the subscriber the
 // lists reach last: find it among all subscribers for the card, then find
 // it again in the list after the list is read anew.
@@ -202,6 +222,12 @@ BENCHMARK(BM_AboneListesiTurkceAdFiltresi)->Apply(argumanlar);
 BENCHMARK(BM_AboneListesiBakiyeFiltresi)->Apply(argumanlar);
 BENCHMARK(BM_AboneListesiSiralamaDegisimi)->Apply(argumanlar);
 BENCHMARK(BM_AboneKartiAcma)->Apply(argumanlar);
+BENCHMARK(BM_AboneListesiKayitSayisi)->Apply([](benchmark::internal::Benchmark* b) {
+    for (int bakiye : {0, 1})
+        b->Args({bench::ortamSayisi("VANDREL_BENCH_ABONE", 100000), bench::ortamSayisi("VANDREL_BENCH_HAREKET", 2000000),
+                 bakiye});
+    b->Unit(benchmark::kMillisecond)->MinTime(2.0);
+});
 
 } // namespace
 
