@@ -7,6 +7,8 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MessageService.h"
 #include "records/subscribers/F_AboneU.h"
 #include "records/subscribers/K_AboneU.h"
@@ -27,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 using namespace testsupport;
 
@@ -216,6 +219,15 @@ TEST_F(AboneListeFormTest, EmptyListOpensNoCard) {
     EXPECT_EQ(K_AboneF, nullptr);
 }
 
+// A block of PSQL (its :names are its own variables), committed.
+void blokCalistir(db::Database& Vt, const char* Sql) {
+    db::Transaction tr(Vt);
+    db::Statement st(Vt, &tr);
+    st.setParamCheck(false);
+    st.execute(QString::fromUtf8(Sql));
+    tr.commit();
+}
+
 // Movements that owe, that are paid, partly paid, paid in full with
 // amounts a double cannot hold exactly, without amounts, and of a plate
 // written in other letters (plates are matched exactly, so "34 ef 300"
@@ -286,17 +298,11 @@ TEST_F(BakiyeListesi, TotalsAreThePlatesWholeSumsAndTheBalanceFilterFollowsThem)
 
 TEST_F(BakiyeListesi, CountShowsAfterTheFirstPageWithoutFetchingTheRest) {
     // 120 more subscribers owing 10 each: more than the grid's first pages.
-    {
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement st(dm->Vandrel_DB, &tr);
-        st.setParamCheck(false);   // :I is the block's own variable
-        st.execute(QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 120) DO BEGIN "
-            "INSERT INTO ABONE (BLABONEKODU, ADI, PLAKA, AKTIF) VALUES (1000 + :I, 'Ek ' || :I, 'T ' || :I, '1'); "
-            "INSERT INTO HAREKET (BLHRKKODU, PLAKA, ARACDURUM, TOPLAMUCRET, ODENEN) "
-            "VALUES (1000 + :I, 'T ' || :I, 'O', 10, 0); I = I + 1; END END"));
-        tr.commit();
-    }
+    blokCalistir(dm->Vandrel_DB,
+                 "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 120) DO BEGIN "
+                 "INSERT INTO ABONE (BLABONEKODU, ADI, PLAKA, AKTIF) VALUES (1000 + :I, 'Ek ' || :I, 'T ' || :I, '1'); "
+                 "INSERT INTO HAREKET (BLHRKKODU, PLAKA, ARACDURUM, TOPLAMUCRET, ODENEN) "
+                 "VALUES (1000 + :I, 'T ' || :I, 'O', 10, 0); I = I + 1; END END");
     TF_AboneF f;
     f.CalcEditBAKIYE1->SetValue(10);
     f.IQGrapFiltreleClick();
@@ -304,6 +310,54 @@ TEST_F(BakiyeListesi, CountShowsAfterTheFirstPageWithoutFetchingTheRest) {
     EXPECT_EQ(f.StatusBar1Paneller[1]->text(), QStringLiteral("123"));
     EXPECT_LT(dm->AboneAra2_Ds.recordCount(), 123);
     EXPECT_EQ(f.KayitSayisi(), 123);
+}
+
+// The pages the database reads for the list's first page, in each of its
+// orders either way round and with a balance filter, stay what they are
+// when the subscribers grow tenfold (each plate with the same history):
+// no order sorts, and no filter tests, every subscriber before the page.
+TEST_F(AboneListeFormTest, FirstPagesDoNotGrowWithTheSubscribers) {
+    // Subscribers From..To, each plate with ten movements, two unpaid.
+    auto ekle = [&](int Ilk, int Son) {
+        const QByteArray sql = QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = %1; DECLARE J INTEGER; BEGIN WHILE (I <= %2) DO BEGIN "
+            "INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, ISYERIADI, PLAKA, MARKA, ABONELIKBITIS, AKTIF) "
+            "VALUES (:I, 'Ad ' || :I, 'Soyad ' || MOD(:I * 7919, 10007), 'Firma ' || MOD(:I, 50), 'B ' || :I, "
+            "'Marka ' || MOD(:I, 30), DATEADD(MOD(:I, 400) DAY TO DATE '2024-01-01'), '1'); J = 1; "
+            "WHILE (J <= 10) DO BEGIN INSERT INTO HAREKET (BLHRKKODU, PLAKA, ARACDURUM, TOPLAMUCRET, ODENEN) "
+            "VALUES (:I * 100 + :J, 'B ' || :I, 'O', 10, IIF(:J <= 2, 0, 10)); J = J + 1; END "
+            "I = I + 1; END END").arg(Ilk).arg(Son).toUtf8();
+        blokCalistir(dm->Vandrel_DB, sql.constData());
+    };
+    auto sayfalar = [&] {
+        return dm.scalar(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
+                                        "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+            .toLongLong();
+    };
+    TF_AboneF f;
+    auto olc = [&] {
+        std::vector<qint64> v;
+        for (const double bakiye : {0.0, 20.0})
+            for (int sira = 0; sira < 7; ++sira)
+                for (const bool ters : {false, true}) {
+                    f.CalcEditBAKIYE1->SetValue(bakiye);
+                    f.RadioGroupSIRA->button(sira)->setChecked(true);
+                    f.CheckBoxTERS->setChecked(ters);
+                    const qint64 once = sayfalar();
+                    f.IQGrapFiltreleClick();
+                    dm->AboneAra2_Ds.fetchMore(50 - dm->AboneAra2_Ds.recordCount());
+                    v.push_back(sayfalar() - once);
+                    EXPECT_EQ(dm->AboneAra2_Ds.recordCount(), 50);
+                }
+        return v;
+    };
+    ekle(100, 299);
+    const std::vector<qint64> az = olc();
+    ekle(300, 2299);
+    const std::vector<qint64> cok = olc();
+    for (size_t i = 0; i < az.size(); ++i)
+        EXPECT_LE(cok[i], az[i] * 12 / 10) << "balance " << (i >= 14) << ", order " << (i % 14) / 2
+                                           << (i % 2 ? " reversed" : "");
 }
 
 TEST_F(AboneListeFormTest, RowOpensItsCardAndTheListComesBackOnIt) {
