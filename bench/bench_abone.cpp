@@ -1,10 +1,14 @@
 // The subscriber list over a large database (subscribers and movements as
 // arguments, 100,000 and 2,000,000 by default): the time until the first
 // page shows, until a filtered first page shows (by a Turkish name, by
-// balance), and after a change of the sort.
+// balance), after a change of the sort, opening the card of the row the
+// list reaches last, and the count that follows the first page. Each reports its work per run beside its time:
+// pages the connection fetched (MON$IO_STATS), statements prepared and
+// executed, and the list rows fetched.
 #include "bench/BenchOrtam.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
+#include "platform/db/Counters.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/MessageService.h"
@@ -21,6 +25,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -66,6 +71,36 @@ Ortam& ortam(const benchmark::State& state) {
     return *ortam_;
 }
 
+// Pages the data module's connection has fetched so far.
+qint64 sayfalar() {
+    db::Transaction tr(D_Genel->Vandrel_DB);
+    db::Statement st(D_Genel->Vandrel_DB, &tr);
+    st.prepare(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
+                              "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    st.execute();
+    const qint64 n = st.fetch() ? st.value(0).toLongLong() : 0;
+    st.close();
+    tr.commit();
+    return n;
+}
+
+// The work of the runs between its making and its end, per run, as the
+// benchmark's counters: pages fetched (the two monitoring reads' own
+// share included), statements, and the list's rows in memory at the end.
+struct Is {
+    benchmark::State& state;
+    const qint64 sayfa0 = sayfalar();
+    const db::CallCounts sayi0 = db::callCounts();
+    explicit Is(benchmark::State& s) : state(s) {}
+    ~Is() {
+        const double n = std::max<double>(1, static_cast<double>(state.iterations()));
+        const db::CallCounts d = db::callCounts() - sayi0;
+        state.counters["sayfa"] = static_cast<double>(sayfalar() - sayfa0) / n;
+        state.counters["komut"] = static_cast<double>(d.prepares + d.executes) / n;
+        state.counters["liste_satir"] = D_Genel->AboneAra2_Ds.active() ? D_Genel->AboneAra2_Ds.recordCount() : 0;
+    }
+};
+
 // What the grid does when the list opens: the first page of rows.
 void ilkSayfa(TF_AboneF& f) {
     f.IQGrapFiltreleClick();
@@ -76,8 +111,11 @@ void BM_AboneListesiIlkSayfa(benchmark::State& state) {
     Ortam& o = ortam(state);
     ui::ScriptedResponder cevaplar;
     TF_AboneF f;
-    for (auto _ : state)
-        ilkSayfa(f);
+    {
+        Is is(state);
+        for (auto _ : state)
+            ilkSayfa(f);
+    }
     state.counters["satir"] = f.KayitSayisi();
     (void)o;
 }
@@ -87,8 +125,11 @@ void BM_AboneListesiTurkceAdFiltresi(benchmark::State& state) {
     ui::ScriptedResponder cevaplar;
     TF_AboneF f;
     f.EditADI->setText(QStringLiteral("şük"));
-    for (auto _ : state)
-        ilkSayfa(f);
+    {
+        Is is(state);
+        for (auto _ : state)
+            ilkSayfa(f);
+    }
     state.counters["satir"] = f.KayitSayisi();
     (void)o;
 }
@@ -98,8 +139,11 @@ void BM_AboneListesiBakiyeFiltresi(benchmark::State& state) {
     ui::ScriptedResponder cevaplar;
     TF_AboneF f;
     f.CalcEditBAKIYE1->SetValue(20);
-    for (auto _ : state)
-        ilkSayfa(f);
+    {
+        Is is(state);
+        for (auto _ : state)
+            ilkSayfa(f);
+    }
     state.counters["satir"] = f.KayitSayisi();
     (void)o;
 }
@@ -110,6 +154,7 @@ void BM_AboneListesiSiralamaDegisimi(benchmark::State& state) {
     TF_AboneF f;
     ilkSayfa(f);
     int i = 0;
+    Is is(state);
     for (auto _ : state) {
         // surname, end date, plate in turn, every other one reversed
         const int sira[] = {2, 6, 4};
@@ -118,6 +163,26 @@ void BM_AboneListesiSiralamaDegisimi(benchmark::State& state) {
         ++i;
         ilkSayfa(f);
     }
+    (void)o;
+}
+
+// The count the status bar shows after the first page, unfiltered and
+// with the balance filter.
+void BM_AboneListesiKayitSayisi(benchmark::State& state) {
+    Ortam& o = ortam(state);
+    ui::ScriptedResponder cevaplar;
+    TF_AboneF f;
+    if (state.range(2))
+        f.CalcEditBAKIYE1->SetValue(20);
+    int sayi = 0;
+    {
+        Is is(state);
+        for (auto _ : state) {
+            ilkSayfa(f);
+            sayi = f.KayitSayisi();
+        }
+    }
+    state.counters["satir"] = sayi;
     (void)o;
 }
 
@@ -131,6 +196,7 @@ void BM_AboneKartiAcma(benchmark::State& state) {
     ilkSayfa(f);
     TD_Genel& v = *D_Genel;
     const double kod = o.abone;
+    Is is(state);
     for (auto _ : state) {
         if (v.Abone_Ds.active())
             v.Abone_Ds.refresh();
@@ -142,6 +208,7 @@ void BM_AboneKartiAcma(benchmark::State& state) {
         if (!v.AboneAra2_Ds.locate(QStringLiteral("BLABONEKODU"), kod))
             state.SkipWithError("not in the list");
     }
+    state.counters["abone_satir"] = v.Abone_Ds.recordCount();
     v.Abone_Ds.close();
 }
 
@@ -155,6 +222,12 @@ BENCHMARK(BM_AboneListesiTurkceAdFiltresi)->Apply(argumanlar);
 BENCHMARK(BM_AboneListesiBakiyeFiltresi)->Apply(argumanlar);
 BENCHMARK(BM_AboneListesiSiralamaDegisimi)->Apply(argumanlar);
 BENCHMARK(BM_AboneKartiAcma)->Apply(argumanlar);
+BENCHMARK(BM_AboneListesiKayitSayisi)->Apply([](benchmark::internal::Benchmark* b) {
+    for (int bakiye : {0, 1})
+        b->Args({bench::ortamSayisi("VANDREL_BENCH_ABONE", 100000), bench::ortamSayisi("VANDREL_BENCH_HAREKET", 2000000),
+                 bakiye});
+    b->Unit(benchmark::kMillisecond)->MinTime(2.0);
+});
 
 } // namespace
 

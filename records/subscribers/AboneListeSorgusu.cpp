@@ -8,14 +8,21 @@
 
 namespace {
 
-// A subscriber's totals over the movements of its plate, each 0 without
-// movements. Each is read through the index on HAREKET.PLAKA for one
-// subscriber, so only the rows fetched (or the rows a balance filter
-// tests) cost a look-up, never the whole movement table.
+// A subscriber's charged and paid totals over the movements of its plate,
+// each 0 without movements, read through the index on HAREKET.PLAKA for
+// the rows fetched only.
 QString toplam(const char* Ifade) {
     return QStringLiteral("COALESCE((SELECT SUM(%1) FROM HAREKET HR WHERE HR.PLAKA=ABONE.PLAKA),0)")
         .arg(QString::fromLatin1(Ifade));
 }
+
+// Its balance: charged minus paid of the movements that still owe (the
+// others add an exact 0), through the index that holds only those, so a
+// balance filter tests each subscriber it passes at the cost of its open
+// debts, not of its plate's whole history.
+const QString kBakiye = QStringLiteral(
+    "COALESCE((SELECT SUM(COALESCE(HB.TOPLAMUCRET,0)-COALESCE(HB.ODENEN,0)) FROM HAREKET HB "
+    "WHERE IIF(COALESCE(HB.TOPLAMUCRET, 0) <> COALESCE(HB.ODENEN, 0), HB.PLAKA, NULL)=ABONE.PLAKA),0)");
 
 bool sadeceRakam(const QString& s) {
     if (s.isEmpty())
@@ -30,7 +37,9 @@ bool sadeceRakam(const QString& s) {
 
 TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& F) {
     TAboneListeSorgusu s;
-    QStringList kosullar{QStringLiteral("WHERE BLABONEKODU>0")};
+    // (+0: the key's index would be read whole for a condition every
+    // subscriber meets; a typed key range below does use it.)
+    QStringList kosullar{QStringLiteral("WHERE BLABONEKODU+0>0")};
     auto parametre = [&](const QString& Ad, const QVariant& Deger) { s.Parametreler.emplace_back(Ad, Deger); };
 
     if (const QString k = F.KodBas.trimmed(); sadeceRakam(k)) {
@@ -66,66 +75,36 @@ TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& F) {
         parametre(QStringLiteral("BITIS2"), F.BitisBit);
     }
 
-    static const char* const siralar[] = {"BLABONEKODU", "ADI",   "SOYADI",       "ISYERIADI",
-                                          "PLAKA",       "MARKA", "ABONELIKBITIS"};
-    const int i = F.Siralama >= 0 && F.Siralama < 7 ? F.Siralama : 1;
-    const bool bakiyeli = F.BakiyeBas != 0 || F.BakiyeBit != 0;
-    const QString tablo = bakiyeli ? QStringLiteral("L.") : QStringLiteral("ABONE.");
-    const QString yon = F.Ters ? QStringLiteral(" DESC") : QString();
-    QString sira = QStringLiteral("ORDER BY ") + tablo + QString::fromLatin1(siralar[i]) + yon;
-    // Equal names keep one order, so a row can be found again.
-    if (i != 0)
-        sira += QStringLiteral(", ") + tablo + QStringLiteral("BLABONEKODU") + yon;
-
-    if (!bakiyeli) {
-        // Without a balance filter only the rows the grid fetches have their
-        // totals read.
-        const QStringList secim{
-            QStringLiteral("SELECT ABONE.*,"),
-            toplam("COALESCE(HR.TOPLAMUCRET,0)") + QStringLiteral(" TPL_UCRET,"),
-            toplam("COALESCE(HR.ODENEN,0)") + QStringLiteral(" TPL_ODENEN,"),
-            toplam("COALESCE(HR.TOPLAMUCRET,0)-COALESCE(HR.ODENEN,0)") + QStringLiteral(" TPL_BAKIYE"),
-            QStringLiteral("FROM ABONE"),
-        };
-        s.Sql = (secim + kosullar + QStringList{sira}).join(u'\n');
-        s.SayimSql = (QStringList{QStringLiteral("SELECT COUNT(*) FROM ABONE")} + kosullar).join(u'\n');
-        return s;
-    }
-
-    // A balance filter needs every subscriber's balance: the movements are
-    // summed per plate in one pass over the table and joined by hash, which
-    // over millions of movements is many times quicker than a look-up per
-    // subscriber. (The plate is grouped as an expression so that the pass
-    // reads the table in order instead of walking the plate index.)
-    // Subscribers without movements have a balance of 0 and are added when
-    // 0 is within the filter.
-    QStringList bakiyeKosullari;
+    // A balance filter of 0 is left out.
     if (F.BakiyeBas != 0) {
-        bakiyeKosullari << QStringLiteral("AND T.U-T.O>=:BAKIYE1");
+        kosullar << QStringLiteral("AND ") + kBakiye + QStringLiteral(">=:BAKIYE1");
         parametre(QStringLiteral("BAKIYE1"), F.BakiyeBas);
     }
     if (F.BakiyeBit != 0) {
-        bakiyeKosullari << QStringLiteral("AND T.U-T.O<=:BAKIYE2");
+        kosullar << QStringLiteral("AND ") + kBakiye + QStringLiteral("<=:BAKIYE2");
         parametre(QStringLiteral("BAKIYE2"), F.BakiyeBit);
     }
-    const bool sifirDahil = F.BakiyeBas <= 0 && F.BakiyeBit >= 0;   // an unset bound is 0
-    QStringList birlesim{
-        QStringLiteral("SELECT ABONE.*, T.U TPL_UCRET, T.O TPL_ODENEN, T.U-T.O TPL_BAKIYE FROM ABONE"),
-        QStringLiteral("JOIN (SELECT HR.PLAKA||'' P, SUM(COALESCE(HR.TOPLAMUCRET,0)) U, "
-                       "SUM(COALESCE(HR.ODENEN,0)) O FROM HAREKET HR GROUP BY 1) T ON T.P=ABONE.PLAKA"),
+
+    // Every order walks an index of its own (equal values in key order, so
+    // a row can be found again), and the rows are read, their totals
+    // summed and the filters tested only until the grid has its page.
+    static const char* const siralar[] = {"BLABONEKODU", "ADI",   "SOYADI",       "ISYERIADI",
+                                          "PLAKA",       "MARKA", "ABONELIKBITIS"};
+    const int i = F.Siralama >= 0 && F.Siralama < 7 ? F.Siralama : 1;
+    const QString yon = F.Ters ? QStringLiteral(" DESC") : QString();
+    QString sira = QStringLiteral("ORDER BY ABONE.") + QString::fromLatin1(siralar[i]) + yon;
+    if (i != 0)
+        sira += QStringLiteral(", ABONE.BLABONEKODU") + yon;
+
+    const QStringList secim{
+        QStringLiteral("SELECT ABONE.*,"),
+        toplam("COALESCE(HR.TOPLAMUCRET,0)") + QStringLiteral(" TPL_UCRET,"),
+        toplam("COALESCE(HR.ODENEN,0)") + QStringLiteral(" TPL_ODENEN,"),
+        kBakiye + QStringLiteral(" TPL_BAKIYE"),
+        QStringLiteral("FROM ABONE"),
     };
-    birlesim << kosullar << bakiyeKosullari;
-    if (sifirDahil) {
-        birlesim << QStringLiteral("UNION ALL")
-                 << QStringLiteral("SELECT ABONE.*, CAST(0 AS DOUBLE PRECISION), CAST(0 AS DOUBLE PRECISION), "
-                                   "CAST(0 AS DOUBLE PRECISION) FROM ABONE")
-                 << kosullar
-                 << QStringLiteral("AND NOT EXISTS (SELECT 1 FROM HAREKET HR WHERE HR.PLAKA=ABONE.PLAKA)");
-    }
-    // The count rides on every row: the sums are made once, not again for
-    // a count of their own.
-    s.Sql = QStringLiteral("SELECT L.*, COUNT(*) OVER () KAYITSAYISI FROM (\n") + birlesim.join(u'\n') +
-            QStringLiteral("\n) L\n") + sira;
+    s.Sql = (secim + kosullar + QStringList{sira}).join(u'\n');
+    s.SayimSql = (QStringList{QStringLiteral("SELECT COUNT(*) FROM ABONE")} + kosullar).join(u'\n');
     return s;
 }
 

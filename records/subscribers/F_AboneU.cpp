@@ -30,6 +30,7 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -318,23 +319,35 @@ void TF_AboneF::IQGrapFiltreleClick() {
         IslemGizle();
         QApplication::restoreOverrideCursor();
     });
-    const TAboneListeSorgusu s = AboneListesiniAc(q, Filtre());
+    sayim_ = AboneListesiniAc(q, Filtre());
+    // The count comes from the database (the list fetches only what it
+    // shows), after the first page is on the screen.
+    sayimBekliyor_ = true;
+    StatusBar1Paneller[1]->clear();
+    QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { KayitSayisi(); }); });
+}
 
-    // The count comes from the database: the list fetches only what it shows.
-    if (s.SayimSql.isEmpty()) {
-        kayitSayisi_ = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("KAYITSAYISI")).asInteger();
-        StatusBar1Paneller[1]->setText(QString::number(kayitSayisi_));
-        return;
+int TF_AboneF::KayitSayisi() {
+    if (!sayimBekliyor_)
+        return kayitSayisi_;
+    sayimBekliyor_ = false;
+    db::DataSet& q = D_Genel->AboneAra2_Ds;
+    if (!q.active() || q.selectSql() != sayim_.Sql) {
+        kayitSayisi_ = 0;
+    } else if (q.allFetched()) {
+        kayitSayisi_ = q.recordCount();
+    } else {
+        db::Statement say(q.database(), &q.transaction());
+        say.prepare(sayim_.SayimSql);
+        for (const auto& [ad, deger] : sayim_.Parametreler)
+            if (say.hasParam(ad))
+                say.setParam(ad, deger);
+        say.execute();
+        kayitSayisi_ = say.fetch() ? say.value(0).toInt() : 0;
+        say.close();
     }
-    db::Statement say(q.database(), &q.transaction());
-    say.prepare(s.SayimSql);
-    for (const auto& [ad, deger] : s.Parametreler)
-        if (say.hasParam(ad))
-            say.setParam(ad, deger);
-    say.execute();
-    kayitSayisi_ = say.fetch() ? say.value(0).toInt() : 0;
-    say.close();
     StatusBar1Paneller[1]->setText(QString::number(kayitSayisi_));
+    return kayitSayisi_;
 }
 
 void TF_AboneF::IQGrapHepsiClick() {

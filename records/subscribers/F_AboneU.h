@@ -42,12 +42,12 @@ struct TAboneListeFiltresi {
 
 // The list's statement, the count over the same conditions, and the
 // parameters both take. Text filters are compared in Turkish upper case on
-// both sides; the balances of a subscriber without movements are 0; a
-// subscriber's totals are read through the movements' plate index only for
-// the rows that are fetched (or filtered by balance).
+// both sides; the totals of a subscriber without movements are 0; its
+// charged and paid totals are read through the movements' plate index only
+// for the rows that are fetched, its balance (also for a balance filter)
+// from its plate's movements that still owe.
 struct TAboneListeSorgusu {
     QString Sql;
-    // Empty when every row of Sql carries the count as KAYITSAYISI.
     QString SayimSql;
     std::vector<std::pair<QString, QVariant>> Parametreler;
 };
@@ -134,7 +134,9 @@ public:
     void ListelenenAbonelerezelSMSYolla1Click();
     void FormShow();
     void FormClose();
-    int KayitSayisi() const { return kayitSayisi_; }
+    // The number of listed rows, also shown in the status bar; counted
+    // after the first page shows, or at once when asked for before.
+    int KayitSayisi();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -145,6 +147,8 @@ protected:
 private:
     void olustur();
     int kayitSayisi_ = 0;
+    TAboneListeSorgusu sayim_;
+    bool sayimBekliyor_ = false;
     bool gosterildi_ = false;
 };
 

@@ -7,6 +7,8 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MessageService.h"
 #include "records/subscribers/F_AboneU.h"
 #include "records/subscribers/K_AboneU.h"
@@ -19,11 +21,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
+#include <array>
 #include <functional>
+#include <map>
 #include <set>
+#include <vector>
 
 using namespace testsupport;
 
@@ -211,6 +217,147 @@ TEST_F(AboneListeFormTest, EmptyListOpensNoCard) {
     EXPECT_EQ(kutular.records()[0].text, QStringLiteral("Listelenmiş kayıt bulunamadı..."));
     EXPECT_EQ(kutular.records()[0].caption, QStringLiteral("Bilgi"));
     EXPECT_EQ(K_AboneF, nullptr);
+}
+
+// A block of PSQL (its :names are its own variables), committed.
+void blokCalistir(db::Database& Vt, const char* Sql) {
+    db::Transaction tr(Vt);
+    db::Statement st(Vt, &tr);
+    st.setParamCheck(false);
+    st.execute(QString::fromUtf8(Sql));
+    tr.commit();
+}
+
+// Movements that owe, that are paid, partly paid, paid in full with
+// amounts a double cannot hold exactly, without amounts, and of a plate
+// written in other letters (plates are matched exactly, so "34 ef 300"
+// belongs to no subscriber).
+struct BakiyeListesi : AboneListeFixture {
+    void SetUp() override {
+        AboneListeFixture::SetUp();
+        const struct {
+            const char* plaka;
+            QVariant ucret, odenen;
+        } ekler[] = {
+            {"34 AB 100", 10.1, 10.1},  {"34 AB 100", 0.3, 0.1},     {"34 EF 300", {}, {}},
+            {"34 EF 300", 15.5, {}},    {"34 ef 300", 99.0, 0.0},    {"06 34 500", 7.25, 7.25},
+            {"06 34 500", 0.7, 0.7},
+        };
+        double k = 100;
+        for (const auto& e : ekler) {
+            SqlAlanlar alanlar{{"BLHRKKODU", k++},
+                               {"PLAKA", QString::fromLatin1(e.plaka)},
+                               {"GIRISTARIHI", QDate(2024, 5, 2)},
+                               {"ARACDURUM", QStringLiteral("O")}};
+            if (e.ucret.isValid())
+                alanlar.emplace_back("TOPLAMUCRET", e.ucret);
+            if (e.odenen.isValid())
+                alanlar.emplace_back("ODENEN", e.odenen);
+            sqlSatirEkle(dm->Vandrel_DB, QStringLiteral("HAREKET"), alanlar);
+        }
+    }
+};
+
+TEST_F(BakiyeListesi, TotalsAreThePlatesWholeSumsAndTheBalanceFilterFollowsThem) {
+    // Charged, paid and balance of each subscriber, summed by hand.
+    const std::map<double, std::array<double, 3>> beklenen{
+        {1, {130.4, 70.2, 60.2}}, {2, {50, 80, -30}}, {3, {15.5, 0, 15.5}},
+        {4, {10, 0, 10}},         {5, {7.95, 7.95, 0}},
+    };
+    TF_AboneF f;
+    f.IQGrapFiltreleClick();
+    db::DataSet& q = dm->AboneAra2_Ds;
+    q.fetchAll();
+    ASSERT_EQ(q.recordCount(), 5);
+    for (q.first(); !q.eof(); q.next()) {
+        const double kod = q.fieldByName(QStringLiteral("BLABONEKODU")).asFloat();
+        const auto& b = beklenen.at(kod);
+        EXPECT_NEAR(q.fieldByName(QStringLiteral("TPL_UCRET")).asFloat(), b[0], 1e-9) << kod;
+        EXPECT_NEAR(q.fieldByName(QStringLiteral("TPL_ODENEN")).asFloat(), b[1], 1e-9) << kod;
+        EXPECT_NEAR(q.fieldByName(QStringLiteral("TPL_BAKIYE")).asFloat(), b[2], 1e-9) << kod;
+    }
+
+    // The balance filter lists those whose balance is within the bounds,
+    // each bound included; the count is the database's, asked for before
+    // any row beyond the first is fetched.
+    const struct {
+        double bas, bit;
+        std::set<double> liste;
+    } araliklar[] = {
+        {10, 0, {1, 3, 4}},  {0, 10, {2, 4, 5}}, {15.5, 0, {1, 3}},      {-30, -30, {2}},
+        {0, -0.01, {2}},     {0.01, 15.5, {3, 4}}, {60.3, 0, {}},        {-100, 100, {1, 2, 3, 4, 5}},
+    };
+    for (const auto& a : araliklar) {
+        f.CalcEditBAKIYE1->SetValue(a.bas);
+        f.CalcEditBAKIYE2->SetValue(a.bit);
+        f.IQGrapFiltreleClick();
+        EXPECT_EQ(f.KayitSayisi(), static_cast<int>(a.liste.size())) << a.bas << " " << a.bit;
+        EXPECT_EQ(listelenen(), a.liste) << a.bas << " " << a.bit;
+    }
+}
+
+TEST_F(BakiyeListesi, CountShowsAfterTheFirstPageWithoutFetchingTheRest) {
+    // 120 more subscribers owing 10 each: more than the grid's first pages.
+    blokCalistir(dm->Vandrel_DB,
+                 "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 120) DO BEGIN "
+                 "INSERT INTO ABONE (BLABONEKODU, ADI, PLAKA, AKTIF) VALUES (1000 + :I, 'Ek ' || :I, 'T ' || :I, '1'); "
+                 "INSERT INTO HAREKET (BLHRKKODU, PLAKA, ARACDURUM, TOPLAMUCRET, ODENEN) "
+                 "VALUES (1000 + :I, 'T ' || :I, 'O', 10, 0); I = I + 1; END END");
+    TF_AboneF f;
+    f.CalcEditBAKIYE1->SetValue(10);
+    f.IQGrapFiltreleClick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.StatusBar1Paneller[1]->text(), QStringLiteral("123"));
+    EXPECT_LT(dm->AboneAra2_Ds.recordCount(), 123);
+    EXPECT_EQ(f.KayitSayisi(), 123);
+}
+
+// The pages the database reads for the list's first page, in each of its
+// orders either way round and with a balance filter, stay what they are
+// when the subscribers grow tenfold (each plate with the same history):
+// no order sorts, and no filter tests, every subscriber before the page.
+TEST_F(AboneListeFormTest, FirstPagesDoNotGrowWithTheSubscribers) {
+    // Subscribers From..To, each plate with ten movements, two unpaid.
+    auto ekle = [&](int Ilk, int Son) {
+        const QByteArray sql = QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = %1; DECLARE J INTEGER; BEGIN WHILE (I <= %2) DO BEGIN "
+            "INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, ISYERIADI, PLAKA, MARKA, ABONELIKBITIS, AKTIF) "
+            "VALUES (:I, 'Ad ' || :I, 'Soyad ' || MOD(:I * 7919, 10007), 'Firma ' || MOD(:I, 50), 'B ' || :I, "
+            "'Marka ' || MOD(:I, 30), DATEADD(MOD(:I, 400) DAY TO DATE '2024-01-01'), '1'); J = 1; "
+            "WHILE (J <= 10) DO BEGIN INSERT INTO HAREKET (BLHRKKODU, PLAKA, ARACDURUM, TOPLAMUCRET, ODENEN) "
+            "VALUES (:I * 100 + :J, 'B ' || :I, 'O', 10, IIF(:J <= 2, 0, 10)); J = J + 1; END "
+            "I = I + 1; END END").arg(Ilk).arg(Son).toUtf8();
+        blokCalistir(dm->Vandrel_DB, sql.constData());
+    };
+    auto sayfalar = [&] {
+        return dm.scalar(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
+                                        "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+            .toLongLong();
+    };
+    TF_AboneF f;
+    auto olc = [&] {
+        std::vector<qint64> v;
+        for (const double bakiye : {0.0, 20.0})
+            for (int sira = 0; sira < 7; ++sira)
+                for (const bool ters : {false, true}) {
+                    f.CalcEditBAKIYE1->SetValue(bakiye);
+                    f.RadioGroupSIRA->button(sira)->setChecked(true);
+                    f.CheckBoxTERS->setChecked(ters);
+                    const qint64 once = sayfalar();
+                    f.IQGrapFiltreleClick();
+                    dm->AboneAra2_Ds.fetchMore(50 - dm->AboneAra2_Ds.recordCount());
+                    v.push_back(sayfalar() - once);
+                    EXPECT_EQ(dm->AboneAra2_Ds.recordCount(), 50);
+                }
+        return v;
+    };
+    ekle(100, 299);
+    const std::vector<qint64> az = olc();
+    ekle(300, 2299);
+    const std::vector<qint64> cok = olc();
+    for (size_t i = 0; i < az.size(); ++i)
+        EXPECT_LE(cok[i], az[i] * 12 / 10) << "balance " << (i >= 14) << ", order " << (i % 14) / 2
+                                           << (i % 2 ? " reversed" : "");
 }
 
 TEST_F(AboneListeFormTest, RowOpensItsCardAndTheListComesBackOnIt) {
