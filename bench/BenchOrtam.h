@@ -7,7 +7,10 @@
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "tests/support/TempProgram.h"
+
+#include <benchmark/benchmark.h>
 
 #include <QDateTime>
 #include <QTimer>
@@ -72,6 +75,46 @@ struct AnaPencereOrtami : VeritabaniOrtami {
   explicit AnaPencereOrtami(const std::function<void(db::Statement &)> &doldur)
       : VeritabaniOrtami(doldur), ana(anaPencere(*dm)) {}
   ~AnaPencereOrtami() { ana.reset(); }
+};
+
+// Database pages this attachment has fetched so far (from the engine's
+// monitoring tables, read in a transaction of its own): subtract two
+// readings to count the pages an operation read.
+inline qint64 sayfaOkumalari(db::Database &vt) {
+    db::Transaction tr(vt, db::TransactionParams{false, true, false, true});
+    db::Statement st(vt, &tr);
+    st.execute(QStringLiteral("SELECT I.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS I "
+                              "ON I.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    const qint64 n = st.fetch() ? st.value(0).toLongLong() : 0;
+    st.close();
+    tr.commit();
+    return n;
+}
+
+// The pages the timed part of each iteration reads, between basla() and
+// bitir() (the readings themselves are not timed); their mean goes into the
+// counter "sayfa".
+class SayfaSayaci {
+public:
+    SayfaSayaci(benchmark::State &State, db::Database &Vt) : state_(State), vt_(Vt) {}
+    ~SayfaSayaci() { state_.counters["sayfa"] = adet_ ? static_cast<double>(toplam_) / adet_ : 0.0; }
+    void basla() {
+        state_.PauseTiming();
+        once_ = sayfaOkumalari(vt_);
+        state_.ResumeTiming();
+    }
+    void bitir() {
+        state_.PauseTiming();
+        toplam_ += sayfaOkumalari(vt_) - once_;
+        ++adet_;
+        state_.ResumeTiming();
+    }
+
+private:
+    benchmark::State &state_;
+    db::Database &vt_;
+    qint64 once_ = 0, toplam_ = 0;
+    int adet_ = 0;
 };
 
 // A count the environment variable Ad sets (when above 0), else Varsayilan.

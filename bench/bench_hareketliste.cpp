@@ -18,6 +18,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -128,6 +129,34 @@ void BM_HareketTumToplamlar(benchmark::State& state) {
     benchmark::DoNotOptimize(o.gunler);
 }
 
+// The totals and the count of the whole table asked for from the window
+// ("Alt Toplam Hesapla", then "?"): the window is held only while the
+// computation starts (counter pencere_ms); the figures follow from a
+// connection of their own (the time of an iteration: until they show).
+void BM_HareketTumToplamlarArkada(benchmark::State& state) {
+    Ortam& o = ortam(static_cast<int>(state.range(0)));
+    ui::ScriptedResponder cevaplar;
+    TF_HareketF f;
+    f.FormShow();
+    double tutulan = 0;
+    int adet = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.IQGrapHepsiClick();   // the figures of an earlier round are not kept
+        state.ResumeTiming();
+        const auto bas = std::chrono::steady_clock::now();
+        f.AltToplamIste();
+        f.SayiIste();
+        tutulan += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count();
+        ++adet;
+        while (f.ToplamHesaplaniyor())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    state.counters["pencere_ms"] = adet ? tutulan / adet : 0;
+    state.counters["satir"] = f.KayitSayisi();
+    benchmark::DoNotOptimize(o.gunler);
+}
+
 void BM_HareketSiralamaDegisikligi(benchmark::State& state) {
     Ortam& o = ortam(static_cast<int>(state.range(0)));
     ui::ScriptedResponder cevaplar;
@@ -172,13 +201,16 @@ void BM_KasaIlkSayfa(benchmark::State& state) {
     ui::ScriptedResponder cevaplar;
     TF_KasaHrF f;
     f.FormShow();
+    bench::SayfaSayaci sayfa(state, o.dm->Vandrel_DB);
     int satir = 0;
     for (auto _ : state) {
+        sayfa.basla();
         db::DataSet& q = o.dm->KasaHrAra_Ds;
         q.close();
         q.setSelectSql(KasaListeSorgusu(f.Filtre()).Sql);
         q.open();
         satir = ilkSayfa(q);
+        sayfa.bitir();
     }
     state.counters["satir"] = satir;
 }
@@ -188,14 +220,17 @@ void BM_KasaSiralamaDegisikligi(benchmark::State& state) {
     ui::ScriptedResponder cevaplar;
     TF_KasaHrF f;
     f.FormShow();
+    bench::SayfaSayaci sayfa(state, o.dm->Vandrel_DB);
     bool tarih = false;
     int satir = 0;
     for (auto _ : state) {
         tarih = !tarih;
+        sayfa.basla();
         kasaGunu(f, o.ortaGun());
         f.RadioGroupSIRA->button(tarih ? 1 : 0)->setChecked(true);
         f.IQGrapFiltreleClick();
         satir = ilkSayfa(o.dm->KasaHrAra_Ds);
+        sayfa.bitir();
     }
     state.counters["satir"] = satir;
 }
@@ -208,6 +243,7 @@ BENCHMARK(BM_HareketGunFiltresi)->Apply(argumanlar);
 BENCHMARK(BM_HareketGunToplamlari)->Apply(argumanlar);
 BENCHMARK(BM_HareketSiralamaDegisikligi)->Apply(argumanlar);
 BENCHMARK(BM_HareketTumToplamlar)->Apply(argumanlar);
+BENCHMARK(BM_HareketTumToplamlarArkada)->Apply(argumanlar);
 BENCHMARK(BM_KasaIlkSayfa)->Apply(argumanlar);
 BENCHMARK(BM_KasaGunu)->Apply(argumanlar);
 BENCHMARK(BM_KasaSiralamaDegisikligi)->Apply(argumanlar);

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -23,6 +24,8 @@
 
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -105,6 +108,38 @@ void BM_YediEminSiralamaDegisikligi(benchmark::State& state) {
     state.counters["satir"] = satir;
 }
 
+// Changes of order, one an iteration, through Siralar (choice, reversed) in
+// turn; the rows and the database pages each change read.
+void siraDegisiklikleri(benchmark::State& state, const std::vector<std::pair<int, bool>>& Siralar) {
+    Ortam& o = ortam(static_cast<int>(state.range(0)));
+    ui::ScriptedResponder cevaplar;
+    TF_YedEminF f;
+    bench::SayfaSayaci sayfa(state, o.dm->Vandrel_DB);
+    int satir = 0;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto [sira, ters] = Siralar[i++ % Siralar.size()];
+        sayfa.basla();
+        f.RadioGroupSira->button(sira)->setChecked(true);
+        f.CheckBoxTers->setChecked(ters);
+        f.IQGrapFiltreleClick();
+        satir = ilkSayfa(f.YedEmin_Q);
+        sayfa.bitir();
+    }
+    state.counters["satir"] = satir;
+}
+
+// Orders on the impound table's own columns, both ways round: licence name,
+// arrival date, registration surname, plate.
+void BM_YediEminKendiSirasi(benchmark::State& state) {
+    siraDegisiklikleri(state, {{4, false}, {13, true}, {9, false}, {0, true}, {4, true}, {13, false}});
+}
+
+// Orders on the joined tables' names: team, truck, firm.
+void BM_YediEminBagliSira(benchmark::State& state) {
+    siraDegisiklikleri(state, {{1, false}, {2, false}, {3, true}});
+}
+
 void BM_EkOnMegabayt(benchmark::State& state) {
     Ortam& o = ortam(10000);
     const QString yol = o.home.file(QStringLiteral("buyuk.pdf"));
@@ -143,6 +178,8 @@ void argumanlar(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_YediEminIlkSayfa)->Apply(argumanlar);
 BENCHMARK(BM_YediEminPlakaFiltresi)->Apply(argumanlar);
 BENCHMARK(BM_YediEminSiralamaDegisikligi)->Apply(argumanlar);
+BENCHMARK(BM_YediEminKendiSirasi)->Apply(argumanlar);
+BENCHMARK(BM_YediEminBagliSira)->Apply(argumanlar);
 BENCHMARK(BM_EkOnMegabayt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

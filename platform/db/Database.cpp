@@ -77,6 +77,13 @@ void Database::disconnect() {
     handle_ = 0;
 }
 
+void Database::cancelOperation() noexcept {
+    if (!connected())
+        return;
+    ISC_STATUS status[20];
+    fb_cancel_operation(status, &handle_, fb_cancel_raise);
+}
+
 void Database::forceClose() noexcept {
     if (!connected())
         return;

@@ -38,6 +38,11 @@ public:
     // Detaches ignoring every error (lost connection).
     void forceClose() noexcept;
     bool connected() const { return handle_ != 0; }
+    // Asks the engine to stop the call this attachment is running; that call
+    // then fails with the engine's "cancelled" error. May be called from
+    // another thread than the attachment's, but never while the attachment
+    // connects or detaches. Does nothing while detached.
+    void cancelOperation() noexcept;
 
     // The transaction that statements use when none is named.
     void setDefaultTransaction(Transaction* t) { defaultTransaction_ = t; }

@@ -68,6 +68,7 @@ void TAnaDetayKartF::olustur() {
     auto doldur = [this](QWidget* Sayfa, QGridLayout* g, int Satir, db::DataSet* ds,
                          const std::vector<TKartAlani>& Alanlar, const char* Grup) {
         int i = 0;
+        QHBoxLayout* hucre = nullptr;   // the edits under the last caption
         for (const TKartAlani& a : Alanlar) {
             if ((Grup == nullptr) != (a.grup == nullptr) || (Grup && QByteArray(Grup) != a.grup))
                 continue;
@@ -78,9 +79,18 @@ void TAnaDetayKartF::olustur() {
             if (a.enFazla > 0)
                 e->setMaxLength(a.enFazla);
             alanlar_[QString::fromLatin1(a.alan)] = e;
+            if (a.yaninda && hucre) {
+                hucre->addWidget(e, 1);
+                continue;
+            }
             const int satir = Satir + i / 2, sutun = (i % 2) * 2;
-            g->addWidget(new QLabel(QString::fromUtf8(a.baslik).trimmed(), Sayfa), satir, sutun);
-            g->addWidget(e, satir, sutun + 1);
+            auto* etiket = new QLabel(QString::fromUtf8(a.baslik).trimmed(), Sayfa);
+            etiket->setBuddy(e);
+            g->addWidget(etiket, satir, sutun);
+            hucre = new QHBoxLayout;
+            hucre->setContentsMargins(0, 0, 0, 0);
+            hucre->addWidget(e, 1);
+            g->addLayout(hucre, satir, sutun + 1);
             ++i;
         }
         g->setColumnStretch(1, 1);

@@ -26,6 +26,9 @@ struct TKartAlani {
     const char* baslik;
     int enFazla = 0;         // characters; 0: the field's size
     const char* grup = nullptr;   // group box caption on the master page
+    // Beside the field before it, under that field's caption (no caption of
+    // its own).
+    bool yaninda = false;
 };
 
 struct TAnaDetayAyari {

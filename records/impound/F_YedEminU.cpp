@@ -43,7 +43,11 @@ TF_YedEminF* F_YedEminF = nullptr;
 namespace {
 
 // Columns of the joined tables under names of their own: the tables share
-// key and text column names.
+// key and text column names. The key is compared as an expression: as a
+// condition on the key index it would have the database read that whole
+// index before the first row. The orders on the impound table's own columns
+// walk their indexes either way round; an order on a joined table's name
+// sorts the listed rows.
 const char* const kSecim =
     "SELECT YEDIEMIN.*, CEKICI.PLAKA AS CEKICIPLAKA, CEKICI.MARKA AS CEKICIMARKA, CEKICI.SOFOR, "
     "CEKICI.ARACTANIM, CEKICI.TEL AS CEKICITEL, CEKICI.CEP AS CEKICICEP, TRAFIKEKIP.EKIPTANIM, "
@@ -53,7 +57,7 @@ const char* const kSecim =
     "LEFT JOIN TRAFIKEKIP ON TRAFIKEKIP.BLEKKODU = YEDIEMIN.BLEKKODU\n"
     "LEFT JOIN CEKICI_FIRMA ON CEKICI_FIRMA.BLCFKODU = YEDIEMIN.BLCFKODU\n"
     "LEFT JOIN TRAFIKEKIP A ON A.BLEKKODU = YEDIEMIN.CIKISTALIMATIVERENEKIPBLKODU\n"
-    "WHERE YEDIEMIN.BLYEKODU > 0";
+    "WHERE YEDIEMIN.BLYEKODU+0 > 0";
 
 const char* const kSiralar[] = {"YEDIEMIN.RPLAKA",   "TRAFIKEKIP.EKIPTANIM",   "CEKICI.ARACTANIM",
                                 "CEKICI_FIRMA.FIRMA", "YEDIEMIN.EADI",        "YEDIEMIN.ESOYADI",

@@ -127,6 +127,14 @@ TF_HareketF::TF_HareketF(QWidget* parent) : QDialog(parent) {
     }
     if (AnaF)
         AnaF->HareketAltToplamHesapla = [this] { AltToplamHesapla(); };
+    Toplamlar.Hazir = [this](const THareketToplami& T) {
+        sonuc_ = T;
+        sonucuGoster();
+    };
+    Toplamlar.Hata = [this](std::exception_ptr Hata) {
+        toplamIstendi_ = sayiIstendi_ = false;
+        ui::runGuarded([&] { std::rethrow_exception(Hata); });
+    };
 }
 
 TF_HareketF::~TF_HareketF() {
@@ -378,8 +386,8 @@ void TF_HareketF::olustur() {
     connect(IQGrapFiltrele, &QToolButton::clicked, this, guvenli(&TF_HareketF::IQGrapFiltreleClick));
     connect(IQGrapHepsi, &QToolButton::clicked, this, guvenli(&TF_HareketF::IQGrapHepsiClick));
     connect(IQGrapTemizle, &QToolButton::clicked, this, guvenli(&TF_HareketF::Temizle));
-    connect(ButtonAltToplam, &QPushButton::clicked, this, guvenli(&TF_HareketF::AltToplamHesapla));
-    connect(ButtonSayi, &QToolButton::clicked, this, guvenli(&TF_HareketF::ButtonSayiClick));
+    connect(ButtonAltToplam, &QPushButton::clicked, this, guvenli(&TF_HareketF::AltToplamIste));
+    connect(ButtonSayi, &QToolButton::clicked, this, guvenli(&TF_HareketF::SayiIste));
     connect(ToolButtonKartiniAc, &QToolButton::clicked, this, guvenli(&TF_HareketF::ToolButtonKartiniAcClick));
     connect(MVRXDBGrid1, &QAbstractItemView::doubleClicked, this, guvenli(&TF_HareketF::ToolButtonKartiniAcClick));
     connect(ToolButtonFotoKaydet, &QToolButton::clicked, this, guvenli(&TF_HareketF::ToolButtonFotoKaydetClick));
@@ -391,7 +399,7 @@ void TF_HareketF::olustur() {
     kisayol(QKeySequence(Qt::Key_F2), guvenli(&TF_HareketF::IQGrapFiltreleClick));
     kisayol(QKeySequence(Qt::Key_F3), guvenli(&TF_HareketF::IQGrapHepsiClick));
     kisayol(QKeySequence(Qt::ALT | Qt::Key_T), guvenli(&TF_HareketF::Temizle));
-    kisayol(QKeySequence(Qt::Key_F6), guvenli(&TF_HareketF::ButtonSayiClick));
+    kisayol(QKeySequence(Qt::Key_F6), guvenli(&TF_HareketF::SayiIste));
     kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
 
     if (AnaF) {
@@ -509,12 +517,21 @@ void TF_HareketF::IQGrapFiltreleClick() {
         IslemGizle();
         QApplication::restoreOverrideCursor();
     });
+    // Figures still being computed for the earlier filters are computed
+    // for the new ones instead; those already shown are cleared.
+    const bool suruyordu = Toplamlar.Suruyor();
+    Toplamlar.Durdur();
+    sonuc_.reset();
     sorgu_ = HareketListeSorgusu(Filtre());
     liste::Ac(q, sorgu_);
     for (QLabel* l : {LabelUcretToplami, LabelTahsilEdilen, LabelTahsilEdilmeyen})
         l->setText(QStringLiteral("....."));
     LabelKayitSayisi->clear();
     kayitSayisi_ = 0;
+    if (suruyordu)
+        hesaplat();
+    else
+        toplamIstendi_ = sayiIstendi_ = false;
 }
 
 void TF_HareketF::IQGrapHepsiClick() {
@@ -523,19 +540,57 @@ void TF_HareketF::IQGrapHepsiClick() {
 }
 
 void TF_HareketF::AltToplamHesapla() {
-    TD_Genel& v = *D_Genel;
-    double ucret = 0, odenen = 0;
+    toplamIstendi_ = false;
+    if (!sayiIstendi_)
+        Toplamlar.Durdur();
+    THareketToplami toplam;
     if (!sorgu_.Kosul.isEmpty()) {
-        const auto satir = liste::TekSatir(v.HareketAra_Ds, HareketToplamSql(sorgu_), sorgu_.Parametreler);
-        if (satir.size() >= 3) {
-            ucret = satir[1].isNull() ? 0 : satir[1].toDouble();
-            odenen = satir[2].isNull() ? 0 : satir[2].toDouble();
-        }
+        db::DataSet& q = D_Genel->HareketAra_Ds;
+        toplam = HareketToplami(q.database(), q.transaction(), sorgu_);
     }
-    LabelUcretToplami->setText(text::formatFloat(ParaFormati, ucret));
-    LabelTahsilEdilen->setText(text::formatFloat(ParaFormati, odenen));
-    LabelTahsilEdilmeyen->setText(text::formatFloat(ParaFormati, ucret - odenen));
-    db::MemTable& t = v.Rx_T;
+    toplamlariGoster(toplam);
+}
+
+void TF_HareketF::AltToplamIste() {
+    toplamIstendi_ = true;
+    hesaplat();
+}
+
+void TF_HareketF::SayiIste() {
+    sayiIstendi_ = true;
+    hesaplat();
+}
+
+void TF_HareketF::hesaplat() {
+    if (sorgu_.Kosul.isEmpty()) {
+        // Never filtered: nothing to wait for.
+        if (toplamIstendi_)
+            AltToplamHesapla();
+        if (sayiIstendi_)
+            ButtonSayiClick();
+        return;
+    }
+    if (sonuc_)
+        sonucuGoster();
+    else if (!Toplamlar.Suruyor())
+        Toplamlar.Baslat(D_Genel->Vandrel_DB.params(), sorgu_);
+}
+
+void TF_HareketF::sonucuGoster() {
+    if (toplamIstendi_)
+        toplamlariGoster(*sonuc_);
+    if (sayiIstendi_) {
+        kayitSayisi_ = static_cast<int>(sonuc_->Sayi);
+        LabelKayitSayisi->setText(QString::number(kayitSayisi_));
+    }
+    toplamIstendi_ = sayiIstendi_ = false;
+}
+
+void TF_HareketF::toplamlariGoster(const THareketToplami& T) {
+    LabelUcretToplami->setText(text::formatFloat(ParaFormati, T.Ucret));
+    LabelTahsilEdilen->setText(text::formatFloat(ParaFormati, T.Odenen));
+    LabelTahsilEdilmeyen->setText(text::formatFloat(ParaFormati, T.Ucret - T.Odenen));
+    db::MemTable& t = D_Genel->Rx_T;
     if (!t.active())
         t.open();
     if (t.isEmpty())
@@ -550,6 +605,9 @@ void TF_HareketF::AltToplamHesapla() {
 }
 
 void TF_HareketF::ButtonSayiClick() {
+    sayiIstendi_ = false;
+    if (!toplamIstendi_)
+        Toplamlar.Durdur();
     kayitSayisi_ = -1;
     if (!sorgu_.Kosul.isEmpty()) {
         try {

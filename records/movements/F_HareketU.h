@@ -7,11 +7,13 @@
 // rows it shows.
 #include "data/MvStorage.h"
 #include "records/movements/HareketSorgusu.h"
+#include "records/movements/HareketToplamlari.h"
 
 #include <QDialog>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -106,8 +108,19 @@ public:
     void Temizle();
     void IQGrapFiltreleClick();
     void IQGrapHepsiClick();
+    // The subtotals and the count of the last filtering, computed at once
+    // (the print drop-down needs them before it prints).
     void AltToplamHesapla();
     void ButtonSayiClick();
+    // "Alt Toplam Hesapla" and "?" (F6): the same figures, computed while
+    // the window stays in use; the labels keep "....." (the count stays
+    // empty) until they arrive. Filtering again while they are computed
+    // computes them for the new filters instead.
+    void AltToplamIste();
+    void SayiIste();
+    // Subtotals or a count asked for are still being computed.
+    bool ToplamHesaplaniyor() const { return Toplamlar.Suruyor(); }
+    THareketToplamIscisi Toplamlar;
     void ToolButtonKartiniAcClick();
     void ToolButtonFotoKaydetClick();
     void ToolButtonMakbuzYazdirClick();
@@ -127,9 +140,16 @@ private:
     void olustur();
     QWidget* filtreSayfasi();
     QString baslik() const;
+    void hesaplat();
+    void sonucuGoster();
+    void toplamlariGoster(const THareketToplami& T);
     TListeSorgusu sorgu_;
     int kayitSayisi_ = 0;
     bool gosterildi_ = false;
+    // The figures of the last filtering, once computed in the background.
+    std::optional<THareketToplami> sonuc_;
+    bool toplamIstendi_ = false;
+    bool sayiIstendi_ = false;
 };
 
 extern TF_HareketF* F_HareketF;

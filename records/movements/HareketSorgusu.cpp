@@ -155,7 +155,10 @@ QString HareketToplamSql(const TListeSorgusu& S) {
 
 TListeSorgusu KasaListeSorgusu(const TKasaFiltresi& F) {
     Kurucu k;
-    k.ekle(QStringLiteral("WHERE ODEMETURU=0 AND ODENEN>0"));
+    // The amount is compared as an expression: nearly every cash row is
+    // paid, and a condition on the amount's index would have the database
+    // read that whole index before the first row.
+    k.ekle(QStringLiteral("WHERE ODEMETURU=0 AND ODENEN+0>0"));
     if (const QString t = F.EvrakNo.trimmed(); !t.isEmpty())
         k.ekle(QStringLiteral("AND UPPER(EVRAKNO COLLATE PXW_TURK) LIKE ") +
                k.param(QStringLiteral("EVRAKNO"), u'%' + TurkceBuyukYaz(t) + u'%'));
@@ -196,13 +199,18 @@ TListeSorgusu KasaListeSorgusu(const TKasaFiltresi& F) {
     else if (F.TutarTuru == TKasaTutarTuru::Gelir)
         k.ekle(QStringLiteral("AND TUTARTURU='2'"));
 
+    // A date range picks the rows through the date indexes, and the few rows
+    // it gives are sorted as they come; only an exit range bounds a walk of
+    // the exit-date index, which the transaction-date order then takes. The
+    // transaction day is an OR of two columns and bounds no walk.
+    const bool cikisAraligi = F.CikisBas.Tarih.isValid() || F.CikisBit.Tarih.isValid();
     const bool aralik = F.IslemBas.isValid() || F.IslemBit.isValid() || F.GirisBas.Tarih.isValid() ||
-                        F.GirisBit.Tarih.isValid() || F.CikisBas.Tarih.isValid() || F.CikisBit.Tarih.isValid();
+                        F.GirisBit.Tarih.isValid() || cikisAraligi;
     QString alan;
-    bool ifade = false;
+    bool ifade = aralik;
     switch (F.Sira) {
-    case TKasaSira::Kod: alan = QStringLiteral("BLHRKKODU"); ifade = aralik; break;
-    case TKasaSira::IslemTarihi: alan = QStringLiteral("CIKISTARIHI"); break;
+    case TKasaSira::Kod: alan = QStringLiteral("BLHRKKODU"); break;
+    case TKasaSira::IslemTarihi: alan = QStringLiteral("CIKISTARIHI"); ifade = aralik && !cikisAraligi; break;
     case TKasaSira::EvrakNo: alan = QStringLiteral("EVRAKNO"); break;
     case TKasaSira::OzelKod: alan = QStringLiteral("OZEL_TANIM1"); break;
     case TKasaSira::Grup: alan = QStringLiteral("OZEL_TANIM2"); break;

@@ -79,10 +79,14 @@ void Ac(db::DataSet& DataSet, const TListeSorgusu& Sorgu) {
 
 std::vector<QVariant> TekSatir(db::DataSet& DataSet, const QString& Sql,
                                const std::vector<std::pair<QString, QVariant>>& Parametreler) {
-    db::Transaction& tr = DataSet.transaction();
+    return TekSatir(DataSet.database(), DataSet.transaction(), Sql, Parametreler);
+}
+
+std::vector<QVariant> TekSatir(db::Database& Vt, db::Transaction& tr, const QString& Sql,
+                               const std::vector<std::pair<QString, QVariant>>& Parametreler) {
     if (!tr.active())
         tr.start();
-    db::Statement st(DataSet.database(), &tr);
+    db::Statement st(Vt, &tr);
     st.prepare(Sql);
     for (const auto& [ad, deger] : Parametreler)
         if (st.hasParam(ad))

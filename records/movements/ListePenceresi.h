@@ -19,6 +19,8 @@ class TMvTimeEdit;
 namespace db {
 class DataSet;
 class DataSetBase;
+class Database;
+class Transaction;
 }
 
 namespace liste {
@@ -36,6 +38,9 @@ void Ac(db::DataSet& DataSet, const TListeSorgusu& Sorgu);
 // The first row of a statement run with the list's parameters (those it
 // names) in the dataset's transaction.
 std::vector<QVariant> TekSatir(db::DataSet& DataSet, const QString& Sql,
+                               const std::vector<std::pair<QString, QVariant>>& Parametreler);
+// The same in the given connection and transaction.
+std::vector<QVariant> TekSatir(db::Database& Vt, db::Transaction& Tr, const QString& Sql,
                                const std::vector<std::pair<QString, QVariant>>& Parametreler);
 
 // Paints every cell but the two staff columns by the row: Renk gives the

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -287,6 +289,38 @@ TEST_F(HesapFormlari, TheTowCardRefusesABlankFirmAtItsEditAndSavesATruckWithItsF
     kutular.enqueue(Answer::No);
     EXPECT_TRUE(kart.close());
     EXPECT_EQ(v.scalar("SELECT COUNT(*) FROM CEKICI_FIRMA").toInt(), 2);
+}
+
+// The firm's tax office and tax number share one caption, side by side on
+// one row, and each edit still writes its own column.
+TEST_F(HesapFormlari, TheTowCardShowsTaxOfficeAndNumberUnderOneCaption) {
+    TK_CekiciF kart;
+    kart.resize(1366, 768);
+    kart.show();
+    kart.layout()->activate();
+    auto* daire = static_cast<TMvDBCustomEdit*>(kart.AlanKontrolu("VERGIDAIRE"));
+    auto* no = static_cast<TMvDBCustomEdit*>(kart.AlanKontrolu("VARGINO"));
+    ASSERT_TRUE(daire && no);
+    QStringList basliklar;
+    for (const QLabel* l : kart.findChildren<QLabel*>())
+        if (l->buddy() == daire || l->buddy() == no || l->text().contains("Vergi"))
+            basliklar << l->text();
+    EXPECT_EQ(basliklar, QStringList{"Vergi Daire - No"});
+    const QRect d(daire->mapTo(&kart, QPoint()), daire->size());
+    const QRect n(no->mapTo(&kart, QPoint()), no->size());
+    EXPECT_EQ(d.top(), n.top());
+    EXPECT_LE(d.right(), n.left());
+    EXPECT_GT(n.width(), 40);
+
+    ASSERT_TRUE(v->Firma_Ds.locate("BLCFKODU", 101));
+    kart.PageControl1->setCurrentIndex(0);
+    no->setFocus();
+    QTest::keyClicks(no, "123");
+    daire->setFocus();
+    QTest::keyClicks(daire, "Moda");
+    v->Firma_Ds.post();
+    EXPECT_EQ(v.scalar("SELECT VARGINO FROM CEKICI_FIRMA WHERE BLCFKODU = 101").toString(), "123");
+    EXPECT_EQ(v.scalar("SELECT VERGIDAIRE FROM CEKICI_FIRMA WHERE BLCFKODU = 101").toString(), "Moda");
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <cmath>
 #include <functional>
@@ -137,6 +138,48 @@ INSTANTIATE_TEST_SUITE_P(
               },
               {1, 2, 4, 5, 6, 7, 12}, 137, 125}),
     [](const ::testing::TestParamInfo<Durum>& i) { return std::string(i.param.ad); });
+
+// "Alt Toplam Hesapla" and "?" leave the window in use: the figures come
+// from a connection of their own and equal what the database sums for the
+// same rows. A filtering while they are computed shows the new filters'
+// figures; the old computation's result, already on its way, never shows.
+TEST_F(HareketListeFixture, FiguresComputedInTheBackgroundFollowTheLatestFilter) {
+    TF_HareketF f;
+    f.FormShow();
+    f.IQGrapFiltreleClick();   // every movement: 202,00 charged
+    f.AltToplamIste();
+    f.SayiIste();
+    EXPECT_TRUE(f.ToplamHesaplaniyor());
+    EXPECT_EQ(f.LabelUcretToplami->text(), QStringLiteral("....."));
+    f.Toplamlar.HepsiniBekle();   // the figures of every movement are on their way
+    islem(f, 0);                  // "Nakit Ödemeler"
+    f.IQGrapFiltreleClick();
+    EXPECT_TRUE(f.ToplamHesaplaniyor());
+    QCoreApplication::processEvents();
+    EXPECT_NE(f.LabelUcretToplami->text(), QStringLiteral("202,00"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.ToplamHesaplaniyor(); }, 60000));
+    f.Toplamlar.HepsiniBekle();
+    QCoreApplication::processEvents();
+
+    const auto dogrudan = sqlSatirlar(dm->Vandrel_DB, QStringLiteral("SELECT COUNT(*) AS SAYI, SUM(TOPLAMUCRET) AS "
+                                                                     "UCRET, SUM(ODENEN) AS ODENEN FROM HAREKET "
+                                                                     "WHERE KASA = '0' AND ODEMETURU = 0"));
+    ASSERT_EQ(dogrudan.size(), 1u);
+    const double ucret = dogrudan[0].at("UCRET").toDouble(), odenen = dogrudan[0].at("ODENEN").toDouble();
+    const QString sayi = dogrudan[0].at("SAYI").toString();
+    EXPECT_EQ(f.LabelUcretToplami->text(), QString::number(ucret, 'f', 2).replace('.', ','));
+    EXPECT_EQ(f.LabelTahsilEdilen->text(), QString::number(odenen, 'f', 2).replace('.', ','));
+    EXPECT_EQ(f.LabelTahsilEdilmeyen->text(), QString::number(ucret - odenen, 'f', 2).replace('.', ','));
+    EXPECT_EQ(QString::number(f.KayitSayisi()), sayi);
+    EXPECT_EQ(f.LabelKayitSayisi->text(), sayi);
+    EXPECT_EQ(dm->Rx_T.fieldByName(QStringLiteral("TOPLAMUCRET")).asString(), f.LabelUcretToplami->text());
+    // The figures of the current filters are kept: asking again shows them at once.
+    f.LabelKayitSayisi->clear();
+    f.SayiIste();
+    EXPECT_FALSE(f.ToplamHesaplaniyor());
+    EXPECT_EQ(f.LabelKayitSayisi->text(), sayi);
+    EXPECT_EQ(kutular.count(), 0);
+}
 
 TEST_F(HareketListeFixture, EmptyListTotalsShowZero) {
     TF_HareketF f;
