@@ -660,6 +660,9 @@ void TAnaF::veritabaniniYenidenBagla() {
     ui::runGuarded([this] {
         if (PtsIslem && ptsArayuzu_ && AyarAcik(QStringLiteral("PTSKULLAN")))
             ptsArayuzu_->PtsGirisListesiYenile();
+        // The exits queued while it was away go on.
+        if (PtsIslem && EditPlakaPtsCikis && EditPlakaPtsCikis->text().isEmpty() && !PtsIslem->KuyrukBos())
+            WMPtsCikis(1, TClientPacket{});
         DolulukGuncelle();
     });
 }
