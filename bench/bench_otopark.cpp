@@ -32,6 +32,7 @@
 #include "tests/support/OzelFirebird.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -199,6 +200,7 @@ int main(int argc, char** argv) {
             }
             sunucuDurdu = saat.elapsed();
             std::printf("[%6.1f s] Firebird server killed\n", double(sunucuDurdu) / 1000);
+            std::fflush(stdout);
         }
         if (sunucuDurdu >= 0 && sunucuDondu < 0 && simdi >= sunucuDurdu + sunucuAra) {
             if (!fb.baslat()) {
@@ -299,6 +301,29 @@ int main(int argc, char** argv) {
             std::printf("  killed at %.1f s, first reading taken %.1f s after its restart\n",
                         double(istasyonDurdu) / 1000,
                         c.ilkKabulYeniden < 0 ? -1.0 : double(c.ilkKabulYeniden - istasyonBasladi) / 1000);
+        if (k > 0) {
+            // Where the lane stands: the exit on its screen, the readings
+            // still journalled, the first lost reading's movement, the box's
+            // last commands.
+            const e2e::CalisanProgram& p = *o.istasyonlar[size_t(i)].program;
+            ini::IniFile ayar(p.file(QStringLiteral("Data/Ini/vandrelayar.Ini")));
+            const QString ekranda = ayar.readString(QStringLiteral("MvStored"), QStringLiteral("PTSCIKISSONPLAKA"));
+            int gunluk = 0;
+            QDirIterator it(p.path(), {QStringLiteral("*.pts")}, QDir::Files, QDirIterator::Subdirectories);
+            for (; it.hasNext(); it.next())
+                ++gunluk;
+            const QString ilk = !c.cikis.empty() ? c.cikis.front().plaka
+                                : !c.giris.empty() ? c.giris.front().plaka
+                                : !c.tekrar.empty() ? c.tekrar.front().plaka : c.cikacak.front().second;
+            QString satir;
+            for (const auto& r : o.satirlar(QStringLiteral("SELECT ARACDURUM, PTS_DURUM, ACIKLA FROM HAREKET WHERE PLAKA=:P"),
+                                            {{QStringLiteral("P"), ilk}}))
+                satir += r.at("ARACDURUM").toString() + '/' + r.at("PTS_DURUM").toString() + '/' +
+                         r.at("ACIKLA").toString() + ' ';
+            std::printf("  exit on screen \"%s\", journalled readings %d, first lost %s: %s\n  box: %s\n",
+                        qPrintable(ekranda), gunluk, qPrintable(ilk), qPrintable(satir),
+                        qPrintable(o.istasyonlar[size_t(i)].komutlar.mid(std::max<qsizetype>(0, o.istasyonlar[size_t(i)].komutlar.size() - 6)).join(" / ")));
+        }
         kayip += k;
         cift += c.cift;
         yanlis += c.yanlisSerit;

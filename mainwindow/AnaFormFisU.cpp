@@ -193,8 +193,9 @@ void TAnaF::dolulukYaz(bool sadeceDegisince) {
     // A read-only count: nothing to commit, no write lock, and it sees what
     // every workstation has committed. -1 when it fails (logged).
     const int icerde = D_Genel->IcerdekiAracSayisi();
-    if (icerde < 0 && !vtKoptu_) {
-        // The count failed. When the server is gone this workstation goes
+    if (icerde < 0 && sadeceDegisince && !vtKoptu_) {
+        // The count of the idle moment failed (never in the middle of a
+        // vehicle's work). When the server is gone this workstation goes
         // into the lost-database state (and reconnects) now, not at its
         // next vehicle.
         try {
