@@ -1,27 +1,42 @@
-// Soak of a car park with several workstations: the server workstation on
-// the Firebird server at 127.0.0.1 and client workstations (the built
-// Vandrel2), each with its own plate-recognition box played here on
-// loopback, the automatic confirmation on. Cars come in at a steady rate
-// spread over the workstations and leave by themselves a few seconds after
-// their entry barrier opened (the first day is free).
+// Soak of a car park with several workstations: the server workstation and
+// client workstations (the built Vandrel2), each with its own
+// plate-recognition box played here on loopback, the automatic confirmation
+// on, all on a Firebird server of the bench's own (so that it may be killed
+// and started again). Cars come in at lane 1 at a steady rate spread over
+// the workstations and leave by themselves a few seconds after their entry
+// barrier opened (the first day is free). A reading answered "503" (the
+// database away, the workstation starting) or not answered at all (the
+// workstation down) is sent again every 200 ms, as the box does.
 //
-// Reported per workstation: reading-to-barrier times (median, p99) of
+// Reported per workstation: readings answered "200", answers "503" and
+// unanswered tries (sent again), reading-to-barrier times (median, p99) of
 // entries (they wait for the one-second confirmation tick) and exits,
 // readings answered "200" that got no barrier (lost), barriers beyond the
-// readings (doubled), barriers of a lane that read nothing (wrong lane),
-// "503" answers (sent again, as the box does), and the memory of each
-// process at start and end.
+// readings (doubled), barriers of a lane that read nothing (wrong lane), the
+// memory of each process at start and end; then the database's own count
+// (every car once, out again), the outage of the database server and how
+// long after it each workstation took readings again, and the same for the
+// workstation killed and started again.
 //
-//   VANDREL_BENCH_ISTASYON  client workstations (8)
-//   VANDREL_BENCH_SANIYE    seconds of readings (600)
-//   VANDREL_BENCH_HIZ       movements per second over all (20)
+//   VANDREL_BENCH_ISTASYON       client workstations (8)
+//   VANDREL_BENCH_SANIYE         seconds of readings (600)
+//   VANDREL_BENCH_HIZ            cars per second over all (20)
+//   VANDREL_BENCH_SUNUCU_OLDUR   second of the run at which the Firebird
+//                                server is killed (0: never)
+//   VANDREL_BENCH_SUNUCU_ARA     seconds it stays down (5)
+//   VANDREL_BENCH_ISTASYON_OLDUR second of the run at which the last client
+//                                workstation is killed and started again
+//                                (0: never)
 #include "bench/BenchOrtam.h"
 #include "tests/e2e/Otopark.h"
+#include "tests/support/OzelFirebird.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <random>
@@ -33,23 +48,32 @@ struct Bekleyen {
     QString plaka;
 };
 
+struct Tekrar {
+    qint64 zaman;  // when to send it again
+    int kamera;
+    QString plaka;
+};
+
 struct IstasyonSayaci {
     std::deque<Bekleyen> giris, cikis;  // answered, barrier not yet seen
     std::vector<double> girisMs, cikisMs;
     std::vector<std::pair<qint64, QString>> cikacak;  // when to read the exit
-    int okunan = 0, cift = 0, yanlisSerit = 0, sonra = 0, ret = 0;
-    int goruldu = 0;  // box commands already looked at
+    std::deque<Tekrar> tekrar;                        // refused for now: sent again
+    int okunan = 0, cift = 0, yanlisSerit = 0, sonra = 0, yanitsiz = 0, ret = 0;
+    int goruldu = 0;                 // box commands already looked at
+    qint64 ilkKabulSonra = -1;       // first "200" after the server came back
+    qint64 ilkKabulYeniden = -1;     // first "200" after this workstation's restart
     qint64 bellekBas = 0, bellekSon = 0;
 };
 
 void yazdir(const char* ad, std::vector<double> v) {
     if (v.empty()) {
-        std::printf("  %-10s n=0\n", ad);
+        std::printf("  %-6s n=0\n", ad);
         return;
     }
     std::sort(v.begin(), v.end());
     const auto yuzde = [&](double p) { return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))]; };
-    std::printf("  %-10s n=%zu  median %.1f ms  p99 %.1f ms  max %.1f ms\n", ad, v.size(), yuzde(0.5), yuzde(0.99),
+    std::printf("  %-6s n=%zu  median %.1f ms  p99 %.1f ms  max %.1f ms\n", ad, v.size(), yuzde(0.5), yuzde(0.99),
                 v.back());
 }
 
@@ -61,8 +85,16 @@ int main(int argc, char** argv) {
     const int n = bench::ortamSayisi("VANDREL_BENCH_ISTASYON", 8);
     const int saniye = bench::ortamSayisi("VANDREL_BENCH_SANIYE", 600);
     const int hiz = bench::ortamSayisi("VANDREL_BENCH_HIZ", 20);
+    const qint64 sunucuOldur = qint64(bench::ortamSayisi("VANDREL_BENCH_SUNUCU_OLDUR", 0)) * 1000;
+    const qint64 sunucuAra = qint64(bench::ortamSayisi("VANDREL_BENCH_SUNUCU_ARA", 5)) * 1000;
+    const qint64 istasyonOldur = qint64(bench::ortamSayisi("VANDREL_BENCH_ISTASYON_OLDUR", 0)) * 1000;
 
-    e2e::Otopark o;
+    testsupport::OzelFirebird fb;
+    if (!fb.baslat()) {
+        std::fprintf(stderr, "the bench's Firebird server did not start: %s\n", qPrintable(fb.hata()));
+        return 2;
+    }
+    e2e::Otopark o(&fb);
     if (!o.sunucuyuBaslat()) {
         std::fprintf(stderr, "the server workstation did not start\n");
         return 2;
@@ -95,8 +127,11 @@ int main(int argc, char** argv) {
     saat.start();
     const qint64 bitis = qint64(saniye) * 1000;
     const double aralik = 1000.0 / std::max(1, hiz);  // ms between two entries (over all)
-    qint64 sonrakiGiris = 0;
+    double sonrakiGiris = 0;
     int sira = 0;
+    qint64 sunucuDurdu = -1, sunucuDondu = -1;  // bench clock, ms
+    qint64 istasyonDurdu = -1, istasyonBasladi = -1;
+    const int oldurulen = n - 1;
 
     // Takes the barrier commands of workstation i and pairs them with the
     // readings in the order they were answered.
@@ -131,22 +166,70 @@ int main(int argc, char** argv) {
             }
         }
     };
-
-    while (saat.elapsed() < bitis + 20000) {
+    // One try of a reading at workstation i; what is not taken now is
+    // sent again in 200 ms.
+    auto gonder = [&](int i, int kamera, const QString& plaka) {
+        IstasyonSayaci& c = say[size_t(i)];
+        const int d = e2e::kutuOkumasi(o.istasyonlar[size_t(i)].httpPort, kamera, plaka, QByteArray("\xFF\xD8\xFF\xD9", 4),
+                                       5000);
         const qint64 simdi = saat.elapsed();
-        if (simdi < bitis && simdi >= sonrakiGiris) {
+        if (d == 200) {
+            (kamera == e2e::kCikis ? c.cikis : c.giris).push_back({simdi, plaka});
+            ++c.okunan;
+            if (sunucuDondu >= 0 && c.ilkKabulSonra < 0)
+                c.ilkKabulSonra = simdi;
+            if (i == oldurulen && istasyonBasladi >= 0 && c.ilkKabulYeniden < 0)
+                c.ilkKabulYeniden = simdi;
+        } else if (d == 503 || d == 0) {
+            ++(d == 503 ? c.sonra : c.yanitsiz);
+            c.tekrar.push_back({simdi + 200, kamera, plaka});
+        } else {
+            ++c.ret;
+            std::fprintf(stderr, "workstation %d refused %s with %d\n", i, qPrintable(plaka), d);
+        }
+    };
+
+    qint64 sonRapor = 0;
+    while (saat.elapsed() < bitis + 120000) {
+        const qint64 simdi = saat.elapsed();
+        // The database server killed, and started again after a while.
+        if (sunucuOldur > 0 && sunucuDurdu < 0 && simdi >= sunucuOldur) {
+            if (!fb.oldur()) {
+                std::fprintf(stderr, "the Firebird server could not be killed\n");
+                return 2;
+            }
+            sunucuDurdu = saat.elapsed();
+            std::printf("[%6.1f s] Firebird server killed\n", double(sunucuDurdu) / 1000);
+            std::fflush(stdout);
+        }
+        if (sunucuDurdu >= 0 && sunucuDondu < 0 && simdi >= sunucuDurdu + sunucuAra) {
+            if (!fb.baslat()) {
+                std::fprintf(stderr, "the Firebird server did not start again\n");
+                return 2;
+            }
+            sunucuDondu = saat.elapsed();
+            std::printf("[%6.1f s] Firebird server accepts logins again (down %.1f s)\n", double(sunucuDondu) / 1000,
+                        double(sunucuDondu - sunucuDurdu) / 1000);
+        }
+        // The last workstation killed and started again at once.
+        if (istasyonOldur > 0 && istasyonDurdu < 0 && simdi >= istasyonOldur) {
+            e2e::CalisanProgram& p = *o.istasyonlar[size_t(oldurulen)].program;
+            say[size_t(oldurulen)].bellekSon = e2e::bellekKb(p.program.processId());
+            if (!p.sinyalle(SIGKILL, 30000) || !p.baslat()) {
+                std::fprintf(stderr, "workstation %d could not be restarted\n", oldurulen);
+                return 2;
+            }
+            istasyonDurdu = simdi;
+            istasyonBasladi = saat.elapsed();
+            std::printf("[%6.1f s] workstation %d killed (%lld kB) and started again\n", double(simdi) / 1000,
+                        oldurulen, static_cast<long long>(say[size_t(oldurulen)].bellekSon));
+        }
+        if (simdi < bitis && double(simdi) >= sonrakiGiris) {
             const int i = sira % n;
             const QString plaka = QStringLiteral("34 S%1 %2").arg(i).arg(sira);
             ++sira;
-            sonrakiGiris += qint64(aralik);
-            IstasyonSayaci& c = say[size_t(i)];
-            const int d = o.okut(i, e2e::kGiris1, plaka, &c.sonra);
-            if (d == 200) {
-                c.giris.push_back({saat.elapsed(), plaka});
-                ++c.okunan;
-            } else {
-                ++c.ret;
-            }
+            sonrakiGiris += aralik;
+            gonder(i, e2e::kGiris1, plaka);
         }
         for (int i = 0; i < n; ++i) {
             bariyerleriAl(i);
@@ -156,41 +239,92 @@ int main(int argc, char** argv) {
                     ++it;
                     continue;
                 }
-                const int d = o.okut(i, e2e::kCikis, it->second, &c.sonra);
-                if (d == 200) {
-                    c.cikis.push_back({saat.elapsed(), it->second});
-                    ++c.okunan;
-                } else {
-                    ++c.ret;
-                }
+                const QString plaka = it->second;
                 it = c.cikacak.erase(it);
+                gonder(i, e2e::kCikis, plaka);
+            }
+            // At most one try again per workstation and turn, oldest first.
+            if (!c.tekrar.empty() && c.tekrar.front().zaman <= saat.elapsed()) {
+                const Tekrar t = c.tekrar.front();
+                c.tekrar.pop_front();
+                gonder(i, t.kamera, t.plaka);
             }
         }
         QCoreApplication::processEvents();
+        if (simdi - sonRapor >= 60000) {
+            sonRapor = simdi;
+            long long bekleyen = 0, okunan = 0;
+            for (const IstasyonSayaci& c : say) {
+                bekleyen += qint64(c.giris.size() + c.cikis.size() + c.tekrar.size());
+                okunan += c.okunan;
+            }
+            std::printf("[%6.1f s] %d cars, %lld readings answered 200, %lld waiting for a barrier or a resend\n",
+                        double(simdi) / 1000, sira, okunan, bekleyen);
+            std::fflush(stdout);
+        }
         if (simdi >= bitis) {
             bool hepsi = true;
             for (const IstasyonSayaci& c : say)
-                hepsi = hepsi && c.giris.empty() && c.cikis.empty() && c.cikacak.empty();
+                hepsi = hepsi && c.giris.empty() && c.cikis.empty() && c.cikacak.empty() && c.tekrar.empty();
             if (hepsi)
                 break;
         }
     }
-    for (int i = 0; i < n; ++i)
+    // A moment for a barrier that should not come.
+    testsupport::bekle([] { return false; }, 2000, 20);
+    for (int i = 0; i < n; ++i) {
+        bariyerleriAl(i);
         say[size_t(i)].bellekSon = e2e::bellekKb(o.istasyonlar[size_t(i)].program->program.processId());
+    }
 
-    std::printf("%d workstations, %d s of readings, %d movements per second over all, %d entries read\n", n, saniye,
-                hiz, sira);
+    std::printf("\n%d workstations, %d s of readings, %d cars per second over all (entry and exit each), "
+                "%d cars read\n",
+                n, saniye, hiz, sira);
+    if (sunucuDurdu >= 0)
+        std::printf("Firebird server killed at %.1f s, accepting logins again at %.1f s (down %.1f s)\n",
+                    double(sunucuDurdu) / 1000, double(sunucuDondu) / 1000, double(sunucuDondu - sunucuDurdu) / 1000);
     int kayip = 0, cift = 0, yanlis = 0;
     for (int i = 0; i < n; ++i) {
         const IstasyonSayaci& c = say[size_t(i)];
-        std::printf("workstation %d: readings answered 200: %d, refused: %d, answered 503 (sent again): %d\n", i,
-                    c.okunan, c.ret, c.sonra);
+        std::printf("workstation %d: readings answered 200: %d, refused: %d, answered 503: %d, unanswered: %d "
+                    "(both sent again)\n",
+                    i, c.okunan, c.ret, c.sonra, c.yanitsiz);
         yazdir("entry", c.girisMs);
         yazdir("exit", c.cikisMs);
-        std::printf("  lost %zu, doubled %d, wrong lane %d, memory %lld kB -> %lld kB\n",
-                    c.giris.size() + c.cikis.size() + c.cikacak.size(), c.cift, c.yanlisSerit,
+        const int k = int(c.giris.size() + c.cikis.size() + c.cikacak.size() + c.tekrar.size());
+        std::printf("  lost %d, doubled %d, wrong lane %d, memory %lld kB -> %lld kB\n", k, c.cift, c.yanlisSerit,
                     static_cast<long long>(c.bellekBas), static_cast<long long>(c.bellekSon));
-        kayip += int(c.giris.size() + c.cikis.size() + c.cikacak.size());
+        if (sunucuDondu >= 0)
+            std::printf("  first reading taken %.1f s after the server was back\n",
+                        c.ilkKabulSonra < 0 ? -1.0 : double(c.ilkKabulSonra - sunucuDondu) / 1000);
+        if (i == oldurulen && istasyonBasladi >= 0)
+            std::printf("  killed at %.1f s, first reading taken %.1f s after its restart\n",
+                        double(istasyonDurdu) / 1000,
+                        c.ilkKabulYeniden < 0 ? -1.0 : double(c.ilkKabulYeniden - istasyonBasladi) / 1000);
+        if (k > 0) {
+            // Where the lane stands: the exit on its screen, the readings
+            // still journalled, the first lost reading's movement, the box's
+            // last commands.
+            const e2e::CalisanProgram& p = *o.istasyonlar[size_t(i)].program;
+            ini::IniFile ayar(p.file(QStringLiteral("Data/Ini/vandrelayar.Ini")));
+            const QString ekranda = ayar.readString(QStringLiteral("MvStored"), QStringLiteral("PTSCIKISSONPLAKA"));
+            int gunluk = 0;
+            QDirIterator it(p.path(), {QStringLiteral("*.pts")}, QDir::Files, QDirIterator::Subdirectories);
+            for (; it.hasNext(); it.next())
+                ++gunluk;
+            const QString ilk = !c.cikis.empty() ? c.cikis.front().plaka
+                                : !c.giris.empty() ? c.giris.front().plaka
+                                : !c.tekrar.empty() ? c.tekrar.front().plaka : c.cikacak.front().second;
+            QString satir;
+            for (const auto& r : o.satirlar(QStringLiteral("SELECT ARACDURUM, PTS_DURUM, ACIKLA FROM HAREKET WHERE PLAKA=:P"),
+                                            {{QStringLiteral("P"), ilk}}))
+                satir += r.at("ARACDURUM").toString() + '/' + r.at("PTS_DURUM").toString() + '/' +
+                         r.at("ACIKLA").toString() + ' ';
+            std::printf("  exit on screen \"%s\", journalled readings %d, first lost %s: %s\n  box: %s\n",
+                        qPrintable(ekranda), gunluk, qPrintable(ilk), qPrintable(satir),
+                        qPrintable(o.istasyonlar[size_t(i)].komutlar.mid(std::max<qsizetype>(0, o.istasyonlar[size_t(i)].komutlar.size() - 6)).join(" / ")));
+        }
+        kayip += k;
         cift += c.cift;
         yanlis += c.yanlisSerit;
     }
@@ -199,6 +333,10 @@ int main(int argc, char** argv) {
                                              "GROUP BY ARACDURUM"));
     for (const auto& r : h)
         std::printf("movements %s: %d\n", qPrintable(r.at("ARACDURUM").toString()), r.at("N").toInt());
+    const auto iki = o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM (SELECT PLAKA FROM HAREKET WHERE PLAKA LIKE "
+                                               "'34 S%' GROUP BY PLAKA HAVING COUNT(*) > 1)"));
+    const int ikiKez = iki.empty() ? 0 : iki.front().at("N").toInt();
+    std::printf("plates with more than one movement: %d\n", ikiKez);
     std::printf("total: lost %d, doubled %d, wrong lane %d\n", kayip, cift, yanlis);
-    return kayip == 0 && cift == 0 && yanlis == 0 ? 0 : 1;
+    return kayip == 0 && cift == 0 && yanlis == 0 && ikiKez == 0 ? 0 : 1;
 }

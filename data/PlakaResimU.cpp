@@ -3,6 +3,8 @@
 #include "data/BosVeritabani.h"
 #include "data/Genel.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -10,6 +12,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QSaveFile>
+#include <QThread>
+
+#include <ibase.h>
 
 #include <cerrno>
 #include <cstring>
@@ -45,6 +50,45 @@ bool yerineKoy(const QString& Gecici, const QString& Hedef) {
         throw db::DbError(QStringLiteral("Resim veritabanı oluşturulamadı: %1\n%2")
                               .arg(Hedef, QString::fromLocal8Bit(std::strerror(hata))));
     return sonuc == 0;
+}
+
+// The month file holds its photograph table (made by another workstation,
+// whose creation may still be on its way).
+bool tablosuVar(db::Database& Vt) {
+    db::Transaction tr(Vt);
+    db::Statement st(Vt, &tr);
+    st.execute(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME='DOSYA'"));
+    const bool var = st.fetch();
+    tr.commit();
+    return var;
+}
+
+// A client attaches the month file on the server; when the server has no
+// such file yet (no picture stored there this month) the client makes it
+// there itself. Two clients may do so at once: the second one's create
+// fails on the file the first one made, and it opens that one as soon as
+// its table is there.
+void istemciAyiniBagla(db::Database& Vt) {
+    try {
+        Vt.connect();
+    } catch (const db::DbError& e) {
+        if (!e.hasCode(isc_io_error))
+            throw;
+        try {
+            PlakaBosOlustur(Vt.params());
+        } catch (const db::DbError&) {
+            // Made meanwhile by another workstation, or the server is away:
+            // the attach below tells which.
+        }
+        Vt.connect();
+    }
+    for (int deneme = 0; !tablosuVar(Vt); ++deneme) {
+        Vt.disconnect();
+        if (deneme == 100)
+            throw db::DbError(QStringLiteral("Resim veritabanı hazır değil: ") + Vt.params().database);
+        QThread::msleep(50);
+        Vt.connect();
+    }
 }
 
 } // namespace
@@ -93,7 +137,7 @@ db::ConnectParams TPlakaResim::PlakaDosyasiHazirla(const QString& DosyaAdi, QStr
     p.password = a.Sifre;
     p.charset = QStringLiteral("WIN1254");
     if (!a.Sunucu)
-        return p;   // the server makes the file; a client never does
+        return p;   // a client cannot reach the folder: see istemciAyiniBagla
 
     const QString klasor = a.Klasor.isEmpty() ? DataDizini() : a.Klasor;
     const QString hedef = klasorIle(klasor, DosyaAdi);
@@ -139,7 +183,10 @@ void TPlakaResim::PlakaDosyaBaglan(const QDate& Bugun) {
     QString yeni;
     veri_.PlakaDosya_DB.setParams(PlakaDosyasiHazirla(dosya, &yeni));
     try {
-        veri_.PlakaDosya_DB.connect();
+        if (Ayar.Sunucu)
+            veri_.PlakaDosya_DB.connect();
+        else
+            istemciAyiniBagla(veri_.PlakaDosya_DB);
     } catch (const db::DbError&) {
         // A month file just copied from a template that cannot be opened
         // holds nothing: it goes again, so that the next attempt starts

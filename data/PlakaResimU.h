@@ -2,7 +2,8 @@
 // The monthly picture databases: plate photographs go to one Firebird
 // database per calendar month beside the main database, "PLAKA_yyyy_mm.FDB",
 // made on the server workstation as a copy of the empty template
-// "PLAKA_BOS.FDB" (itself made by code when missing). A movement's
+// "PLAKA_BOS.FDB" (itself made by code when missing); a client whose month
+// is not on the server yet makes it there through the database server. A movement's
 // photographs are found again by the link code "<key>_G" (entry) or
 // "<key>_C" (exit).
 //
@@ -21,7 +22,8 @@ class QLabel;
 // login leaves it; filled after every login.
 struct TPlakaDosyaAyari {
     // This workstation holds the data folder (the login's ServerCalisiyor):
-    // it creates missing month files. A client never does.
+    // it copies missing month files from the template. A client makes a
+    // missing month through the database server instead.
     bool Sunucu = true;
     // The server workstation opens the files with the embedded engine: the
     // name carries no host then.
@@ -61,8 +63,8 @@ public:
     QString PlakaVeritabaniAdi(const QString& DosyaAdi) const;
 
     // Points PlakaDosya_DB at the database of the current month of the
-    // computer clock (or of Bugun), creating the file from the template on
-    // the server when missing. Errors propagate (db::DbError); a month file
+    // computer clock (or of Bugun), creating the file when missing (from the
+    // template on the server, through the database server on a client). Errors propagate (db::DbError); a month file
     // is never left half made.
     void PlakaDosyaBaglan();
     void PlakaDosyaBaglan(const QDate& Bugun);

@@ -2,6 +2,7 @@
 // entry and exit engine), the re-entry lock-out countdown, the occupancy
 // display, and the barrier relays of the parallel port.
 #include "mainwindow/AnaFormU.h"
+#include "mainwindow/AnaFormHataU.h"
 
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
@@ -192,6 +193,23 @@ void TAnaF::dolulukYaz(bool sadeceDegisince) {
     // A read-only count: nothing to commit, no write lock, and it sees what
     // every workstation has committed. -1 when it fails (logged).
     const int icerde = D_Genel->IcerdekiAracSayisi();
+    if (icerde < 0 && sadeceDegisince && !vtKoptu_) {
+        // The count of the idle moment failed (never in the middle of a
+        // vehicle's work). When the server is gone this workstation goes
+        // into the lost-database state (and reconnects) now, not at its
+        // next vehicle.
+        try {
+            db::Transaction tr(D_Genel->Vandrel_DB);
+            db::Statement st(D_Genel->Vandrel_DB, &tr);
+            st.execute(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+            tr.commit();
+        } catch (const std::exception& e) {
+            if (BaglantiKoptuHatasi(e)) {
+                veritabaniKoptu();
+                return;
+            }
+        }
+    }
     const int kapasite = ayarSayi("KAPASITE");
     const std::pair<int, int> doluluk{icerde, kapasite};
     if (sadeceDegisince && gosterilenDoluluk_ == doluluk)

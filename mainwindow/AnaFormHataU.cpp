@@ -212,6 +212,12 @@ QString HataMesaji(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
+bool BaglantiKoptuHatasi(const std::exception& e) {
+    const auto* d = dynamic_cast<const db::DbError*>(&e);
+    return d && herhangiKod(*d, {isc_network_error, isc_net_connect_err, isc_lost_db_connection, isc_conn_lost,
+                                 isc_net_read_err, isc_net_write_err});
+}
+
 THataTepkisi HataTepkisiBul(const std::exception& e, const THataBaglami& b) {
     if (auto* d = dynamic_cast<const db::DbError*>(&e); d && !d->gdsCodes().empty())
         return veritabaniHatasi(*d, b);

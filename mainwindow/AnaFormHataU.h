@@ -32,6 +32,10 @@ struct THataTepkisi {
 
 THataTepkisi HataTepkisiBul(const std::exception& e, const THataBaglami& b);
 
+// The error says that the database server cannot be reached (a lost
+// connection, or a server that does not answer).
+bool BaglantiKoptuHatasi(const std::exception& e);
+
 // The text of an error as the user sees it.
 QString HataMesaji(const std::exception& e);
 

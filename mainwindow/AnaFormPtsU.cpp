@@ -9,6 +9,7 @@
 // one has returned, and no lock is held that a nested message could wait on.
 #include "mainwindow/AnaFormU.h"
 #include "mainwindow/AnaFormArayuzU.h"
+#include "mainwindow/AnaFormHataU.h"
 
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
@@ -630,7 +631,24 @@ void TAnaF::WMPtsCikis(int WParam, const TClientPacket& Paket) {
         }
         ptsKuyrukListesiDoldur();
         PtsCikisZamani = zaman;
-        ptsCikisGoster(plaka, jpeg);
+        try {
+            ptsCikisGoster(plaka, jpeg);
+        } catch (const std::exception& e) {
+            // The database went while this exit was priced: it was not
+            // carried out and does not stay on screen (the lane would wait
+            // behind it for good). A reading from the box is still first in
+            // the link's queue and comes again once the database is back; one
+            // taken from the exit queue goes back to it.
+            const bool koptu = BaglantiKoptuHatasi(e) || vtKoptu_ || !D_Genel->Vandrel_DB.connected();
+            if (!ptsCikisTamam_ && koptu && EditPlakaPtsCikis->text() == plaka) {
+                if (WParam == 1) {
+                    PtsIslem->KuyrugaEkle(plaka, jpeg, zaman);
+                    ptsKuyrukListesiDoldur();
+                }
+                PtsCikisTemizle();
+            }
+            throw;
+        }
     });
 }
 
@@ -719,7 +737,9 @@ void TAnaF::PtsCikisTemizle() {
     PanelPtsUcretAl->hide();
     PanelPtsBilgi->hide();
     ptsSonPlakaKaydet(QString(), false);
-    if (PtsIslem && !PtsIslem->KuyrukBos())
+    // Without the database the queued exits wait for it: the reconnect
+    // takes the next one.
+    if (PtsIslem && !PtsIslem->KuyrukBos() && !vtKoptu_)
         QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { WMPtsCikis(1, TClientPacket{}); }); });
 }
 

@@ -660,6 +660,18 @@ void TAnaF::veritabaniniYenidenBagla() {
     ui::runGuarded([this] {
         if (PtsIslem && ptsArayuzu_ && AyarAcik(QStringLiteral("PTSKULLAN")))
             ptsArayuzu_->PtsGirisListesiYenile();
+        // An exit left on screen unfinished may have been priced without
+        // its database: it is priced again. Otherwise the exits queued
+        // while it was away go on.
+        if (PtsIslem && EditPlakaPtsCikis && !EditPlakaPtsCikis->text().isEmpty() && !ptsCikisTamam_) {
+            const QString plaka = EditPlakaPtsCikis->text();
+            AracIslemi([this, plaka] {
+                if (EditPlakaPtsCikis->text() == plaka && !ptsCikisTamam_)
+                    PtsCikisIslem(plaka);
+            });
+        } else if (PtsIslem && EditPlakaPtsCikis && EditPlakaPtsCikis->text().isEmpty() && !PtsIslem->KuyrukBos()) {
+            WMPtsCikis(1, TClientPacket{});
+        }
         DolulukGuncelle();
     });
 }

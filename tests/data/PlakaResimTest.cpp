@@ -8,6 +8,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/DataModuleFixture.h"
+#include "tests/support/OzelFirebird.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,10 @@
 #include <QPainter>
 
 #include <functional>
+#include <latch>
 #include <map>
 #include <set>
+#include <thread>
 
 using namespace testsupport;
 
@@ -320,6 +323,69 @@ TEST_F(PlakaResim, AClientNeverCreatesFiles) {
     QLabel etiket;
     EXPECT_FALSE(pr.PlakaResmiGoster(hareket, &etiket, dm.file("yok.jpg"), "G"));
     EXPECT_EQ(QDir(klasor).entryList({"PLAKA_*"}, QDir::Files), QStringList{});
+}
+
+// Client workstations on a Firebird server of the test's own, whose month
+// file is not on the server yet: each month is made by whichever client
+// comes first, the others open it, and every photograph is stored there.
+// The clients of a month start at the same moment, so that their creates
+// meet.
+TEST_F(PlakaResim, ClientsMakeAMissingMonthOnTheServerOnceAndAllStoreInIt) {
+    OzelFirebird fb;
+    ASSERT_TRUE(fb.baslat());
+    TPlakaDosyaAyari istemci;
+    istemci.Sunucu = false;
+    istemci.Gomulu = false;
+    istemci.SunucuAdresi = QStringLiteral("127.0.0.1/%1").arg(fb.port());
+    istemci.Klasor = fb.veriKlasoru();
+    istemci.Sifre = QStringLiteral("masterkey");
+
+    struct Ay {
+        QDate tarih;
+        int istemci;
+    };
+    const Ay aylar[] = {{QDate(2026, 1, 5), 1}, {QDate(2026, 2, 5), 4}, {QDate(2026, 3, 5), 4}};
+    for (const Ay& ay : aylar) {
+        SCOPED_TRACE(ay.tarih.toString(Qt::ISODate).toStdString());
+        const QString yol = fb.veriKlasoru() + '/' + TPlakaResim::PlakaDosyaAdi(ay.tarih);
+        ASSERT_FALSE(QFile::exists(yol));
+        std::latch basla(ay.istemci);
+        std::vector<std::string> hatalar(size_t(ay.istemci));
+        std::vector<std::thread> isler;
+        for (int i = 0; i < ay.istemci; ++i)
+            isler.emplace_back([&, i] {
+                try {
+                    TD_Genel veri;
+                    TPlakaResim r(veri);
+                    r.Ayar = istemci;
+                    basla.arrive_and_wait();
+                    r.PlakaDosyaBaglan(ay.tarih);
+                    r.PlakaResmiEkle(r.PlakaResimGiris_Ds, 100 + i, "G", "P", jpeg(i));
+                    veri.PlakaDosya_DB.disconnect();
+                } catch (const std::exception& e) {
+                    hatalar[size_t(i)] = e.what();
+                }
+            });
+        for (std::thread& t : isler)
+            t.join();
+        for (const std::string& h : hatalar)
+            EXPECT_EQ(h, "");
+        ASSERT_TRUE(QFile::exists(yol));
+        const DosyaSatirlari s = satirlar(fb.veritabaniAdi(yol));
+        EXPECT_EQ(s.sayi, ay.istemci);
+        for (int i = 0; i < ay.istemci; ++i)
+            EXPECT_EQ(s.resimler.count(TPlakaResim::PlakaBagKodu(100 + i, "G")) ? s.resimler.at(TPlakaResim::PlakaBagKodu(100 + i, "G")) : QByteArray(), jpeg(i)) << i;
+    }
+    // A month file already there is opened as it is, its photographs kept.
+    TD_Genel veri;
+    TPlakaResim r(veri);
+    r.Ayar = istemci;
+    r.PlakaDosyaBaglan(QDate(2026, 1, 20));
+    r.PlakaResmiEkle(r.PlakaResimCikis_Ds, 100, "C", "P", jpeg(50));
+    veri.PlakaDosya_DB.disconnect();
+    const DosyaSatirlari s = satirlar(fb.veritabaniAdi(fb.veriKlasoru() + "/PLAKA_2026_01.FDB"));
+    EXPECT_EQ(s.sayi, 2);
+    EXPECT_EQ(s.resimler.at("100_G"), jpeg(0));
 }
 
 struct ResimYokDurumu {

@@ -115,6 +115,8 @@ public:
         // Its own lock of the one running instance.
         env.insert("XDG_RUNTIME_DIR", calisma_.path());
         env.insert("QT_QPA_PLATFORM", platform);
+        for (auto it = ekOrtam.cbegin(); it != ekOrtam.cend(); ++it)
+            env.insert(it.key(), it.value());
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QStringLiteral(VANDREL2), {QStringLiteral("-sp")});
@@ -160,6 +162,8 @@ public:
     }
 
     QProcess program;
+    // Variables the program gets on top of this process's own.
+    QMap<QString, QString> ekOrtam;
 
 private:
     testsupport::TempProgramFolder klasor_;

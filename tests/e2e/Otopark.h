@@ -8,12 +8,18 @@
 // port its readings are posted to, as the box posts them, and a UDP port
 // its barrier and display commands come to.
 //
+// The database server is the one the tests share (127.0.0.1:3050), or a
+// server of the test's own (testsupport::OzelFirebird) that the test may
+// kill and start again: every workstation then reaches it through its
+// client settings, naming it as "127.0.0.1:<path>" as on a site.
+//
 // Needs VANDREL2 and SUNUCU_ISTASYONU, the paths of the built programs.
 #include "data/MvKPassWordU.h"
 #include "platform/db/Database.h"
 #include "tests/e2e/CalisanProgram.h"
 #include "tests/support/Bekle.h"
 #include "tests/support/BosPort.h"
+#include "tests/support/OzelFirebird.h"
 #include "tests/support/SqlSatir.h"
 #include "tests/support/TempDatabase.h"
 
@@ -96,7 +102,8 @@ struct Istasyon {
 
 class Otopark {
 public:
-    Otopark() = default;
+    // On the shared server, or on `fb` (which must outlive the car park).
+    explicit Otopark(testsupport::OzelFirebird* fb = nullptr) : fb_(fb) {}
     Otopark(const Otopark&) = delete;
     Otopark& operator=(const Otopark&) = delete;
     ~Otopark() {
@@ -116,10 +123,11 @@ public:
     ::testing::AssertionResult sunucuyuBaslat() {
         {
             QTcpSocket s;
-            s.connectToHost(QStringLiteral("127.0.0.1"), 3050);
+            s.connectToHost(QStringLiteral("127.0.0.1"), fb_ ? fb_->port() : 3050);
             if (!s.waitForConnected(5000))
                 return ::testing::AssertionFailure()
-                       << "No Firebird server listens on 127.0.0.1:3050. Start it with: sudo scripts/firebird-sunucu.sh";
+                       << (fb_ ? "The test's own Firebird server does not listen."
+                               : "No Firebird server listens on 127.0.0.1:3050. Start it with: sudo scripts/firebird-sunucu.sh");
         }
         // The server runs as the user firebird: it must reach the folder.
         for (QDir d(klasor_.path()); !d.isRoot(); d.cdUp())
@@ -134,6 +142,8 @@ public:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("LC_ALL", "C.UTF-8");
         env.insert("XDG_RUNTIME_DIR", klasor_.path());
+        if (fb_)
+            env = fb_->istemciOrtami(env);
         sunucu_.setProcessEnvironment(env);
         sunucu_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         sunucu_.start(QStringLiteral(SUNUCU_ISTASYONU), {});
@@ -149,6 +159,8 @@ public:
             return ::testing::AssertionFailure() << "the server workstation did not log in";
         relayPortu_ = QString::fromLatin1(hazir[1]);
         veritabani_ = QString::fromLocal8Bit(hazir[2]);
+        if (fb_)
+            veritabani_ = fb_->veritabaniAdi(veritabani_.section(QLatin1Char(':'), 1));
         calistir(QStringLiteral("CREATE GENERATOR UPDATE_TARIFE_SISTEMI"));
         db::Database vt;
         vt.setParams(vtParams());
@@ -183,6 +195,9 @@ public:
         if (!i.kutu->bind(QHostAddress::LocalHost, 0))
             return ::testing::AssertionFailure() << "no UDP port for the box";
         i.httpPort = testsupport::bosPort();
+        if (fb_)
+            i.program->ekOrtam.insert(QStringLiteral("FIREBIRD"),
+                                      fb_->istemciOrtami(QProcessEnvironment()).value(QStringLiteral("FIREBIRD")));
         {
             ini::IniFile ini(i.program->file(QStringLiteral("Data/Ini/KPassword.ini")));
             const QString b = QStringLiteral("FVasrasyilanAyar");
@@ -275,6 +290,7 @@ public:
     std::vector<Istasyon> istasyonlar;
 
 private:
+    testsupport::OzelFirebird* fb_ = nullptr;
     testsupport::TempDir klasor_;
     QProcess sunucu_;
     QString relayPortu_;

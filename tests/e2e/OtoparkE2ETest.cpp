@@ -172,3 +172,121 @@ TEST(OtoparkYenidenBaslatma, AWorkstationKilledDuringAnExitComesBackWithNothingL
     o.al();
     EXPECT_EQ(o.istasyonlar[0].bariyerler(e2e::kCikis), 2) << o.istasyonlar[0].komutlar.join(" / ").toStdString();
 }
+
+// The Firebird server killed while two workstations take readings, and
+// started again a few seconds later: the workstations answer "503" while it
+// is away (the box sends again) and find it again by themselves; every
+// reading answered "200" before, during and after the outage ends as exactly
+// one movement with one barrier at its own lane, and a reading sent again
+// after "503" is not recorded twice.
+TEST(FirebirdYenidenBaslatma, EveryReadingAnsweredAroundAServerRestartIsCarriedOutOnceAtItsOwnLane) {
+    testsupport::OzelFirebird fb;
+    ASSERT_TRUE(fb.baslat());
+    e2e::Otopark o(&fb);
+    ASSERT_TRUE(o.sunucuyuBaslat());
+    const int n = 2;
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(o.istemciEkle(true));
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(o.dinliyor(i));
+    const auto plaka = [](int i, const char* ad) { return QStringLiteral("34 R%1 %2").arg(i).arg(QLatin1String(ad)); };
+
+    // Before: two cars in at lane 1 of every workstation.
+    for (int i = 0; i < n; ++i)
+        for (const char* ad : {"A1", "A2"})
+            ASSERT_EQ(o.okut(i, e2e::kGiris1, plaka(i, ad)), 200);
+    ASSERT_TRUE(bekle([&] {
+        o.al();
+        for (const e2e::Istasyon& s : o.istasyonlar)
+            if (s.bariyerler(e2e::kGiris1) < 2)
+                return false;
+        return true;
+    }, 120000, 50));
+
+    struct Okuma {
+        int istasyon, kamera;
+        QString plaka;
+        int durum = 0;  // the last answer
+    };
+    std::vector<Okuma> okumalar;
+    ASSERT_TRUE(fb.oldur());
+    // During the outage: first the exit of a car, then new cars at lane 1,
+    // one at a time, until the workstation has noticed and answers "503";
+    // then one at lane 2. Each is posted once here; what was not taken is
+    // sent again after the restart.
+    for (int i = 0; i < n; ++i) {
+        okumalar.push_back({i, e2e::kCikis, plaka(i, "A1")});
+        okumalar.back().durum = e2e::kutuOkumasi(o.istasyonlar[size_t(i)].httpPort, e2e::kCikis, plaka(i, "A1"), "x");
+    }
+    for (int i = 0; i < n; ++i) {
+        int durum = 200;
+        for (int k = 1; durum == 200 && k <= 40; ++k) {
+            bekle([] { return false; }, 250, 20);
+            const QString p = plaka(i, "B") + QString::number(k);
+            durum = e2e::kutuOkumasi(o.istasyonlar[size_t(i)].httpPort, e2e::kGiris1, p, "x");
+            okumalar.push_back({i, e2e::kGiris1, p, durum});
+        }
+        ASSERT_EQ(durum, 503) << "workstation " << i << " never noticed that its database was away";
+        okumalar.push_back({i, e2e::kGiris2, plaka(i, "L2")});
+        okumalar.back().durum = e2e::kutuOkumasi(o.istasyonlar[size_t(i)].httpPort, e2e::kGiris2, plaka(i, "L2"), "x");
+        EXPECT_EQ(okumalar.back().durum, 503);
+    }
+    bekle([] { return false; }, 2000, 20);
+    for (const e2e::Istasyon& s : o.istasyonlar)
+        ASSERT_TRUE(s.program->calisiyor());
+    ASSERT_TRUE(fb.baslat());
+
+    // After: what got "503" is sent again until it is taken, as the box
+    // does, and the second car of lane 1 leaves.
+    int sonra = 0;
+    for (Okuma& k : okumalar)
+        if (k.durum != 200)
+            k.durum = o.okut(k.istasyon, k.kamera, k.plaka, &sonra);
+    for (int i = 0; i < n; ++i) {
+        okumalar.push_back({i, e2e::kCikis, plaka(i, "A2")});
+        okumalar.back().durum = o.okut(i, e2e::kCikis, plaka(i, "A2"), &sonra);
+    }
+    for (const Okuma& k : okumalar)
+        ASSERT_EQ(k.durum, 200) << k.plaka.toStdString();
+
+    // Every car of lane 1 that came during the outage is inside, the
+    // first two are out again: each once.
+    std::map<QString, QString> beklenen;  // plate -> state
+    std::vector<std::map<int, int>> bariyer(static_cast<size_t>(n));  // per workstation: camera -> barriers expected
+    for (int i = 0; i < n; ++i) {
+        beklenen[plaka(i, "A1")] = beklenen[plaka(i, "A2")] = "O";
+        bariyer[size_t(i)] = {{e2e::kGiris1, 2}, {e2e::kGiris2, 0}, {e2e::kCikis, 0}};
+    }
+    for (const Okuma& k : okumalar) {
+        ++bariyer[size_t(k.istasyon)][k.kamera];
+        if (k.kamera != e2e::kCikis)
+            beklenen[k.plaka] = "I";
+    }
+    const auto durumlar = [&] {
+        std::map<QString, QString> d;
+        for (const auto& r : o.satirlar(QStringLiteral("SELECT PLAKA, ARACDURUM FROM HAREKET WHERE PLAKA LIKE '34 R%'")))
+            d[r.at("PLAKA").toString()] += r.at("ARACDURUM").toString();
+        return d;
+    };
+    const bool bitti = bekle([&] {
+        o.al();
+        for (int i = 0; i < n; ++i)
+            for (const auto& [kamera, sayi] : bariyer[size_t(i)])
+                if (o.istasyonlar[size_t(i)].bariyerler(kamera) < sayi)
+                    return false;
+        return durumlar() == beklenen;
+    }, 180000, 250);
+    // A moment for a barrier that should not come.
+    bekle([] { return false; }, 1500, 20);
+    o.al();
+    std::map<QString, QString> gorulen = durumlar();
+    EXPECT_TRUE(bitti);
+    EXPECT_EQ(gorulen, beklenen);
+    for (int i = 0; i < n; ++i)
+        for (const auto& [kamera, sayi] : bariyer[size_t(i)])
+            EXPECT_EQ(o.istasyonlar[size_t(i)].bariyerler(kamera), sayi)
+                << "workstation " << i << ", camera " << kamera << ": "
+                << o.istasyonlar[size_t(i)].komutlar.join(" / ").toStdString();
+    for (const e2e::Istasyon& s : o.istasyonlar)
+        EXPECT_TRUE(s.program->calisiyor());
+}

@@ -226,8 +226,10 @@ TEST_F(PtsE2E, ABurstOfAThousandReadingsFromFourCamerasIsHandledOnceInOrder) {
     for (auto& t : kutular)
         t.join();
     EXPECT_EQ(hatalar, std::vector<int>(kKutu, 0));
-    // The last reading is handled, then the program ends.
-    bekle([] { return false; }, 5000, 20);
+    // The last reading is handled (its journal file goes once it is
+    // recorded), then the program ends.
+    const QDir gunluk(vandrel.file(QStringLiteral("TEMP/PtsOkuma")));
+    EXPECT_TRUE(bekle([&] { return gunluk.entryList({QStringLiteral("*.pts")}, QDir::Files).isEmpty(); }, 120000, 50));
     const qint64 sonra = bellek();
     std::printf("program memory (VmRSS) before the burst %lld kB, after %lld kB\n", once, sonra);
     bitir();
