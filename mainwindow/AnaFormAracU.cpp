@@ -382,7 +382,7 @@ void TAnaF::MusteriEkraniGuncelle() {
     TMusteriEkranBilgisiRec b;
     MusteriEkranBilgisiSifirla(b);
     const bool abone = AboneBilgi.AboneKodu > 0;
-    db::DataSetBase* liste = HareketListesiAcik ? HareketListesiAcik() : nullptr;
+    db::DataSetBase* liste = Formlar.HareketListesiAcik ? Formlar.HareketListesiAcik() : nullptr;
     b.Plaka = metin(h, "PLAKA");
     double tutar = 0;
     if (!abone)
@@ -514,21 +514,21 @@ QString TAnaFAracArayuzu::PtsCikisPlakasi() {
 void TAnaFAracArayuzu::PtsCikisTemizle() { f_.PtsCikisTemizle(); }
 
 void TAnaFAracArayuzu::AboneHareketBildir(bool Giris) {
-    if (f_.AboneHareketBildirimi)
-        f_.AboneHareketBildirimi(Giris);
+    if (f_.Formlar.AboneHareketBildirimi)
+        f_.Formlar.AboneHareketBildirimi(Giris);
 }
 
 void TAnaFAracArayuzu::AboneUyariGoster() {
-    if (f_.AboneUyariGoster)
-        f_.AboneUyariGoster();
+    if (f_.Formlar.AboneUyariGoster)
+        f_.Formlar.AboneUyariGoster();
 }
 
 bool TAnaFAracArayuzu::PesinGirisSec(double& Tarife, bool& Gunluk) {
-    return f_.PesinGirisSec && f_.PesinGirisSec(Tarife, Gunluk);
+    return f_.Formlar.PesinGirisSec && f_.Formlar.PesinGirisSec(Tarife, Gunluk);
 }
 
 bool TAnaFAracArayuzu::FarkUcretiAl(const QString& Plaka, const QString& Aciklama, double Tutar) {
-    return f_.FarkUcretiAl && f_.FarkUcretiAl(Plaka, Aciklama, Tutar);
+    return f_.Formlar.FarkUcretiAl && f_.Formlar.FarkUcretiAl(Plaka, Aciklama, Tutar);
 }
 
 int TAnaFAracArayuzu::OdemeEkraniAc(bool BilgiDegistir, const QString& Baslik) {

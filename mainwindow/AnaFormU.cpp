@@ -194,7 +194,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     AracIslem->setObjectName(QStringLiteral("AracIslem"));
     AboneKartlariHazirla();
 
-    SunucuZamaniAl = &TAnaF::VeriModuluSunucuZamani;
+    Baglanti.SunucuZamaniAl = &TAnaF::VeriModuluSunucuZamani;
 
     QDir().mkpath(IniDizini());
     AyarDepolariniTanimla();
@@ -332,7 +332,7 @@ void TAnaF::WMAcilis() {
 
     bool bagli = false;
     try {
-        bagli = VeritabaniBaglan ? VeritabaniBaglan()
+        bagli = Baglanti.VeritabaniBaglan ? Baglanti.VeritabaniBaglan()
                                  : (D_Genel && D_Genel->Vandrel_DB.connected());
     } catch (const ui::SilentAbort&) {
         bagli = false;
@@ -417,8 +417,8 @@ void TAnaF::SaatIlerlet() {
         // The tick count wrapped or stood still: the server's clock. The
         // fresh tick count comes first, so a failing server is asked once.
         SonTikSayisi = sys::Clock::tickCount();
-        if (SunucuZamaniAl)
-            if (std::optional<QDateTime> s = SunucuZamaniAl(); s && s->isValid())
+        if (Baglanti.SunucuZamaniAl)
+            if (std::optional<QDateTime> s = Baglanti.SunucuZamaniAl(); s && s->isValid())
                 ProgramZamani = *s;
     }
     ProgramTarihi = ProgramZamani.date();
@@ -561,7 +561,7 @@ void TAnaF::AppEventsException(const std::exception& e) {
     IslemGizle();
 
     THataBaglami b;
-    b.GirisEkraniAcik = GirisEkraniAcik && GirisEkraniAcik();
+    b.GirisEkraniAcik = Baglanti.GirisEkraniAcik && Baglanti.GirisEkraniAcik();
     if (D_Genel)
         b.SunucuAdi = SunucuAdiBul(D_Genel->Vandrel_DB.params().database);
     b.KullaniciAdi = PersonelAdi + ' ' + PersonelSoyadi;
@@ -598,8 +598,8 @@ void TAnaF::AppEventsException(const std::exception& e) {
         EskiVeritabaniGeriYuklemeOner();
     if (t.BaglantiyiZorlaKapat)
         VeritabaniniKapat(true);
-    if (t.GirisEkraniniGoster && GirisEkraniniGoster)
-        GirisEkraniniGoster();
+    if (t.GirisEkraniniGoster && Baglanti.GirisEkraniniGoster)
+        Baglanti.GirisEkraniniGoster();
     if (t.AnaFormuKapat)
         close();
 }

@@ -126,12 +126,12 @@ TF_HareketF::TF_HareketF(QWidget* parent) : QDialog(parent) {
         D_Genel->KartAc(QStringLiteral("TF_HareketF"), kart);
     }
     if (AnaF)
-        AnaF->HareketAltToplamHesapla = [this] { AltToplamHesapla(); };
+        AnaF->Formlar.HareketAltToplamHesapla = [this] { AltToplamHesapla(); };
 }
 
 TF_HareketF::~TF_HareketF() {
     if (AnaF)
-        AnaF->HareketAltToplamHesapla = nullptr;
+        AnaF->Formlar.HareketAltToplamHesapla = nullptr;
     if (D_Genel) {
         D_Genel->KartKapat(QStringLiteral("TF_HareketF"));
         D_Genel->HareketAra_Ds.close();

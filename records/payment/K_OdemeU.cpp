@@ -489,7 +489,7 @@ void TK_OdemeF::BilgiDegistirmeDuzeni(const QString& Baslik) {
 namespace {
 
 db::DataSetBase* hareketListesi() {
-    return AnaF && AnaF->HareketListesiAcik ? AnaF->HareketListesiAcik() : nullptr;
+    return AnaF && AnaF->Formlar.HareketListesiAcik ? AnaF->Formlar.HareketListesiAcik() : nullptr;
 }
 
 } // namespace
