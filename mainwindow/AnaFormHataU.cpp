@@ -206,12 +206,6 @@ QString SunucuAdiBul(const QString& veritabani) {
     return bas.section('/', 0, 0);
 }
 
-QString HataMesaji(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::DbError*>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
-}
-
 THataTepkisi HataTepkisiBul(const std::exception& e, const THataBaglami& b) {
     if (auto* d = dynamic_cast<const db::DbError*>(&e); d && !d->gdsCodes().empty())
         return veritabaniHatasi(*d, b);

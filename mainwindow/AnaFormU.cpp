@@ -79,6 +79,8 @@ const QStringList kTusAlanKontroller = {
 
 TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     AnaF = this;
+    odemeArayuzu_ = std::make_unique<TAnaFOdemeArayuzu>(*this);
+    OdemeArayuzu = odemeArayuzu_.get();
     DakikaSayaci = 0;
     Argumanlar = QCoreApplication::arguments().mid(1);
 
@@ -260,6 +262,8 @@ TAnaF::~TAnaF() {
     EssException.reset();
     if (AnaF == this)
         AnaF = nullptr;
+    if (OdemeArayuzu == odemeArayuzu_.get())
+        OdemeArayuzu = nullptr;
 }
 
 std::optional<QDateTime> TAnaF::VeriModuluSunucuZamani() {

@@ -53,6 +53,7 @@ class TMvNot;
 class TMVAbout;
 class TAracIslem;
 class TAnaFAracArayuzu;
+class TAnaFOdemeArayuzu;
 class TBariyerRoleleri;
 class TPtsBaglanti;
 class TPtsIslem;
@@ -663,11 +664,14 @@ private:
     void CihazlariOlustur();
     void AyarDepolariniTanimla() { ProgramOturumu().AyarlariYukle(); }
     friend class TAnaFAracArayuzu;
+    friend class TAnaFOdemeArayuzu;
     friend class TAnaFPtsArayuzu;
     void KapanisAdimlari();
     void AbonePaneliGoster(double KalanGun);
     void UyariGoster(const QString& Metin);
     std::unique_ptr<TAnaFAracArayuzu> aracArayuzu_;
+    // The payment screen's way to the window (OdemeArayuzu while it exists).
+    std::unique_ptr<TAnaFOdemeArayuzu> odemeArayuzu_;
     void PtsPanelleriniOlustur();
     void ptsKapat();
     void ptsCikisGoster(const QString& Plaka, const QByteArray& Jpeg);
