@@ -5,6 +5,7 @@
 #include "platform/text/Turkish.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/IoError.h"
 #include "platform/sys/ProgramFolders.h"
@@ -129,6 +130,12 @@ void MesajGoster(const QString& Mesaj, int Tip, QWidget* Kontrol) {
 
 int BilgiMesaji(const QString& Mesaj) {
     return MesajKutusu(Mesaj, QStringLiteral("Bilgi"), MB_ICONINFORMATION);
+}
+
+QString HataMesaji(const std::exception& e) {
+    if (auto* d = dynamic_cast<const db::DbError*>(&e))
+        return d->message();
+    return QString::fromUtf8(e.what());
 }
 
 int EvetHayirSor(const QString& Mesaj) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTime>
 #include <QVariant>
+#include <exception>
 
 class QComboBox;
 class QWidget;
@@ -75,6 +76,8 @@ void BalonMesaji(const QString& Mesaj, QWidget* Kontrol, const QString& Baslik);
 int BilgiMesaji(const QString& Mesaj);      // "Bilgi", OK
 int EvetHayirSor(const QString& Mesaj);     // "Soru", No is the default
 int MesajSoruIptal(const QString& Mesaj);   // "Soru", Yes/No/Cancel, Yes is the default
+// The text of an error as the user sees it.
+QString HataMesaji(const std::exception& e);
 // Closing a record card whose dataset holds a change: "Yapılan değişiklikler
 // kaydedilsin mi?" — Yes saves, No drops the change, Cancel keeps the card
 // open. True when the card may close (nothing pending, or the save or the

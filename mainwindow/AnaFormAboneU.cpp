@@ -109,8 +109,8 @@ void TAnaF::AboneKartlariHazirla() {
     AboneUYARI->setObjectName(QStringLiteral("AboneUYARI"));
     connect(AboneUYARI, &QTimer::timeout, this, [this] { ui::runGuarded([this] { AboneUYARITimer(); }); });
 
-    if (!AboneHareketBildirimi)
-        AboneHareketBildirimi = [this](bool Giris) { AboneHareketBildir(Giris); };
+    if (!Formlar.AboneHareketBildirimi)
+        Formlar.AboneHareketBildirimi = [this](bool Giris) { AboneHareketBildir(Giris); };
     AboneKartTestDugmeleriEkle(DebugPanel);
 }
 

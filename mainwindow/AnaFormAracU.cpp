@@ -382,7 +382,7 @@ void TAnaF::MusteriEkraniGuncelle() {
     TMusteriEkranBilgisiRec b;
     MusteriEkranBilgisiSifirla(b);
     const bool abone = AboneBilgi.AboneKodu > 0;
-    db::DataSetBase* liste = HareketListesiAcik ? HareketListesiAcik() : nullptr;
+    db::DataSetBase* liste = Formlar.HareketListesiAcik ? Formlar.HareketListesiAcik() : nullptr;
     b.Plaka = metin(h, "PLAKA");
     double tutar = 0;
     if (!abone)
@@ -514,21 +514,21 @@ QString TAnaFAracArayuzu::PtsCikisPlakasi() {
 void TAnaFAracArayuzu::PtsCikisTemizle() { f_.PtsCikisTemizle(); }
 
 void TAnaFAracArayuzu::AboneHareketBildir(bool Giris) {
-    if (f_.AboneHareketBildirimi)
-        f_.AboneHareketBildirimi(Giris);
+    if (f_.Formlar.AboneHareketBildirimi)
+        f_.Formlar.AboneHareketBildirimi(Giris);
 }
 
 void TAnaFAracArayuzu::AboneUyariGoster() {
-    if (f_.AboneUyariGoster)
-        f_.AboneUyariGoster();
+    if (f_.Formlar.AboneUyariGoster)
+        f_.Formlar.AboneUyariGoster();
 }
 
 bool TAnaFAracArayuzu::PesinGirisSec(double& Tarife, bool& Gunluk) {
-    return f_.PesinGirisSec && f_.PesinGirisSec(Tarife, Gunluk);
+    return f_.Formlar.PesinGirisSec && f_.Formlar.PesinGirisSec(Tarife, Gunluk);
 }
 
 bool TAnaFAracArayuzu::FarkUcretiAl(const QString& Plaka, const QString& Aciklama, double Tutar) {
-    return f_.FarkUcretiAl && f_.FarkUcretiAl(Plaka, Aciklama, Tutar);
+    return f_.Formlar.FarkUcretiAl && f_.Formlar.FarkUcretiAl(Plaka, Aciklama, Tutar);
 }
 
 int TAnaFAracArayuzu::OdemeEkraniAc(bool BilgiDegistir, const QString& Baslik) {
@@ -557,4 +557,54 @@ void TAnaFAracArayuzu::MusteriEkraniGuncelle() { f_.MusteriEkraniGuncelle(); }
 void TAnaFAracArayuzu::MusteriLedYaz(const QString& Metin) {
     f_.MusteriLedYaz(Metin);
     f_.MusteriLedDisplayTemizleTimer->start();
+}
+
+// ---------------------------------------------------------------------------
+// The payment screen's way to the window
+
+QWidget* TAnaFOdemeArayuzu::Pencere() { return &f_; }
+
+TAboneInfoRec& TAnaFOdemeArayuzu::AboneBilgi() { return f_.AboneBilgi; }
+
+QList<std::pair<QString, QString>> TAnaFOdemeArayuzu::UcretTurleri() const {
+    QList<std::pair<QString, QString>> turler;
+    for (int i = 0; f_.ComboUCRET && i < f_.UcretKodlari.size() && i < f_.ComboUCRET->count(); ++i)
+        turler.append({f_.UcretKodlari.at(i), f_.ComboUCRET->itemText(i)});
+    return turler;
+}
+
+void TAnaFOdemeArayuzu::UcretTuruIndeksiSec(int Indeks) {
+    if (f_.ComboUCRET)
+        f_.ComboUCRET->setCurrentIndex(Indeks);
+}
+
+std::optional<QString> TAnaFOdemeArayuzu::TanimBasligi(int No) const {
+    const QLabel* l = No == 1 ? f_.LabelTANIM1 : No == 2 ? f_.LabelTANIM2 : nullptr;
+    return l ? std::optional<QString>(l->text()) : std::nullopt;
+}
+
+db::DataSetBase* TAnaFOdemeArayuzu::HareketListesi() {
+    return f_.Formlar.HareketListesiAcik ? f_.Formlar.HareketListesiAcik() : nullptr;
+}
+
+void TAnaFOdemeArayuzu::BariyerSinyali(int Tur) { f_.BariyerSinyali(Tur); }
+
+void TAnaFOdemeArayuzu::CikisBariyeriAc() { f_.CikisBariyeriAc(); }
+
+bool TAnaFOdemeArayuzu::PtsCikisEkranda(const QString& Plaka) const {
+    return f_.panCIKIS && f_.EditPlakaPtsCikis && f_.panCIKIS->isVisibleTo(&f_) &&
+           f_.EditPlakaPtsCikis->text() == Plaka;
+}
+
+void TAnaFOdemeArayuzu::PtsCikisTemizle() { f_.PtsCikisTemizle(); }
+
+void TAnaFOdemeArayuzu::MusteriLedYaz(const QString& Metin) { f_.MusteriLedYaz(Metin); }
+
+void TAnaFOdemeArayuzu::MusteriLedVarsayilan() { f_.MusteriLedVarsayilan(); }
+
+void TAnaFOdemeArayuzu::FisYazdir(db::DataSetBase& DataSet, const QString& Tur) { f_.FisYazdir(DataSet, Tur); }
+
+bool TAnaFOdemeArayuzu::TasarimYazdir(const QString& AyarDosyasi, const QString& VarsayilanDizayn,
+                                      db::DataSetBase& DataSet) {
+    return f_.TasarimYazdir(AyarDosyasi, VarsayilanDizayn, DataSet);
 }

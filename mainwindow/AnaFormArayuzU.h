@@ -1,6 +1,7 @@
 #pragma once
-// What the entry and exit engine asks of the main window: its entry panel,
-// its message boxes, its dialogs and its devices.
+// What the entry and exit engine and the payment screen ask of the main
+// window: its entry panel, its message boxes, its dialogs and its devices.
+#include "records/payment/OdemeArayuzuU.h"
 #include "vehicleflow/AracIslemU.h"
 
 class TAnaF;
@@ -43,6 +44,30 @@ public:
     void MusteriLedYaz(const QString& Metin) override;
 
     void KartBildirimi(const QString& Metin) override;
+
+private:
+    TAnaF& f_;
+};
+
+class TAnaFOdemeArayuzu final : public TOdemeArayuzu {
+public:
+    explicit TAnaFOdemeArayuzu(TAnaF& Form) : f_(Form) {}
+
+    QWidget* Pencere() override;
+    TAboneInfoRec& AboneBilgi() override;
+    QList<std::pair<QString, QString>> UcretTurleri() const override;
+    void UcretTuruIndeksiSec(int Indeks) override;
+    std::optional<QString> TanimBasligi(int No) const override;
+    db::DataSetBase* HareketListesi() override;
+    void BariyerSinyali(int Tur) override;
+    void CikisBariyeriAc() override;
+    bool PtsCikisEkranda(const QString& Plaka) const override;
+    void PtsCikisTemizle() override;
+    void MusteriLedYaz(const QString& Metin) override;
+    void MusteriLedVarsayilan() override;
+    void FisYazdir(db::DataSetBase& DataSet, const QString& Tur) override;
+    bool TasarimYazdir(const QString& AyarDosyasi, const QString& VarsayilanDizayn,
+                       db::DataSetBase& DataSet) override;
 
 private:
     TAnaF& f_;

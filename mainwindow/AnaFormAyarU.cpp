@@ -5,8 +5,8 @@
 #include "data/D_GenelU.h"
 
 bool IlkAyarlar(TAnaF& AnaF) {
-    const auto ayarlar = AnaF.FormAcicilar.find(QStringLiteral("TK_PrgAyarF"));
-    if (ayarlar == AnaF.FormAcicilar.end() || !ayarlar->second)
+    const auto ayarlar = AnaF.Formlar.Acicilar.find(QStringLiteral("TK_PrgAyarF"));
+    if (ayarlar == AnaF.Formlar.Acicilar.end() || !ayarlar->second)
         return true;
     while (D_Genel && D_Genel->Vandrel_DB.connected()) {
         db::DataSet& a = D_Genel->Ayar_Ds;

@@ -62,9 +62,9 @@ void TAnaF::CihazlariOlustur() {
             [this] { ui::runGuarded([this] { MusteriLedDisplayTemizleTimerTimer(); }); });
 
     // The occupancy update writes the capacity LED and screen through these.
-    KapasiteLedAcik = [this] { return ComPortLedDisplay->Acik(); };
-    KapasiteLedKomutu = [this](const QByteArray& Veri) { ComPortLedDisplay->Yaz(Veri); };
-    KapasiteEkraniGuncelle = [](int Kapasite, int Dolu, int Bos) {
+    Cihazlar.KapasiteLedAcik = [this] { return ComPortLedDisplay->Acik(); };
+    Cihazlar.KapasiteLedKomutu = [this](const QByteArray& Veri) { ComPortLedDisplay->Yaz(Veri); };
+    Cihazlar.KapasiteEkraniGuncelle = [](int Kapasite, int Dolu, int Bos) {
         if (F_KapasiteF)
             F_KapasiteF->DegerleriYaz(Kapasite, Dolu, Bos);
     };
@@ -105,15 +105,15 @@ void TAnaF::CihazlariOlustur() {
 void TAnaF::PtsCihazlariniBagla(TPtsBaglanti& Baglanti) {
     // A link that is gone takes no more commands.
     QPointer<TPtsBaglanti> b(&Baglanti);
-    KutuBariyerAc = [b](int BariyerId) {
+    Cihazlar.KutuBariyerAc = [b](int BariyerId) {
         if (b)
             b->Metcom().BariyerAc(BariyerId);
     };
-    KutuLedPanoYaz = [b](const QString& Satir) {
+    Cihazlar.KutuLedPanoYaz = [b](const QString& Satir) {
         if (b)
             b->Metcom().LedPanoYaz(Satir);
     };
-    KameraKomutu = [b](int KameraId, int Komut) {
+    Cihazlar.KameraKomutu = [b](int KameraId, int Komut) {
         if (b)
             b->KameraKomutuGonder(static_cast<quint8>(KameraId), static_cast<quint8>(Komut));
     };
@@ -131,11 +131,11 @@ void TAnaF::TimerBariyerTimer() { Bariyer->Birak(); }
 
 void TAnaF::GirisBariyeriAc(int Serit) {
     if (Serit == -1)
-        Serit = BariyerSec ? BariyerSec() : 1;
+        Serit = Formlar.BariyerSec ? Formlar.BariyerSec() : 1;
     if (Serit != 1 && Serit != 2)
         return;
-    if (GirisBariyerKomutu) {
-        GirisBariyerKomutu(Serit);
+    if (Cihazlar.GirisBariyerKomutu) {
+        Cihazlar.GirisBariyerKomutu(Serit);
         return;
     }
     // The box knows its barriers by the lane's camera, read as the settings
@@ -148,8 +148,8 @@ void TAnaF::GirisBariyeriAc(int Serit) {
 }
 
 void TAnaF::CikisBariyeriAc() {
-    if (CikisBariyerKomutu) {
-        CikisBariyerKomutu();
+    if (Cihazlar.CikisBariyerKomutu) {
+        Cihazlar.CikisBariyerKomutu();
         return;
     }
     const bool kutu = AyarSayi(QStringLiteral("PTSTIP")) == 1;
@@ -160,8 +160,8 @@ void TAnaF::CikisBariyeriAc() {
 void TAnaF::BariyerKomutuGonder(const cihaz::TBariyerKomutu& Komut) {
     switch (Komut.Hedef) {
     case cihaz::TBariyerKomutu::Kutu:
-        if (KutuBariyerAc)
-            KutuBariyerAc(Komut.Id);
+        if (Cihazlar.KutuBariyerAc)
+            Cihazlar.KutuBariyerAc(Komut.Id);
         break;
     case cihaz::TBariyerKomutu::Kontrolcu:
         ComPortPts->Yaz(cihaz::BariyerCercevesi(Komut.Id));
@@ -231,14 +231,14 @@ void TAnaF::ComDataPacketPtsPacket(const QString& Paket) {
 
 void TAnaF::GirisKamerasiTetikle(int Serit) {
     const int id = AyarSayi(Serit == 2 ? QStringLiteral("PTSGIRISKAMERA2ID") : QStringLiteral("PTSGIRISKAMERAID"));
-    if (id > 0 && KameraKomutu)
-        KameraKomutu(id, kKameraTetik);
+    if (id > 0 && Cihazlar.KameraKomutu)
+        Cihazlar.KameraKomutu(id, kKameraTetik);
 }
 
 void TAnaF::CikisKamerasiTetikle() {
     const int id = AyarSayi(QStringLiteral("PTSCIKISKAMERAID"));
-    if (id > 0 && KameraKomutu)
-        KameraKomutu(id, kKameraTetik);
+    if (id > 0 && Cihazlar.KameraKomutu)
+        Cihazlar.KameraKomutu(id, kKameraTetik);
 }
 
 // ---------------------------------------------------------------------------
@@ -273,16 +273,16 @@ void TAnaF::KapasiteLedAc() {
 }
 
 void TAnaF::MusteriLedYaz(const QString& Metin) {
-    if (MusteriLedKomutu) {
-        MusteriLedKomutu(Metin);
+    if (Cihazlar.MusteriLedKomutu) {
+        Cihazlar.MusteriLedKomutu(Metin);
         return;
     }
     const QStringList satirlar = cihaz::MusteriLedSatirlari(Metin);
     const bool kutu = AyarSayi(QStringLiteral("PTSTIP")) == 1;
     for (int i = 0; i < satirlar.size(); ++i) {
         if (kutu) {
-            if (KutuLedPanoYaz)
-                KutuLedPanoYaz(satirlar[i]);
+            if (Cihazlar.KutuLedPanoYaz)
+                Cihazlar.KutuLedPanoYaz(satirlar[i]);
         } else if (MusteriLedAcik) {
             ComPortMusteriLedDisplay->Yaz(cihaz::MusteriLedCercevesi(i, satirlar[i]));
         }

@@ -150,7 +150,7 @@ void TAnaF::FisYazdir(db::DataSetBase& DataSet, const QString& Tur) {
 }
 
 bool TAnaF::TasarimYazdir(const QString& AyarDosyasi, const QString& VarsayilanDizayn, db::DataSetBase& DataSet) {
-    const QString dizayn = RaporDosyasiAl ? RaporDosyasiAl(IniDizini() + AyarDosyasi, DefDizaynDizini() + VarsayilanDizayn)
+    const QString dizayn = Raporlar.DosyasiAl ? Raporlar.DosyasiAl(IniDizini() + AyarDosyasi, DefDizaynDizini() + VarsayilanDizayn)
                                           : QString();
     if (dizayn.isEmpty())
         return false;
@@ -160,8 +160,8 @@ bool TAnaF::TasarimYazdir(const QString& AyarDosyasi, const QString& VarsayilanD
         RaporAyarDosyasi.clear();
         FisVeriSeti = nullptr;
     });
-    if (RaporYazdir)
-        RaporYazdir(dizayn);
+    if (Raporlar.Yazdir)
+        Raporlar.Yazdir(dizayn);
     return true;
 }
 
@@ -220,10 +220,10 @@ void TAnaF::dolulukYaz(bool sadeceDegisince) {
     ProgressBar1->setMaximum(std::max(kapasite, 1));
     ProgressBar1->setValue(kapasite > 0 ? std::clamp(icerde, 0, kapasite) : 0);
     sLabelFX1->setText(QString::number(icerde) + QStringLiteral(" / ") + QString::number(kapasite));
-    if (KapasiteEkraniGuncelle)
-        KapasiteEkraniGuncelle(kapasite, icerde, std::max(kapasite - icerde, 0));
-    if (KapasiteLedAcik && KapasiteLedAcik() && KapasiteLedKomutu)
-        KapasiteLedKomutu(QByteArray("XD") + text::formatFloat(QStringLiteral("000"), icerde).toLatin1());
+    if (Cihazlar.KapasiteEkraniGuncelle)
+        Cihazlar.KapasiteEkraniGuncelle(kapasite, icerde, std::max(kapasite - icerde, 0));
+    if (Cihazlar.KapasiteLedAcik && Cihazlar.KapasiteLedAcik() && Cihazlar.KapasiteLedKomutu)
+        Cihazlar.KapasiteLedKomutu(QByteArray("XD") + text::formatFloat(QStringLiteral("000"), icerde).toLatin1());
 }
 
 bool TAnaF::SessizAn() const {

@@ -193,8 +193,8 @@ void TAnaF::MenuleriOlustur() {
     // back after a connection error. While it is open (the error came from
     // the login in progress) it stays open and comes to the front; otherwise
     // the user logs in again once the handler has finished.
-    GirisEkraniAcik = [this] { return MvKPassword1.GirisFormu() != nullptr; };
-    GirisEkraniniGoster = [this] {
+    Baglanti.GirisEkraniAcik = [this] { return MvKPassword1.GirisFormu() != nullptr; };
+    Baglanti.GirisEkraniniGoster = [this] {
         if (TK_PasswordF* d = MvKPassword1.GirisFormu()) {
             d->setEnabled(true);
             d->show();
@@ -211,7 +211,7 @@ void TAnaF::MenuleriOlustur() {
     GirisRelay = new TGirisRelay(MvKPassword1, this);
     GirisRelay->Surum = QString::fromUtf8(SurumMetni);
     connect(GirisRelay, &TGirisRelay::BeklemeBitti, this, [] { CevapGeldi = true; });
-    GirisRelayBaslat = [this](quint16 port) {
+    Baglanti.GirisRelayBaslat = [this](quint16 port) {
         // A relay that cannot listen leaves this workstation usable; the
         // clients are told that the server does not answer.
         // The operator is told by a notification that stays until it is
@@ -227,11 +227,11 @@ void TAnaF::MenuleriOlustur() {
                 BilgiMesaji(metin);
         }
     };
-    GirisRelayDurdur = [this] { GirisRelay->Durdur(); };
-    GirisRelayIste = [this] {
+    Baglanti.GirisRelayDurdur = [this] { GirisRelay->Durdur(); };
+    Baglanti.GirisRelayIste = [this] {
         GirisRelay->GetUserInformationFromServer(SunucuAdresi, SunucuPortu, KullaniciAdi, GirisSifresi);
     };
-    PersonelKontrolu = [this](const QString& kullanici, const QString& sifre, QString& adi, QString& soyadi,
+    Baglanti.PersonelKontrolu = [this](const QString& kullanici, const QString& sifre, QString& adi, QString& soyadi,
                               QString& kodu, QString& dahili, QString& email, QString& hata) {
         GirisRelay->PersonelKontrol(kullanici, sifre, adi, soyadi, kodu, dahili, email, hata);
     };
@@ -271,8 +271,8 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
 
     KullaniciAdi = a.KullaniciAdi;
     GirisSifresi = a.KullaniciSifresi;
-    if (GirisRelayDurdur)
-        GirisRelayDurdur();
+    if (Baglanti.GirisRelayDurdur)
+        Baglanti.GirisRelayDurdur();
 
     SunucuPortu = a.ServerPort.trimmed().isEmpty() ? QStringLiteral("3055") : a.ServerPort.trimmed();
     if (k.SysdbaIstemci || k.KullaniciIstemci) {
@@ -295,8 +295,8 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
                 if (CevapGeldi)
                     bekleme.quit();
             });
-            if (GirisRelayIste)
-                GirisRelayIste();
+            if (Baglanti.GirisRelayIste)
+                Baglanti.GirisRelayIste();
             else
                 CevapGeldi = true;
             if (!CevapGeldi) {
@@ -355,13 +355,13 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
             // usable, the clients are told that the server does not answer.
             BilgiMesaji(QStringLiteral("Giriş sunucusu başlatılamadı (port ") + SunucuPortu +
                         QStringLiteral("): port numarası 1 ile 65535 arasında bir sayı olmalıdır."));
-        else if (GirisRelayBaslat)
-            GirisRelayBaslat(static_cast<quint16>(port));
+        else if (Baglanti.GirisRelayBaslat)
+            Baglanti.GirisRelayBaslat(static_cast<quint16>(port));
     }
 
-    if (k.KullaniciSunucu && PersonelKontrolu) {
+    if (k.KullaniciSunucu && Baglanti.PersonelKontrolu) {
         QString adi, soyadi, kodu, dahili, email, hata;
-        PersonelKontrolu(KullaniciAdi, GirisSifresi, adi, soyadi, kodu, dahili, email, hata);
+        Baglanti.PersonelKontrolu(KullaniciAdi, GirisSifresi, adi, soyadi, kodu, dahili, email, hata);
         k.GirisAdi = adi;
         k.GirisSoyadi = soyadi;
         k.PersonelKodu = kodu;
@@ -438,8 +438,8 @@ void TAnaF::MvKPassword1Cancel() {
 void TAnaF::OturumuKapatClick() {
     repaint();
     IslemGoster();
-    if (GirisRelayDurdur)
-        GirisRelayDurdur();
+    if (Baglanti.GirisRelayDurdur)
+        Baglanti.GirisRelayDurdur();
     if (PtsBaglanti)
         PtsBaglanti->VeritabaniBagli(false);
     // The next login starts the warning passes again.

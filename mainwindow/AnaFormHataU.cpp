@@ -206,12 +206,6 @@ QString SunucuAdiBul(const QString& veritabani) {
     return bas.section('/', 0, 0);
 }
 
-QString HataMesaji(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::DbError*>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
-}
-
 bool BaglantiKoptuHatasi(const std::exception& e) {
     const auto* d = dynamic_cast<const db::DbError*>(&e);
     return d && herhangiKod(*d, {isc_network_error, isc_net_connect_err, isc_lost_db_connection, isc_conn_lost,

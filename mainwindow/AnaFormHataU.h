@@ -3,6 +3,8 @@
 // exception handler: the message to show and the steps to take. Database
 // errors are recognised by their Firebird error codes; other errors by
 // their message texts.
+#include "data/Genel.h"
+
 #include <QString>
 #include <exception>
 
@@ -35,9 +37,6 @@ THataTepkisi HataTepkisiBul(const std::exception& e, const THataBaglami& b);
 // The error says that the database server cannot be reached (a lost
 // connection, or a server that does not answer).
 bool BaglantiKoptuHatasi(const std::exception& e);
-
-// The text of an error as the user sees it.
-QString HataMesaji(const std::exception& e);
 
 // The host part of a database name ("host:path", "host/port:path"); empty
 // for a local path.

@@ -233,8 +233,8 @@ int TAnaF::MenuResim(const QAction* Oge) {
 }
 
 void TAnaF::FormAc(const QString& FormAdi) {
-    const auto i = FormAcicilar.find(FormAdi);
-    if (i != FormAcicilar.end() && i->second)
+    const auto i = Formlar.Acicilar.find(FormAdi);
+    if (i != Formlar.Acicilar.end() && i->second)
         i->second();
 }
 
@@ -372,7 +372,7 @@ void TAnaF::MenuKomutlariniBagla() {
     gridOgesi("amEkran1", "Tam Ekran", &TAnaF::amEkran1Click);
     PopupMenu1->addSeparator();
     gridOgesi("AlanAktar1", "*** Alan Aktar ***", &TAnaF::AlanAktar1Click)->setVisible(false);
-    GirdiAl = [this](const QString& Baslik, const QString& Soru) {
+    Formlar.GirdiAl = [this](const QString& Baslik, const QString& Soru) {
         return QInputDialog::getText(this, Baslik, Soru);
     };
 
@@ -663,13 +663,13 @@ QStringList TAnaF::AlanListesi(const QWidget* Grid, const QString& Grup, const Q
 
 void TAnaF::AlanAktar1Click() {
     TMVRXDBGrid* g = gridMenusuHedefi();
-    if (!g || !GirdiAl)
+    if (!g || !Formlar.GirdiAl)
         return;
     const QString baslik = windowTitle();
-    const QString grup = GirdiAl(baslik, QStringLiteral("Grup Adı"));
-    const QString grupGorunen = GirdiAl(baslik, QStringLiteral("Grup Adı Display"));
-    const QString veriSeti = GirdiAl(baslik, QStringLiteral("DataSet Adı"));
-    const QString veriSetiGorunen = GirdiAl(baslik, QStringLiteral("DataSet Adı Display"));
+    const QString grup = Formlar.GirdiAl(baslik, QStringLiteral("Grup Adı"));
+    const QString grupGorunen = Formlar.GirdiAl(baslik, QStringLiteral("Grup Adı Display"));
+    const QString veriSeti = Formlar.GirdiAl(baslik, QStringLiteral("DataSet Adı"));
+    const QString veriSetiGorunen = Formlar.GirdiAl(baslik, QStringLiteral("DataSet Adı Display"));
     const QStringList satirlar = AlanListesi(g, grup, grupGorunen, veriSeti, veriSetiGorunen);
     // The typed name is a file name in the program's temporary folder,
     // never a path to elsewhere.
@@ -754,10 +754,10 @@ void TAnaF::Yazdir1Click(QAction* Sender) {
     const QString anahtar = BelgeAnahtari();
     if (anahtar.isEmpty())
         return;
-    if (HareketAltToplamHesapla)
-        HareketAltToplamHesapla();
+    if (Formlar.HareketAltToplamHesapla)
+        Formlar.HareketAltToplamHesapla();
     const QString ayar = IniDizini() + anahtar + QStringLiteral(".ini");
-    const QString dizayn = RaporDosyasiAl ? RaporDosyasiAl(ayar, DefDizaynDizini() + RaporAyari(anahtar)) : QString();
+    const QString dizayn = Raporlar.DosyasiAl ? Raporlar.DosyasiAl(ayar, DefDizaynDizini() + RaporAyari(anahtar)) : QString();
     if (dizayn.isEmpty())
         return;
     // A document with no layout of its own and none chosen in its settings
@@ -770,10 +770,10 @@ void TAnaF::Yazdir1Click(QAction* Sender) {
     RaporAyarDosyasi = ayar;
     const auto temizle = qScopeGuard([] { RaporAyarDosyasi.clear(); });
     const QString komut = Sender ? Sender->objectName() : QString();
-    const std::function<void(const QString&)>& islem = komut == QLatin1String("Yazdir1")             ? RaporYazdir
-                                                       : komut == QLatin1String("EmailOlarakGnder1") ? RaporEpostaGonder
-                                                       : komut == QLatin1String("PDFOlarakKaydet1")  ? RaporPdfKaydet
-                                                                                                     : RaporOnIzle;
+    const std::function<void(const QString&)>& islem = komut == QLatin1String("Yazdir1")             ? Raporlar.Yazdir
+                                                       : komut == QLatin1String("EmailOlarakGnder1") ? Raporlar.EpostaGonder
+                                                       : komut == QLatin1String("PDFOlarakKaydet1")  ? Raporlar.PdfKaydet
+                                                                                                     : Raporlar.OnIzle;
     if (islem)
         islem(dizayn);
 }
@@ -784,13 +784,13 @@ void TAnaF::asarla1Click() {
         return;
     const QString ayar = IniDizini() + anahtar + QStringLiteral(".ini");
     const QString dizayn =
-        RaporDosyasiSormadanAl ? RaporDosyasiSormadanAl(ayar, DefDizaynDizini() + RaporAyari(anahtar)) : QString();
+        Raporlar.DosyasiSormadanAl ? Raporlar.DosyasiSormadanAl(ayar, DefDizaynDizini() + RaporAyari(anahtar)) : QString();
     if (dizayn.isEmpty())
         return;
     RaporAyarDosyasi = ayar;
     const auto temizle = qScopeGuard([] { RaporAyarDosyasi.clear(); });
-    if (RaporTasarla)
-        RaporTasarla(dizayn);
+    if (Raporlar.Tasarla)
+        Raporlar.Tasarla(dizayn);
 }
 
 void TAnaF::MenuItem1Click() {
@@ -800,12 +800,12 @@ void TAnaF::MenuItem1Click() {
     const QString ayar = IniDizini() + anahtar + QStringLiteral(".ini");
     RaporAyarDosyasi = ayar;
     const auto temizle = qScopeGuard([] { RaporAyarDosyasi.clear(); });
-    if (RaporAyarlariniGoster)
-        RaporAyarlariniGoster(ayar, DefDizaynDizini() + RaporAyari(anahtar));
+    if (Raporlar.AyarlariniGoster)
+        Raporlar.AyarlariniGoster(ayar, DefDizaynDizini() + RaporAyari(anahtar));
 }
 
 // Later rules win over earlier ones; a window's own dataset comes from the
-// window (FormVeriSeti) while it is open.
+// window (Formlar.VeriSeti) while it is open.
 db::DataSetBase* TAnaF::MvRaporGetDataSet(const QString& DataStr) {
     try {
         if (!D_Genel)
@@ -813,9 +813,9 @@ db::DataSetBase* TAnaF::MvRaporGetDataSet(const QString& DataStr) {
         TD_Genel& v = *D_Genel;
         auto acik = [](const char* ad) { return acikPencere(QString::fromLatin1(ad)) != nullptr; };
         auto kendi = [this, &acik](const char* form, const char* veriSeti) -> db::DataSetBase* {
-            if (!acik(form) || !FormVeriSeti)
+            if (!acik(form) || !Formlar.VeriSeti)
                 return nullptr;
-            return FormVeriSeti(QString::fromLatin1(form), QString::fromLatin1(veriSeti));
+            return Formlar.VeriSeti(QString::fromLatin1(form), QString::fromLatin1(veriSeti));
         };
         const bool hareketListesi = acik("F_HareketF");
         const bool aboneUzat = acik("K_AboneUzatF");
@@ -892,28 +892,28 @@ void TAnaF::RaporBileseniniKur() {
     // Every window prints through these; a test or a later window may put
     // its own in their place.
     TMvRapor* r = MvRapor;
-    RaporDosyasiAl = [r](const QString& Ayar, const QString& Varsayilan) {
+    Raporlar.DosyasiAl = [r](const QString& Ayar, const QString& Varsayilan) {
         return r->GetReportFile(Ayar, Varsayilan, false);
     };
-    RaporDosyasiSormadanAl = [r](const QString& Ayar, const QString& Varsayilan) {
+    Raporlar.DosyasiSormadanAl = [r](const QString& Ayar, const QString& Varsayilan) {
         return r->GetReportFile(Ayar, Varsayilan, true);
     };
-    RaporYazdir = [r](const QString& Dizayn) { r->Print(Dizayn); };
-    RaporOnIzle = [r](const QString& Dizayn) { r->Preview(Dizayn); };
-    RaporEpostaGonder = [r](const QString& Dizayn) { r->SendMail(Dizayn, QString()); };
-    RaporPdfKaydet = [r](const QString& Dizayn) { r->SavePdf(Dizayn); };
-    RaporTasarla = [r](const QString& Dizayn) { r->Design(Dizayn); };
-    RaporAyarlariniGoster = [r](const QString& Ayar, const QString& Varsayilan) { r->ShowSettings(Ayar, Varsayilan); };
-    RaporKopyaSayisiOku = [r](const QString& Ayar) { return r->ReadCopies(Ayar); };
-    RaporYaziciOku = [r](const QString& Ayar) { return r->ReadPrinterIndex(Ayar); };
+    Raporlar.Yazdir = [r](const QString& Dizayn) { r->Print(Dizayn); };
+    Raporlar.OnIzle = [r](const QString& Dizayn) { r->Preview(Dizayn); };
+    Raporlar.EpostaGonder = [r](const QString& Dizayn) { r->SendMail(Dizayn, QString()); };
+    Raporlar.PdfKaydet = [r](const QString& Dizayn) { r->SavePdf(Dizayn); };
+    Raporlar.Tasarla = [r](const QString& Dizayn) { r->Design(Dizayn); };
+    Raporlar.AyarlariniGoster = [r](const QString& Ayar, const QString& Varsayilan) { r->ShowSettings(Ayar, Varsayilan); };
+    Raporlar.KopyaSayisiOku = [r](const QString& Ayar) { return r->ReadCopies(Ayar); };
+    Raporlar.YaziciOku = [r](const QString& Ayar) { return r->ReadPrinterIndex(Ayar); };
 }
 
 void TAnaF::MvRaporGetPrinterCopies(int& Copies) {
-    if (!RaporAyarDosyasi.isEmpty() && RaporKopyaSayisiOku)
-        Copies = RaporKopyaSayisiOku(RaporAyarDosyasi);
+    if (!RaporAyarDosyasi.isEmpty() && Raporlar.KopyaSayisiOku)
+        Copies = Raporlar.KopyaSayisiOku(RaporAyarDosyasi);
 }
 
 void TAnaF::MvRaporGetPrinterIndex(int& PrnIndex) {
-    if (!RaporAyarDosyasi.isEmpty() && RaporYaziciOku)
-        PrnIndex = RaporYaziciOku(RaporAyarDosyasi);
+    if (!RaporAyarDosyasi.isEmpty() && Raporlar.YaziciOku)
+        PrnIndex = Raporlar.YaziciOku(RaporAyarDosyasi);
 }

@@ -567,13 +567,13 @@ void TAnaF::EditPlakaPtsGirisKeyPress() {
 void TAnaF::PtsGirisDuzenleExecute() {
     if (!D_Genel->PtsGiris_Q.active() || D_Genel->PtsGiris_Q.isEmpty())
         return;
-    if (PtsAracAraAc)
-        PtsAracAraAc(FPtsGirisKodu);
+    if (Formlar.PtsAracAraAc)
+        Formlar.PtsAracAraAc(FPtsGirisKodu);
 }
 
 void TAnaF::PtsKontrolExecute() {
-    if (PtsAracAraAc)
-        PtsAracAraAc(0);
+    if (Formlar.PtsAracAraAc)
+        Formlar.PtsAracAraAc(0);
 }
 
 void TAnaF::PtsOtomatikGirisTimerAyar() {
@@ -797,7 +797,7 @@ void TAnaF::PtsCikisYapExecute() {
 
 void TAnaF::ButtonPtsUcretAlClick() {
     const QString plaka = EditPlakaPtsCikis->text();
-    if (!PtsUcretAl || !PtsUcretAl(plaka))
+    if (!Formlar.PtsUcretAl || !Formlar.PtsUcretAl(plaka))
         return;
     AracIslemi([this, plaka] { PtsCikisIslem(plaka); });
     PtsCikisYapExecute();

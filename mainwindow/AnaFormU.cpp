@@ -79,6 +79,8 @@ const QStringList kTusAlanKontroller = {
 
 TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     AnaF = this;
+    odemeArayuzu_ = std::make_unique<TAnaFOdemeArayuzu>(*this);
+    OdemeArayuzu = odemeArayuzu_.get();
     DakikaSayaci = 0;
     Argumanlar = QCoreApplication::arguments().mid(1);
 
@@ -194,7 +196,7 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     AracIslem->setObjectName(QStringLiteral("AracIslem"));
     AboneKartlariHazirla();
 
-    SunucuZamaniAl = &TAnaF::VeriModuluSunucuZamani;
+    Baglanti.SunucuZamaniAl = &TAnaF::VeriModuluSunucuZamani;
 
     QDir().mkpath(IniDizini());
     AyarDepolariniTanimla();
@@ -260,6 +262,8 @@ TAnaF::~TAnaF() {
     EssException.reset();
     if (AnaF == this)
         AnaF = nullptr;
+    if (OdemeArayuzu == odemeArayuzu_.get())
+        OdemeArayuzu = nullptr;
 }
 
 std::optional<QDateTime> TAnaF::VeriModuluSunucuZamani() {
@@ -332,7 +336,7 @@ void TAnaF::WMAcilis() {
 
     bool bagli = false;
     try {
-        bagli = VeritabaniBaglan ? VeritabaniBaglan()
+        bagli = Baglanti.VeritabaniBaglan ? Baglanti.VeritabaniBaglan()
                                  : (D_Genel && D_Genel->Vandrel_DB.connected());
     } catch (const ui::SilentAbort&) {
         bagli = false;
@@ -417,8 +421,8 @@ void TAnaF::SaatIlerlet() {
         // The tick count wrapped or stood still: the server's clock. The
         // fresh tick count comes first, so a failing server is asked once.
         SonTikSayisi = sys::Clock::tickCount();
-        if (SunucuZamaniAl)
-            if (std::optional<QDateTime> s = SunucuZamaniAl(); s && s->isValid())
+        if (Baglanti.SunucuZamaniAl)
+            if (std::optional<QDateTime> s = Baglanti.SunucuZamaniAl(); s && s->isValid())
                 ProgramZamani = *s;
     }
     ProgramTarihi = ProgramZamani.date();
@@ -561,7 +565,7 @@ void TAnaF::AppEventsException(const std::exception& e) {
     IslemGizle();
 
     THataBaglami b;
-    b.GirisEkraniAcik = GirisEkraniAcik && GirisEkraniAcik();
+    b.GirisEkraniAcik = Baglanti.GirisEkraniAcik && Baglanti.GirisEkraniAcik();
     if (D_Genel)
         b.SunucuAdi = SunucuAdiBul(D_Genel->Vandrel_DB.params().database);
     b.KullaniciAdi = PersonelAdi + ' ' + PersonelSoyadi;
@@ -598,8 +602,8 @@ void TAnaF::AppEventsException(const std::exception& e) {
         EskiVeritabaniGeriYuklemeOner();
     if (t.BaglantiyiZorlaKapat)
         VeritabaniniKapat(true);
-    if (t.GirisEkraniniGoster && GirisEkraniniGoster)
-        GirisEkraniniGoster();
+    if (t.GirisEkraniniGoster && Baglanti.GirisEkraniniGoster)
+        Baglanti.GirisEkraniniGoster();
     if (t.AnaFormuKapat)
         close();
 }

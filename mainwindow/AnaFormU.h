@@ -7,6 +7,7 @@
 #include "data/MvKPassWordU.h"
 #include "data/MvStorage.h"
 #include "data/OturumU.h"
+#include "mainwindow/AnaFormKancaU.h"
 #include "vehicleflow/AracIslemU.h"
 #include "platform/devices/SeriPort.h"
 
@@ -52,6 +53,7 @@ class TMvNot;
 class TMVAbout;
 class TAracIslem;
 class TAnaFAracArayuzu;
+class TAnaFOdemeArayuzu;
 class TBariyerRoleleri;
 class TPtsBaglanti;
 class TPtsIslem;
@@ -260,23 +262,12 @@ public:
     void MusteriLedYaz(const QString& Metin);
     void MusteriLedVarsayilan();
 
-    // Devices and windows that come with their own forms; unset while a
-    // workstation has none of them.
-    std::function<bool(double& SecilenTarife, bool& GunlukSecildi)> PesinGirisSec;   // prepaid tariff dialog
-    std::function<bool(const QString& Plaka, const QString& Aciklama, double Tutar)> FarkUcretiAl;  // direct fee
-    std::function<void()> AboneUyariGoster;                        // expired-subscription warning
-    std::function<void(bool Giris)> AboneHareketBildirimi;          // subscriber notification
-    std::function<QString(const QString& AyarDosyasi, const QString& VarsayilanDizayn)> RaporDosyasiAl;
-    std::function<void(const QString& Dizayn)> RaporYazdir;
-    std::function<void(int Serit)> GirisBariyerKomutu;              // controller or box, lane 1 or 2
-    std::function<void()> CikisBariyerKomutu;
-    std::function<int()> BariyerSec;                                // lane choice dialog
-    std::function<void(const QString& Metin)> MusteriLedKomutu;
-    std::function<bool()> KapasiteLedAcik;
-    std::function<void(const QByteArray& Veri)> KapasiteLedKomutu;
-    std::function<void(int Kapasite, int Dolu, int Bos)> KapasiteEkraniGuncelle;
-    // The movement report window's row while it is open.
-    std::function<db::DataSetBase*()> HareketListesiAcik;
+    // What the window asks of the report component, the lane devices, the
+    // record forms' windows and the login (mainwindow/AnaFormKancaU.h).
+    TRaporKancalari Raporlar;
+    TCihazKancalari Cihazlar;
+    TFormKancalari Formlar;
+    TBaglantiKancalari Baglanti;
 
     // --- Serial devices, further screens and the barrier log panel ---
     // (mainwindow/AnaFormCihazU.cpp)
@@ -291,17 +282,13 @@ public:
     int GirisLoopId = 0, Giris2LoopId = 0, CikisLoopId = 0;
     int GirisBariyerId = 0, Giris2BariyerId = 0, CikisBariyerId = 0;
     // The controller's port is open (also set in box mode); the customer
-    // LED's port is open. The capacity LED's state is KapasiteLedAcik().
+    // LED's port is open. The capacity LED's state is Cihazlar.KapasiteLedAcik().
     bool PtsPortAcik = false;
     bool MusteriLedAcik = false;
     // Shows the default lines on the customer LED 10 s after a fee.
     QTimer* MusteriLedDisplayTemizleTimer = nullptr;
-    // The plate-recognition box (PTSTIP 1) and the camera boxes: barrier and
-    // LED-panel datagrams and camera commands. PtsCihazlariniBagla points
-    // them at a running link; unset, nothing is sent.
-    std::function<void(int BariyerId)> KutuBariyerAc;
-    std::function<void(const QString& Satir)> KutuLedPanoYaz;
-    std::function<void(int KameraId, int Komut)> KameraKomutu;
+    // Points the box's device slots (Cihazlar.Kutu*, KameraKomutu) at a
+    // running plate link.
     void PtsCihazlariniBagla(TPtsBaglanti& Baglanti);
     // Each opener first closes what it opened before; a device that fails
     // shows its one information box and stays off.
@@ -336,9 +323,7 @@ public:
     QAction* MenuOgesi(const QString& ad) const;
 
     // --- Menus, tool bar, grid menu and print drop-down ---
-    // Windows of the menu commands, by class name ("TK_AboneF"): each opens
-    // its window. A command whose window is not registered does nothing.
-    std::map<QString, std::function<void()>> FormAcicilar;
+    // Opens the window registered under a class name (Formlar.Acicilar).
     void FormAc(const QString& FormAdi);
     // A menu item's Tag (-1 keeps it and its menu off the tool bar), its
     // hint (the caption of its tool-bar button) and its picture in
@@ -430,8 +415,6 @@ public:
     // The lines of the field catalogue of the grid's dataset.
     static QStringList AlanListesi(const QWidget* Grid, const QString& Grup, const QString& GrupGorunen,
                                    const QString& VeriSeti, const QString& VeriSetiGorunen);
-    // An input box (title, prompt) -> the text; QInputDialog by default.
-    std::function<QString(const QString& Baslik, const QString& Soru)> GirdiAl;
 
     // Print drop-down: hangs under a print button of a window's tool bar.
     // OzelRaporAc shows it for the bar at a point (the button's bottom left
@@ -450,24 +433,9 @@ public:
     void Yazdir1Click(QAction* Sender);
     void asarla1Click();
     void MenuItem1Click();
-    // The report component's calls (RaporDosyasiAl resolves a layout asking
-    // the user when needed, RaporYazdir prints). Unset, a command does
-    // nothing.
-    std::function<QString(const QString& AyarDosyasi, const QString& VarsayilanDizayn)> RaporDosyasiSormadanAl;
-    std::function<void(const QString& Dizayn)> RaporOnIzle;
-    std::function<void(const QString& Dizayn)> RaporEpostaGonder;
-    std::function<void(const QString& Dizayn)> RaporPdfKaydet;
-    std::function<void(const QString& Dizayn)> RaporTasarla;
-    std::function<void(const QString& AyarDosyasi, const QString& VarsayilanDizayn)> RaporAyarlariniGoster;
-    std::function<int(const QString& AyarDosyasi)> RaporKopyaSayisiOku;
-    std::function<int(const QString& AyarDosyasi)> RaporYaziciOku;
-    // The movement list's "Alt Toplam Hesapla", while the list is open.
-    std::function<void()> HareketAltToplamHesapla;
-    // A dataset of an open window's own, by window and dataset name.
-    std::function<db::DataSetBase*(const QString& FormAdi, const QString& VeriSetiAdi)> FormVeriSeti;
     // The report component of the whole run: every ticket, receipt and list
     // prints through it. RaporBileseniniKur gives it the window's events and
-    // the layout runner and points the hooks above at it.
+    // the layout runner and points the report slots (Raporlar) at it.
     TMvRapor* MvRapor = nullptr;
     void RaporBileseniniKur();
     // The dataset behind a data name of a layout; none when unresolved.
@@ -478,18 +446,9 @@ public:
     // Command-line arguments after the program name.
     QStringList Argumanlar;
 
-    // Connects the main database at start-up; false when there is no
-    // connection. Without a function the data module's connection state is
-    // taken.
-    std::function<bool()> VeritabaniBaglan;
-    // The database server's current time; no value when there is no
-    // connection. Defaults to VeriModuluSunucuZamani.
-    std::function<std::optional<QDateTime>()> SunucuZamaniAl;
-    // The data module's server time; no value without a connected data module.
+    // The data module's server time; no value without a connected data
+    // module (Baglanti.SunucuZamaniAl by default).
     static std::optional<QDateTime> VeriModuluSunucuZamani();
-    // Login dialog: whether it is open, and showing it again.
-    std::function<bool()> GirisEkraniAcik;
-    std::function<void()> GirisEkraniniGoster;
 
     void FormActivate();
     void WMAcilis();
@@ -579,15 +538,6 @@ public:
     void MVFBUtil1ODSClient();
     void MVFBUtil1ODSServer();
 
-    // The login relay between workstations: the server side starts and
-    // stops with the login, the client side asks the server workstation
-    // (it sets CevapGeldi when done); the staff check of the server.
-    std::function<void(quint16)> GirisRelayBaslat;
-    std::function<void()> GirisRelayDurdur;
-    std::function<void()> GirisRelayIste;
-    std::function<void(const QString&, const QString&, QString&, QString&, QString&, QString&, QString&, QString&)>
-        PersonelKontrolu;
-
     // --- Plate recognition: entry and exit workflow (AnaFormPtsU.cpp) ---
     // The plate link (made by PtsAyarla), the workflow engine, and the
     // monthly picture databases (made after the login).
@@ -623,12 +573,6 @@ public:
     int FPtsGirisKodu = 0;
     QDateTime FPtsGirisZamani;
     QByteArray PtsCikisResmi;  // JPEG of the exit on screen
-    // Opens the vehicles-in-the-park window in plate-recognition mode,
-    // positioned on the key (0: not positioned); unset: nothing opens.
-    std::function<void(int Kod)> PtsAracAraAc;
-    // The manual fee dialog for the exit plate; true on OK. Unset: "Ücret
-    // Al" does nothing.
-    std::function<bool(const QString& Plaka)> PtsUcretAl;
     // (Re)starts plate recognition from the station settings.
     void PtsAyarla();
     void WMPtsGiris(int Serit, const TClientPacket& Paket);
@@ -720,11 +664,14 @@ private:
     void CihazlariOlustur();
     void AyarDepolariniTanimla() { ProgramOturumu().AyarlariYukle(); }
     friend class TAnaFAracArayuzu;
+    friend class TAnaFOdemeArayuzu;
     friend class TAnaFPtsArayuzu;
     void KapanisAdimlari();
     void AbonePaneliGoster(double KalanGun);
     void UyariGoster(const QString& Metin);
     std::unique_ptr<TAnaFAracArayuzu> aracArayuzu_;
+    // The payment screen's way to the window (OdemeArayuzu while it exists).
+    std::unique_ptr<TAnaFOdemeArayuzu> odemeArayuzu_;
     void PtsPanelleriniOlustur();
     void ptsKapat();
     void ptsCikisGoster(const QString& Plaka, const QByteArray& Jpeg);

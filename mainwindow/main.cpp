@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
         KayitFormlariniBagla(anaF);
         splash.reset();
         // The start-up logs in through the login dialog.
-        anaF.VeritabaniBaglan = [&anaF] {
+        anaF.Baglanti.VeritabaniBaglan = [&anaF] {
             anaF.MvKPassword1.Execute();
             return D_Genel->Vandrel_DB.connected();
         };

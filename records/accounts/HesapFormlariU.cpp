@@ -8,16 +8,16 @@
 #include "records/accounts/K_CekiciU.h"
 
 void HesapFormlariniBagla(TAnaF& AnaF) {
-    AnaF.FormAcicilar[QStringLiteral("TK_CekiciF")] = [] { FormAcGoster(K_CekiciF, true); };
-    AnaF.FormAcicilar[QStringLiteral("TK_PolisF")] = [] { FormAcGoster(K_PolisF, true); };
-    AnaF.FormAcicilar[QStringLiteral("TA_CekiciF")] = [] { FormAcGoster(A_CekiciF, true); };
-    AnaF.FormAcicilar[QStringLiteral("TA_EkipF")] = [] { FormAcGoster(A_EkipF, true); };
-    AnaF.FormAcicilar[QStringLiteral("TF_HesapF")] = [] { FormAcGoster(F_HesapF, true); };
-    AnaF.FormAcicilar[QStringLiteral("TK_HesapUF")] = [] { FormAcGoster(K_HesapUF, true); };
-    AnaF.FormAcicilar[QStringLiteral("TF_AboneHesapF")] = [] { FormAcGoster(F_AboneHesapF, true); };
-    AnaF.FormAcicilar[QStringLiteral("TK_AboneHrkGirisF")] = [] { FormAcGoster(K_AboneHrkGirisF, true); };
-    auto onceki = AnaF.FormVeriSeti;
-    AnaF.FormVeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_CekiciF")] = [] { FormAcGoster(K_CekiciF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_PolisF")] = [] { FormAcGoster(K_PolisF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TA_CekiciF")] = [] { FormAcGoster(A_CekiciF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TA_EkipF")] = [] { FormAcGoster(A_EkipF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TF_HesapF")] = [] { FormAcGoster(F_HesapF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_HesapUF")] = [] { FormAcGoster(K_HesapUF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TF_AboneHesapF")] = [] { FormAcGoster(F_AboneHesapF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_AboneHrkGirisF")] = [] { FormAcGoster(K_AboneHrkGirisF, true); };
+    auto onceki = AnaF.Formlar.VeriSeti;
+    AnaF.Formlar.VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
         for (THesapSahibi s : {THesapSahibi::Cekici, THesapSahibi::Abone})
             if (THesapRaporF* r = THesapRaporF::Acik(s); r && Form == r->objectName()) {
                 if (VeriSeti == QLatin1String("Alt_T"))

@@ -6,10 +6,10 @@
 #include "records/cashbook/K_KasaHrU.h"
 
 void KasaFormlariniBagla(TAnaF& AnaF) {
-    AnaF.FormAcicilar[QStringLiteral("TF_KasaHrF")] = [] { FormAcGoster(F_KasaHrF, true); };
-    AnaF.FormAcicilar[QStringLiteral("TK_KasaHrF")] = [] { FormAcGoster(K_KasaHrF, true); };
-    auto onceki = AnaF.FormVeriSeti;
-    AnaF.FormVeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
+    AnaF.Formlar.Acicilar[QStringLiteral("TF_KasaHrF")] = [] { FormAcGoster(F_KasaHrF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_KasaHrF")] = [] { FormAcGoster(K_KasaHrF, true); };
+    auto onceki = AnaF.Formlar.VeriSeti;
+    AnaF.Formlar.VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
         if (Form == QLatin1String("F_KasaHrF") && VeriSeti == QLatin1String("Alt_T") && F_KasaHrF)
             return &F_KasaHrF->Alt_T;
         return onceki ? onceki(Form, VeriSeti) : nullptr;

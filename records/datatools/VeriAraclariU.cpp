@@ -33,8 +33,8 @@ void SunucuYetkilisiKontrol(QWidget* Kontrol) {
 }
 
 void VeritabaniniBirak() {
-    if (AnaF && AnaF->GirisRelayDurdur)
-        AnaF->GirisRelayDurdur();
+    if (AnaF && AnaF->Baglanti.GirisRelayDurdur)
+        AnaF->Baglanti.GirisRelayDurdur();
     if (!D_Genel)
         return;
     for (db::Database* d : {&D_Genel->Vandrel_DB, &D_Genel->PlakaDosya_DB, &D_Genel->PlakaView_DB}) {
@@ -50,13 +50,13 @@ void VeritabaniniBirak() {
 }
 
 void VeriAraclariniBagla(TAnaF& AnaF) {
-    AnaF.FormAcicilar[QStringLiteral("TK_UpgradeF")] = [&AnaF] {
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_UpgradeF")] = [&AnaF] {
         TK_UpgradeF::OturumKapatilacak = false;
         FormAcGoster(K_UpgradeF, true);
         if (TK_UpgradeF::OturumKapatilacak)
             AnaF.OturumuKapatClick();
     };
-    AnaF.FormAcicilar[QStringLiteral("TK_YTLCeviriF")] = [] { FormAcGoster(K_YTLCeviriF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_YTLCeviriF")] = [] { FormAcGoster(K_YTLCeviriF, true); };
     // The take-over: the databases are let go first, and the session
     // logs in again afterwards.
     auto devral = [&AnaF] {
@@ -65,7 +65,7 @@ void VeriAraclariniBagla(TAnaF& AnaF) {
         FormAcGoster(K_VandrelUpgradeF, true);
         AnaF.OturumuKapatClick();
     };
-    AnaF.FormAcicilar[QStringLiteral("TK_VandrelUpgradeF")] = devral;
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_VandrelUpgradeF")] = devral;
     if (QAction* a = AnaF.MenuOgesi(QStringLiteral("Vandrel1Upgrade1")))
         QObject::connect(a, &QAction::triggered, &AnaF, [devral] { ui::runGuarded(devral); });
 }

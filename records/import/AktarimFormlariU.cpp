@@ -5,5 +5,5 @@
 #include "records/import/K_ExcelAktar.h"
 
 void AktarimFormlariniBagla(TAnaF& AnaF) {
-    AnaF.FormAcicilar[QStringLiteral("TK_ExcelAktarF")] = [] { FormAcGoster(K_ExcelAktarF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_ExcelAktarF")] = [] { FormAcGoster(K_ExcelAktarF, true); };
 }

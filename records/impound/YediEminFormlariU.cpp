@@ -61,10 +61,10 @@ void YediEminBaglantilari() {
 
 void YediEminFormlariniBagla(TAnaF& AnaF) {
     YediEminBaglantilari();
-    AnaF.FormAcicilar[QStringLiteral("TK_YediEminF")] = [] { FormAcGoster(K_YediEminF, true); };
-    AnaF.FormAcicilar[QStringLiteral("TF_YedEminF")] = [] { FormAcGoster(F_YedEminF, true); };
-    auto onceki = AnaF.FormVeriSeti;
-    AnaF.FormVeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_YediEminF")] = [] { FormAcGoster(K_YediEminF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TF_YedEminF")] = [] { FormAcGoster(F_YedEminF, true); };
+    auto onceki = AnaF.Formlar.VeriSeti;
+    AnaF.Formlar.VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
         if (Form == QLatin1String("F_YedEminF") && VeriSeti == QLatin1String("YedEmin_Q") && F_YedEminF)
             return &F_YedEminF->YedEmin_Q;
         return onceki ? onceki(Form, VeriSeti) : nullptr;

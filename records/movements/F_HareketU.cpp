@@ -126,7 +126,7 @@ TF_HareketF::TF_HareketF(QWidget* parent) : QDialog(parent) {
         D_Genel->KartAc(QStringLiteral("TF_HareketF"), kart);
     }
     if (AnaF)
-        AnaF->HareketAltToplamHesapla = [this] { AltToplamHesapla(); };
+        AnaF->Formlar.HareketAltToplamHesapla = [this] { AltToplamHesapla(); };
     Toplamlar.Hazir = [this](const THareketToplami& T) {
         sonuc_ = T;
         sonucuGoster();
@@ -139,7 +139,7 @@ TF_HareketF::TF_HareketF(QWidget* parent) : QDialog(parent) {
 
 TF_HareketF::~TF_HareketF() {
     if (AnaF)
-        AnaF->HareketAltToplamHesapla = nullptr;
+        AnaF->Formlar.HareketAltToplamHesapla = nullptr;
     if (D_Genel) {
         D_Genel->KartKapat(QStringLiteral("TF_HareketF"));
         D_Genel->HareketAra_Ds.close();

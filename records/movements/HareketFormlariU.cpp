@@ -5,5 +5,5 @@
 #include "records/movements/F_HareketU.h"
 
 void HareketFormlariniBagla(TAnaF& AnaF) {
-    AnaF.FormAcicilar[QStringLiteral("TF_HareketF")] = [] { FormAcGoster(F_HareketF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TF_HareketF")] = [] { FormAcGoster(F_HareketF, true); };
 }

@@ -5,6 +5,7 @@
 // the receipt, the customer displays and the exit panel. Cut down, the same
 // screen changes a vehicle's information.
 #include "records/payment/K_OdemeU.h"
+#include "records/payment/OdemeArayuzuU.h"
 
 #include "components/MvWinButton.h"
 #include "data/D_GenelU.h"
@@ -12,8 +13,7 @@
 #include "data/GenelForm.h"
 #include "data/MvGenelU.h"
 #include "data/MvStorage.h"
-#include "mainwindow/AnaFormHataU.h"
-#include "mainwindow/AnaFormU.h"
+#include "data/OturumU.h"
 #include "lanes/F_MusteriBilgiU.h"
 #include "vehicleflow/OdemeToplamU.h"
 #include "vehicleflow/UcretHesaplaU.h"
@@ -49,6 +49,7 @@
 #include <stdexcept>
 
 TK_OdemeF* K_OdemeF = nullptr;
+TOdemeArayuzu* OdemeArayuzu = nullptr;
 std::function<void(double BLYEKODU, bool Cikis)> YediEminKartiGoster;
 
 namespace {
@@ -69,14 +70,14 @@ QString para(double tutar) { return text::formatFloat(ParaFormati, tutar); }
 // whose subscription ended, who is inactive, or who has no park right on
 // this weekday leaves as a non-subscriber and pays the tariff's fee, as the
 // entry told them.
-bool AbonelikGecerli(const TAnaF& a) {
-    return a.AboneBilgi.AboneKodu > 0 && SonAboneDurumu != 0 && SonAboneDurumu != 1 && SonAboneDurumu != 3;
+bool AbonelikGecerli(TOdemeArayuzu& a) {
+    return a.AboneBilgi().AboneKodu > 0 && SonAboneDurumu != 0 && SonAboneDurumu != 1 && SonAboneDurumu != 3;
 }
 
-TAnaF& anaForm() {
-    if (!AnaF)
+TOdemeArayuzu& anaForm() {
+    if (!OdemeArayuzu)
         throw std::logic_error("The payment screen needs the main window");
-    return *AnaF;
+    return *OdemeArayuzu;
 }
 
 TD_Genel& veriModulu() {
@@ -256,11 +257,11 @@ void TK_OdemeF::FormCreate() {
         QString tarife;
         if (bos(ds, "UCR_TURU")) {
             tarife = QStringLiteral("Standart");
-        } else if (AnaF && AnaF->ComboUCRET) {
+        } else if (OdemeArayuzu) {
             const double kod = sayi(ds, "UCR_TURU");
-            for (int i = 0; i < AnaF->UcretKodlari.size() && i < AnaF->ComboUCRET->count(); ++i)
-                if (sifirMi(anahtarSayi(AnaF->UcretKodlari.at(i)) - kod)) {
-                    tarife = AnaF->ComboUCRET->itemText(i);
+            for (const auto& [anahtar, ad] : OdemeArayuzu->UcretTurleri())
+                if (sifirMi(anahtarSayi(anahtar) - kod)) {
+                    tarife = ad;
                     break;
                 }
         }
@@ -504,7 +505,7 @@ void TK_OdemeF::BilgiDegistirmeDuzeni(const QString& Baslik) {
 namespace {
 
 db::DataSetBase* hareketListesi() {
-    return AnaF && AnaF->HareketListesiAcik ? AnaF->HareketListesiAcik() : nullptr;
+    return OdemeArayuzu ? OdemeArayuzu->HareketListesi() : nullptr;
 }
 
 } // namespace
@@ -523,7 +524,7 @@ double TK_OdemeF::YikamaFiyati(int Indeks) const {
     if (Indeks <= 0)
         return 0;
     // The wash prices of the main window's current tariff.
-    const TTarife* t = tarifeler_->Tarife(anaForm().AboneBilgi.TarifeKodu);
+    const TTarife* t = tarifeler_->Tarife(anaForm().AboneBilgi().TarifeKodu);
     return t ? t->YikamaUcreti(Indeks) : 0.0;
 }
 
@@ -581,7 +582,7 @@ void TK_OdemeF::showEvent(QShowEvent* e) {
 void TK_OdemeF::FormShow() {
     gosterildi_ = true;
     TD_Genel& v = veriModulu();
-    TAnaF& a = anaForm();
+    TOdemeArayuzu& a = anaForm();
     aciliyor_ = true;
     auto bitti = qScopeGuard([this] { aciliyor_ = false; });
     db::DataSetBase* liste = hareketListesi();
@@ -597,8 +598,8 @@ void TK_OdemeF::FormShow() {
     h.open();
 
     // 3. Starting tariff.
-    const bool abone = a.AboneBilgi.AboneKodu > 0;
-    const double baslangic = abone ? a.AboneBilgi.TarifeKodu : (bos(h, "UCR_TURU") ? 0.0 : sayi(h, "UCR_TURU"));
+    const bool abone = a.AboneBilgi().AboneKodu > 0;
+    const double baslangic = abone ? a.AboneBilgi().TarifeKodu : (bos(h, "UCR_TURU") ? 0.0 : sayi(h, "UCR_TURU"));
     TarifeKodu = baslangic;
 
     // 4. Plate, notes, captions, entry.
@@ -607,10 +608,10 @@ void TK_OdemeF::FormShow() {
     MemoACIKLA->setPlainText(metin(h, "ACIKLA"));
     EditTANIM1->setText(metin(h, "OZEL_TANIM1"));
     EditTANIM2->setText(metin(h, "OZEL_TANIM2"));
-    if (a.LabelTANIM1)
-        LabelTANIM1->setText(a.LabelTANIM1->text());
-    if (a.LabelTANIM2)
-        LabelTANIM2->setText(a.LabelTANIM2->text());
+    if (const std::optional<QString> b = a.TanimBasligi(1))
+        LabelTANIM1->setText(*b);
+    if (const std::optional<QString> b = a.TanimBasligi(2))
+        LabelTANIM2->setText(*b);
     const QDate girisTarihi = h.fieldByName(QStringLiteral("GIRISTARIHI")).asDate();
     const QTime girisSaati = h.fieldByName(QStringLiteral("GIRISSAATI")).asTime();
     LabelTarih->setText(text::formatDate(girisTarihi) + QStringLiteral(" ") + text::formatTime(girisSaati));
@@ -718,13 +719,12 @@ void TK_OdemeF::FormShow() {
 // Tariff change and the total
 
 void TK_OdemeF::ComboUCRETChange() {
-    TAnaF& a = anaForm();
+    TOdemeArayuzu& a = anaForm();
     const int i = ComboUCRET->currentIndex();
     TarifeKodu = i >= 0 && i < UcretKodlari.size() ? anahtarSayi(UcretKodlari.at(i)) : 0;
-    if (a.ComboUCRET)
-        a.ComboUCRET->setCurrentIndex(i);
+    a.UcretTuruIndeksiSec(i);
     // The main window's later wash-fee and fee look-ups use this tariff.
-    a.AboneBilgi.TarifeKodu = static_cast<int>(TarifeKodu);
+    a.AboneBilgi().TarifeKodu = static_cast<int>(TarifeKodu);
 
     LCDUcret->MetinYaz(para(ParkUcreti(nullptr, TarifeKodu)));
     SureMetinleriniSec(TarifeKodu);
@@ -757,7 +757,7 @@ void TK_OdemeF::MvWinButton1Click() {
     // Stored already (the screen is closing): nothing is written twice.
     if (cikisKaydedildi_)
         return;
-    TAnaF& a = anaForm();
+    TOdemeArayuzu& a = anaForm();
     TD_Genel& v = veriModulu();
     db::DataSet& h = HareketIslemDS;
     const bool yediEmin = YediEminAraci();
@@ -837,11 +837,11 @@ void TK_OdemeF::MvWinButton1Click() {
         a.BariyerSinyali(2);
 
     // 6. Receipt. A receipt that cannot be made does not undo the exit.
-    const bool makbuz = (SonAboneDurumu == -1 && a.AyarAcik(QStringLiteral("MAKBUZYAZ"))) ||
-                        (SonAboneDurumu != -1 && a.AyarAcik(QStringLiteral("MAKBUZYAZABONE")));
+    const bool makbuz = (SonAboneDurumu == -1 && ProgramOturumu().AyarAcik(QStringLiteral("MAKBUZYAZ"))) ||
+                        (SonAboneDurumu != -1 && ProgramOturumu().AyarAcik(QStringLiteral("MAKBUZYAZABONE")));
     if (makbuz) {
         try {
-            if (a.AyarSayi(QStringLiteral("MAKBUZYAZTIP")) != 0)
+            if (ProgramOturumu().AyarSayi(QStringLiteral("MAKBUZYAZTIP")) != 0)
                 a.FisYazdir(h, QStringLiteral("O"));
             else if (!a.TasarimYazdir(QStringLiteral("makbuzayar.ini"), QStringLiteral("makbuz.mlf"), h))
                 MakbuzHatasi(QStringLiteral("Makbuz tasarımı seçilmedi."));
@@ -893,8 +893,7 @@ void TK_OdemeF::MvWinButton1Click() {
         h.remove();
 
     // 10.-12.
-    if (a.panCIKIS && a.EditPlakaPtsCikis && a.panCIKIS->isVisibleTo(&a) &&
-        a.EditPlakaPtsCikis->text() == LabelPlaka->text())
+    if (a.PtsCikisEkranda(LabelPlaka->text()))
         a.PtsCikisTemizle();
     if (teslimEdildi)
         a.CikisBariyeriAc();
@@ -978,7 +977,7 @@ bool HareketIcerideKilitle(db::Database& Db, db::Transaction& Tr, double BLHRKKO
 // Free exit
 
 void TK_OdemeF::MvWinButton3Click() {
-    TAnaF& a = anaForm();
+    TOdemeArayuzu& a = anaForm();
     db::DataSet& h = HareketIslemDS;
     if (YediEminAraci()) {
         BilgiMesaji(QStringLiteral("Yediemin kayıdı olan araçlar ücretsiz çıkamazlar."));
@@ -1033,8 +1032,8 @@ void TK_OdemeF::MvWinButton4Click() {
 // Customer LED and customer screen
 
 void TK_OdemeF::MusteriEkrani() {
-    TAnaF& a = anaForm();
-    if (a.AyarAcik(QStringLiteral("LEDMUSTERIEKRANKULLAN")))
+    TOdemeArayuzu& a = anaForm();
+    if (ProgramOturumu().AyarAcik(QStringLiteral("LEDMUSTERIEKRANKULLAN")))
         a.MusteriLedYaz(LabelPlaka->text() + QStringLiteral("\r\n") + LCDUcret->Metin() + ayarMetni("PARASIMGE") +
                         QStringLiteral("\r\n") + ledSure_ + QStringLiteral(" DK") + QStringLiteral("\r\n") +
                         QStringLiteral(" "));
@@ -1080,8 +1079,8 @@ void TK_OdemeF::MusteriEkrani() {
 void TK_OdemeF::FormClose() {
     if (F_MusteriBilgiF)
         F_MusteriBilgiF->Temizle();
-    if (AnaF && AnaF->AyarAcik(QStringLiteral("LEDMUSTERIEKRANKULLAN")))
-        AnaF->MusteriLedVarsayilan();
+    if (OdemeArayuzu && ProgramOturumu().AyarAcik(QStringLiteral("LEDMUSTERIEKRANKULLAN")))
+        OdemeArayuzu->MusteriLedVarsayilan();
     if (K_OdemeF == this)
         K_OdemeF = nullptr;
 }
@@ -1109,7 +1108,7 @@ bool TK_OdemeF::eventFilter(QObject* o, QEvent* e) {
 // ---------------------------------------------------------------------------
 
 int OdemeEkraniGoster(bool BilgiDegistir, const QString& Baslik) {
-    auto* f = new TK_OdemeF(AnaF);
+    auto* f = new TK_OdemeF(OdemeArayuzu ? OdemeArayuzu->Pencere() : nullptr);
     QPointer<TK_OdemeF> form(f);
     K_OdemeF = f;
     auto serbestBirak = qScopeGuard([form, f] {

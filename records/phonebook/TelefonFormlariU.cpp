@@ -6,6 +6,6 @@
 #include "records/phonebook/K_TelefonAdresU.h"
 
 void TelefonFormlariniBagla(TAnaF& AnaF) {
-    AnaF.FormAcicilar[QStringLiteral("TK_TelefonAdresF")] = [] { FormAcGoster(K_TelefonAdresF, true); };
-    AnaF.FormAcicilar[QStringLiteral("TF_TelefonAdresF")] = [] { FormAcGoster(F_TelefonAdresF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_TelefonAdresF")] = [] { FormAcGoster(K_TelefonAdresF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TF_TelefonAdresF")] = [] { FormAcGoster(F_TelefonAdresF, true); };
 }

@@ -635,6 +635,6 @@ void TK_OzelAyarlarF::SeriPortAyarla(const QString& DosyaAdi) {
 }
 
 void TK_OzelAyarlarF::BelgeAyarla(const QString& AyarDosyasi, const QString& VarsayilanDizayn) {
-    if (anaF_.RaporAyarlariniGoster)
-        anaF_.RaporAyarlariniGoster(IniDizini() + AyarDosyasi, DefDizaynDizini() + VarsayilanDizayn);
+    if (anaF_.Raporlar.AyarlariniGoster)
+        anaF_.Raporlar.AyarlariniGoster(IniDizini() + AyarDosyasi, DefDizaynDizini() + VarsayilanDizayn);
 }

@@ -38,13 +38,13 @@ void goster(TK_TopluSMSF* f) {
 } // namespace
 
 void SmsFormlariniBagla(TAnaF& AnaF) {
-    AnaF.FormAcicilar[QStringLiteral("TK_TopluSMSF")] = [] {
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_TopluSMSF")] = [] {
         TK_TopluSMSF* f = smsFormu();
         f->Temizle();
         f->IQGrapFiltreleClick();
         goster(f);
     };
-    AnaF.FormAcicilar[QStringLiteral("TK_TopluSMSF.Listelenenler")] = [] {
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_TopluSMSF.Listelenenler")] = [] {
         TK_TopluSMSF* f = smsFormu();
         f->Temizle();
         db::DataSet& liste = D_Genel->AboneAra2_Ds;
@@ -52,7 +52,7 @@ void SmsFormlariniBagla(TAnaF& AnaF) {
             f->AboneleriListeyeAktar(liste);
         goster(f);
     };
-    AnaF.FormAcicilar[QStringLiteral("TK_TopluSMSF.Hatirlat")] = [] {
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_TopluSMSF.Hatirlat")] = [] {
         TK_TopluSMSF* f = smsFormu();
         const int gun = std::max(TOturum::ParkAyariSayi("ABONEBITGUNONCE"), 0);
         const QDate bugun = SmsBugun();

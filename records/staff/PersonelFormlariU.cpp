@@ -7,7 +7,7 @@
 #include "records/staff/K_SifreDegU.h"
 
 void PersonelFormlariniBagla(TAnaF& AnaF) {
-    AnaF.FormAcicilar[QStringLiteral("TK_PersonelF")] = [] { FormAcGoster(K_PersonelF, true); };
-    AnaF.FormAcicilar[QStringLiteral("TK_PersonelYetkiF")] = [] { FormAcGoster(K_PersonelYetkiF, true); };
-    AnaF.FormAcicilar[QStringLiteral("TK_SifreDegF")] = [] { FormAcGoster(K_SifreDegF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_PersonelF")] = [] { FormAcGoster(K_PersonelF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_PersonelYetkiF")] = [] { FormAcGoster(K_PersonelYetkiF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_SifreDegF")] = [] { FormAcGoster(K_SifreDegF, true); };
 }

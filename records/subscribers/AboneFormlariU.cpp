@@ -10,19 +10,19 @@
 #include <QScopeGuard>
 
 void AboneFormlariniBagla(TAnaF& AnaF) {
-    AnaF.FormAcicilar[QStringLiteral("TK_AboneF")] = [] { FormAcGoster(K_AboneF, true); };
-    AnaF.FormAcicilar[QStringLiteral("TF_AboneF")] = [] { FormAcGoster(F_AboneF, true); };
-    AnaF.AboneUyariGoster = [] { FormAcGoster(AboneUyariF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_AboneF")] = [] { FormAcGoster(K_AboneF, true); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TF_AboneF")] = [] { FormAcGoster(F_AboneF, true); };
+    AnaF.Formlar.AboneUyariGoster = [] { FormAcGoster(AboneUyariF, true); };
     // The extension opens on the subscriber card's subscriber, and not at
     // all when the subscriber's tariff is gone.
-    AnaF.FormAcicilar[QStringLiteral("TK_AboneUzatF")] = [] {
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_AboneUzatF")] = [] {
         auto* f = new TK_AboneUzatF(::AnaF);
         const auto sil = qScopeGuard([f] { delete f; });
         if (f->FormShow())
             ModalGoster(f);
     };
-    auto onceki = AnaF.FormVeriSeti;
-    AnaF.FormVeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
+    auto onceki = AnaF.Formlar.VeriSeti;
+    AnaF.Formlar.VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
         if (Form == QLatin1String("K_AboneUzatF") && VeriSeti == QLatin1String("Hareket_Ds") && K_AboneUzatF)
             return &K_AboneUzatF->Hareket_Ds;
         return onceki ? onceki(Form, VeriSeti) : nullptr;

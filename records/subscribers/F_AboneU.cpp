@@ -378,7 +378,7 @@ namespace {
 
 // The bulk SMS window, opened the named way, when the program has it.
 void smsFormuAc(const QString& Ad) {
-    if (AnaF && AnaF->FormAcicilar.count(Ad))
+    if (AnaF && AnaF->Formlar.Acicilar.count(Ad))
         AnaF->FormAc(Ad);
     else
         MesajGoster(kSmsYok, MesajTipi);

@@ -435,7 +435,7 @@ void TK_AboneF::ToolButton2Click() {
     }
     // The extension form is a window of its own; without it the user is
     // told so.
-    if (AnaF && AnaF->FormAcicilar.count(QStringLiteral("TK_AboneUzatF")))
+    if (AnaF && AnaF->Formlar.Acicilar.count(QStringLiteral("TK_AboneUzatF")))
         AnaF->FormAc(QStringLiteral("TK_AboneUzatF"));
     else
         MesajGoster(kUzatmaYok, MesajTipi);

@@ -437,15 +437,15 @@ bool TK_AboneUzatF::MvWinButton1Click() {
 
     if (MesajKutusu(QStringLiteral("Makbuzu yazdırmak istiyor musunuz?"), QStringLiteral("Makbuz Yazdır"),
                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES &&
-        AnaF && AnaF->RaporDosyasiAl) {
+        AnaF && AnaF->Raporlar.DosyasiAl) {
         const QString ayar = IniDizini() + QStringLiteral("abonemakbuzayar.ini");
-        const QString dizayn = AnaF->RaporDosyasiAl(ayar, DefDizaynDizini() + QStringLiteral("abonemakbuz.mlf"));
+        const QString dizayn = AnaF->Raporlar.DosyasiAl(ayar, DefDizaynDizini() + QStringLiteral("abonemakbuz.mlf"));
         if (dizayn.isEmpty())
             return false;
         RaporAyarDosyasi = ayar;
         const auto temizle = qScopeGuard([] { RaporAyarDosyasi.clear(); });
-        if (AnaF->RaporYazdir)
-            AnaF->RaporYazdir(dizayn);
+        if (AnaF->Raporlar.Yazdir)
+            AnaF->Raporlar.Yazdir(dizayn);
     }
     return true;
 }

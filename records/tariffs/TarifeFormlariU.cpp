@@ -6,11 +6,11 @@
 
 void TarifeFormlariniBagla(TAnaF& AnaF) {
     TAnaF* f = &AnaF;
-    AnaF.FormAcicilar[QStringLiteral("TK_TarifeF")] = [f] {
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_TarifeF")] = [f] {
         TK_TarifeF form(*f, f);
         form.exec();
     };
-    AnaF.PesinGirisSec = [f](double& SecilenTarife, bool& GunlukSecildi) {
+    AnaF.Formlar.PesinGirisSec = [f](double& SecilenTarife, bool& GunlukSecildi) {
         TK_PesinGirisF form(f, f);
         if (form.exec() != QDialog::Accepted)
             return false;

@@ -13,18 +13,18 @@
 
 void AracFormlariniBagla(TAnaF& AnaF) {
     TAnaF* f = &AnaF;
-    AnaF.FormAcicilar[QStringLiteral("TA_AracAraF")] = [f] { AracAraGoster(*f); };
-    AnaF.FormAcicilar[QStringLiteral("TK_YikamaF")] = [f] {
+    AnaF.Formlar.Acicilar[QStringLiteral("TA_AracAraF")] = [f] { AracAraGoster(*f); };
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_YikamaF")] = [f] {
         auto* form = new TK_YikamaF(*f, YikamaTuruMetni, f);
         auto sil = qScopeGuard([form] { delete form; });
         ModalGoster(form);
     };
-    AnaF.FormAcicilar[QStringLiteral("TK_UcretAlF")] = [f] {
+    AnaF.Formlar.Acicilar[QStringLiteral("TK_UcretAlF")] = [f] {
         auto* form = new TK_UcretAlF(*f, f);
         auto sil = qScopeGuard([form] { delete form; });
         ModalGoster(form);
     };
-    AnaF.FarkUcretiAl = [f](const QString& Plaka, const QString& Aciklama, double Tutar) {
+    AnaF.Formlar.FarkUcretiAl = [f](const QString& Plaka, const QString& Aciklama, double Tutar) {
         auto* form = new TK_UcretAlF(*f, f);
         auto sil = qScopeGuard([form] { delete form; });
         form->HemenCikisHazirla(Plaka, Aciklama, Tutar);
@@ -33,13 +33,13 @@ void AracFormlariniBagla(TAnaF& AnaF) {
     // The plate-recognition panels: "Ücret Al" takes the unread or unknown
     // exit plate's fee by hand; "PTS Kontrol" and "Düzenle" open the list of
     // plate readings, on the pending entry when there is one.
-    AnaF.PtsUcretAl = [f](const QString& Plaka) {
+    AnaF.Formlar.PtsUcretAl = [f](const QString& Plaka) {
         auto* form = new TK_UcretAlF(*f, f);
         auto sil = qScopeGuard([form] { delete form; });
         form->PlakaKilitle(Plaka);
         return ModalGoster(form) == QDialog::Accepted;
     };
-    AnaF.PtsAracAraAc = [f](int Kod) { AracAraGoster(*f, true, Kod); };
+    AnaF.Formlar.PtsAracAraAc = [f](int Kod) { AracAraGoster(*f, true, Kod); };
 
     // "Parktaki Araçlar (F2)": the window's own action.
     if (!AnaF.findChild<QAction*>(QStringLiteral("AracBul"))) {

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     int sonuc = 1;
     {
         TAnaF anaF;
-        anaF.VeritabaniBaglan = [&] {
+        anaF.Baglanti.VeritabaniBaglan = [&] {
             // A relay port that is free now (the client reads it from the
             // line printed once the workstation is ready).
             QTcpServer bos;

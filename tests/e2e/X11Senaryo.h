@@ -205,7 +205,7 @@ private:
 inline std::unique_ptr<TAnaF> anaPencere() {
     auto f = std::make_unique<TAnaF>();
     TAnaF* p = f.get();
-    p->VeritabaniBaglan = [p] {
+    p->Baglanti.VeritabaniBaglan = [p] {
         p->MvKPassword1.Execute();
         return D_Genel->Vandrel_DB.connected();
     };

@@ -62,8 +62,8 @@ class AboneKartTest : public AracAkisFixture {
 protected:
     void SetUp() override {
         AracAkisFixture::SetUp();
-        f->GirisBariyerKomutu = [this](int s) { girisBariyerleri.push_back(s); };
-        f->CikisBariyerKomutu = [this] { ++cikisBariyerleri; };
+        f->Cihazlar.GirisBariyerKomutu = [this](int s) { girisBariyerleri.push_back(s); };
+        f->Cihazlar.CikisBariyerKomutu = [this] { ++cikisBariyerleri; };
         istasyon(QStringLiteral("OZELOKUYUGIRISID"), QStringLiteral("7"));
         istasyon(QStringLiteral("OZELOKUYUCIKISID"), QStringLiteral("8"));
     }
@@ -288,7 +288,7 @@ TEST_F(AboneKartTest, NotificationsNameTheSubscriberOfThisReadingOnly) {
     EXPECT_EQ(b[1].metin, "55667788  Abone kartı kayıtlı değil.");
     EXPECT_LT(f->AboneBilgi.AboneKodu, 0);
     // The hook the engine calls has nothing to announce now.
-    f->AboneHareketBildirimi(true);
+    f->Formlar.AboneHareketBildirimi(true);
     EXPECT_EQ(bildirimler().size(), 2);
 }
 
@@ -564,7 +564,7 @@ protected:
 
     // A subscriber list that records what the notification click does.
     void listeKaydet() {
-        f->FormAcicilar[QStringLiteral("TF_AboneF")] = [this] {
+        f->Formlar.Acicilar[QStringLiteral("TF_AboneF")] = [this] {
             ++listeAcilis;
             if (liste)
                 return;
@@ -666,7 +666,7 @@ TEST_F(AboneUyariTest, ClickOnAWarningOpensTheListFilteredToTheWarningWindow) {
 
 TEST_F(AboneUyariTest, ClickOnAnOldEntryNotificationOpensThatSubscribersCard) {
     int kartAcilis = 0;
-    f->FormAcicilar[QStringLiteral("TK_AboneF")] = [&] { ++kartAcilis; };
+    f->Formlar.Acicilar[QStringLiteral("TK_AboneF")] = [&] { ++kartAcilis; };
     calistir(QStringLiteral("UPDATE ABONE SET UYAR=1, KARTNO='K'||CAST(BLABONEKODU AS INTEGER), "
                             "ABONELIKBITIS='2024-06-30'"));
     f->AboneKartIslem(QStringLiteral("K2"), true);

@@ -34,7 +34,7 @@ protected:
         GeriYuklemeModu = false;
         f = std::make_unique<TAnaF>();
         f->Argumanlar.clear();
-        f->VeritabaniBaglan = [this] {
+        f->Baglanti.VeritabaniBaglan = [this] {
             ++baglanmaSayisi;
             return true;
         };

@@ -309,8 +309,8 @@ protected:
         AnaFFixture::SetUp();
         PersonelAdi = "Ali";
         PersonelSoyadi = "Veli";
-        f->GirisEkraniAcik = [this] { return girisAcik; };
-        f->GirisEkraniniGoster = [this] { ++girisGosterildi; };
+        f->Baglanti.GirisEkraniAcik = [this] { return girisAcik; };
+        f->Baglanti.GirisEkraniniGoster = [this] { ++girisGosterildi; };
         f->show();
         acilis();
     }
@@ -385,7 +385,7 @@ protected:
         db::Database::create(testsupport::embeddedParams(dizin.file("VANDREL.FDB")));
         D_Genel->Vandrel_DB.setParams(testsupport::embeddedParams(dizin.file("VANDREL.FDB")));
         D_Genel->Vandrel_DB.connect();
-        f->VeritabaniBaglan = nullptr;
+        f->Baglanti.VeritabaniBaglan = nullptr;
     }
     void TearDown() override {
         AnaFFixture::TearDown();

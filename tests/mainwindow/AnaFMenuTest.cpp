@@ -117,10 +117,10 @@ TEST_F(AnaFMenu, SubmenuItemsAreFoundByNameAndCarryTagsAndHints) {
 
 TEST_F(AnaFMenu, WashAndReportItemsHandTheirModeToTheWindowOnlyWhileItIsOpen) {
     QString gorulen;
-    f->FormAcicilar["TK_YikamaF"] = [&] { gorulen = YikamaTuruMetni; };
-    f->FormAcicilar["TF_HareketF"] = [&] { gorulen = RaporModu; };
+    f->Formlar.Acicilar["TK_YikamaF"] = [&] { gorulen = YikamaTuruMetni; };
+    f->Formlar.Acicilar["TF_HareketF"] = [&] { gorulen = RaporModu; };
     bool gunluk = false;
-    f->FormAcicilar["TF_KasaHrF"] = [&] { gunluk = GunlukKasaRaporu; };
+    f->Formlar.Acicilar["TF_KasaHrF"] = [&] { gunluk = GunlukKasaRaporu; };
     struct Durum {
         const char* oge;
         const char* mod;
@@ -368,7 +368,7 @@ TEST_F(AnaFDisProgram, SmsItemsStartTheSenderWithTheirOneArgument) {
     EXPECT_EQ(kutular.count(), 0) << kutular.last().text.toStdString();
     // The bulk sender is a window of its own, not the program.
     bool pencere = false;
-    f->FormAcicilar["TK_TopluSMSF"] = [&] { pencere = true; };
+    f->Formlar.Acicilar["TK_TopluSMSF"] = [&] { pencere = true; };
     f->MenuOgesi("opluSMSGnder1")->trigger();
     EXPECT_TRUE(pencere);
 }
@@ -572,7 +572,7 @@ TEST_F(AnaFGridMenu, OnAControlThatIsNotADataGridTheMenuDoesNothing) {
 TEST_F(AnaFGridMenu, TheFieldCatalogueListsEveryFieldWithItsColumnTitle) {
     QStringList cevaplar = {"Grup", "Grup G", "DS", "Hareketler"};
     QStringList sorular;
-    f->GirdiAl = [&](const QString& baslik, const QString& soru) {
+    f->Formlar.GirdiAl = [&](const QString& baslik, const QString& soru) {
         EXPECT_EQ(baslik, f->windowTitle());
         sorular << soru;
         return cevaplar.takeFirst();
@@ -622,23 +622,23 @@ protected:
         }
         form.resize(600, 100);
         form.show();
-        f->RaporDosyasiAl = [this](const QString& s, const QString& l) {
+        f->Raporlar.DosyasiAl = [this](const QString& s, const QString& l) {
             cagrilar << "al " + s + " " + l;
             return dizayn;
         };
-        f->RaporDosyasiSormadanAl = [this](const QString& s, const QString& l) {
+        f->Raporlar.DosyasiSormadanAl = [this](const QString& s, const QString& l) {
             cagrilar << "sormadan " + s + " " + l;
             return dizayn;
         };
         auto kaydet = [this](const char* ne) {
             return [this, ne](const QString& d) { cagrilar << QString::fromLatin1(ne) + ' ' + d + ' ' + RaporAyarDosyasi; };
         };
-        f->RaporYazdir = kaydet("yazdir");
-        f->RaporOnIzle = kaydet("onizle");
-        f->RaporEpostaGonder = kaydet("eposta");
-        f->RaporPdfKaydet = kaydet("pdf");
-        f->RaporTasarla = kaydet("tasarla");
-        f->RaporAyarlariniGoster = [this](const QString& s, const QString& l) {
+        f->Raporlar.Yazdir = kaydet("yazdir");
+        f->Raporlar.OnIzle = kaydet("onizle");
+        f->Raporlar.EpostaGonder = kaydet("eposta");
+        f->Raporlar.PdfKaydet = kaydet("pdf");
+        f->Raporlar.Tasarla = kaydet("tasarla");
+        f->Raporlar.AyarlariniGoster = [this](const QString& s, const QString& l) {
             cagrilar << "ayarlar " + s + " " + l + " " + RaporAyarDosyasi;
         };
     }
@@ -701,7 +701,7 @@ TEST_F(AnaFOzelRapor, NoLayoutMeansNothingIsPrintedOrDesigned) {
 }
 
 TEST_F(AnaFOzelRapor, TheMovementListsSubtotalsAreComputedBeforeEveryPrint) {
-    f->HareketAltToplamHesapla = [this] { cagrilar << "alttoplam"; };
+    f->Formlar.HareketAltToplamHesapla = [this] { cagrilar << "alttoplam"; };
     sec("ToolButtonYazdir", "Yazdir1");
     ASSERT_FALSE(cagrilar.isEmpty());
     EXPECT_EQ(cagrilar.first(), "alttoplam");
@@ -709,17 +709,17 @@ TEST_F(AnaFOzelRapor, TheMovementListsSubtotalsAreComputedBeforeEveryPrint) {
 
 TEST_F(AnaFOzelRapor, CopiesAndPrinterComeFromTheDocumentsSettingsWhileItPrints) {
     QString okunan;
-    f->RaporKopyaSayisiOku = [&](const QString& s) {
+    f->Raporlar.KopyaSayisiOku = [&](const QString& s) {
         okunan = s;
         return 3;
     };
-    f->RaporYaziciOku = [](const QString&) { return 2; };
+    f->Raporlar.YaziciOku = [](const QString&) { return 2; };
     int kopya = 1, yazici = 0;
     f->MvRaporGetPrinterCopies(kopya);
     f->MvRaporGetPrinterIndex(yazici);
     EXPECT_EQ(kopya, 1);
     EXPECT_EQ(yazici, 0);
-    f->RaporYazdir = [&](const QString&) {
+    f->Raporlar.Yazdir = [&](const QString&) {
         f->MvRaporGetPrinterCopies(kopya);
         f->MvRaporGetPrinterIndex(yazici);
     };
@@ -773,7 +773,7 @@ TEST(AnaFVeriAdlari, EachDataNameGetsTheDatasetOfTheWindowsOpenNow) {
         kasa.setObjectName("F_KasaHrF");
         dene({{"KASA", "KasaHrAra_Ds"}, {"KASAALT", "-"}}, "cash list");
         db::MemTable alt{"Alt_T"};
-        f.FormVeriSeti = [&](const QString& form, const QString& veri) -> db::DataSetBase* {
+        f.Formlar.VeriSeti = [&](const QString& form, const QString& veri) -> db::DataSetBase* {
             return form == "F_KasaHrF" && veri == "Alt_T" ? &alt : nullptr;
         };
         dene({{"KASAALT", "Alt_T"}}, "cash list with its own table");

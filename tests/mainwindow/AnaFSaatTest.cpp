@@ -17,7 +17,7 @@ class AnaFSaat : public AnaFFixture {
 protected:
     void SetUp() override {
         AnaFFixture::SetUp();
-        f->SunucuZamaniAl = [this]() -> std::optional<QDateTime> {
+        f->Baglanti.SunucuZamaniAl = [this]() -> std::optional<QDateTime> {
             ++sunucuSorgusu;
             return sunucuZamani;
         };
@@ -95,7 +95,7 @@ TEST_F(AnaFSaat, WithoutAServerTheClockIsKeptAndTheTickCountRenewed) {
 }
 
 TEST_F(AnaFSaat, AFailingServerIsAskedOnceAndTheClockGoesOn) {
-    f->SunucuZamaniAl = [this]() -> std::optional<QDateTime> {
+    f->Baglanti.SunucuZamaniAl = [this]() -> std::optional<QDateTime> {
         ++sunucuSorgusu;
         throw db::DbError("connection lost to database", {335544741L});
     };
@@ -123,7 +123,7 @@ TEST_F(AnaFSaat, TheClockGoesOnWhileAnErrorBoxOfATickIsOpen) {
     ASSERT_TRUE(QFile::remove(logYolu()));
     ASSERT_TRUE(QDir().mkdir(logYolu()));   // a folder where the log file goes: writing fails
     DakikaSayaci = 59500;                   // the next tick writes the log
-    f->SunucuZamaniAl = nullptr;            // a tick count standing still keeps the clock
+    f->Baglanti.SunucuZamaniAl = nullptr;            // a tick count standing still keeps the clock
     QDateTime kutudaOnce, kutudaSonra;
     int kutu = 0;
     auto onceki = ui::Messages::setResponder([&](const ui::MessageRecord&) {

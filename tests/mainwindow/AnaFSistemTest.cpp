@@ -109,7 +109,7 @@ TEST_F(AnaFSistem, TheLogOutShowsTheBusyWindowUntilTheLoginDialog) {
     ASSERT_NE(IslemF, nullptr);
     std::optional<bool> kapanirkenGorunur;
     std::optional<bool> giristeGorunur;
-    f->GirisRelayDurdur = [&] { kapanirkenGorunur = IslemF->isVisible(); };
+    f->Baglanti.GirisRelayDurdur = [&] { kapanirkenGorunur = IslemF->isVisible(); };
     auto cevap = std::make_shared<std::function<void()>>();
     *cevap = [&, cevap] {
         TK_PasswordF* d = f->MvKPassword1.GirisFormu();

@@ -64,7 +64,7 @@ TEST_F(AnaFStartup, ShownWindowStartsByItselfWhenActivated) {
 }
 
 TEST_F(AnaFStartup, WithoutADatabaseConnectionTheWindowCloses) {
-    f->VeritabaniBaglan = [] { return false; };
+    f->Baglanti.VeritabaniBaglan = [] { return false; };
     f->show();
     acilis();
     EXPECT_FALSE(f->isVisible());
@@ -74,14 +74,14 @@ TEST_F(AnaFStartup, WithoutADatabaseConnectionTheWindowCloses) {
 }
 
 TEST_F(AnaFStartup, WithoutAConnectFunctionTheDataModuleDecides) {
-    f->VeritabaniBaglan = nullptr;  // no data module here: not connected
+    f->Baglanti.VeritabaniBaglan = nullptr;  // no data module here: not connected
     f->show();
     acilis();
     EXPECT_FALSE(f->isVisible());
 }
 
 TEST_F(AnaFStartup, AFailedConnectIsShownAndClosesTheWindow) {
-    f->VeritabaniBaglan = []() -> bool { throw std::runtime_error("no server"); };
+    f->Baglanti.VeritabaniBaglan = []() -> bool { throw std::runtime_error("no server"); };
     f->show();
     acilis();
     ASSERT_EQ(kutular.count(), 1);

@@ -154,9 +154,9 @@ TEST_F(AracFisTest, ScrollLockRecordsNothingWithoutTicketPrinting) {
 TEST_F(AracFisTest, OccupancyLabelBarCapacityScreenAndLed) {
     std::vector<std::tuple<int, int, int>> ekran;
     QList<QByteArray> led;
-    f->KapasiteEkraniGuncelle = [&](int k, int d, int b) { ekran.emplace_back(k, d, b); };
-    f->KapasiteLedAcik = [] { return true; };
-    f->KapasiteLedKomutu = [&](const QByteArray& v) { led << v; };
+    f->Cihazlar.KapasiteEkraniGuncelle = [&](int k, int d, int b) { ekran.emplace_back(k, d, b); };
+    f->Cihazlar.KapasiteLedAcik = [] { return true; };
+    f->Cihazlar.KapasiteLedKomutu = [&](const QByteArray& v) { led << v; };
 
     ayar(QStringLiteral("KAPASITE"), 150);
     for (int i = 0; i < 7; ++i)

@@ -404,7 +404,7 @@ TEST_F(AracGirisTest, AnEntryRecordedMeanwhileElsewhereIsNotMadeTwice) {
                                         {"PARKGIRISI", 3},
                                         {"UYAR", 1},
                                         {"ABONELIKBITIS", QDate(2024, 6, 30)}});
-    f->AboneHareketBildirimi = [this](bool) { iceridekiArac(QStringLiteral("34 ABC 12"), an(2024, 5, 17, 9, 59)); };
+    f->Formlar.AboneHareketBildirimi = [this](bool) { iceridekiArac(QStringLiteral("34 ABC 12"), an(2024, 5, 17, 9, 59)); };
 
     plakaGir(QStringLiteral("34 ABC 12"));
 

@@ -11,13 +11,13 @@ protected:
         PesinCalisma = true;
         ayar(QStringLiteral("PLAKAKONTROL"), QStringLiteral("0"));
         tarife(21, QStringLiteral("Peşin Otomobil"), {{"PESINUCRET", 15.0}, {"GUNLUK", 40.0}});
-        f->PesinGirisSec = [this](double& tarife, bool& gunluk) {
+        f->Formlar.PesinGirisSec = [this](double& tarife, bool& gunluk) {
             ++pesinSoruldu;
             tarife = 21;
             gunluk = gunlukSec;
             return pesinOnay;
         };
-        f->FarkUcretiAl = [this](const QString& plaka, const QString& aciklama, double tutar) {
+        f->Formlar.FarkUcretiAl = [this](const QString& plaka, const QString& aciklama, double tutar) {
             farklar.push_back({plaka, aciklama, tutar});
             return farkOdendi;
         };

@@ -50,7 +50,7 @@ protected:
     }
     std::vector<std::pair<int, int>> kameraKomutlari;
     void kameralariKaydet() {
-        f->KameraKomutu = [this](int id, int komut) { kameraKomutlari.emplace_back(id, komut); };
+        f->Cihazlar.KameraKomutu = [this](int id, int komut) { kameraKomutlari.emplace_back(id, komut); };
     }
 };
 
@@ -72,7 +72,7 @@ TEST_F(CihazTest, BarrierCommandsGoToTheControllerOnceWithTheExactBytes) {
         std::function<void()> islem;
         QByteArray beklenen;
     };
-    f->BariyerSec = [] { return 2; };
+    f->Formlar.BariyerSec = [] { return 2; };
     const std::vector<Durum> durumlar = {
         {"entry lane 1", [&] { f->GirisBariyeriAc(1); }, bariyerCercevesi("12")},
         {"entry lane 2", [&] { f->GirisBariyeriAc(2); }, bariyerCercevesi("3")},
@@ -265,7 +265,7 @@ TEST_F(CihazTest, APortThatFailsToOpenShowsItsMessageOnceAndStaysOff) {
     }
     EXPECT_FALSE(f->PtsPortAcik);
     EXPECT_FALSE(f->MusteriLedAcik);
-    EXPECT_FALSE(f->KapasiteLedAcik());
+    EXPECT_FALSE(f->Cihazlar.KapasiteLedAcik());
     // The devices stay off: commands to them are skipped without a word.
     cevaplar.clear();
     f->GirisBariyeriAc(1);
@@ -312,7 +312,7 @@ TEST_F(CihazTest, SetUpRoutinesRunTwiceHoldOnePortEachAndFollowANewDevice) {
     f->KapasiteLedAc();
     EXPECT_FALSE(f->PtsPortAcik);
     EXPECT_FALSE(f->MusteriLedAcik);
-    EXPECT_FALSE(f->KapasiteLedAcik());
+    EXPECT_FALSE(f->Cihazlar.KapasiteLedAcik());
     EXPECT_EQ(yeniPts.AcikTanimlayicilar(), 1);
     EXPECT_EQ(musteri.AcikTanimlayicilar(), 1);
     EXPECT_EQ(kapasite.AcikTanimlayicilar(), 1);
@@ -378,7 +378,7 @@ TEST_F(CihazTest, TheCapacityLedGetsTheOccupancyWhileItsPortIsOpen) {
 
     istasyon("LEDDISPLAYKULLAN", "True");
     f->KapasiteLedAc();
-    ASSERT_TRUE(f->KapasiteLedAcik());
+    ASSERT_TRUE(f->Cihazlar.KapasiteLedAcik());
     // Shown as soon as the display is open, before any vehicle moves.
     EXPECT_EQ(led.EnAz(5), QByteArray("XD007"));
     f->DolulukGuncelle();

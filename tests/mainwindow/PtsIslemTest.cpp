@@ -620,7 +620,7 @@ TEST_F(PtsIslemTest, ReadingsKeepTheirPlatesWhenThePictureDatabaseCannotBeOpened
 
 TEST_F(PtsIslemTest, SubscriberNotificationsSpeakOfThisReadingsSubscriber) {
     std::vector<bool> bildirimler;
-    f->AboneHareketBildirimi = [&](bool giris) { bildirimler.push_back(giris); };
+    f->Formlar.AboneHareketBildirimi = [&](bool giris) { bildirimler.push_back(giris); };
     aboneEkle(1, QStringLiteral("34 UY 01"), QDate(2024, 12, 31), 3);
     okuma(1, QStringLiteral("34 UY 01"));
     EXPECT_EQ(bildirimler, std::vector<bool>{true});
@@ -648,7 +648,7 @@ protected:
             EXPECT_TRUE(k.startsWith(QLatin1String("LEDPANO|2|"))) << k.toStdString();
         alinan.clear();
         tarife(21, QStringLiteral("Peşin Otomobil"), {{"PESINUCRET", 15.0}, {"GUNLUK", 40.0}});
-        f->PesinGirisSec = [this](double& tarife, bool& gunluk) {
+        f->Formlar.PesinGirisSec = [this](double& tarife, bool& gunluk) {
             ++sorulan;
             tarife = 21;
             gunluk = gunlukSec;

@@ -71,8 +71,8 @@ TEST_F(SessizAnTest, OccupancyFollowsAnEntryAtAnotherWorkstation) {
 TEST_F(SessizAnTest, PeriodicCountWritesTheDisplaysOnlyWhenItChangedAndWaitsForModalWindows) {
     ayar(QStringLiteral("KAPASITE"), 20);
     QList<QByteArray> led;
-    f->KapasiteLedAcik = [] { return true; };
-    f->KapasiteLedKomutu = [&led](const QByteArray& b) { led << b; };
+    f->Cihazlar.KapasiteLedAcik = [] { return true; };
+    f->Cihazlar.KapasiteLedKomutu = [&led](const QByteArray& b) { led << b; };
     f->DolulukGuncelle();
     ASSERT_EQ(led, QList<QByteArray>{"XD000"});
     digerIstasyon();

@@ -56,7 +56,7 @@ TEST_F(HareketMenuTest, MenuItemsOpenTheirWindows) {
 // button, the totals row is computed first.
 TEST_F(HareketMenuTest, PrintButtonUsesTheListsDocument) {
     QString ayar, varsayilan;
-    f->RaporDosyasiAl = [&](const QString& a, const QString& v) {
+    f->Raporlar.DosyasiAl = [&](const QString& a, const QString& v) {
         ayar = a;
         varsayilan = v;
         return QString();
@@ -78,14 +78,14 @@ TEST_F(HareketMenuTest, PrintButtonUsesTheListsDocument) {
     EXPECT_EQ(varsayilan, DefDizaynDizini() + QStringLiteral("Hareket.mlf"));
     EXPECT_EQ(dm->Rx_T.fieldByName(QStringLiteral("RAPORBASLIK")).asString(),
               QStringLiteral("Genel Giriş-Çıkış Raporu"));
-    EXPECT_FALSE(f->HareketAltToplamHesapla);
+    EXPECT_FALSE(f->Formlar.HareketAltToplamHesapla);
 }
 
 // The cash card's receipt button prints through the drop-down with its own
 // document: "kasaMakbuz.rap" unless its settings name another layout.
 TEST_F(HareketMenuTest, CashCardReceiptButtonUsesTheReceiptDocument) {
     QString ayar, varsayilan;
-    f->RaporDosyasiAl = [&](const QString& a, const QString& v) {
+    f->Raporlar.DosyasiAl = [&](const QString& a, const QString& v) {
         ayar = a;
         varsayilan = v;
         return QString();

@@ -525,11 +525,11 @@ TEST_F(OdemeEkraniTest, DesignedReceiptPrintsThisRow) {
     QString istenenAyar, yazilan;
     db::DataSetBase* veri = nullptr;
     QString ayarDosyasi;
-    f->RaporDosyasiAl = [&](const QString& ayar, const QString&) {
+    f->Raporlar.DosyasiAl = [&](const QString& ayar, const QString&) {
         istenenAyar = ayar;
         return QStringLiteral("makbuz.mlf");
     };
-    f->RaporYazdir = [&](const QString& d) {
+    f->Raporlar.Yazdir = [&](const QString& d) {
         yazilan = d;
         veri = FisVeriSeti;
         ayarDosyasi = RaporAyarDosyasi;
@@ -566,7 +566,7 @@ TEST_F(OdemeEkraniTest, TheDesignedReceiptPrintsFromTheDefaultLayout) {
 // pulses nothing more.
 TEST_F(OdemeEkraniTest, AReceiptThatCannotBeMadeDoesNotStopTheStoredExit) {
     istasyon(QStringLiteral("MAKBUZYAZ"), QStringLiteral("True"));
-    f->RaporDosyasiAl = [](const QString&, const QString&) { return QString(); };   // no layout to be had
+    f->Raporlar.DosyasiAl = [](const QString&, const QString&) { return QString(); };   // no layout to be had
     const QString sablon = dm.home.file(QStringLiteral("makbuz.txt"));
     {
         QFile s(sablon);
@@ -760,7 +760,7 @@ TEST_F(OdemeEkraniTest, WhileTheMovementListIsOpenItsStoredTotalIsShownAndNotRec
     liste.close();
     liste.setSelectSql(QStringLiteral("select * from HAREKET WHERE BLHRKKODU=%1").arg(kod));
     liste.open();
-    f->HareketListesiAcik = [&liste] { return &liste; };
+    f->Formlar.HareketListesiAcik = [&liste] { return &liste; };
     // The main window's current movement is another one.
     arac(QStringLiteral("12 LS 13"));
     ASSERT_TRUE(f->HrkLocate(QStringLiteral("PLAKA"), QStringLiteral("12 LS 13")));
@@ -774,7 +774,7 @@ TEST_F(OdemeEkraniTest, WhileTheMovementListIsOpenItsStoredTotalIsShownAndNotRec
     e.chkDahilEt->setChecked(true);
     e.RadioGroupGiris->SetItemIndex(3);
     EXPECT_DOUBLE_EQ(e.RxCalcEdit1->Value(), 12.0);
-    f->HareketListesiAcik = nullptr;
+    f->Formlar.HareketListesiAcik = nullptr;
 }
 
 TEST_F(OdemeEkraniTest, CalculatedFieldsOfTheRow) {

@@ -32,8 +32,8 @@ protected:
         tarife(7, QStringLiteral("Günlük"),
                {{"SURE_HESABINI_SAATSIZYAP", 1}, {"GUNLUK", 25.0}, {"BITIS1", 24.0}, {"UCRET1", 25.0}});
         bariyer(QStringLiteral("CIKISBARIYER"), QStringLiteral("True"));
-        f->CikisBariyerKomutu = [this] { ++cikisBariyeri; };
-        f->MusteriLedKomutu = [this](const QString& m) { ledYazilanlar << m; };
+        f->Cihazlar.CikisBariyerKomutu = [this] { ++cikisBariyeri; };
+        f->Cihazlar.MusteriLedKomutu = [this](const QString& m) { ledYazilanlar << m; };
         YediEminKartiGoster = nullptr;
     }
 

@@ -134,14 +134,14 @@ class TelefonRehberiYazdir : public KayitFormFixture {};
 
 TEST_F(TelefonRehberiYazdir, WithoutALayoutTheOperatorIsToldToChooseOne) {
     QString varsayilan;
-    f->RaporDosyasiAl = [&](const QString& ayar, const QString& v) {
+    f->Raporlar.DosyasiAl = [&](const QString& ayar, const QString& v) {
         varsayilan = v;
         // No settings file: the document's default layout.
         Q_UNUSED(ayar);
         return v;
     };
     int calisan = 0;
-    f->RaporOnIzle = [&](const QString&) { ++calisan; };
+    f->Raporlar.OnIzle = [&](const QString&) { ++calisan; };
     ui::ScriptedResponder kutular;
     auto calisti = modalda<TF_TelefonAdresF>([&](TF_TelefonAdresF& l) {
         l.ToolButtonYazdir->click();

@@ -77,7 +77,7 @@ TEST_F(BariyerAyar, VazgecWritesNothing) {
 
 TEST_F(BariyerAyar, TheLaneChoiceOpensTheChosenEntryBarrierOrNone) {
     std::vector<int> acilan;
-    f->GirisBariyerKomutu = [&](int Serit) { acilan.push_back(Serit); };
+    f->Cihazlar.GirisBariyerKomutu = [&](int Serit) { acilan.push_back(Serit); };
     modalda<TK_BariyerSecF>([](TK_BariyerSecF& d) { d.Button2->click(); });
     f->GirisBariyeriAc(-1);
     modalda<TK_BariyerSecF>([](TK_BariyerSecF& d) { d.reject(); });

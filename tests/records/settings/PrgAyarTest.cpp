@@ -201,7 +201,7 @@ TEST_F(IlkAyarSorusu, TheOperatorNamesTheCarParkAndTheQuestionEnds) {
 TEST_F(IlkAyarSorusu, CancelStopsTheStartUpBeforeTheDevices) {
     ayar(QStringLiteral("PARKADI"), QVariant());
     kutular.enqueue(A::Cancel);
-    f->VeritabaniBaglan = [] { return true; };
+    f->Baglanti.VeritabaniBaglan = [] { return true; };
     f->show();
     f->WMAcilis();
     f->TimerSAAT->stop();

@@ -380,7 +380,7 @@ TEST_F(TopluSmsAboneTest, ExpiryNoticeOnlyWithinTheWarningDays) {
 
 TEST_F(TopluSmsAboneTest, OpenersFromTheMenuAndTheSubscriberList) {
     TAnaF ana;
-    ana.FormAcicilar.clear();
+    ana.Formlar.Acicilar.clear();
     SmsFormlariniBagla(ana);
     form.reset();
     K_TopluSMSF = nullptr;

@@ -118,7 +118,7 @@ TEST_F(UcretAlTest, EntryChecksOfThePlateBoxApply) {
 // exit: the plate is shown and cannot be changed, and the entry is written
 // for that plate.
 TEST_F(UcretAlTest, ThePrefilledPlateOfTheExitPanelIsLocked) {
-    ASSERT_TRUE(f->PtsUcretAl);
+    ASSERT_TRUE(f->Formlar.PtsUcretAl);
     QString gorulen;
     bool kilitli = false, salt = false;
     auto alindi = modalda<TK_UcretAlF>([&](TK_UcretAlF& d) {
@@ -132,7 +132,7 @@ TEST_F(UcretAlTest, ThePrefilledPlateOfTheExitPanelIsLocked) {
         d.Saat->setText(QStringLiteral("2"));
         d.ButtonTamam->click();
     });
-    EXPECT_TRUE(f->PtsUcretAl(QStringLiteral("34 UA 55")));
+    EXPECT_TRUE(f->Formlar.PtsUcretAl(QStringLiteral("34 UA 55")));
     ASSERT_TRUE(*alindi);
     EXPECT_EQ(gorulen, QStringLiteral("34 UA 55"));
     EXPECT_TRUE(kilitli);

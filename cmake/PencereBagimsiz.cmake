@@ -1,0 +1,21 @@
+# Run by CTest (cmake -P): the folders in KLASORLER (comma-separated, below
+# KOK) build without the main window, so none of their files may include a
+# header of mainwindow/. Fails naming every file and line that does.
+set(_hatalar "")
+string(REPLACE "," ";" _klasorler "${KLASORLER}")
+foreach(_klasor ${_klasorler})
+  file(GLOB_RECURSE _dosyalar ${KOK}/${_klasor}/*.h ${KOK}/${_klasor}/*.cpp)
+  if(NOT _dosyalar)
+    message(FATAL_ERROR "${_klasor}: no sources found under ${KOK}")
+  endif()
+  foreach(_dosya ${_dosyalar})
+    file(STRINGS ${_dosya} _satirlar REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]mainwindow/")
+    foreach(_satir ${_satirlar})
+      file(RELATIVE_PATH _ad ${KOK} ${_dosya})
+      string(APPEND _hatalar "${_ad}: ${_satir}\n")
+    endforeach()
+  endforeach()
+endforeach()
+if(_hatalar)
+  message(FATAL_ERROR "These files include the main window's headers:\n${_hatalar}")
+endif()

@@ -1,0 +1,112 @@
+#pragma once
+// What the main window asks of the parts that are not its own, in four
+// groups: the report component, the lane devices, the windows of the record
+// forms, and the login with the database connection. The window holds one
+// of each (TAnaF::Raporlar, Cihazlar, Formlar, Baglanti); each group is
+// filled where its part is set up when the program starts, and a new form or
+// device adds a slot here, not a member to the window. An unset slot does
+// nothing unless its comment says otherwise.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace db {
+class DataSetBase;
+}
+
+// The report component: every ticket, receipt and list prints through it.
+// Filled by TAnaF::RaporBileseniniKur.
+struct TRaporKancalari {
+    // The layout of a settings file: DosyasiAl asks the user when none is
+    // chosen, DosyasiSormadanAl never asks.
+    std::function<QString(const QString& AyarDosyasi, const QString& VarsayilanDizayn)> DosyasiAl;
+    std::function<QString(const QString& AyarDosyasi, const QString& VarsayilanDizayn)> DosyasiSormadanAl;
+    std::function<void(const QString& Dizayn)> Yazdir;
+    std::function<void(const QString& Dizayn)> OnIzle;
+    std::function<void(const QString& Dizayn)> EpostaGonder;
+    std::function<void(const QString& Dizayn)> PdfKaydet;
+    std::function<void(const QString& Dizayn)> Tasarla;
+    std::function<void(const QString& AyarDosyasi, const QString& VarsayilanDizayn)> AyarlariniGoster;
+    std::function<int(const QString& AyarDosyasi)> KopyaSayisiOku;
+    std::function<int(const QString& AyarDosyasi)> YaziciOku;
+};
+
+// The lane devices beside the window's own serial ports and relays. The
+// capacity display's are filled by TAnaF::CihazlariOlustur, the box's by
+// TAnaF::PtsCihazlariniBagla when the plate link runs; the barrier and
+// customer LED slots, when set, take the place of the window's own ports.
+struct TCihazKancalari {
+    // Barrier commands in place of the controller or the box (lane 1 or 2).
+    std::function<void(int Serit)> GirisBariyerKomutu;
+    std::function<void()> CikisBariyerKomutu;
+    // The customer LED in place of its serial port.
+    std::function<void(const QString& Metin)> MusteriLedKomutu;
+    // The capacity LED and the capacity screen.
+    std::function<bool()> KapasiteLedAcik;
+    std::function<void(const QByteArray& Veri)> KapasiteLedKomutu;
+    std::function<void(int Kapasite, int Dolu, int Bos)> KapasiteEkraniGuncelle;
+    // The plate-recognition box (PTSTIP 1) and the camera boxes: barrier and
+    // LED-panel datagrams and camera commands; unset, nothing is sent.
+    std::function<void(int BariyerId)> KutuBariyerAc;
+    std::function<void(const QString& Satir)> KutuLedPanoYaz;
+    std::function<void(int KameraId, int Komut)> KameraKomutu;
+};
+
+// The windows and dialogs of the record forms, and the window's own input
+// box. The record areas fill theirs in KayitFormlariniBagla (one line each);
+// the window sets GirdiAl and AboneHareketBildirimi to its own.
+struct TFormKancalari {
+    // Windows of the menu commands, by class name ("TK_AboneF"): each opens
+    // its window. A command whose window is not registered does nothing.
+    std::map<QString, std::function<void()>> Acicilar;
+    // A dataset of an open window's own, by window and dataset name.
+    std::function<db::DataSetBase*(const QString& FormAdi, const QString& VeriSetiAdi)> VeriSeti;
+    // The prepaid tariff dialog, the direct fee, the expired-subscription
+    // warning and the subscriber notification of the vehicle flow.
+    std::function<bool(double& SecilenTarife, bool& GunlukSecildi)> PesinGirisSec;
+    std::function<bool(const QString& Plaka, const QString& Aciklama, double Tutar)> FarkUcretiAl;
+    std::function<void()> AboneUyariGoster;
+    std::function<void(bool Giris)> AboneHareketBildirimi;   // the window's notification by default
+    // The lane choice dialog.
+    std::function<int()> BariyerSec;
+    // The movement report window's row while it is open, and its "Alt
+    // Toplam Hesapla".
+    std::function<db::DataSetBase*()> HareketListesiAcik;
+    std::function<void()> HareketAltToplamHesapla;
+    // An input box (title, prompt) -> the text; QInputDialog by default.
+    std::function<QString(const QString& Baslik, const QString& Soru)> GirdiAl;
+    // Opens the vehicles-in-the-park window in plate-recognition mode,
+    // positioned on the key (0: not positioned).
+    std::function<void(int Kod)> PtsAracAraAc;
+    // The manual fee dialog for the exit plate; true on OK. Unset: "Ücret
+    // Al" does nothing.
+    std::function<bool(const QString& Plaka)> PtsUcretAl;
+};
+
+// The login, the login relay between workstations and the database
+// connection. The window fills the login's and the relay's when it makes
+// its menus, SunucuZamaniAl (TAnaF::VeriModuluSunucuZamani) when it is
+// made; the program sets VeritabaniBaglan.
+struct TBaglantiKancalari {
+    // Connects the main database at start-up; false when there is no
+    // connection. Unset, the data module's connection state is taken.
+    std::function<bool()> VeritabaniBaglan;
+    // The database server's current time; no value when there is no
+    // connection.
+    std::function<std::optional<QDateTime>()> SunucuZamaniAl;
+    // Login dialog: whether it is open, and showing it again.
+    std::function<bool()> GirisEkraniAcik;
+    std::function<void()> GirisEkraniniGoster;
+    // The relay's server side starts and stops with the login, the client
+    // side asks the server workstation (it sets CevapGeldi when done); the
+    // staff check of the server.
+    std::function<void(quint16 Port)> GirisRelayBaslat;
+    std::function<void()> GirisRelayDurdur;
+    std::function<void()> GirisRelayIste;
+    std::function<void(const QString& Kullanici, const QString& Sifre, QString& Adi, QString& Soyadi, QString& Kodu,
+                       QString& Dahili, QString& Email, QString& Hata)>
+        PersonelKontrolu;
+};
