@@ -160,7 +160,7 @@ TEST_F(AracIslemButceTest, TheOccupancyShownAfterAnEntryIsWhatACountGives) {
     auto geriAl = qScopeGuard([onceki = PesinCalisma] { PesinCalisma = onceki; });
     PesinCalisma = true;
     tarife(21, QStringLiteral("Peşin"), {{"PESINUCRET", 15.0}});
-    f->PesinGirisSec = [](double& t, bool& gunluk) {
+    f->Formlar.PesinGirisSec = [](double& t, bool& gunluk) {
         t = 21;
         gunluk = false;
         return true;
