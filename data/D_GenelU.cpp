@@ -8,6 +8,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
 
+#include <algorithm>
 #include <QDebug>
 
 #include <exception>
@@ -362,6 +363,8 @@ bool TD_Genel::SessizAndaIslemleriBitir() {
                 ds->resumeCursor();
             } catch (const std::exception& e) {
                 hataTut(ds->name() + QStringLiteral(" yeniden açılamadı, kapatıldı:"), e);
+                if (!ds->active() && &tr->database() == &Vandrel_DB && std::find(kapaliKalanlar_.begin(), kapaliKalanlar_.end(), ds) == kapaliKalanlar_.end())
+                    kapaliKalanlar_.push_back(ds);
             }
         }
     }

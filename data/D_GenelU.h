@@ -199,6 +199,9 @@ public:
     // reopened: it stays closed) is logged and the first one is thrown once
     // every transaction was dealt with.
     bool SessizAndaIslemleriBitir();
+    // The datasets SessizAndaIslemleriBitir had to leave closed since the
+    // last call (taken from the list): a reconnect opens them again.
+    std::vector<db::DataSet*> KapaliKalanlariAl() { return std::exchange(kapaliKalanlar_, {}); }
     // A look-up statement of this text, prepared once and kept, in the
     // read-only read-committed transaction of the short queries (it sees
     // what others committed and needs no commit). Closed, ready for its
@@ -374,6 +377,7 @@ private:
     int SayacDegeri(const QString& GeneratorAdi);
     std::map<QString, TAcikKart> acikKartlar_;
     bool yenileniyor_ = false;
+    std::vector<db::DataSet*> kapaliKalanlar_;
     bool baglaniyor_ = false;   // Vandrel_DBAfterConnect is running
 
 public:

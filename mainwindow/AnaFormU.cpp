@@ -26,6 +26,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -635,10 +636,11 @@ void TAnaF::veritabaniniYenidenBagla() {
         v.Vandrel_DB.connect();
         // Every dataset that was open is opened again on the new connection:
         // a cursor of the lost one fails on its next fetch.
-        std::vector<db::DataSet*> acik;
+        // So are those left closed when the connection went under them.
+        std::vector<db::DataSet*> acik = v.KapaliKalanlariAl();
         for (db::Transaction* tr : v.Vandrel_DB.transactions())
             for (db::DataSet* ds : tr->dataSets())
-                if (ds->active())
+                if (ds->active() && std::find(acik.begin(), acik.end(), ds) == acik.end())
                     acik.push_back(ds);
         for (db::DataSet* ds : acik)
             YenidenAc(*ds);
