@@ -73,15 +73,7 @@ Ortam& ortam(const benchmark::State& state) {
 
 // Pages the data module's connection has fetched so far.
 qint64 sayfalar() {
-    db::Transaction tr(D_Genel->Vandrel_DB);
-    db::Statement st(D_Genel->Vandrel_DB, &tr);
-    st.prepare(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
-                              "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
-    st.execute();
-    const qint64 n = st.fetch() ? st.value(0).toLongLong() : 0;
-    st.close();
-    tr.commit();
-    return n;
+    return bench::sayfaOkumalari(D_Genel->Vandrel_DB);
 }
 
 // The work of the runs between its making and its end, per run, as the
