@@ -1,6 +1,7 @@
 #include "records/settings/F_BariyerLogU.h"
 
 #include "components/IslemU.h"
+#include "records/ListeSayimi.h"
 #include "components/MVFormHeader.h"
 #include "components/MVRXDBGrid.h"
 #include "components/MvFiltreDateEdit.h"
@@ -395,14 +396,7 @@ void TF_BariyerLogF::Filtrele() {
     for (const auto& [ad, deger] : s.Parametreler)
         BariyerLog_Q.setParam(ad, deger);
     BariyerLog_Q.open();
-    db::Statement say(BariyerLog_Q.database(), &BariyerLog_Q.transaction());
-    say.prepare(s.SayimSql);
-    for (const auto& [ad, deger] : s.Parametreler)
-        if (say.hasParam(ad))
-            say.setParam(ad, deger);
-    say.execute();
-    kayitSayisi_ = say.fetch() ? say.value(0).toInt() : 0;
-    say.close();
+    kayitSayisi_ = ListeSayimi(BariyerLog_Q, s.SayimSql, s.Parametreler);
     StatusBar1Paneller[1]->setText(QString::number(kayitSayisi_));
     MVRXDBGrid1->setFocus();
 }

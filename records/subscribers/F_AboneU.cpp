@@ -1,6 +1,7 @@
 #include "records/subscribers/F_AboneU.h"
 
 #include "components/IslemU.h"
+#include "records/ListeSayimi.h"
 #include "components/MVFormHeader.h"
 #include "components/MVRXDBGrid.h"
 #include "components/MvFiltreCalcEdit.h"
@@ -337,14 +338,7 @@ int TF_AboneF::KayitSayisi() {
     } else if (q.allFetched()) {
         kayitSayisi_ = q.recordCount();
     } else {
-        db::Statement say(q.database(), &q.transaction());
-        say.prepare(sayim_.SayimSql);
-        for (const auto& [ad, deger] : sayim_.Parametreler)
-            if (say.hasParam(ad))
-                say.setParam(ad, deger);
-        say.execute();
-        kayitSayisi_ = say.fetch() ? say.value(0).toInt() : 0;
-        say.close();
+        kayitSayisi_ = ListeSayimi(q, sayim_.SayimSql, sayim_.Parametreler);
     }
     StatusBar1Paneller[1]->setText(QString::number(kayitSayisi_));
     return kayitSayisi_;
