@@ -13,6 +13,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/MessageService.h"
 #include "records/subscribers/F_AboneU.h"
+#include "records/subscribers/K_AboneU.h"
 #include "tests/support/TempProgram.h"
 
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -178,9 +180,9 @@ void BM_AboneListesiKayitSayisi(benchmark::State& state) {
     (void)o;
 }
 
-// What "Kartını Aç" does around the card itself, for the subscriber the
-// lists reach last: find it among all subscribers for the card, then find
-// it again in the list after the list is read anew.
+// "Kartını Aç" on the row the unfiltered list reaches last (found once,
+// before the runs): the card opens on that subscriber, is closed at once,
+// and the list comes back on the row.
 void BM_AboneKartiAcma(benchmark::State& state) {
     Ortam& o = ortam(state);
     ui::ScriptedResponder cevaplar;
@@ -188,18 +190,28 @@ void BM_AboneKartiAcma(benchmark::State& state) {
     ilkSayfa(f);
     TD_Genel& v = *D_Genel;
     const double kod = o.abone;
-    Is is(state);
-    for (auto _ : state) {
-        if (v.Abone_Ds.active())
-            v.Abone_Ds.refresh();
-        else
-            v.Abone_Ds.open();
-        if (!v.Abone_Ds.locate(QStringLiteral("BLABONEKODU"), kod))
-            state.SkipWithError("not in the subscribers");
-        ilkSayfa(f);
-        if (!v.AboneAra2_Ds.locate(QStringLiteral("BLABONEKODU"), kod))
-            state.SkipWithError("not in the list");
+    if (!v.AboneAra2_Ds.locate(QStringLiteral("BLABONEKODU"), kod)) {
+        state.SkipWithError("not in the list");
+        return;
     }
+    state.counters["liste_sira"] = v.AboneAra2_Ds.recNo() + 1;
+    bool acildi = true;
+    {
+        Is is(state);
+        for (auto _ : state) {
+            bool buKez = false;
+            QTimer::singleShot(0, [&] {
+                if (K_AboneF && v.Abone_Ds.fieldByName(QStringLiteral("BLABONEKODU")).asFloat() == kod)
+                    buKez = true;
+                if (K_AboneF)
+                    K_AboneF->reject();
+            });
+            f.ToolButtonKartAcClick();
+            acildi = acildi && buKez;
+        }
+    }
+    if (!acildi || v.AboneAra2_Ds.fieldByName(QStringLiteral("BLABONEKODU")).asFloat() != kod)
+        state.SkipWithError("the card or the list was not on the subscriber");
     state.counters["abone_satir"] = v.Abone_Ds.recordCount();
     v.Abone_Ds.close();
 }

@@ -282,6 +282,34 @@ void DataSetBase::addFetchedRow(std::vector<QVariant> dataValues) {
     rows_.push_back(std::move(r));
 }
 
+void DataSetBase::replaceFetchedRow(int row, std::vector<QVariant> dataValues) {
+    Row& r = rows_.at(static_cast<size_t>(row));
+    r.values = std::move(dataValues);
+    r.values.resize(fields_.size());
+    computeCalcFields(r);
+    notify([&](DataSetObserver* o) { o->rowChanged(row); });
+}
+
+void DataSetBase::dropFetchedRow(int row) {
+    if (row < 0 || row >= recordCount())
+        return;
+    const bool wasCurrent = row == cur_;
+    rows_.erase(rows_.begin() + row);
+    if (row < cur_)
+        --cur_;
+    else if (wasCurrent && cur_ >= recordCount() && !allFetched_)
+        fetchMore(1);
+    cur_ = std::min(cur_, recordCount() - 1);
+    bof_ = eof_ = rows_.empty();
+    notify([&](DataSetObserver* o) {
+        o->rowRemoved(row);
+        if (cur_ >= 0)
+            o->currentChanged(cur_);
+    });
+    if (wasCurrent && cur_ >= 0)
+        fire(afterScroll);
+}
+
 void DataSetBase::clearRows() {
     rows_.clear();
     cur_ = -1;
@@ -968,6 +996,39 @@ void DataSet::doClose() {
 }
 
 QVariant DataSet::loadBlob(const BlobRef& ref) { return readBlob(*db_, *tr_, ref); }
+
+bool DataSet::refreshRow(int row, const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) {
+    if (!active() || row < 0 || row >= recordCount())
+        return false;
+    if (editing())
+        throw DbError(QStringLiteral("%1: a row cannot be read again while a row is being edited").arg(name()));
+    Statement& st = generated(sql);
+    st.clearParams();
+    for (const auto& [name, value] : params_)
+        if (st.hasParam(name))
+            st.setParam(name, value);
+    for (const auto& [name, value] : params)
+        st.setParam(name, value);
+    st.execute();
+    if (!st.fetch()) {
+        st.close();
+        dropFetchedRow(row);
+        return false;
+    }
+    if (st.columnCount() != select_->columnCount()) {
+        st.close();
+        throw DbError(QStringLiteral("%1: the row's select gives %2 columns, the dataset's %3")
+                          .arg(name())
+                          .arg(st.columnCount())
+                          .arg(select_->columnCount()));
+    }
+    std::vector<QVariant> values(static_cast<size_t>(st.columnCount()));
+    for (int i = 0; i < st.columnCount(); ++i)
+        values[static_cast<size_t>(i)] = st.rawValue(i);
+    st.close();
+    replaceFetchedRow(row, std::move(values));
+    return true;
+}
 
 Statement& DataSet::generated(const QString& sql) {
     auto& slot = generated_[sql];

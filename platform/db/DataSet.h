@@ -241,6 +241,10 @@ protected:
 
     Field& bindColumn(const ColumnInfo& c, bool writable);
     void addFetchedRow(std::vector<QVariant> dataValues);
+    // Fetched row `row` takes these values (as fetched), or leaves the rows
+    // in memory; views hear of it, the current row stays on its record.
+    void replaceFetchedRow(int row, std::vector<QVariant> dataValues);
+    void dropFetchedRow(int row);
     void setAllFetched() { allFetched_ = true; }
     void clearRows();
     void resetViews();
@@ -326,6 +330,14 @@ public:
     // Named parameters of the select text; kept across reopening.
     void setParam(const QString& name, const QVariant& v);
     QVariant param(const QString& name) const;
+
+    // Reads fetched row `row` again through `sql`, a select of the same
+    // columns for that record alone (its parameters: the dataset's and
+    // `params`). The row takes the values read; when none come back (the
+    // record is gone or no longer meets the select's conditions) it leaves
+    // the rows in memory, the table untouched. Returns whether it stayed.
+    // Not while a row is being edited.
+    bool refreshRow(int row, const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {});
 
     // Rows fetched per round when a view asks for more.
     int packetRecords = 50;

@@ -5,6 +5,7 @@
 // window stays in use; a computation the list no longer wants (the filter
 // changed, the window closed) is stopped in the engine and its result is
 // never delivered.
+#include "platform/db/BackgroundRow.h"
 #include "platform/db/Database.h"
 #include "records/movements/HareketSorgusu.h"
 
@@ -12,7 +13,6 @@
 
 #include <exception>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace db {
@@ -32,8 +32,6 @@ THareketToplami HareketToplami(db::Database& Vt, db::Transaction& Tr, const TLis
 class THareketToplamIscisi : public QObject {
 public:
     explicit THareketToplamIscisi(QObject* parent = nullptr);
-    // Stops what runs and waits for every thread.
-    ~THareketToplamIscisi() override;
 
     // Told on the owner's thread: the totals of the latest Baslat, or the
     // error that ended it.
@@ -44,18 +42,13 @@ public:
     // still running is stopped first and its result dropped.
     void Baslat(const db::ConnectParams& P, const TListeSorgusu& S);
     // Stops the running computation; nothing of it is delivered.
-    void Durdur();
+    void Durdur() { satir_.stop(); }
     // A computation runs whose result is still to come.
-    bool Suruyor() const { return suruyor_; }
+    bool Suruyor() const { return satir_.running(); }
     // Waits until the thread of every computation, stopped ones included,
     // has ended; what they send is then queued for the owner's thread.
-    void HepsiniBekle() { bitenleriBekle(true); }
+    void HepsiniBekle() { satir_.waitAll(); }
 
 private:
-    struct Is;
-    void bitenleriBekle(bool Hepsi);
-    std::shared_ptr<Is> son_;
-    std::vector<std::shared_ptr<Is>> isler_;
-    quint64 nesil_ = 0;
-    bool suruyor_ = false;
+    db::BackgroundRow satir_;
 };

@@ -104,6 +104,7 @@ TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& F) {
         QStringLiteral("FROM ABONE"),
     };
     s.Sql = (secim + kosullar + QStringList{sira}).join(u'\n');
+    s.SatirSql = (secim + kosullar + QStringList{QStringLiteral("AND ABONE.BLABONEKODU=:SATIRKODU")}).join(u'\n');
     s.SayimSql = (QStringList{QStringLiteral("SELECT COUNT(*) FROM ABONE")} + kosullar).join(u'\n');
     return s;
 }

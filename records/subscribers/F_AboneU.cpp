@@ -35,6 +35,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <set>
+
 TF_AboneF* F_AboneF = nullptr;
 
 namespace {
@@ -76,6 +79,12 @@ TF_AboneF::TF_AboneF(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_AboneF"));
     setWindowTitle(QStringLiteral("Abone Listesi"));
     olustur();
+    sayimIscisi_.ready = [this](const std::vector<QVariant>& Satir) {
+        if (sayimBekliyor_)
+            sayimiGoster(Satir.empty() ? 0 : Satir[0].toInt());
+    };
+    // A count the second connection could not make is made in the list's.
+    sayimIscisi_.failed = [this](std::exception_ptr) { ui::runGuarded([this] { KayitSayisi(); }); };
     FormStorage1.AddItem(kSiralama, QStringLiteral("1"));
     FormStorage1.AddItem(kTers, QStringLiteral("0"));
     FormStorage1.SetFileName(IniDizini() + objectName() + QStringLiteral(".ini"));
@@ -320,27 +329,46 @@ void TF_AboneF::IQGrapFiltreleClick() {
         IslemGizle();
         QApplication::restoreOverrideCursor();
     });
+    sayimIscisi_.stop();
     sayim_ = AboneListesiniAc(q, Filtre());
     // The count comes from the database (the list fetches only what it
     // shows), after the first page is on the screen.
     sayimBekliyor_ = true;
     StatusBar1Paneller[1]->clear();
-    QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { KayitSayisi(); }); });
+    QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { sayimiBaslat(); }); });
+}
+
+void TF_AboneF::sayimiBaslat() {
+    if (!sayimBekliyor_)
+        return;
+    db::DataSet& q = D_Genel->AboneAra2_Ds;
+    // A list the first page holds whole is its own count; a longer one is
+    // counted by the database without holding the window (by a balance,
+    // that sums every subscriber's open debts).
+    if (!q.active() || q.selectSql() != sayim_.Sql || q.allFetched()) {
+        KayitSayisi();
+        return;
+    }
+    sayimIscisi_.start(D_Genel->Vandrel_DB.params(), sayim_.SayimSql, sayim_.Parametreler);
+}
+
+void TF_AboneF::sayimiGoster(int Sayi) {
+    sayimBekliyor_ = false;
+    kayitSayisi_ = Sayi;
+    StatusBar1Paneller[1]->setText(QString::number(kayitSayisi_));
 }
 
 int TF_AboneF::KayitSayisi() {
     if (!sayimBekliyor_)
         return kayitSayisi_;
-    sayimBekliyor_ = false;
+    sayimIscisi_.stop();
     db::DataSet& q = D_Genel->AboneAra2_Ds;
-    if (!q.active() || q.selectSql() != sayim_.Sql) {
-        kayitSayisi_ = 0;
-    } else if (q.allFetched()) {
-        kayitSayisi_ = q.recordCount();
-    } else {
-        kayitSayisi_ = ListeSayimi(q, sayim_.SayimSql, sayim_.Parametreler);
-    }
-    StatusBar1Paneller[1]->setText(QString::number(kayitSayisi_));
+    if (!q.active() || q.selectSql() != sayim_.Sql)
+        sayimiGoster(0);
+    else if (q.allFetched())
+        sayimiGoster(q.recordCount());
+    else
+        sayimiGoster(ListeSayimi(q, sayim_.SayimSql, sayim_.Parametreler));
     return kayitSayisi_;
 }
 
@@ -358,14 +386,73 @@ void TF_AboneF::ToolButtonKartAcClick() {
         return;
     }
     const double kod = q.fieldByName(QStringLiteral("BLABONEKODU")).asFloat();
-    if (v.Abone_Ds.active())
-        v.Abone_Ds.refresh();
+    db::DataSet& a = v.Abone_Ds;
+    if (a.active())
+        a.refresh();
     else
-        v.Abone_Ds.open();
-    v.Abone_Ds.locate(QStringLiteral("BLABONEKODU"), kod);
-    FormAcGoster(K_AboneF, true);
-    IQGrapFiltreleClick();
-    q.locate(QStringLiteral("BLABONEKODU"), kod);
+        a.open();
+    a.locate(QStringLiteral("BLABONEKODU"), kod);
+
+    // What the card writes, heard beside the data module's own handlers:
+    // the subscribers it changed, and whether it added or deleted one.
+    std::set<double> degisenler{kod};
+    bool eklendiSilindi = false, ekleniyor = false;
+    const db::DataSetBase::Handler oncekiBeforePost = a.beforePost, oncekiAfterPost = a.afterPost,
+                                   oncekiAfterDelete = a.afterDelete;
+    a.beforePost = [&, h = oncekiBeforePost](db::DataSetBase& ds) {
+        ekleniyor = ds.state() == db::DataSetState::Insert;
+        if (h)
+            h(ds);
+    };
+    a.afterPost = [&, h = oncekiAfterPost](db::DataSetBase& ds) {
+        if (ekleniyor)
+            eklendiSilindi = true;
+        else
+            degisenler.insert(ds.fieldByName(QStringLiteral("BLABONEKODU")).asFloat());
+        if (h)
+            h(ds);
+    };
+    a.afterDelete = [&, h = oncekiAfterDelete](db::DataSetBase& ds) {
+        eklendiSilindi = true;
+        if (h)
+            h(ds);
+    };
+    {
+        const auto geriAl = qScopeGuard([&] {
+            a.beforePost = oncekiBeforePost;
+            a.afterPost = oncekiAfterPost;
+            a.afterDelete = oncekiAfterDelete;
+        });
+        FormAcGoster(K_AboneF, true);
+    }
+
+    // A list that gained or lost subscribers is run again. Otherwise only
+    // the rows of the subscribers the card changed are read again, in their
+    // places (a row that no longer meets the filters leaves the list): the
+    // list is not read anew down to the row, every row before it with its
+    // totals.
+    if (eklendiSilindi || !q.active() || q.selectSql() != sayim_.Sql) {
+        IQGrapFiltreleClick();
+        q.locate(QStringLiteral("BLABONEKODU"), kod);
+        return;
+    }
+    const int kodAlani = q.fieldByName(QStringLiteral("BLABONEKODU")).index();
+    auto satiri = [&](double k) {
+        for (int r = 0; r < q.recordCount(); ++r)
+            if (q.fieldValue(r, kodAlani).toDouble() == k)
+                return r;
+        return -1;
+    };
+    int cikan = 0;
+    for (const double k : degisenler)
+        if (const int r = satiri(k); r >= 0 && !q.refreshRow(r, sayim_.SatirSql, {{QStringLiteral("SATIRKODU"), k}}))
+            ++cikan;
+    if (const int r = satiri(kod); r >= 0)
+        q.setRecNo(r);
+    if (cikan > 0 && !sayimBekliyor_) {
+        kayitSayisi_ = std::max(0, kayitSayisi_ - cikan);
+        StatusBar1Paneller[1]->setText(QString::number(kayitSayisi_));
+    }
 }
 
 namespace {
@@ -405,6 +492,7 @@ void TF_AboneF::showEvent(QShowEvent* e) {
 }
 
 void TF_AboneF::FormClose() {
+    sayimIscisi_.stop();
     D_Genel->AboneAra2_Ds.close();
     FormStorage1.WriteValue(kSiralama, QString::number(RadioGroupSIRA->checkedId()));
     FormStorage1.WriteValue(kTers, CheckBoxTERS->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));

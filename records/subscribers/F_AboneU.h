@@ -2,6 +2,7 @@
 // The subscriber list "Abone Listesi": subscribers with the totals of their
 // plate's movements (charged, paid, balance), filtered and sorted in the
 // database; a row opens its card.
+#include "platform/db/BackgroundRow.h"
 #include "data/MvStorage.h"
 
 #include <QDate>
@@ -49,6 +50,9 @@ struct TAboneListeFiltresi {
 struct TAboneListeSorgusu {
     QString Sql;
     QString SayimSql;
+    // The same row of one subscriber, :SATIRKODU, when it still meets the
+    // filters.
+    QString SatirSql;
     std::vector<std::pair<QString, QVariant>> Parametreler;
 };
 TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& Filtre);
@@ -135,8 +139,12 @@ public:
     void FormShow();
     void FormClose();
     // The number of listed rows, also shown in the status bar; counted
-    // after the first page shows, or at once when asked for before.
+    // after the first page shows (on a connection of its own when the list
+    // is longer than what it fetched, the window staying in use), or at
+    // once when asked for before it came.
     int KayitSayisi();
+    // The count runs in the background.
+    bool SayimSuruyor() const { return sayimIscisi_.running(); }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -150,6 +158,9 @@ private:
     TAboneListeSorgusu sayim_;
     bool sayimBekliyor_ = false;
     bool gosterildi_ = false;
+    void sayimiBaslat();
+    void sayimiGoster(int Sayi);
+    db::BackgroundRow sayimIscisi_;
 };
 
 extern TF_AboneF* F_AboneF;

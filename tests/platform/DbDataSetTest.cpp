@@ -263,6 +263,55 @@ TEST_F(DbDataSet, ParametersAndRefreshKeepTheirPlace) {
     EXPECT_EQ(ds.fieldByName("PLAKA").asString(), "NEW");
 }
 
+// What a view hears of single rows.
+struct RowsSeen : db::DataSetObserver {
+    QStringList seen;
+    void rowChanged(int r) override { seen << QStringLiteral("changed %1").arg(r); }
+    void rowRemoved(int r) override { seen << QStringLiteral("removed %1").arg(r); }
+};
+
+TEST_F(DbDataSet, ARowReadAgainTakesItsNewValuesOrLeavesWhenItNoLongerQualifies) {
+    ds.setSelectSql("select K.*, UCRET * 2 IKIKAT from K where UCRET >= :ENAZ order by ID");
+    const QString satir = QStringLiteral("select K.*, UCRET * 2 IKIKAT from K where UCRET >= :ENAZ and ID = :SATIR");
+    ds.setParam("ENAZ", 10);
+    ds.open();
+    ds.fetchAll();
+    ASSERT_EQ(ds.recordCount(), 3);
+    RowsSeen v;
+    ds.addObserver(&v);
+    ds.setRecNo(2);
+    t.exec(QString::fromUtf8("UPDATE K SET PLAKA = 'YENİ', UCRET = 40 WHERE ID = 1"));
+    t.exec("UPDATE K SET UCRET = 5 WHERE ID = 2");
+    const int plaka = ds.fieldByName("PLAKA").index(), ikiKat = ds.fieldByName("IKIKAT").index();
+
+    EXPECT_TRUE(ds.refreshRow(0, satir, {{"SATIR", 1}}));
+    EXPECT_EQ(ds.fieldValue(0, plaka).toString(), QString::fromUtf8("YENİ"));
+    EXPECT_EQ(ds.fieldValue(0, ikiKat).toDouble(), 80.0);
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 3);
+
+    // below the select's condition now: it leaves the rows, the table keeps it
+    EXPECT_FALSE(ds.refreshRow(1, satir, {{"SATIR", 2}}));
+    EXPECT_EQ(ds.recordCount(), 2);
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 3);
+    EXPECT_EQ(count(), 3);
+
+    // the current row itself leaving: the one before it becomes current
+    t.exec("DELETE FROM K WHERE ID = 3");
+    EXPECT_FALSE(ds.refreshRow(1, satir, {{"SATIR", 3}}));
+    EXPECT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 1);
+    EXPECT_EQ(v.seen, (QStringList{"changed 0", "removed 1", "removed 1"}));
+
+    // a statement of other columns, or a row being edited, changes nothing
+    EXPECT_THROW(ds.refreshRow(0, "select ID from K where ID = :SATIR", {{"SATIR", 1}}), db::DbError);
+    ds.edit();
+    EXPECT_THROW(ds.refreshRow(0, satir, {{"SATIR", 1}}), db::DbError);
+    ds.cancel();
+    EXPECT_EQ(ds.fieldByName("PLAKA").asString(), QString::fromUtf8("YENİ"));
+    ds.removeObserver(&v);
+}
+
 TEST_F(DbDataSet, CalculatedFieldsFollowTheRow) {
     ds.addField("CIFT", db::FieldType::Float, 0, true);
     ds.onCalcFields = [](DataSetBase& d) {

@@ -10,6 +10,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SilentAbort.h"
 #include "records/subscribers/F_AboneU.h"
 #include "records/subscribers/K_AboneU.h"
 #include "tests/support/DataModuleFixture.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QThread>
 #include <QTimer>
 
 #include <array>
@@ -306,7 +308,11 @@ TEST_F(BakiyeListesi, CountShowsAfterTheFirstPageWithoutFetchingTheRest) {
     TF_AboneF f;
     f.CalcEditBAKIYE1->SetValue(10);
     f.IQGrapFiltreleClick();
-    QCoreApplication::processEvents();
+    // (counted on a connection of its own)
+    for (int i = 0; i < 1000 && f.StatusBar1Paneller[1]->text().isEmpty(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
     EXPECT_EQ(f.StatusBar1Paneller[1]->text(), QStringLiteral("123"));
     EXPECT_LT(dm->AboneAra2_Ds.recordCount(), 123);
     EXPECT_EQ(f.KayitSayisi(), 123);
@@ -360,6 +366,41 @@ TEST_F(AboneListeFormTest, FirstPagesDoNotGrowWithTheSubscribers) {
                                            << (i % 2 ? " reversed" : "");
 }
 
+// The count of a list longer than its first fetch comes from a connection
+// of its own while the window stays in use; a filter changed meanwhile
+// shows its own count, never the earlier one's.
+TEST_F(AboneListeFormTest, CountComesInTheBackgroundForTheLatestFilter) {
+    TF_AboneF f;
+    QLabel* panel = f.StatusBar1Paneller[1];
+    auto bekle = [&] {
+        for (int i = 0; i < 1000 && (f.SayimSuruyor() || panel->text().isEmpty()); ++i) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+    };
+    f.IQGrapFiltreleClick();
+    EXPECT_TRUE(panel->text().isEmpty());
+    QApplication::processEvents();   // the first page is shown: the count starts
+    EXPECT_TRUE(f.SayimSuruyor());
+    bekle();
+    EXPECT_EQ(panel->text(), QStringLiteral("5"));
+
+    ad(f, "ali");
+    f.IQGrapFiltreleClick();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.SayimSuruyor());
+    ad(f, "ALI");
+    f.IQGrapFiltreleClick();
+    bekle();
+    EXPECT_EQ(panel->text(), QStringLiteral("1"));
+    for (int i = 0; i < 20; ++i) {   // nothing of the earlier filter comes after it
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(panel->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.KayitSayisi(), 1);
+}
+
 TEST_F(AboneListeFormTest, RowOpensItsCardAndTheListComesBackOnIt) {
     TF_AboneF f;
     f.IQGrapFiltreleClick();
@@ -376,5 +417,102 @@ TEST_F(AboneListeFormTest, RowOpensItsCardAndTheListComesBackOnIt) {
     EXPECT_EQ(K_AboneF, nullptr);
     EXPECT_EQ(dm->AboneAra2_Ds.fieldByName(QStringLiteral("BLABONEKODU")).asFloat(), 4.0);
 }
+
+// What the card writes shows in the list when it closes: the rows it
+// changed in their places, a row that no longer meets the filter gone, a
+// subscriber it added listed.
+struct KartDurumu {
+    const char* ad;
+    std::function<void(db::DataSet&)> kartta;   // on Abone_Ds, standing on subscriber 4
+    std::map<double, QString> liste;             // key -> first name
+    double ucret4;                               // subscriber 4's charged total, when listed
+};
+
+void PrintTo(const KartDurumu& d, std::ostream* os) { *os << d.ad; }
+
+void adiYaz(db::DataSet& a, const char* Ad) {
+    a.edit();
+    a.fieldByName(QStringLiteral("ADI")).setValue(QString::fromUtf8(Ad));
+    a.post();
+}
+
+class AboneKartDonusu : public AboneListeFixture, public ::testing::WithParamInterface<KartDurumu> {};
+
+TEST_P(AboneKartDonusu, ListShowsWhatTheCardWrote) {
+    TF_AboneF f;
+    ad(f, "al");
+    f.IQGrapFiltreleClick();
+    db::DataSet& q = dm->AboneAra2_Ds;
+    q.fetchAll();
+    ASSERT_TRUE(q.locate(QStringLiteral("BLABONEKODU"), 4.0));
+    bool kartAcildi = false;
+    QTimer::singleShot(0, [&] {
+        if (!K_AboneF)
+            return;
+        kartAcildi = true;
+        ui::runGuarded([&] { GetParam().kartta(dm->Abone_Ds); });
+        K_AboneF->reject();
+    });
+    f.ToolButtonKartAcClick();
+    ASSERT_TRUE(kartAcildi);
+    EXPECT_TRUE(kutular.records().empty()) << kutular.records()[0].text.toStdString();
+
+    std::map<double, QString> liste;
+    const int kod = q.fieldByName(QStringLiteral("BLABONEKODU")).index(), adi = q.fieldByName(QStringLiteral("ADI")).index(),
+              ucret = q.fieldByName(QStringLiteral("TPL_UCRET")).index();
+    const bool dortte = q.fieldByName(QStringLiteral("BLABONEKODU")).asFloat() == 4.0;
+    q.fetchAll();
+    for (int r = 0; r < q.recordCount(); ++r) {
+        liste[q.fieldValue(r, kod).toDouble()] = q.fieldValue(r, adi).toString();
+        if (q.fieldValue(r, kod).toDouble() == 4.0)
+            EXPECT_DOUBLE_EQ(q.fieldValue(r, ucret).toDouble(), GetParam().ucret4);
+    }
+    EXPECT_EQ(liste, GetParam().liste);
+    EXPECT_EQ(f.KayitSayisi(), static_cast<int>(GetParam().liste.size()));
+    // the list stands on the card's subscriber while it is listed
+    EXPECT_EQ(dortte, GetParam().liste.count(4.0) == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kart, AboneKartDonusu,
+    ::testing::Values(
+        KartDurumu{"Degismedi", [](db::DataSet&) {}, {{1, "ALİ"}, {2, "ali"}, {3, "Valide"}, {4, "Alım"}}, 10},
+        // its name and a new movement of its plate (an extension's fee)
+        KartDurumu{"Duzenlendi",
+                   [](db::DataSet& a) {
+                       adiYaz(a, "Alime");
+                       sqlSatirEkle(a.database(), QStringLiteral("HAREKET"),
+                                    {{"BLHRKKODU", 90.0},
+                                     {"PLAKA", QStringLiteral("35 GH 400")},
+                                     {"GIRISTARIHI", QDate(2024, 5, 3)},
+                                     {"ARACDURUM", QStringLiteral("O")},
+                                     {"TOPLAMUCRET", 5.0}});
+                   },
+                   {{1, "ALİ"}, {2, "ali"}, {3, "Valide"}, {4, "Alime"}},
+                   15},
+        KartDurumu{"FiltredenCikti", [](db::DataSet& a) { adiYaz(a, "Veli"); },
+                   {{1, "ALİ"}, {2, "ali"}, {3, "Valide"}}, 0},
+        // another subscriber looked up and changed in the same card
+        KartDurumu{"BaskasiDuzenlendi",
+                   [](db::DataSet& a) {
+                       ASSERT_TRUE(a.locate(QStringLiteral("BLABONEKODU"), 1.0));
+                       adiYaz(a, "Alican");
+                       ASSERT_TRUE(a.locate(QStringLiteral("BLABONEKODU"), 4.0));
+                   },
+                   {{1, "Alican"}, {2, "ali"}, {3, "Valide"}, {4, "Alım"}},
+                   10},
+        KartDurumu{"Eklendi",
+                   [](db::DataSet& a) {
+                       a.append();
+                       a.fieldByName(QStringLiteral("BLABONEKODU")).setValue(50.0);
+                       a.fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("Alp"));
+                       a.fieldByName(QStringLiteral("SOYADI")).setValue(QStringLiteral("Er"));
+                       a.fieldByName(QStringLiteral("PLAKA")).setValue(QStringLiteral("35 ZZ 999"));
+                       a.post();
+                       ASSERT_TRUE(a.locate(QStringLiteral("BLABONEKODU"), 4.0));
+                   },
+                   {{1, "ALİ"}, {2, "ali"}, {3, "Valide"}, {4, "Alım"}, {50, "Alp"}},
+                   10}),
+    [](const ::testing::TestParamInfo<KartDurumu>& i) { return std::string(i.param.ad); });
 
 } // namespace
