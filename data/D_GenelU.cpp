@@ -86,6 +86,9 @@ void TD_Genel::VeriKumeleriniKur() {
     AboneGiris_Ds.setSelectSql("select * from HAREKET\nWHERE BLHRKKODU=-1");
     AboneGiris_Ds.setGeneratorField("BLHRKKODU", "HAREKET_GEN", db::DataSet::GeneratorApply::OnPost);
     Abone_Ds.setSelectSql("select * from ABONE");
+    // The card goes to a subscriber by key (from the list, a search, a
+    // plate): it reads from that subscriber on, not every one before it.
+    Abone_Ds.setKeyWindow("BLABONEKODU");
     Arac_Ds.setSelectSql("select * from ARAC");
     AboneAra_Ds.setSelectSql("select BLABONEKODU, ADI, SOYADI, PLAKA from ABONE");
     AboneAra2_Ds.setSelectSql(

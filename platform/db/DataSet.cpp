@@ -322,7 +322,9 @@ void DataSetBase::open() {
     fire(beforeOpen);
     clearRows();
     allFetched_ = false;
+    rowsBefore_ = false;
     suspended_ = false;
+    setOpenAt(QVariant());
     bindFields();
     state_ = DataSetState::Browse;
     fetchMore(1);
@@ -349,6 +351,7 @@ void DataSetBase::close() {
     fire(beforeClose);
     doClose();
     suspended_ = false;
+    rowsBefore_ = false;
     clearRows();
     fields_.clear();
     fieldByKey_.clear();
@@ -389,6 +392,11 @@ void DataSetBase::first() {
     checkBrowseMode();
     if (!active())
         return;
+    if (rowsBefore_) {
+        // opened at a key: read from the start instead of backwards
+        reopenAt(QVariant());
+        notify([](DataSetObserver* o) { o->dataSetReset(); });
+    }
     if (rows_.empty())
         fetchMore(1);
     if (rows_.empty()) {
@@ -428,6 +436,10 @@ void DataSetBase::prior() {
     checkBrowseMode();
     if (!active())
         return;
+    if (cur_ == 0 && fetchBefore(50) > 0) {
+        moveTo(cur_ - 1);
+        return;
+    }
     if (cur_ <= 0) {
         bof_ = true;
         notify([&](DataSetObserver* o) { o->currentChanged(cur_); });
@@ -606,7 +618,62 @@ void DataSetBase::checkBrowseMode() {
         cancel();
 }
 
+void DataSetBase::reopenAt(const QVariant& key) {
+    doClose();
+    clearRows();
+    allFetched_ = false;
+    setOpenAt(key);
+    bindFields();
+    rowsBefore_ = key.isValid() && !key.isNull();
+    fetchMore(1);
+    if (!rows_.empty()) {
+        cur_ = 0;
+        bof_ = !rowsBefore_;
+        eof_ = false;
+    } else if (fetchBefore(1) > 0) {
+        // nothing from the key on: the last row before it
+        cur_ = recordCount() - 1;
+        bof_ = eof_ = false;
+    }
+}
+
+int DataSetBase::fetchBefore(int n) {
+    if (!rowsBefore_ || !active() || suspended_ || n <= 0)
+        return 0;
+    std::vector<std::vector<QVariant>> got;
+    doFetchBefore(n, got);
+    if (static_cast<int>(got.size()) < n)
+        rowsBefore_ = false;
+    if (got.empty())
+        return 0;
+    std::vector<Row> front;
+    front.reserve(got.size());
+    for (auto it = got.rbegin(); it != got.rend(); ++it) {
+        Row r;
+        r.values = std::move(*it);
+        r.values.resize(fields_.size());
+        r.id = nextId_++;
+        computeCalcFields(r);
+        front.push_back(std::move(r));
+    }
+    const int k = static_cast<int>(front.size());
+    rows_.insert(rows_.begin(), std::make_move_iterator(front.begin()), std::make_move_iterator(front.end()));
+    if (cur_ >= 0)
+        cur_ += k;
+    notify([&](DataSetObserver* o) { o->rowsInserted(0, k); });
+    return k;
+}
+
 void DataSetBase::reopenKeepingPosition() {
+    if (Field* w = windowField().isEmpty() ? nullptr : findField(windowField());
+        w && cur_ >= 0 && cur_ < recordCount()) {
+        // at the current row's key, without the rows before it
+        const QVariant key = cell(rows_[cur_], w->index_);
+        if (key.isValid() && !key.isNull()) {
+            reopenAt(key);
+            return;
+        }
+    }
     const int keep = cur_;
     doClose();
     clearRows();
@@ -641,6 +708,8 @@ void DataSetBase::suspendCursor(const QString& keyField) {
     Field* key = keyField.isEmpty() ? (fields_.empty() ? nullptr : fields_.front()) : &fieldByName(keyField);
     resumeKeyField_ = key ? key->name_ : QString();
     resumeKey_ = key && cur_ >= 0 && cur_ < recordCount() ? cell(rows_[cur_], key->index_) : QVariant();
+    Field* w = windowField().isEmpty() ? nullptr : findField(windowField());
+    resumeWindowKey_ = w && cur_ >= 0 && cur_ < recordCount() ? cell(rows_[cur_], w->index_) : QVariant();
     resumeRow_ = cur_;
     resumeCount_ = recordCount();
     doClose();
@@ -654,6 +723,12 @@ void DataSetBase::resumeCursor() {
     // Views hear of it once, when the rows are back.
     ++disableCount_;
     try {
+        if (resumeWindowKey_.isValid() && !resumeWindowKey_.isNull()) {
+            reopenAt(resumeWindowKey_);
+            enableControls();
+            notify([this](DataSetObserver* o) { o->currentChanged(cur_); });
+            return;
+        }
         clearRows();
         allFetched_ = false;
         bindFields();
@@ -736,6 +811,29 @@ bool DataSetBase::locate(const QStringList& fieldNames, const QVariantList& valu
         }
         return true;
     };
+    if (fs.size() == 1 && !caseInsensitive && !partialKey && !windowField().isEmpty() &&
+        fs[0]->name_ == windowField() && want[0].isValid() && !want[0].isNull()) {
+        for (int i = 0; i < recordCount(); ++i)
+            if (matches(rows_[i])) {
+                if (i != cur_) moveTo(i);
+                return true;
+            }
+        // Not among the rows read: open at it rather than read every row
+        // before it. A key that is not there leaves the dataset where it was.
+        const QVariant here = cur_ >= 0 && cur_ < recordCount() ? cell(rows_[cur_], fs[0]->index_) : QVariant();
+        fire(beforeScroll);
+        reopenAt(convert(want[0], fs[0]->type_, 0, fs[0]->name_));
+        const bool found = cur_ == 0 && !rows_.empty() && matches(rows_[0]);
+        if (!found)
+            reopenAt(here);
+        notify([this](DataSetObserver* o) {
+            o->dataSetReset();
+            o->currentChanged(cur_);
+        });
+        if (!rows_.empty())
+            fire(afterScroll);
+        return found;
+    }
     for (int i = 0;; ++i) {
         if (i >= recordCount()) {
             if (allFetched_ || fetchMore(500) == 0)
@@ -911,6 +1009,7 @@ void DataSet::setSelectSql(const QString& sql) {
     if (sql == selectSql_)
         return;
     close();
+    cursor_ = nullptr;
     // A dataset that switches between a few look-ups (a vehicle inside by
     // plate, a movement by key) keeps each one prepared.
     if (select_ && select_->prepared()) {
@@ -951,48 +1050,116 @@ QVariant DataSet::param(const QString& name) const {
     return it == params_.end() ? QVariant() : it->second;
 }
 
+Statement& DataSet::preparedIn(std::unique_ptr<Statement>& slot, const QString& sql) {
+    if (!slot || !slot->prepared() || slot->sql() != sql) {
+        slot = std::make_unique<Statement>(*db_, tr_);
+        slot->prepare(sql);
+    }
+    return *slot;
+}
+
+void DataSet::bindParams(Statement& st) {
+    st.clearParams();
+    for (const auto& [name, value] : params_)
+        if (st.hasParam(name))
+            st.setParam(name, value);
+}
+
+namespace {
+
+// A select the key window can add its condition and order to.
+bool plainSelect(const QString& sql) {
+    static const QRegularExpression clause(
+        QStringLiteral("\\b(where|order|group|having|union|rows|first|skip|plan)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return sql.contains(QStringLiteral(" from "), Qt::CaseInsensitive) && !sql.contains(clause);
+}
+
+} // namespace
+
+void DataSet::setKeyWindow(const QString& field) { windowField_ = field.toUpper(); }
+
+QString DataSet::windowField() const {
+    return !windowField_.isEmpty() && plainSelect(selectSql_) ? windowField_ : QString();
+}
+
 void DataSet::doOpen() {
     // Prepared once; opening again (a refresh, a close and open) only runs it.
-    if (!select_ || !select_->prepared() || select_->sql() != selectSql_) {
-        select_ = std::make_unique<Statement>(*db_, tr_);
-        select_->prepare(selectSql_);
+    const QString w = windowField();
+    if (w.isEmpty()) {
+        cursor_ = &preparedIn(select_, selectSql_);
+    } else if (!openAt_.isValid() || openAt_.isNull()) {
+        cursor_ = &preparedIn(select_, QStringLiteral("%1 ORDER BY %2").arg(selectSql_, w));
+    } else {
+        cursor_ = &preparedIn(from_, QStringLiteral("%1 WHERE %2 >= :WINDOWKEY ORDER BY %2").arg(selectSql_, w));
     }
-    select_->clearParams();
-    for (const auto& [name, value] : params_)
-        if (select_->hasParam(name))
-            select_->setParam(name, value);
-    select_->execute();
+    bindParams(*cursor_);
+    if (cursor_ == from_.get())
+        cursor_->setParam(QStringLiteral("WINDOWKEY"), openAt_);
+    cursor_->execute();
     const QString table = tableName();
-    for (int i = 0; i < select_->columnCount(); ++i) {
-        const ColumnInfo& c = select_->column(i);
+    for (int i = 0; i < cursor_->columnCount(); ++i) {
+        const ColumnInfo& c = cursor_->column(i);
         const bool writable = !readOnly_ && !table.isEmpty() && c.relation.compare(table, Qt::CaseInsensitive) == 0 &&
                               c.field.compare(c.name, Qt::CaseInsensitive) == 0 && c.type != FieldType::Unknown;
         bindColumn(c, writable);
     }
 }
 
+namespace {
+
+std::vector<QVariant> rowOf(const Statement& st) {
+    std::vector<QVariant> values(static_cast<size_t>(st.columnCount()));
+    for (int i = 0; i < st.columnCount(); ++i)
+        values[static_cast<size_t>(i)] = st.rawValue(i);
+    return values;
+}
+
+} // namespace
+
 int DataSet::doFetch(int n) {
-    if (!select_)
+    if (!cursor_)
         return 0;
     int got = 0;
-    const int cols = select_->columnCount();
     while (got < n) {
-        if (!select_->fetch()) {
+        if (!cursor_->fetch()) {
             setAllFetched();
             break;
         }
-        std::vector<QVariant> values(cols);
-        for (int i = 0; i < cols; ++i)
-            values[i] = select_->rawValue(i);
-        addFetchedRow(std::move(values));
+        addFetchedRow(rowOf(*cursor_));
         ++got;
     }
     return got;
 }
 
+void DataSet::doFetchBefore(int n, std::vector<std::vector<QVariant>>& out) {
+    const QString w = windowField();
+    if (w.isEmpty() || !openAt_.isValid() || openAt_.isNull())
+        return;
+    if (!beforeOpen_) {
+        Statement& st =
+            preparedIn(before_, QStringLiteral("%1 WHERE %2 < :WINDOWKEY ORDER BY %2 DESC").arg(selectSql_, w));
+        bindParams(st);
+        st.setParam(QStringLiteral("WINDOWKEY"), openAt_);
+        st.execute();
+        beforeOpen_ = true;
+    }
+    while (static_cast<int>(out.size()) < n && before_->fetch())
+        out.push_back(rowOf(*before_));
+    if (static_cast<int>(out.size()) < n) {
+        before_->close();
+        beforeOpen_ = false;
+    }
+}
+
 void DataSet::doClose() {
     if (select_)
         select_->close();
+    if (from_)
+        from_->close();
+    if (before_)
+        before_->close();
+    beforeOpen_ = false;
 }
 
 QVariant DataSet::loadBlob(const BlobRef& ref) { return readBlob(*db_, *tr_, ref); }
@@ -1015,16 +1182,14 @@ bool DataSet::refreshRow(int row, const QString& sql, const std::vector<std::pai
         dropFetchedRow(row);
         return false;
     }
-    if (st.columnCount() != select_->columnCount()) {
+    if (!cursor_ || st.columnCount() != cursor_->columnCount()) {
         st.close();
         throw DbError(QStringLiteral("%1: the row's select gives %2 columns, the dataset's %3")
                           .arg(name())
                           .arg(st.columnCount())
-                          .arg(select_->columnCount()));
+                          .arg(cursor_ ? cursor_->columnCount() : 0));
     }
-    std::vector<QVariant> values(static_cast<size_t>(st.columnCount()));
-    for (int i = 0; i < st.columnCount(); ++i)
-        values[static_cast<size_t>(i)] = st.rawValue(i);
+    std::vector<QVariant> values = rowOf(st);
     st.close();
     replaceFetchedRow(row, std::move(values));
     return true;

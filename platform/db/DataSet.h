@@ -214,6 +214,15 @@ protected:
     void suspendCursor(const QString& keyField = {});
     void resumeCursor();
 
+    // A dataset that can open at a value of one key field (DataSet's key
+    // window): that field's name, or empty.
+    virtual QString windowField() const { return {}; }
+    // The next doOpen reads from this key on (invalid: from the start).
+    virtual void setOpenAt(const QVariant& /*key*/) {}
+    // Up to n rows before those read from the key, nearest first, as
+    // fetched; fewer than n: there are no more.
+    virtual void doFetchBefore(int /*n*/, std::vector<std::vector<QVariant>>& /*out*/) {}
+
     struct Row {
         // A blob column holds a BlobRef until its value is first asked for
         // (then its contents): lists over pictures and files read only the
@@ -262,6 +271,11 @@ private:
     void moveTo(int row, bool atBof = false, bool atEof = false);
     void startRow(bool appendAtEnd);
     void reopenKeepingPosition();
+    // Runs the select again from `key` on (invalid: from the start), the
+    // first row read current; no event runs and views are not told.
+    void reopenAt(const QVariant& key);
+    // Reads up to n rows before the first in memory; returns how many came.
+    int fetchBefore(int n);
     void bindFields();
     static QVariant convert(const QVariant& v, FieldType t, int size, const QString& fieldName);
     // The value of column i of `r`, its blob read first when still unread.
@@ -278,6 +292,7 @@ private:
     int cur_ = -1;
     bool bof_ = true, eof_ = true;
     bool allFetched_ = false;
+    bool rowsBefore_ = false;   // opened at a key: rows before it may be unread
     bool modified_ = false;
     Row editBuffer_;        // the row being edited or inserted
     Row oldBuffer_;         // its values before the edit
@@ -289,6 +304,7 @@ private:
     bool suspended_ = false;
     QString resumeKeyField_;
     QVariant resumeKey_;
+    QVariant resumeWindowKey_;
     int resumeRow_ = -1;
     int resumeCount_ = 0;
 };
@@ -342,6 +358,16 @@ public:
     // Rows fetched per round when a view asks for more.
     int packetRecords = 50;
 
+    // Rows in the order of the key field `field`, opened at a key where
+    // that spares reading every row before it: a locate of that field
+    // alone, a refresh and a cursor resumed after a commit read from the
+    // key on, and the rows before it are read backwards as they are asked
+    // for; open() and first() read from the start. Only for a plain
+    // "select ... from TABLE" (no where, order or grouping): it runs with
+    // the key's order and condition added. Any other select runs as it
+    // stands.
+    void setKeyWindow(const QString& field);
+
 protected:
     void doOpen() override;
     int doFetch(int n) override;
@@ -353,9 +379,15 @@ protected:
     bool drawnByInsert(const Field& f) const override;
     void beforeNewRecord() override;
     QVariant loadBlob(const BlobRef& ref) override;
+    QString windowField() const override;
+    void setOpenAt(const QVariant& key) override { openAt_ = key; }
+    void doFetchBefore(int n, std::vector<std::vector<QVariant>>& out) override;
 
 private:
     QStringList keyList();
+    // The statement a text is prepared in, kept in `slot`.
+    Statement& preparedIn(std::unique_ptr<Statement>& slot, const QString& sql);
+    void bindParams(Statement& st);
     // The generated statement of this text, prepared once and kept.
     Statement& generated(const QString& sql);
     qint64 drawGenerator();
@@ -372,6 +404,11 @@ private:
     int genStep_ = 1;
     std::map<QString, QVariant> params_;
     std::unique_ptr<Statement> select_;   // stays prepared while closed
+    Statement* cursor_ = nullptr;          // the select now read
+    QString windowField_;
+    QVariant openAt_;
+    std::unique_ptr<Statement> from_, before_;   // from the key on, before it backwards
+    bool beforeOpen_ = false;
     // Selects of the texts used before, still prepared, oldest first.
     static constexpr std::size_t kSpareSelects = 3;
     std::vector<std::unique_ptr<Statement>> spareSelects_;

@@ -312,6 +312,82 @@ TEST_F(DbDataSet, ARowReadAgainTakesItsNewValuesOrLeavesWhenItNoLongerQualifies)
     ds.removeObserver(&v);
 }
 
+// A dataset opened at a key reads from that key on, and the rows before it
+// only as they are asked for, in key order whatever the table's own order.
+TEST_F(DbDataSet, KeyWindowOpensAtAKeyAndReadsTheRowsBeforeItOnlyWhenAsked) {
+    // 1,000 rows stored out of key order
+    t.exec("DELETE FROM K");
+    t.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1000) DO BEGIN "
+           "INSERT INTO K (ID, PLAKA) VALUES (MOD(:I * 7919, 1000) + 1, 'P' || (MOD(:I * 7919, 1000) + 1)); "
+           "I = I + 1; END END");
+    ds.setSelectSql("select * from K");
+    ds.setKeyWindow("ID");
+    ds.open();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 1);
+    ds.next();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 2);
+
+    ASSERT_TRUE(ds.locate("ID", 700));
+    EXPECT_EQ(ds.fieldByName("PLAKA").asString(), "P700");
+    EXPECT_LE(ds.recordCount(), 2);
+    EXPECT_FALSE(ds.bof());
+
+    // a key that is not there leaves it where it was
+    EXPECT_FALSE(ds.locate("ID", 700.5));
+    EXPECT_FALSE(ds.locate("ID", 5000));
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 700);
+
+    // backwards and forwards from there
+    ds.prior();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 699);
+    EXPECT_LE(ds.recordCount(), 60);
+    ds.next();
+    ds.next();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 701);
+
+    // an edit is written and a refresh stays on the key without the rows before
+    ds.edit();
+    ds.fieldByName("PLAKA").setValue("YENI");
+    ds.post();
+    t.exec("UPDATE K SET UCRET = 5 WHERE ID = 701");
+    ds.refresh();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 701);
+    EXPECT_EQ(ds.fieldByName("PLAKA").asString(), "YENI");
+    EXPECT_EQ(ds.fieldByName("UCRET").asFloat(), 5.0);
+    EXPECT_LE(ds.recordCount(), 2);
+    EXPECT_EQ(t.scalar("SELECT PLAKA FROM K WHERE ID = 701").toString(), "YENI");
+
+    // a cursor ended by a commit comes back on its key the same way
+    ds.suspendCursor();
+    ds.resumeCursor();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 701);
+    EXPECT_LE(ds.recordCount(), 2);
+
+    // walking back to the start reads every row before once, in order
+    while (!ds.bof())
+        ds.prior();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 1);
+    const int id = ds.fieldByName("ID").index();
+    for (int r = 0; r < ds.recordCount(); ++r)
+        ASSERT_EQ(ds.fieldValue(r, id).toInt(), r + 1);
+
+    // first() reads from the start, last() to the end
+    ASSERT_TRUE(ds.locate("ID", 900));
+    ds.first();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 1);
+    EXPECT_TRUE(ds.bof());
+    ds.last();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 1000);
+    EXPECT_EQ(ds.recordCount(), 1000);
+
+    // a select with conditions of its own runs as it stands
+    ds.close();
+    ds.setSelectSql("select * from K where ID > 10");
+    ds.open();
+    ASSERT_TRUE(ds.locate("ID", 700));
+    EXPECT_GE(ds.recordCount(), 690);
+}
+
 TEST_F(DbDataSet, CalculatedFieldsFollowTheRow) {
     ds.addField("CIFT", db::FieldType::Float, 0, true);
     ds.onCalcFields = [](DataSetBase& d) {
