@@ -69,6 +69,13 @@ void TMvDBCustomEdit::ShowFieldText() {
 }
 
 void TMvDBCustomEdit::DataChange() {
+    // Esc takes the field back to what it held when this record's editing
+    // began: a record reached while the edit kept the focus (the form's
+    // navigator keys) is where it begins, not the record the focus came on.
+    if (entered_ && !link_.Editing()) {
+        db::Field* f = link_.Field();
+        entryValue_ = f ? f->value() : QVariant();
+    }
     ShowFieldText();
     link_.SetModified(false);
 }

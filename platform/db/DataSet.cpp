@@ -1170,10 +1170,7 @@ bool DataSet::refreshRow(int row, const QString& sql, const std::vector<std::pai
     if (editing())
         throw DbError(QStringLiteral("%1: a row cannot be read again while a row is being edited").arg(name()));
     Statement& st = generated(sql);
-    st.clearParams();
-    for (const auto& [name, value] : params_)
-        if (st.hasParam(name))
-            st.setParam(name, value);
+    bindParams(st);
     for (const auto& [name, value] : params)
         st.setParam(name, value);
     st.execute();

@@ -141,6 +141,29 @@ TEST_F(DataAwareEdit, EscapeBringsBackTheValueTheEditWasEnteredWith) {
     EXPECT_FALSE(key(&plaka, Qt::Key_Escape, QStringLiteral("\x1b"))) << "nothing to undo: Esc goes to the form";
 }
 
+// A card's navigator keys move the record while the edit keeps the focus:
+// Esc then brings back the record's own value, never the one of the record
+// the focus came on (which would be written into this one).
+TEST_F(DataAwareEdit, EscapeAfterMovingToAnotherRecordBringsBackThatRecordsValue) {
+    enter(&plaka);
+    t.last();
+    ASSERT_EQ(plaka.text(), QStringLiteral("35 Z 1"));
+    plaka.end(false);
+    type(&plaka, QStringLiteral("9"));
+    ASSERT_EQ(t.fieldByName("PLAKA").asString(), QStringLiteral("35 Z 19"));
+    EXPECT_TRUE(key(&plaka, Qt::Key_Escape, QStringLiteral("\x1b")));
+    EXPECT_EQ(t.fieldByName("PLAKA").asString(), QStringLiteral("35 Z 1"));
+    EXPECT_EQ(plaka.text(), QStringLiteral("35 Z 1"));
+    // and after a post, Esc goes back only to what was posted
+    plaka.end(false);
+    type(&plaka, QStringLiteral("0"));
+    t.post();
+    plaka.end(false);
+    type(&plaka, QStringLiteral("1"));
+    EXPECT_TRUE(key(&plaka, Qt::Key_Escape, QStringLiteral("\x1b")));
+    EXPECT_EQ(t.fieldByName("PLAKA").asString(), QStringLiteral("35 Z 10"));
+}
+
 TEST_F(DataAwareEdit, AReadOnlyLinkNeverStartsTheEdit) {
     plaka.SetReadOnly(true);
     type(&plaka, QStringLiteral("5"));
