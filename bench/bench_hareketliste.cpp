@@ -60,6 +60,17 @@ Ortam& ortam(int satir) {
     return *o;
 }
 
+// A window of the lists over the benchmark's database, shown, its message
+// boxes answered.
+template <class Form>
+struct Pencere {
+    Ortam& o;
+    ui::ScriptedResponder cevaplar;
+    Form f;
+    explicit Pencere(const benchmark::State& state) : o(ortam(static_cast<int>(state.range(0)))) { f.FormShow(); }
+    std::pair<Ortam&, Form&> ortamVeForm() { return {o, f}; }
+};
+
 // The rows a grid shows at first: the dataset's first fetch.
 int ilkSayfa(db::DataSet& q) {
     if (q.recordCount() < 50 && !q.allFetched())
@@ -68,10 +79,8 @@ int ilkSayfa(db::DataSet& q) {
 }
 
 void BM_HareketIlkSayfa(benchmark::State& state) {
-    Ortam& o = ortam(static_cast<int>(state.range(0)));
-    ui::ScriptedResponder cevaplar;
-    TF_HareketF f;
-    f.FormShow();
+    Pencere<TF_HareketF> p(state);
+    auto [o, f] = p.ortamVeForm();
     int satir = 0;
     for (auto _ : state) {
         f.IQGrapHepsiClick();
@@ -87,10 +96,8 @@ void gunFiltresi(TF_HareketF& f, const QDate& gun) {
 }
 
 void BM_HareketGunFiltresi(benchmark::State& state) {
-    Ortam& o = ortam(static_cast<int>(state.range(0)));
-    ui::ScriptedResponder cevaplar;
-    TF_HareketF f;
-    f.FormShow();
+    Pencere<TF_HareketF> p(state);
+    auto [o, f] = p.ortamVeForm();
     int satir = 0;
     for (auto _ : state) {
         gunFiltresi(f, o.ortaGun());
@@ -101,10 +108,8 @@ void BM_HareketGunFiltresi(benchmark::State& state) {
 }
 
 void BM_HareketGunToplamlari(benchmark::State& state) {
-    Ortam& o = ortam(static_cast<int>(state.range(0)));
-    ui::ScriptedResponder cevaplar;
-    TF_HareketF f;
-    f.FormShow();
+    Pencere<TF_HareketF> p(state);
+    auto [o, f] = p.ortamVeForm();
     gunFiltresi(f, o.ortaGun());
     f.IQGrapFiltreleClick();
     for (auto _ : state) {
@@ -116,10 +121,8 @@ void BM_HareketGunToplamlari(benchmark::State& state) {
 
 // The totals of the whole table: every row is read, whatever the indexes.
 void BM_HareketTumToplamlar(benchmark::State& state) {
-    Ortam& o = ortam(static_cast<int>(state.range(0)));
-    ui::ScriptedResponder cevaplar;
-    TF_HareketF f;
-    f.FormShow();
+    Pencere<TF_HareketF> p(state);
+    auto [o, f] = p.ortamVeForm();
     f.IQGrapHepsiClick();
     for (auto _ : state) {
         f.AltToplamHesapla();
@@ -134,10 +137,8 @@ void BM_HareketTumToplamlar(benchmark::State& state) {
 // computation starts (counter pencere_ms); the figures follow from a
 // connection of their own (the time of an iteration: until they show).
 void BM_HareketTumToplamlarArkada(benchmark::State& state) {
-    Ortam& o = ortam(static_cast<int>(state.range(0)));
-    ui::ScriptedResponder cevaplar;
-    TF_HareketF f;
-    f.FormShow();
+    Pencere<TF_HareketF> p(state);
+    auto [o, f] = p.ortamVeForm();
     double tutulan = 0;
     int adet = 0;
     for (auto _ : state) {
@@ -158,10 +159,8 @@ void BM_HareketTumToplamlarArkada(benchmark::State& state) {
 }
 
 void BM_HareketSiralamaDegisikligi(benchmark::State& state) {
-    Ortam& o = ortam(static_cast<int>(state.range(0)));
-    ui::ScriptedResponder cevaplar;
-    TF_HareketF f;
-    f.FormShow();
+    Pencere<TF_HareketF> p(state);
+    auto [o, f] = p.ortamVeForm();
     bool cikis = false;
     int satir = 0;
     for (auto _ : state) {
@@ -182,10 +181,8 @@ void kasaGunu(TF_KasaHrF& f, const QDate& gun) {
 // The cash book of a day: the list's first page and its income and
 // expense totals, in one filtering.
 void BM_KasaGunu(benchmark::State& state) {
-    Ortam& o = ortam(static_cast<int>(state.range(0)));
-    ui::ScriptedResponder cevaplar;
-    TF_KasaHrF f;
-    f.FormShow();
+    Pencere<TF_KasaHrF> p(state);
+    auto [o, f] = p.ortamVeForm();
     int satir = 0;
     for (auto _ : state) {
         kasaGunu(f, o.ortaGun());
@@ -197,10 +194,8 @@ void BM_KasaGunu(benchmark::State& state) {
 
 // The first page of the cash book ordered by key, without the totals.
 void BM_KasaIlkSayfa(benchmark::State& state) {
-    Ortam& o = ortam(static_cast<int>(state.range(0)));
-    ui::ScriptedResponder cevaplar;
-    TF_KasaHrF f;
-    f.FormShow();
+    Pencere<TF_KasaHrF> p(state);
+    auto [o, f] = p.ortamVeForm();
     bench::SayfaSayaci sayfa(state, o.dm->Vandrel_DB);
     int satir = 0;
     for (auto _ : state) {
@@ -216,10 +211,8 @@ void BM_KasaIlkSayfa(benchmark::State& state) {
 }
 
 void BM_KasaSiralamaDegisikligi(benchmark::State& state) {
-    Ortam& o = ortam(static_cast<int>(state.range(0)));
-    ui::ScriptedResponder cevaplar;
-    TF_KasaHrF f;
-    f.FormShow();
+    Pencere<TF_KasaHrF> p(state);
+    auto [o, f] = p.ortamVeForm();
     bench::SayfaSayaci sayfa(state, o.dm->Vandrel_DB);
     bool tarih = false;
     int satir = 0;

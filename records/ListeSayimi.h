@@ -13,13 +13,6 @@
 
 inline int ListeSayimi(db::DataSet& Liste, const QString& SayimSql,
                        const std::vector<std::pair<QString, QVariant>>& Parametreler) {
-    db::Statement say(Liste.database(), &Liste.transaction());
-    say.prepare(SayimSql);
-    for (const auto& [ad, deger] : Parametreler)
-        if (say.hasParam(ad))
-            say.setParam(ad, deger);
-    say.execute();
-    const int n = say.fetch() ? say.value(0).toInt() : 0;
-    say.close();
-    return n;
+    const std::vector<QVariant> satir = db::firstRow(Liste.database(), Liste.transaction(), SayimSql, Parametreler);
+    return satir.empty() ? 0 : satir[0].toInt();
 }

@@ -54,17 +54,7 @@ void BackgroundRow::start(const ConnectParams& p, const QString& sql, const Para
             if (db.connected()) {
                 {
                     Transaction tr(db, TransactionParams{true, true, false, true});
-                    tr.start();
-                    Statement st(db, &tr);
-                    st.prepare(sql);
-                    for (const auto& [name, value] : params)
-                        if (st.hasParam(name))
-                            st.setParam(name, value);
-                    st.execute();
-                    if (st.fetch())
-                        for (int i = 0; i < st.columnCount(); ++i)
-                            row.push_back(st.value(i));
-                    st.close();
+                    row = firstRow(db, tr, sql, params);
                     tr.commit();
                 }
                 std::lock_guard<std::mutex> k(job->lock);

@@ -679,4 +679,20 @@ QString quoted(const QString& s) {
     return '\'' + out + '\'';
 }
 
+std::vector<QVariant> firstRow(Database& db, Transaction& tr, const QString& sql, const NamedParams& params) {
+    tr.ensureStarted();
+    Statement st(db, &tr);
+    st.prepare(sql);
+    for (const auto& [name, value] : params)
+        if (st.hasParam(name))
+            st.setParam(name, value);
+    st.execute();
+    std::vector<QVariant> row;
+    if (st.fetch())
+        for (int i = 0; i < st.columnCount(); ++i)
+            row.push_back(st.value(i));
+    st.close();
+    return row;
+}
+
 } // namespace db

@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -116,6 +117,12 @@ private:
 
 // Puts a text into an SQL string literal: quotes doubled, enclosed in '.
 QString quoted(const QString& s);
+
+using NamedParams = std::vector<std::pair<QString, QVariant>>;
+
+// The first row of `sql` run in `tr` (started when it is not) with those
+// of `params` it names, its values converted; empty when it gives none.
+std::vector<QVariant> firstRow(Database& db, Transaction& tr, const QString& sql, const NamedParams& params);
 
 } // namespace db
 

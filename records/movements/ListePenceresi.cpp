@@ -84,20 +84,7 @@ std::vector<QVariant> TekSatir(db::DataSet& DataSet, const QString& Sql,
 
 std::vector<QVariant> TekSatir(db::Database& Vt, db::Transaction& tr, const QString& Sql,
                                const std::vector<std::pair<QString, QVariant>>& Parametreler) {
-    if (!tr.active())
-        tr.start();
-    db::Statement st(Vt, &tr);
-    st.prepare(Sql);
-    for (const auto& [ad, deger] : Parametreler)
-        if (st.hasParam(ad))
-            st.setParam(ad, deger);
-    st.execute();
-    std::vector<QVariant> sonuc;
-    if (st.fetch())
-        for (int i = 0; i < st.columnCount(); ++i)
-            sonuc.push_back(st.value(i));
-    st.close();
-    return sonuc;
+    return db::firstRow(Vt, tr, Sql, Parametreler);
 }
 
 SatirRengi::SatirRengi(TMVRXDBGrid* Grid, std::function<QColor(int)> Renk)

@@ -227,8 +227,9 @@ TEST_F(AboneAkisTest, ExcludedAndExpiredSubscribersPayTheTariffsFee) {
         // The fee is the subscriber's tariff's fee for the stay (never 0),
         // as shown on the payment screen and written.
         const double ucret = d.odemeEkrani ? gosterilen : 0.0;
-        if (d.odemeEkrani)
+        if (d.odemeEkrani) {
             EXPECT_GT(gosterilen, 0.0);
+        }
         const auto h = hareketler(plaka);
         ASSERT_EQ(h.size(), 1u);
         EXPECT_EQ(h[0].at("BLHRKKODU").toDouble(), kod);

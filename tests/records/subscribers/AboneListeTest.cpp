@@ -464,8 +464,9 @@ TEST_P(AboneKartDonusu, ListShowsWhatTheCardWrote) {
     q.fetchAll();
     for (int r = 0; r < q.recordCount(); ++r) {
         liste[q.fieldValue(r, kod).toDouble()] = q.fieldValue(r, adi).toString();
-        if (q.fieldValue(r, kod).toDouble() == 4.0)
+        if (q.fieldValue(r, kod).toDouble() == 4.0) {
             EXPECT_DOUBLE_EQ(q.fieldValue(r, ucret).toDouble(), GetParam().ucret4);
+        }
     }
     EXPECT_EQ(liste, GetParam().liste);
     EXPECT_EQ(f.KayitSayisi(), static_cast<int>(GetParam().liste.size()));
