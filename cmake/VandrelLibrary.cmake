@@ -48,7 +48,7 @@ function(vandrel_tests name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} vandrel_test_support GTest::gtest)
   vandrel_use_pch(${name})
   vandrel_test_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
 endfunction()
 

@@ -7,6 +7,7 @@
 #include "tests/support/TempDatabase.h"
 
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/VakaAdi.h"
 
 #include <gtest/gtest.h>
 
@@ -290,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ColorCase{"16777215", clWhite, "clWhite"}, ColorCase{"-16777211", clWindow, "clWindow"},
                       ColorCase{"$FF000063", static_cast<TColor>(0xFF000063u), "$FF000063"},
                       ColorCase{"0x0000FF", clRed, "clRed"}, ColorCase{"mavi", std::nullopt, ""},
-                      ColorCase{"", std::nullopt, ""}, ColorCase{"$1FFFFFFFF", std::nullopt, ""}));
+                      ColorCase{"", std::nullopt, ""}, ColorCase{"$1FFFFFFFF", std::nullopt, ""}), vaka::Adi());
 
 // A style is set only where its key reads 1; any other number, a text or a
 // missing key leaves it off, and a style set before loading is cleared.

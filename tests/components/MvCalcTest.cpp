@@ -1,5 +1,6 @@
 #include "components/MvCalc.h"
 #include "components/MvCalcMainU.h"
+#include "tests/support/VakaAdi.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         Durum{"123456789012345+1=", "123.456.789.012.346", nullptr},
         Durum{"999999999999999+1=", "1E15", nullptr},
         // Esc on a non-zero display resets
-        Durum{"12+3E", "0", ""}));
+        Durum{"12+3E", "0", ""}), vaka::AlanAdi{[](const Durum& d) { return d.tuslar; }});
 
 TEST(HesapMakinesi, YalnizEksiSifirSayilir) {
     EXPECT_EQ(THesapMakinesi::Deger(QStringLiteral("-")), 0.0);

@@ -4,6 +4,7 @@
 #include "components/MvLangComboBox.h"
 #include "components/MvTimeEdit.h"
 #include "tests/components/BilesenTestYardimci.h"
+#include "tests/support/VakaAdi.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"XYZ", 2, 0, "12", "XY12Z", 4},                // before the last character
                       PasteCase{"XY", 1, 0, "A\nB\rC", "XABCY", 4},          // caret after the inserted text
                       PasteCase{"eski metin", 0, 4, "yeni", "yeni metin", 4},  // replaces the selection
-                      PasteCase{"Plaka", 5, 0, "\r\n", "Plaka", 5}));
+                      PasteCase{"Plaka", 5, 0, "\r\n", "Plaka", 5}), vaka::Adi());
 
 TEST(MvBtnEdit, AReadOnlyEditDoesNotPaste) {
     TMvBtnEdit e;
@@ -178,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MvTimeEditRead,
                                            ReadCase{" 7:  ", hm(7, 0)}, ReadCase{"7 :  ", 0.0},   // "7 " is no number
                                            ReadCase{"00:00", 0.0}, ReadCase{"23:59", hm(23, 59)},
                                            ReadCase{"  :30", 1.0},
-                                           ReadCase{"24:00", 0.0}));   // never the blank value
+                                           ReadCase{"24:00", 0.0}), vaka::Adi());   // never the blank value
 
 TEST(MvTimeEdit, ReadsSecondsInTheLongFormat) {
     TMvTimeEdit e;
@@ -230,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NormalizeCase{false, "  :  ", "  :  "}, NormalizeCase{false, "  :30", "  :30"},
                       NormalizeCase{false, "23:5 ", "23:50"}, NormalizeCase{false, "12: 5", "12:05"},
                       NormalizeCase{true, "12:  :  ", "12:00:00"}, NormalizeCase{true, "12:3 :7 ", "12:30:00"},
-                      NormalizeCase{true, "  :10:20", "  :10:20"}, NormalizeCase{true, "09:59: 9", "09:59:09"}));
+                      NormalizeCase{true, "  :10:20", "  :10:20"}, NormalizeCase{true, "09:59: 9", "09:59:09"}), vaka::Adi());
 
 TEST(MvTimeEdit, TypingFillsThePositionsAndSkipsTheSeparator) {
     TMvTimeEdit e;

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageService.h"
 #include "tests/support/KayitProgrami.h"
 #include "tests/support/TempProgram.h"
+#include "tests/support/VakaAdi.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         SurumDurumu{"", false}, SurumDurumu{"3.0.11.33703", false}, SurumDurumu{"Firebird 3.0", false},
         SurumDurumu{"LI-V3.0", false}, SurumDurumu{"LI-V3.0.x.xxxx", false}, SurumDurumu{"xx-v3.0.1.1", false},
         SurumDurumu{" LI-V3.0.11.33703", false}, SurumDurumu{"LI-V3.0.11.33703abc", false},
-        SurumDurumu{"çöp", false}));
+        SurumDurumu{"çöp", false}), vaka::AlanAdi{[](const SurumDurumu& d) { return d.surum; }});
 
 // The client library this program runs with is of the 3.0 line: the gate
 // opens without a word.

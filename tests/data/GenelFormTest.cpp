@@ -165,7 +165,7 @@ TEST_P(GenelFormKayitSayisi, DecoratesThenPostsWmFormHazirOnce) {
     EXPECT_EQ(gozlem.formHazirSayisi, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(KayitSayisiGizle, GenelFormKayitSayisi, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(KayitSayisiGizle, GenelFormKayitSayisi, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "Gizli" : "Gorunur"); });
 
 TEST_F(GenelFormCreator, ModalFormOlusturGosterDeliversWmFormHazirInItsLoopAndFreesTheForm) {
     gozlem.kapatHazirda = true;

@@ -2,6 +2,7 @@
 // unit Genel.
 #include "data/Genel.h"
 #include "platform/text/Turkish.h"
+#include "tests/support/VakaAdi.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundCase{2, 5, 2, 5},
         // not positive, unknown kind
         RoundCase{1, -5, 2, 0}, RoundCase{0, -0.5, 0, 0}, RoundCase{2, 0, 2, 0}, RoundCase{3, 5, 2, 0},
-        RoundCase{-1, 5, 2, 0}));
+        RoundCase{-1, 5, 2, 0}), vaka::Adi());
 
 TEST(GenelYuvarla, RoundedAmountsPrintAsWritten) {
     EXPECT_EQ(text::formatNumber(Yuvarla(2, 1.1, 2), 2), "1,10");

@@ -117,7 +117,7 @@ TEST_P(OtoparkE2E, EveryCarsBarrierOpensAtItsOwnWorkstationAndLaneOnce) {
     EXPECT_EQ(ayni, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Istasyonlar, OtoparkE2E, ::testing::Values(2, 4));
+INSTANTIATE_TEST_SUITE_P(Istasyonlar, OtoparkE2E, ::testing::Values(2, 4), [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "Istasyon"; });
 
 // A workstation killed during an automatic exit and started again: the
 // exit is not brought back, nothing answered "200" is lost, and while it

@@ -182,7 +182,7 @@ TEST_P(AnaFWindowExempt, TypingInAnExemptControlStaysThere) {
 INSTANTIATE_TEST_SUITE_P(Names, AnaFWindowExempt,
                          ::testing::Values("MemoACIKLA", "ComboUCRET", "EditTANIM1", "EditTANIM2",
                                            "CurrencyEditOtomatikOnay", "EditPlakaPtsGiris",
-                                           "EditPlakaPtsCikis"));
+                                           "EditPlakaPtsCikis"), [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 TEST_F(AnaFWindow, TypingInThePlateBoxStaysThere) {
     f->EditPlaka->setFocus();

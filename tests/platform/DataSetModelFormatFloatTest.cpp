@@ -2,6 +2,7 @@
 // format-string rules with the Turkish separators, and the general format
 // of numbers without one.
 #include "platform/text/FormatFloat.h"
+#include "tests/support/VakaAdi.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"0.0E-0", 1230, "1,2E3"},
         // the general format
         FormatCase{"", 1.5, "1,5"},
-        FormatCase{"0.00", 1e20, "1E20"}));
+        FormatCase{"0.00", 1e20, "1E20"}), vaka::Adi());
 
 struct GeneralCase {
     double value;
@@ -94,6 +95,6 @@ INSTANTIATE_TEST_SUITE_P(General, DataSetModelFloatToStr,
                                            GeneralCase{999999999999999.0, "999999999999999"},
                                            GeneralCase{123456789012345678.0, "1,23456789012346E17"},
                                            GeneralCase{std::numeric_limits<double>::quiet_NaN(), "NAN"},
-                                           GeneralCase{-std::numeric_limits<double>::infinity(), "-INF"}));
+                                           GeneralCase{-std::numeric_limits<double>::infinity(), "-INF"}), vaka::Adi());
 
 } // namespace

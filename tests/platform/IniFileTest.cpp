@@ -3,6 +3,7 @@
 #include "platform/text/Cp1254.h"
 
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/VakaAdi.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +197,7 @@ TEST_P(IniInteger, ReadsAsDelphiDoes) {
     EXPECT_EQ(f.readInteger("A", "k", c.def), c.expected) << (c.value ? c.value : "(missing)");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IniInteger, ::testing::ValuesIn(kInts));
+INSTANTIATE_TEST_SUITE_P(Table, IniInteger, ::testing::ValuesIn(kInts), vaka::AlanAdi{[](const IntCase& c) { return c.value ? c.value : "missing"; }});
 
 TEST_F(IniFileTest, BoolsAreOneAndZero) {
     put(bytes("[A]\r\none=1\r\nzero=0\r\ntwo=2\r\nminus=-1\r\nword=True\r\n"));

@@ -1,4 +1,5 @@
 #include "platform/text/Turkish.h"
+#include "tests/support/VakaAdi.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST_P(TurkishCase, UpperAndLowerAreTurkish) {
     EXPECT_EQ(turkishLower(u(GetParam().upper)), u(GetParam().lower));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TurkishCase, ::testing::ValuesIn(kCasePairs));
+INSTANTIATE_TEST_SUITE_P(Table, TurkishCase, ::testing::ValuesIn(kCasePairs), vaka::AlanAdi{[](const CasePair& c) { return c.lower; }});
 
 TEST(TurkishCase, LettersWithoutACapitalInTheCodePageStay) {
     // The code page has no capital for ß and µ; Windows leaves them.
@@ -100,7 +101,7 @@ TEST_P(TurkishCompare, OrdersByTheTurkishAlphabetIgnoringCase) {
     EXPECT_EQ(equalsTurkishCI(u(c.a), u(c.b)), c.sign == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TurkishCompare, ::testing::ValuesIn(kCompare));
+INSTANTIATE_TEST_SUITE_P(Table, TurkishCompare, ::testing::ValuesIn(kCompare), vaka::AlanAdi{[](const CompareCase& c) { return std::string(c.a) + " vs " + c.b; }});
 
 TEST(AsciiFold, ReplacesOnlyTheTurkishLetters) {
     EXPECT_EQ(asciiFold(u("çÇğĞıİöÖşŞüÜ")), QStringLiteral("cCgGiIoOsSuU"));
@@ -166,7 +167,7 @@ TEST_P(TurkishNumber, FormatsWithDecimalCommaAndRoundsHalfAway) {
         << c.v << " with " << c.decimals;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TurkishNumber, ::testing::ValuesIn(kNumbers));
+INSTANTIATE_TEST_SUITE_P(Table, TurkishNumber, ::testing::ValuesIn(kNumbers), vaka::AlanAdi{[](const NumberCase& c) { return c.expected; }});
 
 TEST(TurkishNumber, NonFiniteGivesEmptyText) {
     EXPECT_EQ(formatNumber(std::numeric_limits<double>::quiet_NaN(), 2), QString());
@@ -215,7 +216,7 @@ TEST_P(TurkishParse, ReadsTurkishNumbers) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TurkishParse, ::testing::ValuesIn(kParse));
+INSTANTIATE_TEST_SUITE_P(Table, TurkishParse, ::testing::ValuesIn(kParse), vaka::AlanAdi{[](const ParseCase& c) { return c.text; }});
 
 TEST(TurkishNumber, FormattedNumbersParseBack) {
     for (double v : {0.0, 1234.5, -98765.43, 0.07, 1e9}) {

@@ -3,6 +3,7 @@
 // is made of. The symbols themselves are read back by a real decoder in
 // StBarCodeTest.
 #include "reports/BarCodeEncoders.h"
+#include "tests/support/VakaAdi.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Known, EanUpcCheckDigit,
                                            CheckCase{"01234567890", 5},    // UPC-A
                                            CheckCase{"9638507", 4},        // EAN-8
                                            CheckCase{"01234500006", 5},    // UPC-A of UPC-E 0123456
-                                           CheckCase{"00000000000", 0}));
+                                           CheckCase{"00000000000", 0}), vaka::AlanAdi{[](const CheckCase& c) { return c.digits; }});
 
 // ----- accepted codes and the text they print -------------------------------
 
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{TBarCodeType::bcCode39, "*34ABC123*", "*34ABC123*"},
                       AcceptCase{TBarCodeType::bcCode39, "CODE 39-$/+%.", "CODE 39-$/+%."},
                       AcceptCase{TBarCodeType::bcCode93, "TEST93", "TEST93"},
-                      AcceptCase{TBarCodeType::bcCode128, "Hello, World!", "Hello, World!"}));
+                      AcceptCase{TBarCodeType::bcCode128, "Hello, World!", "Hello, World!"}), vaka::Adi());
 
 // ----- refused codes --------------------------------------------------------
 
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefuseCase{TBarCodeType::bcCode93, "Test"},
                       RefuseCase{TBarCodeType::bcCode93, "A*B"},
                       RefuseCase{TBarCodeType::bcCode128, "Çay"},
-                      RefuseCase{TBarCodeType::bcCode128, "€"}));
+                      RefuseCase{TBarCodeType::bcCode128, "€"}), vaka::Adi());
 
 TEST(RefusedCode, EmptyCodeIsRefusedByEverySymbology) {
     for (int t = int(TBarCodeType::bcUPC_A); t <= int(TBarCodeType::bcCode128); ++t)
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, UpcEExpansion,
                                            UpcECase{"0123453", "012300000451"},
                                            UpcECase{"0123454", "012340000053"},
                                            UpcECase{"1654321", "165100004324"},
-                                           UpcECase{"16543214", "165100004324"}));
+                                           UpcECase{"16543214", "165100004324"}), vaka::AlanAdi{[](const UpcECase& c) { return c.upcE; }});
 
 // ----- Code 128 set choice --------------------------------------------------
 
@@ -196,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         // one control character among lower case: a shift, not two changes
         Code128Case{"a\tb", {104, 65, 98, 73, 66, 24}},
         // control characters only: set A
-        Code128Case{"\x01\x02", {103, 65, 66, 94}}));
+        Code128Case{"\x01\x02", {103, 65, 66, 94}}), vaka::AlanAdi{[](const Code128Case& c) { return c.code; }});
 
 // ----- Code 11 check characters ---------------------------------------------
 
@@ -214,7 +215,7 @@ TEST_P(Code11Check, OneUpToTenCharactersTwoAbove) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, Code11Check,
                          ::testing::Values(Code11Case{"123-45", "5"}, Code11Case{"0123456789", "0"},
-                                           Code11Case{"12345678901", "4-"}));
+                                           Code11Case{"12345678901", "4-"}), vaka::AlanAdi{[](const Code11Case& c) { return c.code; }});
 
 // ----- start and stop characters --------------------------------------------
 
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SameSymbolCase{TBarCodeType::bcInterleaved2of5, "123", "0123"},      // odd count padded
                       SameSymbolCase{TBarCodeType::bcEAN_13, "400638133393", "4006381333931"},
                       SameSymbolCase{TBarCodeType::bcUPC_A, "03600029145", "036000291452"},
-                      SameSymbolCase{TBarCodeType::bcUPC_E, "123456", "01234565"}));
+                      SameSymbolCase{TBarCodeType::bcUPC_E, "123456", "01234565"}), vaka::Adi());
 
 TEST(UpcA, BarsAreThoseOfEan13WithALeadingZero) {
     const BarCodeSymbol upc = encodeBarCode(TBarCodeType::bcUPC_A, QStringLiteral("036000291452"));
@@ -301,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModulesCase{TBarCodeType::bcCode93, "TEST9", 9 * 9 + 1},
                       // start, 3 data characters, check: 11 each; stop 13
                       ModulesCase{TBarCodeType::bcCode128, "abc", 5 * 11 + 13},
-                      ModulesCase{TBarCodeType::bcCode128, "12345678", 6 * 11 + 13}));
+                      ModulesCase{TBarCodeType::bcCode128, "12345678", 6 * 11 + 13}), vaka::Adi());
 
 // ----- type names -----------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "reports/DizaynPreviewU.h"
 #include "tests/reports/RaporTestYardimci.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/VakaAdi.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -251,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaturaSablonu{true,
                       {"HAREKETBASLANGIC=16", "HAREKETALANIYUKSEKLIK=35", "HAREKETSAYISI=35"},
                       {{BandKind::ColumnHeader, 15}, {BandKind::Detail, 35}, {BandKind::PageFooter, 10}},
-                      1}));
+                      1}), [](const ::testing::TestParamInfo<FaturaSablonu>& i) { return std::string(i.param.metin ? "MetinFatura" : "GrafikFatura"); });
 
 TEST_F(Tasarim, TextLayoutsOfferOnlyTheTextElementsAndNoAlignmentBar) {
     auto acik = [&](const char* baslik) { return f_->komut(QString::fromUtf8(baslik))->isEnabled(); };
@@ -379,7 +380,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Tus{Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, {35, 20, 60, 17}},
                       Tus{Qt::Key_Right, Qt::ShiftModifier, {40, 20, 61, 17}},
                       Tus{Qt::Key_Up, Qt::ShiftModifier, {40, 20, 60, 16}},
-                      Tus{Qt::Key_Right, Qt::NoModifier, {40, 20, 60, 17}}));
+                      Tus{Qt::Key_Right, Qt::NoModifier, {40, 20, 60, 17}}), [](const ::testing::TestParamInfo<Tus>& i) {
+        const Tus& t = i.param;
+        std::string ad = (t.degistirici & Qt::ControlModifier) ? "Ctrl" : "";
+        if (t.degistirici & Qt::ShiftModifier)
+            ad += "Shift";
+        ad += t.tus == Qt::Key_Right ? "Sag" : t.tus == Qt::Key_Left ? "Sol" : t.tus == Qt::Key_Up ? "Yukari" : "Asagi";
+        return vaka::ad(i.index, ad);
+    });
 
 void fare(QWidget& w, QEvent::Type t, QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QMouseEvent e(t, QPointF(p), w.mapToGlobal(QPointF(p)), Qt::LeftButton,
@@ -510,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(
         HizaDurumu{"Dikey olarak esit bosluk ver", 3, {{40, 10, 61, 17}, {100, 30, 20, 10}, {300, 50, 30, 21}}},
         // the box 40..330 (290 wide) centred in 718: left 214
         HizaDurumu{"Yatay olarak ortala", 3, {{214, 10, 61, 17}, {274, 30, 20, 10}, {474, 50, 30, 21}}},
-        HizaDurumu{"Dikey olarak ortala", 1, {{40, 10, 61, 17}, {100, 30, 20, 10}, {300, 50, 30, 21}}}));
+        HizaDurumu{"Dikey olarak ortala", 1, {{40, 10, 61, 17}, {100, 30, 20, 10}, {300, 50, 30, 21}}}), vaka::AlanAdi{[](const HizaDurumu& d) { return std::string(d.komut) + " " + std::to_string(d.secilen) + " secili"; }});
 
 // ---------------------------------------------------------------------------
 // Pages
@@ -571,7 +579,13 @@ INSTANTIATE_TEST_SUITE_P(Table, KaydetSorusu,
                          ::testing::Values(Soru{Messages::Answer::Cancel, "x.mlf", false, false},
                                            Soru{Messages::Answer::No, "x.mlf", true, false},
                                            Soru{Messages::Answer::Yes, "x.mlf", true, true},
-                                           Soru{Messages::Answer::Yes, "", false, false}));
+                                           Soru{Messages::Answer::Yes, "", false, false}), [](const ::testing::TestParamInfo<Soru>& i) {
+                             const Soru& s = i.param;
+                             std::string ad = s.cevap == Messages::Answer::Cancel ? "Iptal"
+                                              : s.cevap == Messages::Answer::No  ? "Hayir"
+                                                                                 : "Evet";
+                             return ad + (s.kayitYolu.isEmpty() ? "KayitYoluYok" : "");
+                         });
 
 TEST_F(Tasarim, OpeningAfterYesOnANeverSavedLayoutAsksTheSaveNameFirst) {
     const QString a = ekle(ElementKind::Label, {10, 10});

@@ -1,4 +1,5 @@
 #include "reports/LayoutModel.h"
+#include "tests/support/VakaAdi.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST_P(HintRead, FindsTheKey) {
     EXPECT_EQ(h.value(c.key), c.value ? u(c.value) : QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HintRead, ::testing::ValuesIn(kHintCases));
+INSTANTIATE_TEST_SUITE_P(Table, HintRead, ::testing::ValuesIn(kHintCases), vaka::AlanAdi{[](const HintCase& c) { return std::string(c.key) + " in " + c.text; }});
 
 TEST(HintList, SetAddsReplacesAndRemovesLines) {
     HintList h(QStringLiteral("DATASET=A\r\nPRINTOPTION=2\r\n"));
@@ -77,7 +78,7 @@ TEST_P(HintNumber, ReadsEitherDecimalSeparator) {
     EXPECT_EQ(hintNumber(QString::fromUtf8(GetParam().text)), GetParam().number) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HintNumber, ::testing::ValuesIn(kNumberCases));
+INSTANTIATE_TEST_SUITE_P(Table, HintNumber, ::testing::ValuesIn(kNumberCases), vaka::AlanAdi{[](const NumberCase& c) { return c.text; }});
 
 TEST(HintNumber, WrittenNumbersReadBack) {
     for (double d : {75.0, 0.5, 150.25, -3.0, 1.0 / 3.0}) {
@@ -117,7 +118,7 @@ TEST_P(PrintOptionRead, ZeroToThreeElseEveryPage) {
     EXPECT_EQ(printOption(HintList(QString::fromLatin1(GetParam().hint))), GetParam().option) << GetParam().hint;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PrintOptionRead, ::testing::ValuesIn(kPrintOptionCases));
+INSTANTIATE_TEST_SUITE_P(Table, PrintOptionRead, ::testing::ValuesIn(kPrintOptionCases), vaka::AlanAdi{[](const PrintOptionCase& c) { return c.hint; }});
 
 struct InvoiceCase {
     const char* hint;
@@ -154,7 +155,7 @@ TEST_P(InvoiceRead, KeysAndDefaults) {
     EXPECT_EQ(s.lineHeight(), c.area / c.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InvoiceRead, ::testing::ValuesIn(kInvoiceCases));
+INSTANTIATE_TEST_SUITE_P(Table, InvoiceRead, ::testing::ValuesIn(kInvoiceCases), vaka::AlanAdi{[](const InvoiceCase& c) { return c.hint; }});
 
 // --- Tag rules, events, colours ------------------------------------------
 
@@ -214,7 +215,7 @@ TEST_P(HandlerBinding, OnlyThePrintHandlersOfThatEventBind) {
         << c.className << "." << c.event << " = " << c.stored;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HandlerBinding, ::testing::ValuesIn(kHandlerCases));
+INSTANTIATE_TEST_SUITE_P(Table, HandlerBinding, ::testing::ValuesIn(kHandlerCases), vaka::AlanAdi{[](const HandlerCase& c) { return std::string(c.className) + " " + c.event + " " + c.stored; }});
 
 TEST(VclColors, NamesAndNumbers) {
     const struct {

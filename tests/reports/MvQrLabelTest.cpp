@@ -1,6 +1,7 @@
 // Rotated labels: direction and angle, where the turned caption is placed,
 // and where its ink lands when painted.
 #include "reports/MvQrLabel.h"
+#include "tests/support/VakaAdi.h"
 
 #include <QImage>
 #include <QPainter>
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Angles, RotatedPlacement,
                                            PlacementCase{1350, {70, 84}, {84, 84}},
                                            PlacementCase{2250, {84, 14}, {84, 84}},
                                            PlacementCase{3150, {14, 0}, {84, 84}},
-                                           PlacementCase{4500, {0, 100}, {20, 100}}));
+                                           PlacementCase{4500, {0, 100}, {20, 100}}), vaka::Adi());
 
 struct AlignCase {
     int escapment;
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Alignments, RotatedAlignment,
                                            AlignCase{2700, taCenter, {200, 25}},
                                            AlignCase{450, taLeftJustify, {0, 136}},
                                            AlignCase{450, taRightJustify, {116, 70}},
-                                           AlignCase{450, taCenter, {58, 103}}));
+                                           AlignCase{450, taCenter, {58, 103}}), vaka::Adi());
 
 TEST(MvQrLabel, AutoSizeTakesTheTurnedCaptionsSize) {
     QImage device(10, 10, QImage::Format_RGB32);
@@ -271,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
         InkCase{-900, taLeftJustify, Shape::Tall, false, true, true, false, Heavy::Right},
         InkCase{2700, taRightJustify, Shape::Tall, false, true, false, true, Heavy::Right},
         // rising at 45 degrees from the bottom left
-        InkCase{450, taLeftJustify, Shape::Square, true, false, false, true, Heavy::Unchecked}));
+        InkCase{450, taLeftJustify, Shape::Square, true, false, false, true, Heavy::Unchecked}), vaka::Adi());
 
 TEST(RotatedInk, ZoomScalesTheCaptionWithTheLabel) {
     TMvQrLabel l;

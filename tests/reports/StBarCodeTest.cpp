@@ -2,6 +2,7 @@
 // zbarimg (a real decoder), and measured pixel by pixel for bar width,
 // bar-to-space ratio, text and guard bars.
 #include "reports/StBarCode.h"
+#include "tests/support/VakaAdi.h"
 
 #include <QPainter>
 #include <QProcess>
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{TBarCodeType::bcCode128, "Hello, World!", "CODE-128:Hello, World!", 10, true},
                       DecodeCase{TBarCodeType::bcCode128, "abc12345678def", "CODE-128:abc12345678def", 10, true},
                       DecodeCase{TBarCodeType::bcCode128, "1234567890", "CODE-128:1234567890", 12, false},
-                      DecodeCase{TBarCodeType::bcCode128, "34 ABC 123", "CODE-128:34 ABC 123", 7, true}));
+                      DecodeCase{TBarCodeType::bcCode128, "34 ABC 123", "CODE-128:34 ABC 123", 7, true}), vaka::Adi());
 
 TEST(DecodedBack, SymbolWiderThanItsAreaIsNarrowedNotCut) {
     // 12 mils at 300 dpi make this symbol far wider than 300 pixels.
@@ -214,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, ModuleWidths,
                                            WidthCase{TBarCodeType::bcEAN_13, "400638133393", 5, 1},
                                            WidthCase{TBarCodeType::bcEAN_13, "400638133393", 6, 1.5},
                                            WidthCase{TBarCodeType::bcCode128, "Vandrel", 3, 0.75},
-                                           WidthCase{TBarCodeType::bcInterleaved2of5, "1234", 8, 4}));
+                                           WidthCase{TBarCodeType::bcInterleaved2of5, "1234", 8, 4}), vaka::Adi());
 
 TEST(ModuleWidths, SymbolWidthIsTheSumOfBarsAndSpaces) {
     // Bars take the bar width, spaces the bar width divided by the ratio.

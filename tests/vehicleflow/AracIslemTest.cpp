@@ -21,6 +21,7 @@
 #include "tests/support/SqlSatir.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TempProgram.h"
+#include "tests/support/VakaAdi.h"
 
 #include <gtest/gtest.h>
 
@@ -406,7 +407,7 @@ TEST_P(AracIslemTablo, RequestWritesAndCommands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Durumlar, AracIslemTablo,
-                         ::testing::Range(0, static_cast<int>(AracIslemTablo::durumlar().size())));
+                         ::testing::Range(0, static_cast<int>(AracIslemTablo::durumlar().size())), [](const ::testing::TestParamInfo<int>& i) { return vaka::ad(static_cast<size_t>(i.index), AracIslemTablo::durumlar()[static_cast<size_t>(i.param)].ad); });
 
 // ---------------------------------------------------------------------------
 // Exits

@@ -1,4 +1,5 @@
 #include "platform/sheet/Spreadsheet.h"
+#include "tests/support/VakaAdi.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST_P(ReadsIndependentFiles, CellForCell) {
     EXPECT_EQ(book.sheets[1].lastColumn(), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(ThreeKinds, ReadsIndependentFiles, ::testing::Values("ornek.xlsx", "ornek.ods", "ornek.xls"));
+INSTANTIATE_TEST_SUITE_P(ThreeKinds, ReadsIndependentFiles, ::testing::Values("ornek.xlsx", "ornek.ods", "ornek.xls"), vaka::AlanAdi{[](const char* d) { return d; }});
 
 TEST(SpreadsheetRead, TruthValuesAndTheKindOfAFileWithoutAKnownExtension) {
     const sheet::Workbook xlsx = sheet::read(fixture(QStringLiteral("ornek.xlsx")));
@@ -140,7 +141,7 @@ TEST_P(WritesAndReadsBack, TextsOfEverySheet) {
                                                  QStringLiteral(".yaziliyor"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoKinds, WritesAndReadsBack, ::testing::Values("yeni.xlsx", "yeni.ods"));
+INSTANTIATE_TEST_SUITE_P(TwoKinds, WritesAndReadsBack, ::testing::Values("yeni.xlsx", "yeni.ods"), vaka::AlanAdi{[](const char* d) { return d; }});
 
 TEST(SpreadsheetWrite, RefusesXlsAndLeavesTheOldFileWhole) {
     QTemporaryDir dir;

@@ -10,6 +10,7 @@
 #include "records/import/ExcelAboneAktarimi.h"
 #include "records/import/K_ExcelAktar.h"
 #include "tests/support/DataModuleFixture.h"
+#include "tests/support/VakaAdi.h"
 
 #include <gtest/gtest.h>
 
@@ -205,7 +206,7 @@ TEST_P(ExcelAktarUcTur, RowsOfTheSheet) {
                            QStringLiteral("Excel den bilgi alma işlemi tamamlandı")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Dosyalar, ExcelAktarUcTur, ::testing::Values("ornek.xlsx", "ornek.ods", "ornek.xls"));
+INSTANTIATE_TEST_SUITE_P(Dosyalar, ExcelAktarUcTur, ::testing::Values("ornek.xlsx", "ornek.ods", "ornek.xls"), vaka::AlanAdi{[](const char* d) { return d; }});
 
 // A few hundred subscribers with duplicates in the sheet and in the
 // database, rows without names, rows the record rules refuse, a sheet
