@@ -16,6 +16,7 @@
 #include "data/MvDosyaU.h"
 #include "data/MvGenelU.h"
 #include "mainwindow/AnaFormU.h"
+#include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/payment/K_OdemeU.h"
 #include "vehicleflow/UcretHesaplaU.h"
@@ -830,8 +831,11 @@ void TK_YediEminF::DosyaAcClick(bool Duzenle, bool Yazdir) {
     }
     // A long file takes a while to read and unpack: the card says so meanwhile
     // (not while editing, where the operator is asked when the editing ends).
-    const db::Field* boyut = d.findField(QStringLiteral("DOSYA_KAPASITE"));
-    const bool bekle = !Duzenle && (!boyut || boyut->isNull() || boyut->asFloat() >= kUzunDosya);
+    const std::vector<QVariant> boyut =
+        db::firstRow(D_Genel->Vandrel_DB, D_Genel->Vandrel_Tr,
+                     QStringLiteral("SELECT OCTET_LENGTH(FILEDATA) FROM DOSYA WHERE BLKODU = :K"),
+                     {{QStringLiteral("K"), d.fieldByName(QStringLiteral("BLKODU")).value()}});
+    const bool bekle = !Duzenle && (boyut.empty() || boyut[0].toDouble() >= kUzunDosya);
     if (bekle)
         BekleyinizGoster(this, nullptr, QStringLiteral("Dosya açılıyor, lütfen bekleyiniz..."));
     auto gizle = qScopeGuard([this, bekle] {
