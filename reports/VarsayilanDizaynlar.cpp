@@ -487,7 +487,7 @@ Layout yediEminKartDizayni() {
                          {"GirisSaati", "Giriş Zamanı", "ARACGELISZAMANI"},
                          {"Trafikten", "Araç Trafikten", "ARACTRAFIKTEN"},
                          {"MenNedeni", "Men Nedeni", "MENNEDENI"},
-                         {"TeslimAlanGorevli", "Teslim Alan Görevli", "TESLIMALANVANDREL"}};
+                         {"TeslimAlanGorevli", "T. Alan Görevli", "TESLIMALANVANDREL"}};
     const Satir sag[] = {{"Mesafe", "Mesafe", "MESAFEMIKTAR"},
                          {"CekiciUcreti", "Çekici Ücreti", "TOPLAMODENMESIGEREKEN"},
                          {"CikisBelgeNo", "Çıkış Belge No", "CIKISBELGENO"},
