@@ -61,6 +61,8 @@ public:
     // The number typed last when it lies outside the range (also when the
     // box has taken its last valid number back since); empty otherwise.
     QString Gecersiz() const { return disarida(text()) ? text().trimmed() : hatali_; }
+    // Notes a number refused elsewhere (read from the settings file).
+    void Reddet(const QString& Metin) { hatali_ = Metin; }
 
 protected:
     QValidator::State validate(QString& Girdi, int& Konum) const override {
@@ -592,6 +594,10 @@ void TK_OzelAyarlarF::FormShow() {
             bool ok = false;
             const int n = d.trimmed().toInt(&ok);
             s->setValue(ok ? n : s->minimum());
+            // a number out of range in the file is named at the save too,
+            // rather than saved as the nearest one the box holds
+            if (auto* ss = dynamic_cast<SinirliSayi*>(s); ss && ok && (n < s->minimum() || n > s->maximum()))
+                ss->Reddet(d.trimmed());
             break;
         }
         case Bicim::Metin:
