@@ -170,7 +170,7 @@ TEST_F(YediEminListe, TheListPreviewsAndTheCardPrintsWithF4ThroughTheirDefaultLa
         if (!onizlenen.isEmpty())
             listeMetni = yazilanlar(onizlenen, listeSayfasi);
 
-        // The card of the first row (by plate: "06 HC 2"), F4 on it.
+        // The card of "06 HC 2", F4 on it.
         kartAcildi = modalda<TK_YediEminF>([&](TK_YediEminF& k) {
             for (QShortcut* s : k.findChildren<QShortcut*>())
                 if (s->key() == QKeySequence(Qt::Key_F4))
@@ -182,6 +182,7 @@ TEST_F(YediEminListe, TheListPreviewsAndTheCardPrintsWithF4ThroughTheirDefaultLa
                 kartMetni = yazilanlar(yazdirilan, kartSayfasi);
             k.reject();
         });
+        ASSERT_TRUE(l.YedEmin_Q.locate(QStringLiteral("RPLAKA"), QStringLiteral("06 HC 2")));
         l.ToolButtonBILGIClick();
         l.reject();
     });
