@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QShortcut>
@@ -120,6 +121,22 @@ TEST_F(YediEminListe, FlagsShowTheirMarksEveryColumnHasACaptionAndStandartIsOffe
     for (const auto& i : isaretler)
         EXPECT_EQ(satirlar[QString::fromLatin1(i.plaka)][QString::fromUtf8(i.baslik)], QString::fromUtf8(i.metin))
             << i.plaka << " / " << i.baslik;
+    // The words of the accident flags fit their columns.
+    {
+        QAbstractItemModel* m = l.MVRXDBGrid1->model();
+        const QFontMetrics fm(l.MVRXDBGrid1->font());
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString b = m->headerData(c, Qt::Horizontal).toString();
+            const char* enUzun = b == QStringLiteral("Kazalı")        ? "Kazasız"
+                                 : b == QStringLiteral("Ölümlü")      ? "Ölümsüz"
+                                 : b == QStringLiteral("Araçlı Kaza") ? "Araçsız Kaza"
+                                                                      : nullptr;
+            if (enUzun) {
+                EXPECT_GT(l.MVRXDBGrid1->columnWidth(c), fm.horizontalAdvance(QString::fromUtf8(enUzun)))
+                    << b.toStdString();
+            }
+        }
+    }
     // No column shows under its bare field name.
     static const QRegularExpression alanAdi(QStringLiteral("^[A-Z0-9_]+$"));
     for (const auto& [baslik, metin] : satirlar.begin()->second) {
