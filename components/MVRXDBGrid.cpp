@@ -649,6 +649,10 @@ TColumn TMVRXDBGrid::defaultColumn(const db::Field& f) const {
     }
     const QFontMetrics cell(c.Font.toQFont()), title(c.Title.Font.toQFont());
     c.Width = std::max(chars * cell.horizontalAdvance(u'0'), title.horizontalAdvance(c.Title.Caption)) + 4;
+    // a flag shown as words ("Kazalı;Kazasız") is as wide as its longer word
+    if (f.type() == db::FieldType::Boolean && f.props().displayFormat.contains(u';'))
+        for (const QString& s : f.props().displayFormat.split(u';'))
+            c.Width = std::max(c.Width, cell.horizontalAdvance(s) + 12);
     return c;
 }
 

@@ -3,6 +3,8 @@
 #include "components/MvFiltreTimeEdit.h"
 
 #include <QDateTime>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 TMvFiltreDateEdit::TMvFiltreDateEdit(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -39,6 +41,22 @@ void TMvFiltreDateEdit::fixup(QString& input) const {
         return;
     }
     QDateEdit::fixup(input);
+}
+
+void TMvFiltreDateEdit::keyPressEvent(QKeyEvent* e) {
+    if (Date().isNull()) {
+        const int tus = e->key();
+        const bool rakam = !e->text().isEmpty() && e->text().at(0).isDigit();
+        const bool adim = tus == Qt::Key_Up || tus == Qt::Key_Down || tus == Qt::Key_PageUp || tus == Qt::Key_PageDown;
+        if (rakam || adim) {
+            setDate(QDate::currentDate());
+            setCurrentSection(QDateTimeEdit::DaySection);
+            setSelectedSection(QDateTimeEdit::DaySection);
+            if (!rakam)
+                return;
+        }
+    }
+    QDateEdit::keyPressEvent(e);
 }
 
 void TMvFiltreDateEdit::SetDate(const QDate& Value) {

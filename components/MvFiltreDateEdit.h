@@ -40,6 +40,10 @@ public:
 
 protected:
     void fixup(QString& input) const override;
+    // The empty edit shows no sections to type into: a digit typed into it
+    // starts today's date with the digit in its day, Up and Down start
+    // today's date.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QPointer<QObject> timeEdit_;

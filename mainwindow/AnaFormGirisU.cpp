@@ -51,6 +51,8 @@ const std::vector<Oge>& menuTanimi() {
         altMenu("Kayt1", "Genel",
                 {o("YeniKursiyer1", "Abone Kayıtları", "Abone Kayıt"),
                  o("AboneListesi1", "Abone Listesi", "Abone Listesi"),
+                 o("AboneHareketKayt1", "Abone Hareket Kayıt", "Abone Hareket"),
+                 o("AboneHareketRaporu1", "Abone Hareket Raporu", "Abone Raporu"),
                  o("Bariyerayarlari1", "Bariyer Ayarlari", "Bariyer Ayarları"),
                  o("kBariyeriniA1", "Çıkış Bariyerini Aç", "Çıkış Bariyeri"),
                  o("GiriBariyeriniA1", "Giriş Bariyerini Aç", "Giriş Bariyeri")}),
@@ -484,6 +486,8 @@ void TAnaF::MenuDurumAyarla() {
     // the barrier items of the same menu stay.
     goster("YeniKursiyer1", YetkiVarMi("ABONEGORME"));
     goster("AboneListesi1", YetkiVarMi("ABONEGORME"));
+    goster("AboneHareketKayt1", YetkiVarMi("ABONEGORME"));
+    goster("AboneHareketRaporu1", YetkiVarMi("ABONEGORME"));
     goster("Ykamacreti1", PersonelModu != QLatin1String("G"));
     goster("Kasa1", YetkiVarMi("KASAGORME"));
     goster("ekii1", YetkiVarMi("YEDIEMINGORME"));

@@ -99,6 +99,8 @@ const std::map<QString, const char*>& temaAdlari() {
         {QStringLiteral("Kayt1"), "folder-documents"},
         {QStringLiteral("YeniKursiyer1"), "contact-new"},
         {QStringLiteral("AboneListesi1"), "x-office-address-book"},
+        {QStringLiteral("AboneHareketKayt1"), "document-edit"},
+        {QStringLiteral("AboneHareketRaporu1"), "office-chart-bar"},
         {QStringLiteral("Bariyerayarlari1"), "configure"},
         {QStringLiteral("kBariyeriniA1"), "go-previous"},
         {QStringLiteral("GiriBariyeriniA1"), "go-next"},
@@ -282,6 +284,8 @@ void TAnaF::MenuKomutlariniBagla() {
 
     form("YeniKursiyer1", "TK_AboneF");
     form("AboneListesi1", "TF_AboneF");
+    form("AboneHareketKayt1", "TK_AboneHrkGirisF");
+    form("AboneHareketRaporu1", "TF_AboneHesapF");
     form("Bariyerayarlari1", "TK_BariyerAyarF");
     yikama("Ykama1", "İç Temizlik");
     yikama("DYkama1", "Dış Yıkama");

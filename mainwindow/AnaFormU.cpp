@@ -7,6 +7,7 @@
 #include "lanes/F_KapasiteU.h"
 
 #include "components/IslemU.h"
+#include "data/GeciciDosyalar.h"
 #include "data/MvKPasswordGuncelle.h"
 #include "data/D_GenelU.h"
 #include "data/EssExceptionClassU.h"
@@ -698,6 +699,8 @@ void TAnaF::FormClose() {
     ui::runGuarded([this] { VeritabaniniKapat(false); });
     if (EssException)
         ui::runGuarded([this] { EssException->SetActive(false); });
+    // the stored files opened from TEMP during the session
+    ui::runGuarded([] { GeciciDosyalariSil(); });
 }
 
 void TAnaF::closeEvent(QCloseEvent* e) {

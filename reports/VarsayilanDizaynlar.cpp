@@ -439,6 +439,90 @@ Layout bariyerLogDizayni() {
                   {"Kaydeden", "KAYDEDEN", 30, false}});
 }
 
+Layout yediEminListesiDizayni() {
+    return liste(u("YEDİ EMİN KAYITLARI"), QStringLiteral("YEDIEMINRAPOR"),
+                 {{"Evrak No", "EVRAKNO", 26, false},
+                  {"Plaka", "RPLAKA", 22, false},
+                  {"Giriş", "ARACGELISTARIHI", 19, false},
+                  {"Saat", "ARACGELISZAMANI", 16, false},
+                  {"Çıkış", "CIKISTARIHI", 19, false},
+                  {"Saat", "CIKISZAMANI", 16, false},
+                  {"Çekici", "ARACTANIM", 26, false},
+                  {"Men Eden Ekip", "EKIPTANIM", 26, false},
+                  {"Ücret", "TOPLAMODENMESIGEREKEN", 20, true}});
+}
+
+// The impound record on A4: the car park at the top, then the record's
+// papers, vehicle, arrival, tow and exit as "caption : value" rows in two
+// columns. The page has no dataset: the band prints once, with the record
+// the card stands on.
+Layout yediEminKartDizayni() {
+    Layout l = Layout::newGraphic();
+    {
+        LayoutPage p = l.pages().front();
+        p.setGraphicSettings(GraphicPageSettings{});
+        p.setText("ReportTitle", u("Yedi Emin Kayıt"));
+        p.removeBands(BandKind::Detail);
+        p.addBand(BandKind::Detail, 150);
+    }
+    LayoutBand b = bant(l, BandKind::Detail);
+    veri(b, "OzelParkAdi", "OZEL", "PARKADI", QRectF(0, 0, 120, 6), yazi(10, true));
+    sistem(b, "BaskiTarihi", "qrsDateTime", QString(), QRectF(120, 0, kListeIc - 120, 6), yazi(8),
+           TextAlignment::Right);
+    metin(b, "Baslik", u("YEDİ EMİN KAYIT BİLGİLERİ"), QRectF(0, 8, kListeIc, 8), yazi(14, true),
+          TextAlignment::Center);
+    cizgi(b, "BaslikCizgi", QRectF(0, 18, kListeIc, 2));
+    struct Satir {
+        const char* ad;
+        const char* etiket;
+        const char* alan;
+    };
+    // left column, then right column
+    const Satir sol[] = {{"EvrakNo", "Evrak No", "EVRAKNO"},
+                         {"EvrakTarihi", "Evrak Tarihi", "EVRAKTARIHI"},
+                         {"Plaka", "Araç Plakası", "RPLAKA"},
+                         {"AracTipi", "Araç Tipi", "RARACTIPI"},
+                         {"Marka", "Marka", "RMARKA"},
+                         {"GirisTarihi", "Giriş Tarihi", "ARACGELISTARIHI"},
+                         {"GirisSaati", "Giriş Zamanı", "ARACGELISZAMANI"},
+                         {"Trafikten", "Araç Trafikten", "ARACTRAFIKTEN"},
+                         {"MenNedeni", "Men Nedeni", "MENNEDENI"},
+                         {"TeslimAlanGorevli", "T. Alan Görevli", "TESLIMALANVANDREL"}};
+    const Satir sag[] = {{"Mesafe", "Mesafe", "MESAFEMIKTAR"},
+                         {"CekiciUcreti", "Çekici Ücreti", "TOPLAMODENMESIGEREKEN"},
+                         {"CikisBelgeNo", "Çıkış Belge No", "CIKISBELGENO"},
+                         {"CikisTarihi", "Çıkış Tarihi", "CIKISTARIHI"},
+                         {"CikisSaati", "Çıkış Zamanı", "CIKISZAMANI"},
+                         {"TeslimEden", "Teslim Eden", "TESLIMEDENVANDREL"},
+                         {"TeslimAlan", "Teslim Alan", "TESLIMALAN"},
+                         {"FaturaNo", "Fatura No", "FATURANO"},
+                         {"VandrelUcreti", "Park Ücreti", "VANDRELTUCRET"}};
+    constexpr double kEtiket = 34, kSutun = 95, kYukseklik = 6;
+    auto sutun = [&](const auto& satirlar, double x) {
+        double y = 22;
+        for (const Satir& s : satirlar) {
+            metin(b, QStringLiteral("Etiket") + QString::fromLatin1(s.ad), u(s.etiket), QRectF(x, y, kEtiket, 5),
+                  yazi(9, true));
+            veri(b, QString::fromLatin1(s.ad), "YEDIEMIN", QString::fromLatin1(s.alan),
+                 QRectF(x + kEtiket, y, kSutun - kEtiket - 2, 5), yazi(9));
+            y += kYukseklik;
+        }
+    };
+    sutun(sol, 0);
+    sutun(sag, kSutun);
+    metin(b, "EtiketAciklama", u("Açıklama"), QRectF(0, 84, kEtiket, 5), yazi(9, true));
+    veri(b, "Aciklama", "YEDIEMIN", "YEACIKLAMA", QRectF(kEtiket, 84, kListeIc - kEtiket, 15), yazi(9),
+         TextAlignment::Left, true);
+    metin(b, "EtiketBulunan", u("Araçta Bulunan"), QRectF(0, 101, kEtiket, 5), yazi(9, true));
+    veri(b, "Bulunan", "YEDIEMIN", "ARACTABULUNAN", QRectF(kEtiket, 101, kListeIc - kEtiket, 15), yazi(9),
+         TextAlignment::Left, true);
+    cizgi(b, "ImzaCizgi", QRectF(0, 122, kListeIc, 1));
+    metin(b, "ImzaTeslimEden", u("Teslim Eden"), QRectF(10, 125, 60, 5), yazi(9, true), TextAlignment::Center);
+    metin(b, "ImzaTeslimAlan", u("Teslim Alan"), QRectF(kListeIc - 70, 125, 60, 5), yazi(9, true),
+          TextAlignment::Center);
+    return l;
+}
+
 // ---------------------------------------------------------------------------
 
 const std::vector<VarsayilanDizayn>& varsayilanDizaynlar() {
@@ -451,6 +535,8 @@ const std::vector<VarsayilanDizayn>& varsayilanDizaynlar() {
         {"Abone.mlf", &aboneListesiDizayni},
         {"KasaRaporu.mlf", &kasaRaporuDizayni},
         {"BariyerLog.mlf", &bariyerLogDizayni},
+        {"yedieminraporbilgileri.mlf", &yediEminListesiDizayni},
+        {"yedieminrapor.mlf", &yediEminKartDizayni},
     };
     return l;
 }

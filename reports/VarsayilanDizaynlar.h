@@ -15,7 +15,9 @@
 // - "ABONE": the subscriber list, or the subscriber of the receipt;
 // - "ALTTOPLAM": the movement list's totals row (RAPORBASLIK, TOPLAMUCRET,
 //   TOPLAMODENEN, FARK);
-// - "KASA": the cash-book list; "BARIYERLOG": the barrier log list.
+// - "KASA": the cash-book list; "BARIYERLOG": the barrier log list;
+// - "YEDIEMINRAPOR": the impound list; "YEDIEMIN": the impound record of the
+//   open impound card.
 #include "reports/LayoutModel.h"
 
 #include <QString>
@@ -43,6 +45,8 @@ Layout altToplamDizayni();        // "AltToplam.mlf": the movement list's totals
 Layout aboneListesiDizayni();     // "Abone.mlf": subscriber list, A4
 Layout kasaRaporuDizayni();       // "KasaRaporu.mlf": cash-book list, A4
 Layout bariyerLogDizayni();       // "BariyerLog.mlf": barrier log list, A4
+Layout yediEminListesiDizayni();  // "yedieminraporbilgileri.mlf": impound list, A4
+Layout yediEminKartDizayni();     // "yedieminrapor.mlf": one impound record, A4
 
 // Creates `klasor` when missing and writes into it every default layout
 // that has no file there yet (a file whose name differs only in letter

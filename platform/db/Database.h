@@ -54,6 +54,13 @@ public:
     // A number of its own for every attachment this process makes (0 while
     // detached): statements prepared on an earlier attachment see it change.
     quint64 attachmentSerial() const { return handle_ ? serial_ : 0; }
+    // Told by whoever changes a table's structure through this attachment
+    // while statements over it are prepared (a widened column): those
+    // statements describe the old structure (a text read into the old,
+    // shorter buffer fails with "string right truncation"), so every one is
+    // prepared again before it next runs.
+    void structureChanged() { ++structureEpoch_; }
+    quint64 structureEpoch() const { return structureEpoch_; }
 
     // Creates a new database file (dialect 3) with the given default
     // character set and leaves it detached. Throws DbError.
@@ -82,6 +89,7 @@ private:
     ConnectParams params_;
     unsigned int handle_ = 0;
     quint64 serial_ = 0;
+    quint64 structureEpoch_ = 0;
     Transaction* defaultTransaction_ = nullptr;
     std::vector<Transaction*> transactions_;
 };

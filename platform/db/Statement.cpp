@@ -131,6 +131,7 @@ QString parseNamedParams(const QString& sql, QStringList& names) {
 struct Statement::Impl {
     isc_stmt_handle handle = 0;
     quint64 attachment = 0;              // Database::attachmentSerial() at prepare
+    quint64 structure = 0;               // Database::structureEpoch() at prepare
     QHash<QString, int> columnByName;    // upper-case alias -> first column of that name
     std::vector<ISC_QUAD> blobIds;       // of the current row, per column
     std::vector<char> blobRead;          // 1 once row[i] holds the blob's contents
@@ -170,7 +171,8 @@ void Statement::setTransaction(Transaction* tr) {
 }
 
 bool Statement::prepared() const {
-    return d_->handle != 0 && d_->ready && d_->attachment == db_->attachmentSerial();
+    return d_->handle != 0 && d_->ready && d_->attachment == db_->attachmentSerial() &&
+           d_->structure == db_->structureEpoch();
 }
 
 void Statement::prepare(const QString& sql) {
@@ -193,6 +195,7 @@ void Statement::prepare(const QString& sql) {
         check(sv(status), sql);
         d_->attachment = db_->attachmentSerial();
     }
+    d_->structure = db_->structureEpoch();
     d_->out.resize(1);
     d_->columnByName.clear();
     const QByteArray bytes = text::toCp1254(text);
@@ -379,6 +382,15 @@ void Statement::execute(const QString& sql) {
 }
 
 void Statement::execute() {
+    // Described before its tables' structure changed: described again, with
+    // the parameters already set.
+    if (d_->handle && d_->ready && d_->attachment == db_->attachmentSerial() &&
+        d_->structure != db_->structureEpoch()) {
+        std::vector<QVariant> params = d_->params;
+        prepare(sql_);
+        if (params.size() == d_->params.size())
+            d_->params = std::move(params);
+    }
     if (!prepared())
         throw DbError(QStringLiteral("Statement not prepared"), {}, 0, sql_);
     close();

@@ -50,11 +50,22 @@ struct Busy {
 
 } // namespace
 
+// A flag's display format "shown when true;shown when false" ("X;",
+// "Kazalı;Kazasız"); without one a flag shows True or False.
+static QString flagText(const QVariant& v, const QString& format) {
+    const qsizetype semi = format.indexOf(u';');
+    if (semi < 0)
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return v.toBool() ? format.left(semi) : format.mid(semi + 1);
+}
+
 QString fieldDisplayText(const db::Field& field, const QVariant& value) {
     if (isNull(value))
         return field.type() == db::FieldType::Blob ? QStringLiteral("(blob)") : QString();
     if (isNumber(field.type()))
         return numberText(field, value, field.props().displayFormat);
+    if (field.type() == db::FieldType::Boolean)
+        return flagText(value, field.props().displayFormat);
     return plainText(field, value);
 }
 

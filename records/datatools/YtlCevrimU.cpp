@@ -126,10 +126,15 @@ void parabirimiGenislet(db::Database& Vt) {
                              " WHERE RF.RDB$RELATION_NAME = 'AYAR' AND RF.RDB$FIELD_NAME = 'PARABIRIMI'"));
     const int uzunluk = q.fetch() ? q.value(0).toInt() : 0;
     q.close();
-    if (uzunluk > 0 && uzunluk < 20)
+    const bool genislet = uzunluk > 0 && uzunluk < 20;
+    if (genislet)
         q.execute(QStringLiteral("ALTER TABLE AYAR ALTER COLUMN PARABIRIMI TYPE VARCHAR(20)"));
     q.close();
     tr.commit();
+    // The settings row is read by statements prepared long before (the data
+    // module's): they learn the new width before they read the new name.
+    if (genislet)
+        Vt.structureChanged();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "mainwindow/AnaFormU.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/impound/K_YediEminU.h"
+#include "records/impound/YediEminBasliklari.h"
 #include "records/movements/ListePenceresi.h"
 
 #include <QButtonGroup>
@@ -85,7 +86,6 @@ TF_YedEminF::TF_YedEminF(QWidget* parent) : QDialog(parent), YedEmin_Q(vm().Vand
     using FT = db::FieldType;
     for (const char* a : {"KAZALI_", "GUNDUZ_", "GECE_", "HACIZ_", "GUVENLI_", "OLUMULU_", "ARACLI_"}) {
         YedEmin_Q.addField(QString::fromLatin1(a), FT::Boolean, 0, true);
-        YedEmin_Q.props(QString::fromLatin1(a)).displayFormat = QStringLiteral("X;");
     }
     YedEmin_Q.addField(QStringLiteral("GUNFARKI"), FT::Integer, 0, true);
     YedEmin_Q.onCalcFields = [](db::DataSetBase& d) {
@@ -105,22 +105,7 @@ TF_YedEminF::TF_YedEminF(QWidget* parent) : QDialog(parent), YedEmin_Q(vm().Vand
         const qint64 gun = giris.isValid() && cikis.isValid() ? giris.daysTo(cikis) + 1 : 0;
         d.fieldByName(QStringLiteral("GUNFARKI")).setValue(gun < 0 ? 0 : gun);
     };
-    const std::pair<const char*, const char*> basliklar[] = {
-        {"EVRAKNO", "Evrak No"}, {"EVRAKTARIHI", "Evrak Tarihi"}, {"RPLAKA", "Araç Plakası"},
-        {"ARACGELISTARIHI", "Giriş Tarihi"}, {"ARACGELISZAMANI", "Giriş Zamanı"}, {"CIKISTARIHI", "Çıkış Tarihi"},
-        {"CIKISZAMANI", "Çıkış Zamanı"}, {"GUNFARKI", "Gün Farkı"}, {"RARACTIPI", "Araç Tipi"},
-        {"TOPLAMODENMESIGEREKEN", "Çekici Ücreti"}, {"VANDRELTUCRET", "Vandrel Ücreti"},
-        {"ARACTANIM", "Çekici"}, {"CEKICIPLAKA", "Çekici Plaka"}, {"CEKICIMARKA", "Çekici Marka"},
-        {"SOFOR", "Şoför"}, {"CEKICITEL", "Çekici Tel"}, {"CEKICICEP", "Çekici Cep"}, {"FIRMA", "Firma"},
-        {"EKIPTANIM", "Men Eden Ekip"}, {"KARAKOL", "Karakol"}, {"K_TEL1", "Ekip Tel"},
-        {"EKIPAMIRADI", "Ekip Amiri Adı"}, {"EKIPAMIRSOYADI", "Ekip Amiri Soyadı"},
-        {"CIKISEKIPTANIM", "Çıkış Talimatı Veren Ekip"}, {"KAZALI_", "Kazalı"}, {"OLUMULU_", "Ölümlü"},
-        {"ARACLI_", "Araçlı Kaza"}, {"GUNDUZ_", "Gündüz"}, {"GECE_", "Gece"}, {"HACIZ_", "Haciz"},
-        {"GUVENLI_", "Güvenlik"}, {"EADI", "Eh. Adı"}, {"ESOYADI", "Eh. Soyadı"}, {"ESINIFI", "Eh. Sınıfı"},
-        {"EBELGENO", "Eh. Belge No"}, {"RADI", "Ruh. Adı"}, {"RSOYADIUNVAN", "Ruh. Soyadı / Ünvanı"},
-        {"RMARKA", "Ruh. Marka"}, {"FATURANO", "Fatura No"}, {"TESLIMALAN", "Teslim Alan"}};
-    for (const auto& [alan, baslik] : basliklar)
-        YedEmin_Q.props(QString::fromLatin1(alan)).displayLabel = QString::fromUtf8(baslik);
+    YediEminListeBasliklari(YedEmin_Q);
     for (const char* a : {"TOPLAMODENMESIGEREKEN", "VANDRELTUCRET", "EKUCRET"})
         YedEmin_Q.props(QString::fromLatin1(a)).displayFormat = ParaFormati;
     // The flags show as their marks, the links as the names they stand for.
@@ -375,11 +360,20 @@ void TF_YedEminF::FormShow() {
     q.setSelectSql(QStringLiteral(
         "SELECT TANIMI, BLUCRKODU FROM AYARUCRET WHERE COALESCE(BLMASKODU,0) = 0 AND BLUCRKODU <> 0 ORDER BY TANIMI"));
     q.open();
+    // A named tariff called "Standart" (a fresh site's first tariff) is the
+    // same choice as the fixed item: one "Standart" lists both.
+    QStringList standart{QStringLiteral("0")};
     for (q.first(); !q.eof(); q.next()) {
+        const QString kod = QString::number(static_cast<qint64>(std::llround(q.field(1).asFloat())));
+        if (TurkceBuyukYaz(q.field(0).asString().trimmed()) == QLatin1String("STANDART")) {
+            standart << kod;
+            continue;
+        }
         ComboTarife->addItem(q.field(0).asString());
-        kosullar << QStringLiteral("YEDIEMIN.VANDRELTARIFESI = ") +
-                        QString::number(static_cast<qint64>(std::llround(q.field(1).asFloat())));
+        kosullar << QStringLiteral("YEDIEMIN.VANDRELTARIFESI = ") + kod;
     }
+    if (standart.size() > 1)
+        kosullar[1] = QStringLiteral("YEDIEMIN.VANDRELTARIFESI IN (") + standart.join(QStringLiteral(", ")) + u')';
     q.close();
     ComboTarife->SetValues(kosullar);
     ComboTarife->setCurrentIndex(0);

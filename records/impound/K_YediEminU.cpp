@@ -11,10 +11,12 @@
 #include "data/D_CekiciKurallar.h"
 #include "data/D_YediEminKurallar.h"
 #include "data/Genel.h"
+#include "data/GeciciDosyalar.h"
 #include "data/GenelForm.h"
 #include "data/MvDosyaU.h"
 #include "data/MvGenelU.h"
 #include "mainwindow/AnaFormU.h"
+#include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/payment/K_OdemeU.h"
 #include "vehicleflow/UcretHesaplaU.h"
@@ -31,12 +33,14 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStringListModel>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -46,6 +50,8 @@ TK_YediEminF* K_YediEminF = nullptr;
 namespace {
 
 const QString kKart = QStringLiteral("TK_YediEminF");
+// From this size on (bytes) a file is added or opened behind the wait panel.
+constexpr double kUzunDosya = 4 * 1024 * 1024;
 
 db::DataSet& ye() { return D_Genel->YediEmin_Ds; }
 
@@ -191,6 +197,21 @@ void TK_YediEminF::olustur() {
         });
     });
     alt->addStretch();
+    // "Yazdır" (F4): the record's document through the main window's print
+    // drop-down; alone on a bar of its own, so that the drop-down knows it.
+    auto* yazdirCubugu = new QWidget(this);
+    yazdirCubugu->setObjectName(QStringLiteral("ToolBar1"));
+    auto* yazdirDuzeni = new QHBoxLayout(yazdirCubugu);
+    yazdirDuzeni->setContentsMargins(0, 0, 0, 0);
+    ToolButton1 = new QToolButton(yazdirCubugu);
+    ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
+    ToolButton1->setText(QStringLiteral("Yazdır"));
+    ToolButton1->setToolTip(QStringLiteral("Yazdır (F4)"));
+    ToolButton1->setFocusPolicy(Qt::NoFocus);
+    yazdirDuzeni->addWidget(ToolButton1);
+    alt->addWidget(yazdirCubugu);
+    if (AnaF)
+        AnaF->OzelRaporBagla(ToolButton1);
     auto* kapat = new QPushButton(QStringLiteral("Kapat"), this);
     kapat->setObjectName(QStringLiteral("ButtonKapat"));
     kapat->setAutoDefault(false);
@@ -203,6 +224,7 @@ void TK_YediEminF::olustur() {
         connect(k, &QShortcut::activated, this, [Islem] { ui::runGuarded(Islem); });
     };
     kisayol(QKeySequence(Qt::Key_F2), [this] { CekiciHrkClick(); });
+    kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButton1->click(); });
     alanbag::OdakRenkleri(this);
 }
 
@@ -807,7 +829,20 @@ void TK_YediEminF::DosyaAcClick(bool Duzenle, bool Yazdir) {
         BilgiMesaji(QStringLiteral("Hiç dosya eklenmemiş."));
         return;
     }
-    DosyaAc(d.fieldByName(QStringLiteral("DOSYAADI")).asString(),
+    // A long file takes a while to read and unpack: the card says so meanwhile
+    // (not while editing, where the operator is asked when the editing ends).
+    const std::vector<QVariant> boyut =
+        db::firstRow(D_Genel->Vandrel_DB, D_Genel->Vandrel_Tr,
+                     QStringLiteral("SELECT OCTET_LENGTH(FILEDATA) FROM DOSYA WHERE BLKODU = :K"),
+                     {{QStringLiteral("K"), d.fieldByName(QStringLiteral("BLKODU")).value()}});
+    const bool bekle = !Duzenle && (boyut.empty() || boyut[0].toDouble() >= kUzunDosya);
+    if (bekle)
+        BekleyinizGoster(this, nullptr, QStringLiteral("Dosya açılıyor, lütfen bekleyiniz..."));
+    auto gizle = qScopeGuard([this, bekle] {
+        if (bekle)
+            BekleyinizGizle(this, nullptr);
+    });
+    const QString kopya = DosyaAc(d.fieldByName(QStringLiteral("DOSYAADI")).asString(),
             Duzenle ? std::function<void(const QImage&)>([this](const QImage& r) {
                 resim_ = QPixmap::fromImage(r);
                 ImageResim->setPixmap(resim_.isNull() ? QPixmap()
@@ -816,6 +851,7 @@ void TK_YediEminF::DosyaAcClick(bool Duzenle, bool Yazdir) {
             })
                     : std::function<void(const QImage&)>(),
             d, QStringLiteral("FILEDATA"), Duzenle, true, Yazdir ? TDosyaFiili::Yazdir : TDosyaFiili::Ac);
+    GeciciDosyaKaydet(kopya);
 }
 
 void TK_YediEminF::DosyaEkleClick() {
@@ -831,9 +867,19 @@ void TK_YediEminF::DosyaEkleClick() {
 void TK_YediEminF::DosyalariEkle(const QStringList& Dosyalar) {
     db::DataSet& ds = ye();
     const QString bag = anahtarMetni(ds.fieldByName(QStringLiteral("BLYEKODU")).value());
-    for (const QString& f : Dosyalar)
-        if (QFileInfo::exists(f))
-            DosyaEkle(f, bag, D_Genel->Dosya_DS, QStringLiteral("FILEDATA"), true, 0, true);
+    for (const QString& f : Dosyalar) {
+        if (!QFileInfo::exists(f))
+            continue;
+        const bool bekle = QFileInfo(f).size() >= kUzunDosya;
+        if (bekle)
+            BekleyinizGoster(this, nullptr,
+                             QStringLiteral("%1 ekleniyor, lütfen bekleyiniz...").arg(QFileInfo(f).fileName()));
+        auto gizle = qScopeGuard([this, bekle] {
+            if (bekle)
+                BekleyinizGizle(this, nullptr);
+        });
+        DosyaEkle(f, bag, D_Genel->Dosya_DS, QStringLiteral("FILEDATA"), true, 0, true);
+    }
 }
 
 void TK_YediEminF::TamEkranClick() {

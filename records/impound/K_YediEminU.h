@@ -19,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 class TBiDiDBNavigator;
 class TMVFormHeader;
 class TMVRXDBGrid;
@@ -33,6 +34,7 @@ public:
     ~TK_YediEminF() override;
 
     TMVFormHeader* MVFormHeader1 = nullptr;
+    QToolButton* ToolButton1 = nullptr;   // "Yazdır" (F4)
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabGiris = nullptr;       // "Araç Giriş Kayıt"
     QWidget* TabCikis = nullptr;       // "Araç Çıkış Kayıt"

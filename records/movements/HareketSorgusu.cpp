@@ -103,8 +103,13 @@ TListeSorgusu HareketListeSorgusu(const THareketFiltresi& F) {
     case THareketIslem::IptalOlmayan: k.ekle(QStringLiteral("AND ODEMETURU<>-2")); break;
     case THareketIslem::AbonelikSatisi: k.ekle(QStringLiteral("AND ARACDURUM='A'")); break;
     case THareketIslem::Parkta: k.ekle(QStringLiteral("AND ARACDURUM='I'")); break;
-    case THareketIslem::SadeceAbone: k.ekle(QStringLiteral("AND (ARACDURUM='A' OR ABONE IS NOT NULL)")); break;
-    case THareketIslem::AboneHaric: k.ekle(QStringLiteral("AND ARACDURUM<>'A' AND ABONE IS NULL")); break;
+    // A subscriber's movement carries ABONE '1' however it was entered (typed,
+    // read by the camera or by a card); a typed entry of anyone else leaves
+    // it empty and a camera reading stores '0'.
+    case THareketIslem::SadeceAbone: k.ekle(QStringLiteral("AND (ARACDURUM='A' OR ABONE='1')")); break;
+    case THareketIslem::AboneHaric:
+        k.ekle(QStringLiteral("AND ARACDURUM<>'A' AND (ABONE IS NULL OR ABONE<>'1')"));
+        break;
     case THareketIslem::Hepsi: break;
     }
     k.personel(F.Giren, F.Cikan);

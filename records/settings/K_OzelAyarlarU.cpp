@@ -44,8 +44,53 @@ QComboBox* liste(QWidget* Ust, const char* Ad, const QStringList& Ogeler) {
     return c;
 }
 
+// A number box that lets a number outside its range be typed, instead of
+// dropping the digit that carries it out (70000 in a port box would become
+// 7000): leaving the box still brings the last valid number back, and the
+// save names the number that was typed.
+class SinirliSayi : public QSpinBox {
+public:
+    explicit SinirliSayi(QWidget* Ust) : QSpinBox(Ust) {
+        // a new edit by the user forgets the number that was refused
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
+            if (!disarida(t))
+                hatali_.clear();
+        });
+    }
+
+    // The number typed last when it lies outside the range (also when the
+    // box has taken its last valid number back since); empty otherwise.
+    QString Gecersiz() const { return disarida(text()) ? text().trimmed() : hatali_; }
+    // Notes a number refused elsewhere (read from the settings file).
+    void Reddet(const QString& Metin) { hatali_ = Metin; }
+
+protected:
+    QValidator::State validate(QString& Girdi, int& Konum) const override {
+        if (disarida(Girdi))
+            return QValidator::Intermediate;
+        return QSpinBox::validate(Girdi, Konum);
+    }
+    void fixup(QString& Girdi) const override {
+        if (disarida(Girdi))
+            hatali_ = Girdi.trimmed();
+        QSpinBox::fixup(Girdi);
+    }
+
+private:
+    // Digits only, and out of the range.
+    bool disarida(const QString& Metin) const {
+        const QString t = Metin.trimmed();
+        if (t.isEmpty() || t.size() > 12 || !std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
+            return false;
+        bool tamam = false;
+        const qlonglong n = t.toLongLong(&tamam);
+        return tamam && (n < minimum() || n > maximum());
+    }
+    mutable QString hatali_;
+};
+
 QSpinBox* sayi(QWidget* Ust, const char* Ad, int Enaz, int Encok) {
-    auto* s = new QSpinBox(Ust);
+    auto* s = new SinirliSayi(Ust);
     s->setObjectName(QString::fromLatin1(Ad));
     s->setRange(Enaz, Encok);
     return s;
@@ -549,6 +594,10 @@ void TK_OzelAyarlarF::FormShow() {
             bool ok = false;
             const int n = d.trimmed().toInt(&ok);
             s->setValue(ok ? n : s->minimum());
+            // a number out of range in the file is named at the save too,
+            // rather than saved as the nearest one the box holds
+            if (auto* ss = dynamic_cast<SinirliSayi*>(s); ss && ok && (n < s->minimum() || n > s->maximum()))
+                ss->Reddet(d.trimmed());
             break;
         }
         case Bicim::Metin:
@@ -590,6 +639,23 @@ void TK_OzelAyarlarF::GorunurlukAyarla() {
 }
 
 void TK_OzelAyarlarF::KaydetClick() {
+    // A number typed outside its box's range is named, and nothing is saved.
+    for (const Baglanti& b : baglantilar_) {
+        const auto* s = b.Tur == Bicim::Sayi ? dynamic_cast<const SinirliSayi*>(b.Kontrol) : nullptr;
+        if (!s || s->Gecersiz().isEmpty())
+            continue;
+        const QString mesaj = QStringLiteral("Girilen %1 değeri geçerli değil.\r\nBu alana %2 ile %3 arasında bir sayı "
+                                             "giriniz.")
+                                  .arg(s->Gecersiz())
+                                  .arg(s->minimum())
+                                  .arg(s->maximum());
+        // the page that holds the box comes to the front
+        for (QWidget* w = b.Kontrol; w && w->parentWidget(); w = w->parentWidget())
+            if (auto* sayfalar = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget());
+                sayfalar && sayfalar->indexOf(w) >= 0)
+                sayfalar->setCurrentWidget(w);
+        KosulluHata(true, mesaj, MesajTipi, b.Kontrol);
+    }
     for (const Baglanti& b : baglantilar_) {
         QString d;
         switch (b.Tur) {

@@ -106,7 +106,11 @@ void TK_AboneF::olustur() {
     ToolButton2->setObjectName(QStringLiteral("ToolButton2"));
     ToolButton2->setText(QStringLiteral("Abonelik Uzat"));
     ToolButton2->setToolTip(QStringLiteral("Abonelik süresini uzat"));
-    for (QToolButton* b : {ToolButton1, ToolButton2}) {
+    ToolButtonHesap = new QToolButton(this);
+    ToolButtonHesap->setObjectName(QStringLiteral("ToolButtonHesap"));
+    ToolButtonHesap->setText(QStringLiteral("Hesap Hareketi"));
+    ToolButtonHesap->setToolTip(QStringLiteral("Abonenin hesabına yeni hareket gir"));
+    for (QToolButton* b : {ToolButton1, ToolButton2, ToolButtonHesap}) {
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setFocusPolicy(Qt::NoFocus);
         arac->addWidget(b);
@@ -115,6 +119,8 @@ void TK_AboneF::olustur() {
     duzen->addLayout(arac);
     connect(ToolButton1, &QToolButton::clicked, this, [this] { ui::runGuarded([this] { ToolButton1Click(); }); });
     connect(ToolButton2, &QToolButton::clicked, this, [this] { ui::runGuarded([this] { ToolButton2Click(); }); });
+    connect(ToolButtonHesap, &QToolButton::clicked, this,
+            [this] { ui::runGuarded([this] { ToolButtonHesapClick(); }); });
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -439,6 +445,19 @@ void TK_AboneF::ToolButton2Click() {
         AnaF->FormAc(QStringLiteral("TK_AboneUzatF"));
     else
         MesajGoster(kUzatmaYok, MesajTipi);
+}
+
+void TK_AboneF::ToolButtonHesapClick() {
+    db::DataSet& a = D_Genel->Abone_Ds;
+    if (a.editing()) {
+        MesajGoster(QStringLiteral("Öncelikle abone üzerinde yapılan değişiklikleri kaydediniz."), MesajTipi);
+        return;
+    }
+    if (!a.active() || a.isEmpty())
+        return;
+    // The movement card starts a new movement of the subscriber shown here.
+    if (AnaF)
+        AnaF->FormAc(QStringLiteral("TK_AboneHrkGirisF"));
 }
 
 bool TK_AboneF::FormClose() {

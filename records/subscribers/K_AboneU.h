@@ -32,6 +32,7 @@ public:
     TMVFormHeader* MVFormHeader1 = nullptr;
     QToolButton* ToolButton1 = nullptr;   // "Abone Bul" (F5)
     QToolButton* ToolButton2 = nullptr;   // "Abonelik Uzat"
+    QToolButton* ToolButtonHesap = nullptr;   // "Hesap Hareketi": the subscriber's account movement card
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabAbone = nullptr;
     QWidget* TabAraclar = nullptr;        // "Diğer Araçlar"
@@ -83,6 +84,7 @@ public:
     void FormShow();
     void ToolButton1Click();
     void ToolButton2Click();
+    void ToolButtonHesapClick();
     // False when the user chose to keep the form open.
     bool FormClose();
 

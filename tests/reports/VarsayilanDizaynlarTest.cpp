@@ -476,4 +476,45 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"Bariyer 1", "Bariyer 2", "Bariyer 3", "BARİYER LOGLARI"}}),
     [](const auto& i) { return std::string(i.param.ad); });
 
+// The impound list and the impound record over real rows with the joined
+// truck and team names, as the list's query and the card give them: every
+// row once, the record alone on its sheet, and tidy pages.
+TEST_F(DizaynCalisma, ImpoundListAndRecordPrintTheirRowsTidily) {
+    testsupport::sqlSatirEkle(dm->Vandrel_DB, "CEKICI", {{"BLCKKODU", 1}, {"ARACTANIM", u("Vinç 1")}});
+    testsupport::sqlSatirEkle(dm->Vandrel_DB, "TRAFIKEKIP", {{"BLEKKODU", 1}, {"EKIPTANIM", "Merkez"}});
+    for (int i = 1; i <= 3; ++i)
+        testsupport::sqlSatirEkle(dm->Vandrel_DB, "YEDIEMIN",
+                                  {{"BLYEKODU", i}, {"EVRAKNO", QString("TUT-%1").arg(i)},
+                                   {"RPLAKA", QString("34 YE %1").arg(i)}, {"BLCKKODU", 1}, {"BLEKKODU", 1},
+                                   {"ARACGELISTARIHI", QDate(2026, 3, i)}, {"ARACGELISZAMANI", QTime(8, 30)},
+                                   {"TOPLAMODENMESIGEREKEN", 70.5 * i}, {"RMARKA", "Fiat"},
+                                   {"YEACIKLAMA", u("Sağ ön çamurluk ezik")}});
+    db::DataSet liste(dm->Vandrel_DB, dm->Vandrel_Tr, "YedEmin_Q");
+    liste.setSelectSql("SELECT YEDIEMIN.*, CEKICI.ARACTANIM, TRAFIKEKIP.EKIPTANIM FROM YEDIEMIN "
+                       "LEFT JOIN CEKICI ON CEKICI.BLCKKODU = YEDIEMIN.BLCKKODU "
+                       "LEFT JOIN TRAFIKEKIP ON TRAFIKEKIP.BLEKKODU = YEDIEMIN.BLEKKODU ORDER BY YEDIEMIN.RPLAKA");
+    db::DataSet kayit(dm->Vandrel_DB, dm->Vandrel_Tr, "YediEmin_Ds");
+    kayit.setSelectSql("SELECT * FROM YEDIEMIN");
+    veri["YEDIEMINRAPOR"] = ac(liste);
+    veri["YEDIEMIN"] = ac(kayit, "BLYEKODU", 2);
+    veri["OZEL"] = ac(dm->Ayar_Ds);
+    {
+        const GrafikRapor r = calistir(yediEminListesiDizayni());
+        ASSERT_EQ(r.sayfaSayisi(), 1);
+        for (const char* b : {"TUT-1", "TUT-2", "TUT-3", "34 YE 3", "YEDİ EMİN KAYITLARI"})
+            EXPECT_EQ(kacKez(r, u(b)), 1) << b;
+        EXPECT_EQ(kacKez(r, u("Vinç 1")), 3);
+        EXPECT_EQ(kacKez(r, u("Kadıköy Merkez Otoparkı")), 1);
+        duzenKontrol(r);
+    }
+    {
+        const GrafikRapor r = calistir(yediEminKartDizayni());
+        ASSERT_EQ(r.sayfaSayisi(), 1);
+        for (const char* b : {"TUT-2", "34 YE 2", "Fiat", "Sağ ön çamurluk ezik", "YEDİ EMİN KAYIT BİLGİLERİ"})
+            EXPECT_EQ(kacKez(r, u(b)), 1) << b;
+        EXPECT_EQ(kacKez(r, "34 YE 1"), 0) << "the current record alone";
+        duzenKontrol(r);
+    }
+}
+
 } // namespace

@@ -3,6 +3,9 @@
 // the marker that refuses a second run.
 #include "records/datatools/YtlCevrimU.h"
 
+#include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
+
 #include "tests/support/SqlSatir.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TempProgram.h"
@@ -114,6 +117,38 @@ TEST_F(YtlCevrim, AnErrorOnTheWayConvertsNothing) {
     EXPECT_EQ(tutarlar(), beklenen);
     EXPECT_EQ(deger("SELECT PARASIMGE FROM AYAR").toString(), "TL");
     EXPECT_FALSE(YtlCevrildiMi(vt));
+}
+
+// The settings row is read and written by statements prepared long before
+// the conversion widens its currency name column (the data module's): read
+// again after it, they read the whole new name and can write a long one,
+// instead of failing with "string right truncation".
+TEST_F(YtlCevrim, StatementsPreparedBeforeTheConversionReadAndWriteTheLongerCurrencyName) {
+    ASSERT_LT(deger("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME"
+                    " = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = 'AYAR' AND RF.RDB$FIELD_NAME = 'PARABIRIMI'")
+                  .toInt(),
+              16)
+        << "a database whose currency name column is narrower than the new name";
+    db::Transaction tr(vt);
+    db::DataSet ayar(vt, tr, QStringLiteral("Ayar"));
+    ayar.setSelectSql(QStringLiteral("SELECT * FROM AYAR"));
+    ayar.open();
+    ayar.edit();
+    ayar.fieldByName(QStringLiteral("PARABIRIMI")).setValue(QStringLiteral("Türk Lirası"));
+    ayar.post();   // the update statement is prepared now, for the old width
+    tr.commit();
+    ayar.close();
+
+    YtlCevir(vt, 0, 2);
+
+    ayar.open();
+    EXPECT_EQ(ayar.fieldByName(QStringLiteral("PARABIRIMI")).asString(), QStringLiteral("Yeni Türk Lirası"));
+    ayar.edit();
+    ayar.fieldByName(QStringLiteral("PARABIRIMI")).setValue(QStringLiteral("Yeni Türk Lirası 20"));
+    ayar.post();
+    tr.commit();
+    ayar.close();
+    EXPECT_EQ(deger("SELECT PARABIRIMI FROM AYAR").toString(), QStringLiteral("Yeni Türk Lirası 20"));
 }
 
 } // namespace
