@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -61,8 +62,8 @@ void Sheet::setText(int row, int column, const QString& text) {
                                    "olabilir).")
                         .arg(row)
                         .arg(column)
-                        .arg(kMaxRows)
-                        .arg(kMaxColumns));
+                        .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(kMaxRows))
+                        .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(kMaxColumns)));
     if (text.isEmpty()) {
         const auto r = rows_.find(row);
         if (r != rows_.end() && r->second.erase(column) > 0) {

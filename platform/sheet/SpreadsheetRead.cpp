@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QXmlStreamReader>
 
 #include <zip.h>
@@ -33,6 +34,9 @@ const QString kFalse = QStringLiteral("YANLIŞ");
 // sheet of kMaxCells cells fits several times over.
 constexpr qint64 kMaxPartSize = qint64(256) << 20;
 
+// A limit as the messages show it: "2.000.000".
+QString binlik(qint64 n) { return QLocale(QLocale::Turkish, QLocale::Turkey).toString(n); }
+
 // Every text a reader keeps goes through here: its row and column are
 // checked against what the file's format allows, and the texts of the
 // whole workbook are counted against kMaxCells before they are made, so a
@@ -48,14 +52,14 @@ public:
                                                "sütun %2 (bu tür dosyada en çok %3 satır, %4 sütun olabilir).")
                                     .arg(row)
                                     .arg(column)
-                                    .arg(maxRows_)
-                                    .arg(maxColumns_));
+                                    .arg(binlik(maxRows_))
+                                    .arg(binlik(maxColumns_)));
     }
     void reserve(qint64 n) {
         if (n > kMaxCells - cells_)
             throw Error(path_ + QStringLiteral(" dosyasında okunamayacak kadar çok dolu hücre var (en çok %1 hücre "
                                                "okunabilir).")
-                                    .arg(kMaxCells));
+                                    .arg(binlik(kMaxCells)));
         cells_ += n;
     }
     void put(Sheet& sheet, qint64 row, qint64 column, const QString& text) {
@@ -610,7 +614,7 @@ Workbook readXls(const QString& path) {
     case D::CiktiTasti:
         throw Error(path + QStringLiteral(" dosyasında okunamayacak kadar çok dolu hücre var (en çok %1 hücre "
                                           "okunabilir).")
-                               .arg(kMaxCells));
+                               .arg(binlik(kMaxCells)));
     case D::Coktu: throw Error(xlsUnreadable(path));
     case D::Bitti:
         if (r.cikisKodu != 0)
