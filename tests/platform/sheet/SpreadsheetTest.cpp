@@ -546,4 +546,46 @@ TEST(XlsReader, MissingReaderProgramIsAMessage) {
     EXPECT_EQ(sheet::read(fixture(QStringLiteral("ornek.xls"))).sheets.size(), 2u);
 }
 
+// Whatever the reader program does, the caller gets a message naming the
+// file: a crash, a failure, output that is no frames, or a flood of output.
+// Each case is a stand-in reader program of the same name.
+struct ReaderCase {
+    const char* name;
+    const char* script;   // the stand-in's shell commands
+    const char* says;
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+
+class XlsReaderFailures : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(XlsReaderFailures, BecomeAMessageNamingTheFile) {
+    QTemporaryDir dir;
+    QFile reader(dir.filePath(QStringLiteral("XlsOkuyucu")));
+    ASSERT_TRUE(reader.open(QIODevice::WriteOnly));
+    reader.write(QByteArray("#!/bin/sh\n") + GetParam().script + "\n");
+    reader.close();
+    reader.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString before = sheet::xlsReaderFolder();
+    sheet::setXlsReaderFolder(dir.path());
+    const QString path = fixture(QStringLiteral("ornek.xls"));
+    try {
+        sheet::read(path);
+        ADD_FAILURE() << "read without an error";
+    } catch (const sheet::Error& e) {
+        EXPECT_TRUE(e.message().startsWith(path)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().says))) << e.message().toStdString();
+    }
+    sheet::setXlsReaderFolder(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandIns, XlsReaderFailures,
+    ::testing::Values(ReaderCase{"Crashes", "printf 'VXLS\\001S'; kill -SEGV $$", "okunamadı"},
+                      ReaderCase{"FailsWithoutFrames", "exit 3", "okunamadı"},
+                      ReaderCase{"WritesNoFrames", "echo 'A;B;C'", "okunamadı"},
+                      ReaderCase{"StopsHalfWay", "printf 'VXLS\\001S\\005\\000\\000\\000Say'", "okunamadı"},
+                      ReaderCase{"FloodsItsOutput", "yes", "çok dolu hücre"}),
+    [](const ::testing::TestParamInfo<ReaderCase>& i) { return std::string(i.param.name); });
+
 } // namespace
