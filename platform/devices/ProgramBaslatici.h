@@ -2,7 +2,9 @@
 // Outside programs: every program the car-park program starts goes through
 // here. A program gets its arguments as a list, each one handed over as it
 // is (never a command line built from data and read by a shell), and runs
-// detached: it outlives the program and nobody waits for it.
+// detached: it outlives the program and nobody waits for it. The one
+// exception is a helper program of the program's own (sinirliCalistir),
+// which runs under limits and is waited for.
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>

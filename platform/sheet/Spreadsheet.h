@@ -6,7 +6,7 @@
 //
 // Reading: ".xlsx" (Office Open XML, through libzip and Qt's XML reader),
 // ".ods" (OpenDocument, the same way) and ".xls" (Excel 97-2003, through
-// libfreexl). Every cell becomes the text the program works with: texts as
+// libfreexl in the reader program, see below). Every cell becomes the text the program works with: texts as
 // they stand, numbers with a decimal comma and no thousands separator (at
 // most 15 significant digits, whole numbers without decimals, so a phone
 // number stays "5321234567"), dates "dd.MM.yyyy" (with " hh:mm:ss" when the
