@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <new>
+
 namespace {
 
 const QString kBaglantiYok = QStringLiteral("Baglanti Kurulmadı...");
@@ -46,6 +48,10 @@ void TMvExcel::SetActive(bool Value) {
     } catch (const EMvExcelHatasi&) {
         BaglantiKes();
         throw;
+    } catch (const std::bad_alloc&) {
+        BaglantiKes();
+        throw EMvExcelHatasi(dosyaAdi_ + QStringLiteral(" dosyasını okumaya bellek yetmedi; dosya bozuk ya da çok "
+                                                        "büyük."));
     }
 }
 

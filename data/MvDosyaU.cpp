@@ -84,7 +84,7 @@ qint64 ZlibSikistir(QIODevice& Kaynak, QIODevice& Hedef) {
     return yazilan;
 }
 
-qint64 ZlibAc(QIODevice& Kaynak, QIODevice& Hedef) {
+qint64 ZlibAc(QIODevice& Kaynak, QIODevice& Hedef, qint64 Sinir) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
         throw TDosyaHatasi("zlib could not start");
@@ -106,6 +106,11 @@ qint64 ZlibAc(QIODevice& Kaynak, QIODevice& Hedef) {
             if (durum == Z_NEED_DICT || durum == Z_DATA_ERROR || durum == Z_MEM_ERROR || durum == Z_STREAM_ERROR)
                 throw TDosyaHatasi("The attachment is no valid zlib stream");
             const qint64 cikan = kParca - z.avail_out;
+            if (cikan > Sinir - yazilan)
+                throw TDosyaHatasi(QStringLiteral("Ek dosya açıldığında %1 MB sınırını aşıyor; dosya bozuk ya da "
+                                                  "zararlı olabilir, açılmadı.")
+                                       .arg(Sinir / (1024 * 1024))
+                                       .toStdString());
             yazHepsi(Hedef, cikis, cikan);
             yazilan += cikan;
         } while (z.avail_out == 0 && durum != Z_STREAM_END);

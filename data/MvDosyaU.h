@@ -33,8 +33,13 @@ public:
 // zlib stream; Kaynak is read 1,024 bytes at a time. Returns the bytes
 // written.
 qint64 ZlibSikistir(QIODevice& Kaynak, QIODevice& Hedef);
-// Expands the zlib stream Kaynak into Hedef, 1,024 bytes at a time.
-qint64 ZlibAc(QIODevice& Kaynak, QIODevice& Hedef);
+// No stored attachment expands beyond this (a small stream of a few
+// repeated bytes can claim gigabytes).
+inline constexpr qint64 kEkAcmaSiniri = qint64(256) << 20;
+// Expands the zlib stream Kaynak into Hedef, 1,024 bytes at a time. A
+// stream that would give more than Sinir bytes stops there with a
+// TDosyaHatasi that says so (Hedef then holds at most Sinir bytes).
+qint64 ZlibAc(QIODevice& Kaynak, QIODevice& Hedef, qint64 Sinir = kEkAcmaSiniri);
 
 // True when the dataset has no field ZIPLI_DOSYA or its value is 1.
 bool DosyaZipliMi(db::DataSetBase& DataSet);

@@ -33,10 +33,27 @@ quint32 renkRef(const QColor& c) {
     return quint32(qRed(r)) | (quint32(qGreen(r)) << 8) | (quint32(qBlue(r)) << 16);
 }
 
+// Device coordinates are kept within this of the origin (at 600 dots per
+// inch some 22 km, far off any page), so that the sum or difference of any
+// two of them, plus or minus one, still fits the 32-bit fields of a record.
+constexpr qint32 kKoordinatSiniri = qint32(1) << 29;
+const QRectF kKoordinatAlani(-kKoordinatSiniri, -kKoordinatSiniri, 2.0 * kKoordinatSiniri, 2.0 * kKoordinatSiniri);
+
 qint32 yuvarla(double v) {
     if (!std::isfinite(v))
         return 0;
-    return qint32(std::clamp(std::round(v), -2147483000.0, 2147483000.0));
+    return qint32(std::clamp(std::round(v), double(-kKoordinatSiniri), double(kKoordinatSiniri)));
+}
+
+bool sonlu(const QRectF& r) {
+    return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.right()) && std::isfinite(r.bottom());
+}
+
+// Inside the coordinate area (a rectangle of no width or height too).
+bool alanda(const QRectF& r) {
+    const QRectF n = r.normalized();
+    return sonlu(n) && n.left() >= -kKoordinatSiniri && n.top() >= -kKoordinatSiniri && n.right() <= kKoordinatSiniri &&
+           n.bottom() <= kKoordinatSiniri;
 }
 
 bool eksenli(const QTransform& t) {
@@ -394,8 +411,23 @@ void EmfMotoru::klipYaz() {
     klipKirli_ = false;
     std::optional<QRegion> r;
     if (QPainter* p = painter(); p && p->hasClipping()) {
-        const QPainterPath yol = p->combinedTransform().map(p->clipPath());
-        r = QRegion(yol.toFillPolygon().toPolygon(), Qt::WindingFill);
+        QPainterPath yol = p->combinedTransform().map(p->clipPath());
+        // coordinates are checked before they become integers: a clip that
+        // reaches beyond the coordinate area is cut to it, one that is no
+        // finite shape clips everything away
+        if (!sonlu(yol.controlPointRect())) {
+            r = QRegion();
+        } else {
+            if (!alanda(yol.controlPointRect())) {
+                QPainterPath alan;
+                alan.addRect(kKoordinatAlani);
+                yol = yol.intersected(alan);
+            }
+            r = QRegion(yol.toFillPolygon().toPolygon(), Qt::WindingFill);
+        }
+        // a region data record counts its bytes in 32 bits
+        if (r->rectCount() > (1 << 24))
+            r = QRegion(r->boundingRect());
     }
     if (r == yazilanKlip_)
         return;
@@ -499,7 +531,15 @@ void EmfMotoru::hazirla(bool kalemli, bool fircali, const Eslem& e) {
 }
 
 void EmfMotoru::sinirEkle(const QRectF& r) {
-    sinir_ = sinir_.isValid() ? sinir_.united(r) : r;
+    QRectF k = r;
+    if (!alanda(r)) {
+        if (!sonlu(r))
+            return;
+        k = r.normalized().intersected(kKoordinatAlani);
+        if (k.isEmpty())
+            return;
+    }
+    sinir_ = sinir_.isValid() ? sinir_.united(k) : k;
 }
 
 QRect EmfMotoru::kutu(const QRectF& r, const Eslem& e, bool kalemsizGenislet) const {

@@ -65,3 +65,80 @@ bool epostaAc(const QString& adres) {
 }
 
 } // namespace dev
+
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+#include <sys/resource.h>
+
+namespace dev {
+
+TCocukSonucu sinirliCalistir(const QString& program, const QStringList& arguments, const TCocukSinirlari& sinirlar) {
+    TCocukSonucu sonuc;
+    const QFileInfo fi(program);
+    if (!QDir::isAbsolutePath(program) || !fi.isFile() || !fi.isExecutable())
+        return sonuc;
+
+    QProcess p;
+    p.setProgram(fi.absoluteFilePath());
+    p.setArguments(arguments);
+    p.setProcessEnvironment(cocukOrtami());
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    const rlim_t bellek = static_cast<rlim_t>(std::max<qint64>(sinirlar.bellekBayt, 0));
+    const rlim_t saniye = static_cast<rlim_t>(std::max(sinirlar.sureMs, 0) / 1000 + 1);
+    // runs in the child between fork and exec: only setrlimit, which is
+    // safe there
+    p.setChildProcessModifier([bellek, saniye] {
+        const rlimit as{bellek, bellek};
+        setrlimit(RLIMIT_AS, &as);
+        const rlimit cpu{saniye, saniye + 1};
+        setrlimit(RLIMIT_CPU, &cpu);
+        const rlimit core{0, 0};
+        setrlimit(RLIMIT_CORE, &core);
+    });
+    p.start(QIODevice::ReadOnly);
+    if (!p.waitForStarted(10000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return sonuc;
+    }
+
+    QElapsedTimer saat;
+    saat.start();
+    auto oku = [&] {
+        sonuc.cikti += p.readAllStandardOutput();
+        if (sonuc.cikti.size() <= sinirlar.ciktiBayt)
+            return true;
+        sonuc.cikti.truncate(static_cast<qsizetype>(sinirlar.ciktiBayt));
+        return false;
+    };
+    auto durdur = [&](TCocukSonucu::Durum d) {
+        p.kill();
+        p.waitForFinished(5000);
+        sonuc.durum = d;
+        return sonuc;
+    };
+    while (p.state() != QProcess::NotRunning) {
+        const qint64 kalan = sinirlar.sureMs - saat.elapsed();
+        if (kalan <= 0)
+            return durdur(TCocukSonucu::Durum::SureDoldu);
+        p.waitForReadyRead(static_cast<int>(std::min<qint64>(kalan, 200)));
+        if (!oku())
+            return durdur(TCocukSonucu::Durum::CiktiTasti);
+    }
+    p.waitForFinished(0);
+    if (!oku())
+        return durdur(TCocukSonucu::Durum::CiktiTasti);
+    if (p.exitStatus() == QProcess::CrashExit) {
+        sonuc.durum = TCocukSonucu::Durum::Coktu;
+        return sonuc;
+    }
+    sonuc.durum = TCocukSonucu::Durum::Bitti;
+    sonuc.cikisKodu = p.exitCode();
+    return sonuc;
+}
+
+} // namespace dev

@@ -2,7 +2,10 @@
 // Outside programs: every program the car-park program starts goes through
 // here. A program gets its arguments as a list, each one handed over as it
 // is (never a command line built from data and read by a shell), and runs
-// detached: it outlives the program and nobody waits for it.
+// detached: it outlives the program and nobody waits for it. The one
+// exception is a helper program of the program's own (sinirliCalistir),
+// which runs under limits and is waited for.
+#include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -34,5 +37,37 @@ bool masaustuAc(const QString& hedef);
 // of a mail address ("?", "&", "#") are escaped, so data never adds copies,
 // subjects or attachments. False when the mail opener cannot be started.
 bool epostaAc(const QString& adres);
+
+} // namespace dev
+
+namespace dev {
+
+// Limits of a helper program the program waits for (sinirliCalistir).
+struct TCocukSinirlari {
+    qint64 bellekBayt = qint64(1) << 30;   // address space of the child
+    int sureMs = 60000;                    // wall-clock time, and as much processor time
+    qint64 ciktiBayt = qint64(256) << 20;  // standard output kept
+};
+
+struct TCocukSonucu {
+    enum class Durum {
+        Bitti,        // ended by itself; cikisKodu is its exit status
+        Baslamadi,    // not an executable file given by its full path, or fork/exec failed
+        Coktu,        // ended by a signal (a crash, the processor-time limit)
+        SureDoldu,    // still running at the time limit: killed
+        CiktiTasti,   // wrote more than ciktiBayt: killed
+    };
+    Durum durum = Durum::Baslamadi;
+    int cikisKodu = -1;
+    QByteArray cikti;   // standard output (up to the limit)
+};
+
+// Runs the helper program `program` (an absolute path to an executable
+// file; nothing is looked up on PATH) with `arguments`, no shell in between,
+// the environment of cocukOrtami(), standard input empty and standard error
+// dropped, under the limits; waits for it and hands back its standard
+// output. The caller's thread is blocked meanwhile.
+TCocukSonucu sinirliCalistir(const QString& program, const QStringList& arguments,
+                             const TCocukSinirlari& sinirlar = {});
 
 } // namespace dev

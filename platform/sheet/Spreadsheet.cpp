@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -48,44 +49,41 @@ bool CellStyle::operator<(const CellStyle& o) const {
 bool CellStyle::operator==(const CellStyle& o) const { return !(*this < o) && !(o < *this); }
 
 QString Sheet::text(int row, int column) const {
-    if (row < 1 || column < 1 || row > static_cast<int>(rows_.size()))
+    const auto r = rows_.find(row);
+    if (r == rows_.end())
         return QString();
-    const auto& r = rows_[static_cast<std::size_t>(row - 1)];
-    return column > static_cast<int>(r.size()) ? QString() : r[static_cast<std::size_t>(column - 1)];
+    const auto c = r->second.find(column);
+    return c == r->second.end() ? QString() : c->second;
 }
 
 void Sheet::setText(int row, int column, const QString& text) {
-    if (row < 1 || column < 1)
-        throw Error(QStringLiteral("Geçersiz hücre: %1, %2").arg(column).arg(row));
-    if (text.isEmpty() && row > static_cast<int>(rows_.size()))
+    if (row < 1 || column < 1 || row > kMaxRows || column > kMaxColumns)
+        throw Error(QStringLiteral("Geçersiz hücre: satır %1, sütun %2 (bir sayfada en çok %3 satır, %4 sütun "
+                                   "olabilir).")
+                        .arg(row)
+                        .arg(column)
+                        .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(kMaxRows))
+                        .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(kMaxColumns)));
+    if (text.isEmpty()) {
+        const auto r = rows_.find(row);
+        if (r != rows_.end() && r->second.erase(column) > 0) {
+            --cells_;
+            if (r->second.empty())
+                rows_.erase(r);
+        }
         return;
-    if (row > static_cast<int>(rows_.size()))
-        rows_.resize(static_cast<std::size_t>(row));
-    auto& r = rows_[static_cast<std::size_t>(row - 1)];
-    if (column > static_cast<int>(r.size())) {
-        if (text.isEmpty())
-            return;
-        r.resize(static_cast<std::size_t>(column));
     }
-    r[static_cast<std::size_t>(column - 1)] = text;
+    auto& r = rows_[row];
+    if (r.insert_or_assign(column, text).second)
+        ++cells_;
 }
 
-int Sheet::lastRow() const {
-    for (int i = static_cast<int>(rows_.size()); i > 0; --i)
-        for (const QString& t : rows_[static_cast<std::size_t>(i - 1)])
-            if (!t.isEmpty())
-                return i;
-    return 0;
-}
+int Sheet::lastRow() const { return rows_.empty() ? 0 : rows_.rbegin()->first; }
 
 int Sheet::lastColumn() const {
     int last = 0;
-    for (const auto& r : rows_)
-        for (int c = static_cast<int>(r.size()); c > last; --c)
-            if (!r[static_cast<std::size_t>(c - 1)].isEmpty()) {
-                last = c;
-                break;
-            }
+    for (const auto& [row, cells] : rows_)
+        last = std::max(last, cells.rbegin()->first);
     return last;
 }
 

@@ -6,13 +6,21 @@
 //
 // Reading: ".xlsx" (Office Open XML, through libzip and Qt's XML reader),
 // ".ods" (OpenDocument, the same way) and ".xls" (Excel 97-2003, through
-// libfreexl). Every cell becomes the text the program works with: texts as
+// libfreexl in the reader program, see below). Every cell becomes the text the program works with: texts as
 // they stand, numbers with a decimal comma and no thousands separator (at
 // most 15 significant digits, whole numbers without decimals, so a phone
 // number stays "5321234567"), dates "dd.MM.yyyy" (with " hh:mm:ss" when the
 // value holds a time of day), times "hh:mm:ss", truth values "DOĞRU" and
 // "YANLIŞ", error values as their code ("#N/A"). Formulas give their stored
 // result. The looks of cells are not read.
+//
+// A file never makes the reader take memory beyond what its cells need:
+// only cells holding a text are kept, a cell beyond the rows and columns
+// its format allows is refused, and so is a workbook of more than kMaxCells
+// texts (a few bytes that repeat one cell over a whole sheet). ".xls" files
+// are read by the reader program XlsOkuyucu in a child process with limits
+// on memory and time (XlsCerceve.h): whatever a damaged file does to the
+// reading library ends there, and becomes an Error here.
 //
 // Writing: ".xlsx" through libxlsxwriter, ".ods" through libzip; ".xls"
 // cannot be written. The file is written beside the target under a
@@ -39,6 +47,12 @@ private:
 };
 
 enum class FileKind { Xls, Xlsx, Ods };
+
+// The rows and columns of a sheet of ".xlsx" and ".ods" (".xls": 65,536 and
+// 256), and the texts a workbook read from a file may hold.
+inline constexpr int kMaxRows = 1048576;
+inline constexpr int kMaxColumns = 16384;
+inline constexpr qint64 kMaxCells = 2000000;
 
 // By extension (any letter case); otherwise by the file's first bytes (an
 // OLE2 compound file is ".xls", a zip holding "mimetype" is ".ods", any
@@ -75,9 +89,12 @@ public:
 
     const QString& name() const { return name_; }
 
-    // Rows and columns from 1; a cell never written or read is empty.
+    // Rows and columns from 1; a cell never written or read is empty. A
+    // cell beyond kMaxRows or kMaxColumns raises Error.
     QString text(int row, int column) const;
     void setText(int row, int column, const QString& text);
+    // The cells holding a text.
+    qint64 cellCount() const { return cells_; }
 
     // The last row and column holding a non-empty text; 0 for an empty sheet.
     int lastRow() const;
@@ -100,7 +117,8 @@ public:
 
 private:
     QString name_;
-    std::vector<std::vector<QString>> rows_;   // rows_[row - 1][column - 1]
+    std::map<int, std::map<int, QString>> rows_;   // row -> column -> text, no empty texts
+    qint64 cells_ = 0;
     std::map<std::pair<int, int>, CellStyle> styles_;
     std::vector<Range> merges_;
 };
@@ -109,7 +127,19 @@ struct Workbook {
     std::vector<Sheet> sheets;
 };
 
+// Raises Error for a file that cannot be read (the message names the file
+// and, for a refused cell, its row and column); a lack of memory while
+// reading is such an Error too.
 Workbook read(const QString& path);
+
+// The folder of the ".xls" reader program XlsOkuyucu: the executable's own
+// folder unless set. The reader is only ever run by its full path there.
+QString xlsReaderFolder();
+void setXlsReaderFolder(const QString& folder);
+// The workbook that the frames of the reader program hold; Error (naming
+// `path`) when they are broken, cut short, beyond the format's limits, or
+// say that the file could not be read.
+Workbook xlsFromFrames(const QByteArray& frames, const QString& path);
 // Raises Error for ".xls", for a workbook without sheets and for a file
 // that cannot be written.
 void write(const Workbook& book, const QString& path);

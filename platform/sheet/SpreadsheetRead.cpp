@@ -1,20 +1,26 @@
 // Reading the three file kinds into a workbook of cell texts.
 #include "platform/sheet/Spreadsheet.h"
 
+#include "platform/devices/ProgramBaslatici.h"
+#include "platform/sheet/XlsCerceve.h"
 #include "platform/text/Turkish.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QXmlStreamReader>
 
-#include <freexl.h>
 #include <zip.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <set>
 
 namespace sheet {
@@ -24,8 +30,52 @@ namespace {
 const QString kTrue = QStringLiteral("DOĞRU");
 const QString kFalse = QStringLiteral("YANLIŞ");
 
-// No part of a workbook is allowed to unpack beyond this.
-constexpr qint64 kMaxPartSize = qint64(1) << 30;
+// No part of a workbook is allowed to unpack beyond this: the text of a
+// sheet of kMaxCells cells fits several times over.
+constexpr qint64 kMaxPartSize = qint64(256) << 20;
+
+// A limit as the messages show it: "2.000.000".
+QString binlik(qint64 n) { return QLocale(QLocale::Turkish, QLocale::Turkey).toString(n); }
+
+// Every text a reader keeps goes through here: its row and column are
+// checked against what the file's format allows, and the texts of the
+// whole workbook are counted against kMaxCells before they are made, so a
+// repeat over a whole sheet is refused before it takes any memory.
+class Keeper {
+public:
+    Keeper(const QString& path, qint64 maxRows, qint64 maxColumns)
+        : path_(path), maxRows_(maxRows), maxColumns_(maxColumns) {}
+
+    void check(qint64 row, qint64 column) const {
+        if (row < 1 || column < 1 || row > maxRows_ || column > maxColumns_)
+            throw Error(path_ + QStringLiteral(" dosyasında izin verilen alanın dışında bir hücre var: satır %1, "
+                                               "sütun %2 (bu tür dosyada en çok %3 satır, %4 sütun olabilir).")
+                                    .arg(row)
+                                    .arg(column)
+                                    .arg(binlik(maxRows_))
+                                    .arg(binlik(maxColumns_)));
+    }
+    void reserve(qint64 n) {
+        if (n > kMaxCells - cells_)
+            throw Error(path_ + QStringLiteral(" dosyasında okunamayacak kadar çok dolu hücre var (en çok %1 hücre "
+                                               "okunabilir).")
+                                    .arg(binlik(kMaxCells)));
+        cells_ += n;
+    }
+    void put(Sheet& sheet, qint64 row, qint64 column, const QString& text) {
+        if (text.isEmpty())
+            return;
+        check(row, column);
+        reserve(1);
+        sheet.setText(static_cast<int>(row), static_cast<int>(column), text);
+    }
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+    qint64 maxRows_, maxColumns_;
+    qint64 cells_ = 0;
+};
 
 class ZipReader {
 public:
@@ -185,8 +235,12 @@ std::vector<QString> sharedStrings(const ZipReader& zip, const QString& part) {
     QXmlStreamReader x(zip.part(part));
     while (!x.atEnd()) {
         x.readNext();
-        if (x.isStartElement() && x.name() == u"si")
+        if (x.isStartElement() && x.name() == u"si") {
+            // more texts than a workbook may hold cells are no workbook's
+            if (static_cast<qint64>(out.size()) >= kMaxCells)
+                throw Error(QStringLiteral("Dosyanın %1 bölümünde okunamayacak kadar çok metin var.").arg(part));
             out.push_back(elementText(x, {QStringLiteral("rPh"), QStringLiteral("phoneticPr")}));
+        }
     }
     xmlError(x, part);
     return out;
@@ -258,22 +312,27 @@ QString xlsxCellText(const XlsxContext& ctx, const QString& type, int style, con
     return numberText(v);
 }
 
-void readXlsxSheet(const ZipReader& zip, const QString& part, const XlsxContext& ctx, Sheet& sheet) {
+void readXlsxSheet(const ZipReader& zip, const QString& part, const XlsxContext& ctx, Sheet& sheet, Keeper& keep) {
     QXmlStreamReader x(zip.part(part));
-    int row = 0, column = 0;
+    qint64 row = 0, column = 0;
     while (!x.atEnd()) {
         x.readNext();
         if (!x.isStartElement())
             continue;
         if (x.name() == u"row") {
-            const int r = attr(x, QLatin1StringView("r")).toInt();
-            row = r > 0 ? r : row + 1;
+            bool ok = false;
+            const qint64 r = attr(x, QLatin1StringView("r")).toLongLong(&ok);
+            row = ok && r > 0 ? r : row + 1;
             column = 0;
         } else if (x.name() == u"c") {
             const QString ref = attr(x, QLatin1StringView("r"));
             if (const auto rc = cellName(ref)) {
                 row = rc->first;
                 column = rc->second;
+            } else if (!ref.trimmed().isEmpty()) {
+                throw Error(keep.path() + QStringLiteral(" dosyasında geçersiz ya da izin verilen alanın dışında bir "
+                                                         "hücre adı var: ") +
+                            ref.left(24));
             } else {
                 ++column;
             }
@@ -289,9 +348,7 @@ void readXlsxSheet(const ZipReader& zip, const QString& part, const XlsxContext&
                 else
                     x.skipCurrentElement();
             }
-            const QString t = xlsxCellText(ctx, type, style, value, inlineText);
-            if (!t.isEmpty() && row > 0)
-                sheet.setText(row, column, t);
+            keep.put(sheet, row, column, xlsxCellText(ctx, type, style, value, inlineText));
         } else if (x.name() == u"sheetData" || x.name() == u"worksheet") {
         } else {
             x.skipCurrentElement();
@@ -302,6 +359,7 @@ void readXlsxSheet(const ZipReader& zip, const QString& part, const XlsxContext&
 
 Workbook readXlsx(const QString& path) {
     ZipReader zip(path);
+    Keeper keep(path, kMaxRows, kMaxColumns);
     const QString workbookPart =
         zip.has(QStringLiteral("_rels/.rels")) ? officeDocument(zip) : QStringLiteral("xl/workbook.xml");
     XlsxContext ctx;
@@ -340,7 +398,7 @@ Workbook readXlsx(const QString& path) {
     xmlError(x, workbookPart);
     for (std::size_t i = 0; i < parts.size(); ++i)
         if (!parts[i].isEmpty() && zip.has(parts[i]))   // a chart sheet has no cells
-            readXlsxSheet(zip, parts[i], ctx, book.sheets[i]);
+            readXlsxSheet(zip, parts[i], ctx, book.sheets[i], keep);
     return book;
 }
 
@@ -349,10 +407,6 @@ Workbook readXlsx(const QString& path) {
 const QString kOfficeNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 const QString kTableNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 const QString kTextNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-
-// The rows and columns a sheet can have; repeats beyond them are blank filler.
-constexpr int kMaxRows = 1048576;
-constexpr int kMaxColumns = 16384;
 
 int repeated(const QXmlStreamReader& x, QLatin1StringView name) {
     const int n = x.attributes().value(kTableNs, name).toInt();
@@ -442,8 +496,12 @@ QString odsCellText(QXmlStreamReader& x) {
     return shown;
 }
 
-void readOdsTable(QXmlStreamReader& x, Sheet& sheet) {
-    int row = 0;
+// Repeated rows and cells that hold nothing (the filler a spreadsheet
+// program writes up to the sheet's last row and column) are only counted;
+// a repeated text is checked against the limits as a whole before one copy
+// of it is kept.
+void readOdsTable(QXmlStreamReader& x, Sheet& sheet, Keeper& keep) {
+    qint64 row = 0;
     while (!x.atEnd()) {
         x.readNext();
         if (x.isEndElement() && x.name() == u"table")
@@ -451,25 +509,32 @@ void readOdsTable(QXmlStreamReader& x, Sheet& sheet) {
         if (!x.isStartElement())
             continue;
         if (x.name() == u"table-row") {
-            const int rowRepeat = repeated(x, QLatin1StringView("number-rows-repeated"));
-            int column = 0;
-            std::vector<std::pair<int, QString>> cells;   // column, text
+            const qint64 rowRepeat = repeated(x, QLatin1StringView("number-rows-repeated"));
+            qint64 column = 0;
+            std::vector<std::pair<qint64, QString>> cells;   // column, text
             while (x.readNextStartElement()) {
                 if (x.name() == u"table-cell" || x.name() == u"covered-table-cell") {
-                    const int colRepeat = repeated(x, QLatin1StringView("number-columns-repeated"));
+                    const qint64 colRepeat = repeated(x, QLatin1StringView("number-columns-repeated"));
                     const QString t = odsCellText(x);
-                    if (!t.isEmpty())
-                        for (int i = 0; i < colRepeat && column + i < kMaxColumns; ++i)
+                    if (!t.isEmpty()) {
+                        keep.check(row + 1, column + colRepeat);
+                        keep.reserve(colRepeat);
+                        for (qint64 i = 0; i < colRepeat; ++i)
                             cells.emplace_back(column + i + 1, t);
+                    }
                     column += colRepeat;
                 } else {
                     x.skipCurrentElement();
                 }
             }
-            if (!cells.empty())
-                for (int i = 0; i < rowRepeat && row + i < kMaxRows; ++i)
+            if (!cells.empty()) {
+                keep.check(row + rowRepeat, cells.back().first);
+                // the first copy was counted with its cells
+                keep.reserve((rowRepeat - 1) * static_cast<qint64>(cells.size()));
+                for (qint64 i = 0; i < rowRepeat; ++i)
                     for (const auto& [c, t] : cells)
-                        sheet.setText(row + i + 1, c, t);
+                        sheet.setText(static_cast<int>(row + i + 1), static_cast<int>(c), t);
+            }
             row += rowRepeat;
         } else if (x.name() == u"table-column" || x.name() == u"shapes" || x.name() == u"named-expressions" ||
                    x.name() == u"table-source" || x.name() == u"scenario" || x.name() == u"forms") {
@@ -481,13 +546,14 @@ void readOdsTable(QXmlStreamReader& x, Sheet& sheet) {
 
 Workbook readOds(const QString& path) {
     ZipReader zip(path);
+    Keeper keep(path, kMaxRows, kMaxColumns);
     Workbook book;
     QXmlStreamReader x(zip.part(QStringLiteral("content.xml")));
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement() && x.name() == u"table" && x.namespaceUri() == kTableNs) {
             book.sheets.emplace_back(x.attributes().value(kTableNs, QLatin1StringView("name")).toString());
-            readOdsTable(x, book.sheets.back());
+            readOdsTable(x, book.sheets.back(), keep);
         }
     }
     xmlError(x, QStringLiteral("content.xml"));
@@ -496,16 +562,7 @@ Workbook readOds(const QString& path) {
 
 // ------------------------------------------------------------------- xls
 
-struct XlsHandle {
-    const void* h = nullptr;
-    ~XlsHandle() {
-        if (h)
-            freexl_close(h);
-    }
-};
-
-QString xlsDate(const char* text, bool withTime) {
-    const QString s = QString::fromUtf8(text);
+QString xlsDate(const QString& s, bool withTime) {
     if (!withTime) {
         const QDate d = QDate::fromString(s, Qt::ISODate);
         return d.isValid() ? text::formatDate(d) : s;
@@ -516,61 +573,151 @@ QString xlsDate(const char* text, bool withTime) {
     return dt.time() == QTime(0, 0) ? text::formatDate(dt.date()) : text::formatDateTime(dt);
 }
 
+const QString kXlsReader = QStringLiteral("XlsOkuyucu");
+
+QString& xlsReaderFolderSetting() {
+    static QString folder;
+    return folder;
+}
+
+QString xlsUnreadable(const QString& path) {
+    return path + QStringLiteral(" dosyası okunamadı (bozuk ya da Excel 97-2003 dosyası değil).");
+}
+
+QString outOfMemory(const QString& path) {
+    return path + QStringLiteral(" dosyasını okumaya bellek yetmedi; dosya bozuk ya da çok büyük.");
+}
+
+// The reader program's limits: a whole sheet of the format fits in them
+// several times over.
+dev::TCocukSinirlari xlsLimits() {
+    dev::TCocukSinirlari l;
+    l.bellekBayt = qint64(1) << 30;
+    l.sureMs = 60000;
+    l.ciktiBayt = qint64(256) << 20;
+    return l;
+}
+
 Workbook readXls(const QString& path) {
-    XlsHandle xls;
-    const QString unreadable = path + QStringLiteral(" dosyası okunamadı (bozuk ya da Excel 97-2003 dosyası değil).");
-    if (freexl_open(QFile::encodeName(path).constData(), &xls.h) != FREEXL_OK)
-        throw Error(unreadable);
-    unsigned int info = 0;
-    if (freexl_get_info(xls.h, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
-        throw Error(path + QStringLiteral(" dosyası şifreli; okunamaz."));
-    unsigned int count = 0;
-    if (freexl_get_info(xls.h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-        throw Error(unreadable);
-    Workbook book;
-    for (unsigned short i = 0; i < count; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(xls.h, i, &name) != FREEXL_OK || freexl_select_active_worksheet(xls.h, i) != FREEXL_OK)
-            throw Error(unreadable);
-        book.sheets.emplace_back(QString::fromUtf8(name ? name : ""));
-        Sheet& sheet = book.sheets.back();
-        unsigned int rows = 0;
-        unsigned short columns = 0;
-        if (freexl_worksheet_dimensions(xls.h, &rows, &columns) != FREEXL_OK)
-            throw Error(unreadable);
-        for (unsigned int r = 0; r < rows; ++r) {
-            for (unsigned short c = 0; c < columns; ++c) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(xls.h, r, c, &v) != FREEXL_OK)
-                    throw Error(unreadable);
-                QString t;
-                switch (v.type) {
-                case FREEXL_CELL_INT: t = QString::number(v.value.int_value); break;
-                case FREEXL_CELL_DOUBLE: t = numberText(v.value.double_value); break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT: t = QString::fromUtf8(v.value.text_value); break;
-                case FREEXL_CELL_DATE: t = xlsDate(v.value.text_value, false); break;
-                case FREEXL_CELL_DATETIME: t = xlsDate(v.value.text_value, true); break;
-                case FREEXL_CELL_TIME: t = QString::fromUtf8(v.value.text_value); break;
-                default: break;
-                }
-                if (!t.isEmpty())
-                    sheet.setText(static_cast<int>(r) + 1, c + 1, t);
-            }
-        }
+    const QString program = QDir(xlsReaderFolder()).absoluteFilePath(kXlsReader);
+    const dev::TCocukSinirlari limits = xlsLimits();
+    const dev::TCocukSonucu r = dev::sinirliCalistir(program, {QFileInfo(path).absoluteFilePath()}, limits);
+    using D = dev::TCocukSonucu::Durum;
+    switch (r.durum) {
+    case D::Baslamadi:
+        throw Error(QStringLiteral("Excel 97-2003 dosyalarını okuyan %1 programı başlatılamadı; program "
+                                   "kurulumunu denetleyiniz.")
+                        .arg(QDir::toNativeSeparators(program)));
+    case D::SureDoldu:
+        throw Error(path + QStringLiteral(" dosyası %1 saniyede okunamadı; dosya bozuk olabilir.")
+                               .arg(limits.sureMs / 1000));
+    case D::CiktiTasti:
+        throw Error(path + QStringLiteral(" dosyasında okunamayacak kadar çok dolu hücre var (en çok %1 hücre "
+                                          "okunabilir).")
+                               .arg(binlik(kMaxCells)));
+    case D::Coktu: throw Error(xlsUnreadable(path));
+    case D::Bitti:
+        if (r.cikisKodu != 0)
+            throw Error(xlsUnreadable(path));
+        break;
     }
-    return book;
+    return xlsFromFrames(r.cikti, path);
 }
 
 } // namespace
 
+QString xlsReaderFolder() {
+    const QString& folder = xlsReaderFolderSetting();
+    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+}
+
+void setXlsReaderFolder(const QString& folder) { xlsReaderFolderSetting() = folder; }
+
+Workbook xlsFromFrames(const QByteArray& frames, const QString& path) {
+    namespace f = xlscerceve;
+    f::Reader in(frames.constData(), static_cast<std::size_t>(frames.size()));
+    const QString broken = xlsUnreadable(path);
+    const char* magic = nullptr;
+    if (!in.bytes(sizeof f::kMagic, &magic) || std::memcmp(magic, f::kMagic, sizeof f::kMagic) != 0)
+        throw Error(broken);
+    Keeper keep(path, f::kMaxRows, f::kMaxColumns);
+    Workbook book;
+    for (;;) {
+        std::uint8_t frame = 0;
+        if (!in.u8(frame))
+            throw Error(broken);   // cut short: the reader did not finish
+        if (frame == f::End) {
+            if (in.left() != 0)
+                throw Error(broken);
+            return book;
+        }
+        if (frame == f::Refused) {
+            std::uint8_t why = 0;
+            in.u8(why);
+            if (why == f::Encrypted)
+                throw Error(path + QStringLiteral(" dosyası şifreli; okunamaz."));
+            if (why == f::OutOfMemory)
+                throw Error(outOfMemory(path));
+            throw Error(broken);
+        }
+        if (frame == f::Sheet) {
+            std::uint32_t n = 0;
+            const char* name = nullptr;
+            if (!in.u32(n) || n > f::kMaxText || !in.bytes(n, &name))
+                throw Error(broken);
+            book.sheets.emplace_back(QString::fromUtf8(name, static_cast<qsizetype>(n)));
+            continue;
+        }
+        if (frame != f::Cell || book.sheets.empty())
+            throw Error(broken);
+        std::uint32_t row = 0, n = 0;
+        std::uint16_t column = 0;
+        std::uint8_t kind = 0;
+        const char* value = nullptr;
+        if (!in.u32(row) || !in.u16(column) || !in.u8(kind) || !in.u32(n) || n > f::kMaxText || !in.bytes(n, &value))
+            throw Error(broken);
+        const QString raw = QString::fromUtf8(value, static_cast<qsizetype>(n));
+        QString t;
+        switch (kind) {
+        case f::Int:
+        case f::Double: {
+            if (n != 8)
+                throw Error(broken);
+            f::Reader number(value, 8);
+            std::uint64_t bits = 0;
+            number.u64(bits);
+            if (kind == f::Int) {
+                t = QString::number(static_cast<qint64>(bits));
+            } else {
+                double d = 0;
+                std::memcpy(&d, &bits, sizeof d);
+                if (!std::isfinite(d))
+                    throw Error(broken);
+                t = numberText(d);
+            }
+            break;
+        }
+        case f::Text:
+        case f::Time: t = raw; break;
+        case f::Date: t = xlsDate(raw, false); break;
+        case f::DateTime: t = xlsDate(raw, true); break;
+        default: throw Error(broken);
+        }
+        keep.put(book.sheets.back(), qint64(row) + 1, qint64(column) + 1, t);
+    }
+}
+
 Workbook read(const QString& path) {
     if (!QFile::exists(path))
         throw Error(path + QStringLiteral(" dosyası bulunamadı."));
-    switch (kindOf(path)) {
-    case FileKind::Xls: return readXls(path);
-    case FileKind::Xlsx: return readXlsx(path);
-    case FileKind::Ods: return readOds(path);
+    try {
+        switch (kindOf(path)) {
+        case FileKind::Xls: return readXls(path);
+        case FileKind::Xlsx: return readXlsx(path);
+        case FileKind::Ods: return readOds(path);
+        }
+    } catch (const std::bad_alloc&) {
+        throw Error(outOfMemory(path));
     }
     return {};
 }

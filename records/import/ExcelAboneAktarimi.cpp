@@ -107,7 +107,16 @@ TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>&
                     QString deger = Excel.GetStrValue(kolon, r);
                     if (a.AlanAdi == QLatin1String("PLAKA"))
                         deger = text::turkishUpper(deger.trimmed());
-                    ds.fieldByName(a.AlanAdi).setValue(deger);
+                    db::Field& alan = ds.fieldByName(a.AlanAdi);
+                    alan.setValue(deger);
+                    // a text longer than its column is stored cut: the error page says where
+                    if (alan.type() == db::FieldType::String && alan.size() > 0 && deger.size() > alan.size())
+                        Sonuc.Hatalar << QString::number(r) + u'\t' + a.Harf + u' ' +
+                                             QStringLiteral("%1 alanına %2 karakterlik metnin ilk %3 karakteri "
+                                                            "alındı (metin kesildi).")
+                                                 .arg(a.AlanAdi)
+                                                 .arg(deger.size())
+                                                 .arg(alan.size());
                 } catch (const ui::SilentAbort&) {
                     throw;
                 } catch (const std::exception& e) {

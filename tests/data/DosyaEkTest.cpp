@@ -84,6 +84,42 @@ TEST(ZlibAkimi, AStreamCutShortOrDamagedIsAnError) {
     }
 }
 
+// A stream expands up to the limit and not one byte beyond: at the limit it
+// reads whole, past it the expansion stops with a message, and the target
+// never holds more than the limit.
+TEST(ZlibAkimi, ExpansionStopsAtTheLimit) {
+    constexpr qint64 kSinir = qint64(1) << 20;
+    struct Durum {
+        const char* ad;
+        qint64 boy;
+        bool acilir;
+    } durumlar[] = {{"just below the limit", kSinir - 1, true},
+                    {"exactly the limit", kSinir, true},
+                    {"one byte beyond", kSinir + 1, false},
+                    {"a hundred times the limit", 100 * kSinir, false}};
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        QBuffer k;
+        k.setData(sikistir(QByteArray(d.boy, 'a')));
+        k.open(QIODevice::ReadOnly);
+        QByteArray geri;
+        QBuffer h(&geri);
+        h.open(QIODevice::WriteOnly);
+        if (d.acilir) {
+            EXPECT_EQ(ZlibAc(k, h, kSinir), d.boy);
+            EXPECT_EQ(geri, QByteArray(d.boy, 'a'));
+            continue;
+        }
+        try {
+            ZlibAc(k, h, kSinir);
+            ADD_FAILURE() << "expanded beyond the limit";
+        } catch (const TDosyaHatasi& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("1 MB sınırını aşıyor"))) << e.what();
+        }
+        EXPECT_LE(geri.size(), kSinir);
+    }
+}
+
 TEST(DosyaAdlari, StoredNamesBecomeBareNamesAndOnlyDocumentsAndPicturesOpen) {
     const std::pair<const char*, const char*> adlar[] = {
         {"rapor.pdf", "rapor.pdf"},          {"../../etc/passwd", "passwd"}, {"..\\..\\x\\tutanak.doc", "tutanak.doc"},
@@ -265,3 +301,47 @@ TEST_F(DosyaEk, AnEditedFileIsStoredBackOnlyWhenItChangedAndTheOperatorSaysSo) {
 }
 
 } // namespace
+
+// An attachment of about 1 MB stored that expands to 1 GiB: reading it
+// stops at the limit with a message instead of taking the memory.
+TEST_F(DosyaEk, AnAttachmentThatExpandsToAGigabyteStopsAtTheLimitWithAMessage) {
+    QByteArray bomba;
+    {
+        z_stream z{};
+        ASSERT_EQ(deflateInit(&z, Z_DEFAULT_COMPRESSION), Z_OK);
+        const QByteArray sifir(1 << 20, '\0');
+        QByteArray parca(1 << 16, '\0');
+        for (int mb = 0; mb < 1024; ++mb) {
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(sifir.constData()));
+            z.avail_in = static_cast<uInt>(sifir.size());
+            const int bayrak = mb == 1023 ? Z_FINISH : Z_NO_FLUSH;
+            do {
+                z.next_out = reinterpret_cast<Bytef*>(parca.data());
+                z.avail_out = static_cast<uInt>(parca.size());
+                deflate(&z, bayrak);
+                bomba.append(parca.constData(), parca.size() - static_cast<qsizetype>(z.avail_out));
+            } while (z.avail_out == 0);
+        }
+        deflateEnd(&z);
+    }
+    ASSERT_LT(bomba.size(), 2 << 20);
+    ds().append();
+    ds().fieldByName("FILEDATA").setValue(bomba);
+    ds().fieldByName("DOSYAADI").setValue("bomba.pdf");
+    ds().fieldByName("BAGKODU").setValue("42");
+    ds().fieldByName("ZIPLI_DOSYA").setValue(1);
+    ds().post();
+    yenidenAc();
+
+    try {
+        DosyaAc("bomba.pdf", {}, ds(), "FILEDATA", false, false, TDosyaFiili::Ac);
+        ADD_FAILURE() << "a gigabyte was expanded";
+    } catch (const TDosyaHatasi& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Ek dosya açıldığında 256 MB sınırını aşıyor; dosya bozuk ya da zararlı olabilir, "
+                                 "açılmadı."));
+    }
+    EXPECT_TRUE(acilanlar.empty());
+    // the record is as it was
+    EXPECT_EQ(v.scalar("SELECT OCTET_LENGTH(FILEDATA) FROM DOSYA").toInt(), bomba.size());
+}

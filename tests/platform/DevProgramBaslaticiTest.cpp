@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 using testsupport::KayitProgramlari;
@@ -173,4 +174,89 @@ TEST(ProgramBaslatici, TheChildsEnvironmentHoldsNoSecret) {
     qunsetenv("VANDREL_DB_PASSWORD");
     qunsetenv("VANDREL_SIFRE_ANAHTARI");
     qunsetenv("VANDREL_BASKA");
+}
+
+// ---------------------------------------------------------------------------
+// Helper programs the program waits for: whatever the child does (ends,
+// crashes, hangs, floods its output, grows without end), the caller gets a
+// result it can turn into a message, and the child is gone afterwards.
+
+namespace {
+
+struct SinirDurumu {
+    const char* ad;
+    QString program;
+    QStringList argumanlar;
+    dev::TCocukSinirlari sinirlar;
+    dev::TCocukSonucu::Durum beklenen;
+    int cikisKodu;          // when it ended by itself
+    QByteArray ciktiBasi;   // the output begins with this
+};
+
+dev::TCocukSinirlari sinir(qint64 bellekMb, int sureMs, qint64 ciktiBayt) {
+    dev::TCocukSinirlari s;
+    s.bellekBayt = bellekMb << 20;
+    s.sureMs = sureMs;
+    s.ciktiBayt = ciktiBayt;
+    return s;
+}
+
+void PrintTo(const SinirDurumu& d, std::ostream* os) { *os << d.ad; }
+
+class SinirliCocuk : public ::testing::TestWithParam<SinirDurumu> {};
+
+} // namespace
+
+TEST_P(SinirliCocuk, EndsAsItsLimitsSay) {
+    const SinirDurumu& d = GetParam();
+    QElapsedTimer saat;
+    saat.start();
+    const dev::TCocukSonucu r = dev::sinirliCalistir(d.program, d.argumanlar, d.sinirlar);
+    EXPECT_EQ(r.durum, d.beklenen);
+    if (d.beklenen == dev::TCocukSonucu::Durum::Bitti) {
+        EXPECT_EQ(r.cikisKodu, d.cikisKodu);
+    }
+    EXPECT_TRUE(r.cikti.startsWith(d.ciktiBasi)) << r.cikti.left(200).constData();
+    EXPECT_LE(r.cikti.size(), d.sinirlar.ciktiBayt);
+    EXPECT_LT(saat.elapsed(), d.sinirlar.sureMs + 10000) << "the caller waited well beyond the time limit";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tablo, SinirliCocuk,
+    ::testing::Values(
+        SinirDurumu{"EndsAndHandsBackItsOutput", QStringLiteral("/bin/echo"), {QStringLiteral("satır 1")},
+                    sinir(256, 10000, 1 << 20), dev::TCocukSonucu::Durum::Bitti, 0, "satır 1\n"},
+        SinirDurumu{"ExitStatusKept", QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 7")},
+                    sinir(256, 10000, 1 << 20), dev::TCocukSonucu::Durum::Bitti, 7, ""},
+        SinirDurumu{"CrashIsNoEnd", QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), QStringLiteral("printf yarim; kill -SEGV $$")}, sinir(256, 10000, 1 << 20),
+                    dev::TCocukSonucu::Durum::Coktu, 0, "yarim"},
+        SinirDurumu{"HangingChildIsKilledAtTheTimeLimit", QStringLiteral("/bin/sleep"), {QStringLiteral("60")},
+                    sinir(256, 500, 1 << 20), dev::TCocukSonucu::Durum::SureDoldu, 0, ""},
+        SinirDurumu{"FloodingChildIsKilledAtTheOutputLimit", QStringLiteral("/usr/bin/yes"), {},
+                    sinir(256, 20000, 1 << 20), dev::TCocukSonucu::Durum::CiktiTasti, 0, "y\ny\n"},
+        // dd asks for a 512 MB buffer: beyond an address space of 64 MB
+        SinirDurumu{"MemoryBeyondTheLimitIsRefusedToTheChild", QStringLiteral("/bin/dd"),
+                    {QStringLiteral("if=/dev/zero"), QStringLiteral("of=/dev/null"), QStringLiteral("bs=512M"),
+                     QStringLiteral("count=1")},
+                    sinir(64, 20000, 1 << 20), dev::TCocukSonucu::Durum::Bitti, 1, ""},
+        SinirDurumu{"NameLookedUpOnPathIsNotStarted", QStringLiteral("echo"), {QStringLiteral("x")},
+                    sinir(256, 10000, 1 << 20), dev::TCocukSonucu::Durum::Baslamadi, 0, ""},
+        SinirDurumu{"MissingProgramIsNotStarted", QStringLiteral("/yok/boyle/bir/program"), {},
+                    sinir(256, 10000, 1 << 20), dev::TCocukSonucu::Durum::Baslamadi, 0, ""}),
+    [](const ::testing::TestParamInfo<SinirDurumu>& i) { return std::string(i.param.ad); });
+
+// The arguments reach the child one by one, and its environment holds no
+// secret of the program.
+TEST(SinirliCocukOrtami, ArgumentsUnchangedAndNoSecret) {
+    qputenv("VANDREL_DB_PASSWORD", "gizli-parola");
+    const dev::TCocukSonucu r = dev::sinirliCalistir(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("printf '%s|' \"$0\" \"$1\"; env"), QStringLiteral("a b;c"),
+         QStringLiteral("$(touch /tmp/x)")});
+    qunsetenv("VANDREL_DB_PASSWORD");
+    ASSERT_EQ(r.durum, dev::TCocukSonucu::Durum::Bitti);
+    EXPECT_TRUE(r.cikti.startsWith("a b;c|$(touch /tmp/x)|")) << r.cikti.left(100).constData();
+    EXPECT_FALSE(r.cikti.contains("gizli")) << "a secret reached the child";
+    EXPECT_TRUE(r.cikti.contains("PATH="));
 }

@@ -2,6 +2,8 @@
 // converter (emf2svg-conv), played back by our player and compared pixel
 // for pixel with the page painted directly, its barcode read by zbarimg;
 // the Base64 pages text; and broken files fed to the player.
+#include "platform/db/DataSet.h"
+#include "reports/DizaynAnaU.h"
 #include "reports/DizaynPreviewU.h"
 #include "reports/EmfKayitlari.h"
 #include "reports/EmfOynatici.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 using namespace rapor;
@@ -526,3 +529,99 @@ TEST_F(EmfOynatma, GarbledFilesNeverCrashThePlayer) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// A damaged layout whose sizes reach far beyond any page (found by fuzzing
+// layouts; a band lies some 10^29 units down): its pages are recorded with
+// clip regions whose every rectangle lies right of its left edge and below
+// its top, within the coordinate range; no sum of coordinates wraps around.
+
+namespace {
+
+struct KlipRegion {
+    qint32 sinir[4];
+    std::vector<std::array<qint32, 4>> dikdortgenler;
+};
+
+qint32 i32(const QByteArray& b, qsizetype at) { return qint32(u32(b, at)); }
+
+std::vector<KlipRegion> klipRegionlari(const QByteArray& emf) {
+    std::vector<KlipRegion> r;
+    for (const auto& [at, tur] : kayitlar(emf)) {
+        if (tur != emf::EMR_EXTSELECTCLIPRGN || u32(emf, at + 8) == 0)
+            continue;
+        KlipRegion k;
+        const quint32 n = u32(emf, at + 24);
+        for (int i = 0; i < 4; ++i)
+            k.sinir[i] = i32(emf, at + 32 + 4 * i);
+        for (quint32 j = 0; j < n && at + 48 + 16 * qsizetype(j) + 16 <= emf.size(); ++j) {
+            std::array<qint32, 4> d{};
+            for (int i = 0; i < 4; ++i)
+                d[size_t(i)] = i32(emf, at + 48 + 16 * qsizetype(j) + 4 * i);
+            k.dikdortgenler.push_back(d);
+        }
+        r.push_back(std::move(k));
+    }
+    return r;
+}
+
+// Within the coordinate range, right of its left edge and below its top;
+// `bosOlabilir`: or no area at all (the bounds of a region that clips
+// everything away).
+bool duzgun(qint32 l, qint32 t, qint32 r, qint32 b, bool bosOlabilir = false) {
+    constexpr qint32 kSinir = qint32(1) << 30;
+    const bool alanda = l > -kSinir && t > -kSinir && r < kSinir && b < kSinir;
+    return alanda && (bosOlabilir ? l <= r && t <= b : l < r && t < b);
+}
+
+} // namespace
+
+TEST(EmfCihaz, ALayoutWithSizesBeyondAnyPageRecordsSaneClipRegions) {
+    db::MemTable hareket("HAREKET"), ozel("OZEL"), altToplam("ALTTOPLAM");
+    const std::pair<db::MemTable*, QStringList> tablolar[] = {
+        {&hareket,
+         {"HAREKETKODU", "PLAKA", "GIRISTARIHI", "GIRISSAATI", "CIKISTARIHI", "CIKISSAATI", "TOPLAMUCRET", "ODENEN",
+          "ACIKLAMA"}},
+        {&ozel, {"PARKADI"}},
+        {&altToplam, {"RAPORBASLIK", "FARK"}}};
+    for (const auto& [t, alanlar] : tablolar) {
+        for (const QString& a : alanlar)
+            t->addField(a, db::FieldType::String, 40);
+        t->open();
+        for (int i = 0; i < 3; ++i) {
+            t->append();
+            for (const QString& a : alanlar)
+                t->fieldByName(a).setValue(a.left(6) + QString::number(i));
+            t->post();
+        }
+    }
+    TMvRapor rapor;
+    rapor.OnGetDataSet = [&](TMvRapor*, const QString& ad, db::DataSetBase*& ds) {
+        for (const auto& [t, alanlar] : tablolar)
+            if (t->name() == ad)
+                ds = t;
+    };
+    RaporCalismasi c(&rapor, Layout::read(QStringLiteral(QT_TESTCASE_SOURCEDIR "/reports/data/layout_klip_overflow.mlf")));
+    ASSERT_TRUE(c.bagla());
+    const GrafikRapor g = c.grafikHazirla();
+    ASSERT_GT(g.sayfaSayisi(), 0);
+    int bolgeler = 0;
+    for (int s = 0; s < g.sayfaSayisi(); ++s) {
+        const QByteArray emf = sayfaEmf(g, s);
+        ASSERT_FALSE(emf.isEmpty());
+        for (const KlipRegion& k : klipRegionlari(emf)) {
+            ++bolgeler;
+            EXPECT_TRUE(duzgun(k.sinir[0], k.sinir[1], k.sinir[2], k.sinir[3], k.dikdortgenler.empty()))
+                << "page " << s + 1 << " bounds " << k.sinir[0] << "," << k.sinir[1] << "," << k.sinir[2] << ","
+                << k.sinir[3];
+            for (const auto& d : k.dikdortgenler)
+                EXPECT_TRUE(duzgun(d[0], d[1], d[2], d[3]))
+                    << "page " << s + 1 << " rectangle " << d[0] << "," << d[1] << "," << d[2] << "," << d[3];
+        }
+        // played back, the page paints without a broken record
+        bool ok = false;
+        oynat(emf, QSize(300, 400), &ok);
+        EXPECT_TRUE(ok) << "page " << s + 1;
+    }
+    EXPECT_GT(bolgeler, 0) << "the layout clips what it prints";
+}

@@ -1,4 +1,5 @@
 #include "platform/sheet/Spreadsheet.h"
+#include "platform/sheet/XlsCerceve.h"
 #include "tests/support/VakaAdi.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -190,5 +198,395 @@ TEST(SpreadsheetCells, NamesAndSerialDates) {
     for (const auto& d : dates)
         EXPECT_EQ(sheet::serialDateText(d.serial), QString::fromLatin1(d.text)) << d.serial;
 }
+
+// ---------------------------------------------------------------------------
+// Files from outside that crashed the reader or made it take gigabytes:
+// each ends in a message that names the file, and the program reading it
+// (this test program) goes on.
+
+struct HostileFile {
+    const char* name;
+    const char* says;   // part of the message
+};
+
+void PrintTo(const HostileFile& h, std::ostream* os) { *os << h.name; }
+
+class HostileFiles : public ::testing::TestWithParam<HostileFile> {};
+
+TEST_P(HostileFiles, EndInAMessageNamingTheFile) {
+    const QString path = fixture(QString::fromLatin1(GetParam().name));
+    ASSERT_TRUE(QFileInfo::exists(path));
+    try {
+        sheet::read(path);
+        ADD_FAILURE() << "read without an error";
+    } catch (const sheet::Error& e) {
+        EXPECT_TRUE(e.message().startsWith(path)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().says))) << e.message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Repro, HostileFiles,
+    ::testing::Values(HostileFile{"xls_crash1.xls", "okunamadı"},          // reads outside the library's buffer
+                      HostileFile{"damaged_xls_crash.xls", "okunamadı"},   // crashed the library
+                      HostileFile{"o_repeat.ods", "çok dolu hücre"},       // one cell repeated over a whole sheet
+                      HostileFile{"x_bigrow.xlsx", "satır 2000000000"}),   // a cell two billion rows down
+    [](const ::testing::TestParamInfo<HostileFile>& i) {
+        QString n = QString::fromLatin1(i.param.name);
+        n.replace(u'.', u'_');
+        return n.toStdString();
+    });
+
+// Spreadsheet files of a few lines made here, as a zip of the given parts.
+QString zipFile(const QString& path, const std::vector<std::pair<const char*, QByteArray>>& parts) {
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    EXPECT_NE(z, nullptr);
+    for (const auto& [name, bytes] : parts) {
+        auto* copy = static_cast<char*>(malloc(static_cast<size_t>(bytes.size())));
+        memcpy(copy, bytes.constData(), static_cast<size_t>(bytes.size()));
+        zip_source_t* s = zip_source_buffer(z, copy, static_cast<zip_uint64_t>(bytes.size()), 1);
+        EXPECT_GE(zip_file_add(z, name, s, ZIP_FL_ENC_UTF_8), 0) << name;
+    }
+    EXPECT_EQ(zip_close(z), 0);
+    return path;
+}
+
+QString odsFile(const QString& path, const QByteArray& tableBody) {
+    const QByteArray content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+        "<table:table table:name=\"S\">" +
+        tableBody + "</table:table></office:spreadsheet></office:body></office:document-content>";
+    return zipFile(path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", content}});
+}
+
+QString xlsxFile(const QString& path, const QByteArray& sheetData) {
+    return zipFile(
+        path,
+        {{"[Content_Types].xml",
+          "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+          "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+         {"xl/workbook.xml",
+          "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+          "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<?xml version=\"1.0\"?><Relationships "
+          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+          "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+         {"xl/worksheets/sheet1.xml",
+          "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+          "<dimension ref=\"A1:XFD1048576\"/><sheetData>" +
+              sheetData + "</sheetData></worksheet>"}});
+}
+
+QByteArray odsText(const char* t, int columns = 1) {
+    return "<table:table-cell office:value-type=\"string\"" +
+           (columns > 1 ? " table:number-columns-repeated=\"" + QByteArray::number(columns) + "\"" : QByteArray()) +
+           "><text:p>" + t + "</text:p></table:table-cell>";
+}
+
+QByteArray odsRow(const QByteArray& cells, int rows = 1) {
+    return "<table:table-row" +
+           (rows > 1 ? " table:number-rows-repeated=\"" + QByteArray::number(rows) + "\"" : QByteArray()) + ">" +
+           cells + "</table:table-row>";
+}
+
+QByteArray xlsxCell(const char* ref, const char* t) {
+    return QByteArray("<c r=\"") + ref + "\" t=\"inlineStr\"><is><t>" + t + "</t></is></c>";
+}
+
+// The reader keeps what the formats allow and refuses the rest, whatever
+// a file claims: cells at the last row and column are read, one beyond is
+// refused, repeats are counted before they are made, and the empty filler
+// a spreadsheet program writes up to the end of a sheet costs nothing.
+struct LimitCase {
+    const char* name;
+    bool ods;
+    QByteArray body;
+    const char* refusal;   // nullptr: read; then `cell` holds "row,column=text"
+    const char* cell;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class SheetLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(SheetLimits, ReadOrRefused) {
+    const LimitCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = c.ods ? odsFile(dir.filePath(QStringLiteral("a.ods")), c.body)
+                               : xlsxFile(dir.filePath(QStringLiteral("a.xlsx")), c.body);
+    if (c.refusal) {
+        try {
+            sheet::read(path);
+            ADD_FAILURE() << "no refusal";
+        } catch (const sheet::Error& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.refusal))) << e.message().toStdString();
+        }
+        return;
+    }
+    const sheet::Workbook book = sheet::read(path);
+    ASSERT_EQ(book.sheets.size(), 1u);
+    const QStringList where = QString::fromLatin1(c.cell).split(u'=');
+    const QStringList rc = where[0].split(u',');
+    const sheet::Sheet& s = book.sheets[0];
+    EXPECT_EQ(s.text(rc[0].toInt(), rc[1].toInt()), where[1]);
+    EXPECT_EQ(s.lastRow(), rc[0].toInt());
+    EXPECT_EQ(s.lastColumn(), rc[1].toInt());
+}
+
+const QByteArray kFiller = odsRow("<table:table-cell table:number-columns-repeated=\"16384\"/>", 1048575);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetLimits,
+    ::testing::Values(
+        LimitCase{"XlsxLastCellOfTheSheet", false, "<row r=\"1048576\">" + xlsxCell("XFD1048576", "son") + "</row>",
+                  nullptr, "1048576,16384=son"},
+        LimitCase{"XlsxRowBeyondTheSheet", false, "<row r=\"1048577\">" + xlsxCell("A1048577", "x") + "</row>",
+                  "satır 1048577", nullptr},
+        LimitCase{"XlsxColumnBeyondTheSheet", false, "<row r=\"1\">" + xlsxCell("XFE1", "x") + "</row>", "XFE1",
+                  nullptr},
+        LimitCase{"XlsxRowNumberBeyondAnyInteger", false,
+                  "<row r=\"99999999999\"><c t=\"inlineStr\"><is><t>x</t></is></c></row>", "satır 99999999999",
+                  nullptr},
+        LimitCase{"OdsFillerUpToTheEndOfTheSheet", true, odsRow(odsText("ilk")) + kFiller, nullptr, "1,1=ilk"},
+        LimitCase{"OdsRepeatWithinTheLimits", true, odsRow(odsText("a") + odsText("b", 3), 4), nullptr, "4,4=b"},
+        LimitCase{"OdsColumnsRepeatedBeyondTheSheet", true, odsRow(odsText("x", 16385)), "sütun 16385", nullptr},
+        LimitCase{"OdsRowsRepeatedBeyondTheSheet", true, odsRow(odsText("x")) + odsRow(odsText("y"), 1048576),
+                  "satır 1048577", nullptr},
+        LimitCase{"OdsMoreCellsThanAWorkbookMayHold", true, odsRow(odsText("x", 1000), 2001), "çok dolu hücre",
+                  nullptr}),
+    [](const ::testing::TestParamInfo<LimitCase>& i) { return std::string(i.param.name); });
+
+TEST(SpreadsheetCells, KeptSparselyAndRefusedBeyondTheSheet) {
+    sheet::Sheet s;
+    s.setText(sheet::kMaxRows, sheet::kMaxColumns, QStringLiteral("uç"));
+    s.setText(2, 3, QStringLiteral("iç"));
+    EXPECT_EQ(s.cellCount(), 2);
+    EXPECT_EQ(s.lastRow(), sheet::kMaxRows);
+    EXPECT_EQ(s.lastColumn(), sheet::kMaxColumns);
+    EXPECT_EQ(s.text(sheet::kMaxRows, sheet::kMaxColumns), QStringLiteral("uç"));
+    EXPECT_EQ(s.text(sheet::kMaxRows - 1, 1), QString());
+    s.setText(sheet::kMaxRows, sheet::kMaxColumns, QString());   // emptied: no longer counted or last
+    EXPECT_EQ(s.cellCount(), 1);
+    EXPECT_EQ(s.lastRow(), 2);
+    EXPECT_EQ(s.lastColumn(), 3);
+    for (const auto& [row, column] : {std::pair{sheet::kMaxRows + 1, 1}, std::pair{1, sheet::kMaxColumns + 1},
+                                      std::pair{0, 1}, std::pair{1, -1}})
+        EXPECT_THROW(s.setText(row, column, QStringLiteral("x")), sheet::Error) << row << "," << column;
+}
+
+// ---------------------------------------------------------------------------
+// The frames of the ".xls" reader program, read back: every way they can be
+// broken is an error naming the file, never a read beyond them.
+
+namespace f = sheet::xlscerceve;
+
+std::string frames(const std::function<void(std::string&)>& body) {
+    std::string s(f::kMagic, sizeof f::kMagic);
+    body(s);
+    return s;
+}
+
+void sheetFrame(std::string& s, const std::string& name) {
+    s += static_cast<char>(f::Sheet);
+    f::putU32(s, static_cast<std::uint32_t>(name.size()));
+    s += name;
+}
+
+void cellFrame(std::string& s, std::uint32_t row, std::uint16_t column, std::uint8_t kind, const std::string& value) {
+    s += static_cast<char>(f::Cell);
+    f::putU32(s, row);
+    f::putU16(s, column);
+    s += static_cast<char>(kind);
+    f::putU32(s, static_cast<std::uint32_t>(value.size()));
+    s += value;
+}
+
+std::string number(std::uint64_t bits) {
+    std::string s;
+    f::putU64(s, bits);
+    return s;
+}
+
+std::string doubleBits(double d) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &d, sizeof b);
+    return number(b);
+}
+
+QByteArray bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+TEST(XlsFrames, EveryKindOfCellBecomesItsText) {
+    const std::string s = frames([](std::string& s) {
+        sheetFrame(s, "Aboneler");
+        cellFrame(s, 0, 0, f::Text, "Şükrü");
+        cellFrame(s, 0, 1, f::Int, number(static_cast<std::uint64_t>(-42)));
+        cellFrame(s, 1, 0, f::Double, doubleBits(12.5));
+        cellFrame(s, 1, 1, f::Date, "2026-03-05");
+        cellFrame(s, 65535, 255, f::DateTime, "2025-12-31 14:30:05");
+        cellFrame(s, 2, 0, f::Time, "10:30:00");
+        sheetFrame(s, "Boş");
+        s += static_cast<char>(f::End);
+    });
+    const sheet::Workbook book = sheet::xlsFromFrames(bytes(s), QStringLiteral("a.xls"));
+    ASSERT_EQ(book.sheets.size(), 2u);
+    EXPECT_EQ(book.sheets[1].name(), QStringLiteral("Boş"));
+    const sheet::Sheet& a = book.sheets[0];
+    EXPECT_EQ(a.name(), QStringLiteral("Aboneler"));
+    EXPECT_EQ(a.text(1, 1), QStringLiteral("Şükrü"));
+    EXPECT_EQ(a.text(1, 2), QStringLiteral("-42"));
+    EXPECT_EQ(a.text(2, 1), QStringLiteral("12,5"));
+    EXPECT_EQ(a.text(2, 2), QStringLiteral("05.03.2026"));
+    EXPECT_EQ(a.text(65536, 256), QStringLiteral("31.12.2025 14:30:05"));
+    EXPECT_EQ(a.text(3, 1), QStringLiteral("10:30:00"));
+}
+
+struct BrokenFrames {
+    const char* name;
+    std::string bytes;
+    const char* says;
+};
+
+void PrintTo(const BrokenFrames& b, std::ostream* os) { *os << b.name; }
+
+class XlsFramesBroken : public ::testing::TestWithParam<BrokenFrames> {};
+
+TEST_P(XlsFramesBroken, AreAnErrorNamingTheFile) {
+    try {
+        sheet::xlsFromFrames(bytes(GetParam().bytes), QStringLiteral("/yol/bozuk.xls"));
+        ADD_FAILURE() << "no error";
+    } catch (const sheet::Error& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("/yol/bozuk.xls"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().says))) << e.message().toStdString();
+    }
+}
+
+const std::string kCell = frames([](std::string& s) {
+    sheetFrame(s, "S");
+    cellFrame(s, 0, 0, f::Text, "abc");
+});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XlsFramesBroken,
+    ::testing::Values(
+        BrokenFrames{"Nothing", "", "okunamadı"}, BrokenFrames{"NoMagic", "VXLS", "okunamadı"},
+        BrokenFrames{"CutShortWithoutTheEnd", kCell, "okunamadı"},
+        BrokenFrames{"CutInsideACell", kCell.substr(0, kCell.size() - 2), "okunamadı"},
+        BrokenFrames{"BytesAfterTheEnd", kCell + "E" + "C", "okunamadı"},
+        BrokenFrames{"CellBeforeAnySheet",
+                     frames([](std::string& s) {
+                         cellFrame(s, 0, 0, f::Text, "x");
+                         s += static_cast<char>(f::End);
+                     }),
+                     "okunamadı"},
+        BrokenFrames{"RowBeyondTheFormat",
+                     frames([](std::string& s) {
+                         sheetFrame(s, "S");
+                         cellFrame(s, 65536, 0, f::Text, "x");
+                         s += static_cast<char>(f::End);
+                     }),
+                     "satır 65537"},
+        BrokenFrames{"ColumnBeyondTheFormat",
+                     frames([](std::string& s) {
+                         sheetFrame(s, "S");
+                         cellFrame(s, 0, 256, f::Text, "x");
+                         s += static_cast<char>(f::End);
+                     }),
+                     "sütun 257"},
+        BrokenFrames{"LengthBeyondTheBytes",
+                     frames([](std::string& s) {
+                         s += static_cast<char>(f::Sheet);
+                         f::putU32(s, 0xFFFFFFF0u);
+                         s += "S";
+                     }),
+                     "okunamadı"},
+        BrokenFrames{"NumberOfTheWrongSize",
+                     frames([](std::string& s) {
+                         sheetFrame(s, "S");
+                         cellFrame(s, 0, 0, f::Int, "1234");
+                         s += static_cast<char>(f::End);
+                     }),
+                     "okunamadı"},
+        BrokenFrames{"NotANumber",
+                     frames([](std::string& s) {
+                         sheetFrame(s, "S");
+                         cellFrame(s, 0, 0, f::Double, doubleBits(std::nan("")));
+                         s += static_cast<char>(f::End);
+                     }),
+                     "okunamadı"},
+        BrokenFrames{"UnknownKindOfCell",
+                     frames([](std::string& s) {
+                         sheetFrame(s, "S");
+                         cellFrame(s, 0, 0, 99, "x");
+                         s += static_cast<char>(f::End);
+                     }),
+                     "okunamadı"},
+        BrokenFrames{"EncryptedFile", frames([](std::string& s) { s += "R\x02"; }), "şifreli"},
+        BrokenFrames{"ReaderOutOfMemory", frames([](std::string& s) { s += "R\x03"; }), "bellek yetmedi"}),
+    [](const ::testing::TestParamInfo<BrokenFrames>& i) { return std::string(i.param.name); });
+
+// The reader program is looked for by its full path in its folder only: a
+// folder without it gives a message naming where it was looked for.
+TEST(XlsReader, MissingReaderProgramIsAMessage) {
+    QTemporaryDir empty;
+    const QString before = sheet::xlsReaderFolder();
+    sheet::setXlsReaderFolder(empty.path());
+    try {
+        sheet::read(fixture(QStringLiteral("ornek.xls")));
+        ADD_FAILURE() << "read without its reader";
+    } catch (const sheet::Error& e) {
+        EXPECT_TRUE(e.message().contains(empty.path() + QStringLiteral("/XlsOkuyucu"))) << e.message().toStdString();
+    }
+    sheet::setXlsReaderFolder(before);
+    EXPECT_EQ(sheet::read(fixture(QStringLiteral("ornek.xls"))).sheets.size(), 2u);
+}
+
+// Whatever the reader program does, the caller gets a message naming the
+// file: a crash, a failure, output that is no frames, or a flood of output.
+// Each case is a stand-in reader program of the same name.
+struct ReaderCase {
+    const char* name;
+    const char* script;   // the stand-in's shell commands
+    const char* says;
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+
+class XlsReaderFailures : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(XlsReaderFailures, BecomeAMessageNamingTheFile) {
+    QTemporaryDir dir;
+    QFile reader(dir.filePath(QStringLiteral("XlsOkuyucu")));
+    ASSERT_TRUE(reader.open(QIODevice::WriteOnly));
+    reader.write(QByteArray("#!/bin/sh\n") + GetParam().script + "\n");
+    reader.close();
+    reader.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString before = sheet::xlsReaderFolder();
+    sheet::setXlsReaderFolder(dir.path());
+    const QString path = fixture(QStringLiteral("ornek.xls"));
+    try {
+        sheet::read(path);
+        ADD_FAILURE() << "read without an error";
+    } catch (const sheet::Error& e) {
+        EXPECT_TRUE(e.message().startsWith(path)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().says))) << e.message().toStdString();
+    }
+    sheet::setXlsReaderFolder(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandIns, XlsReaderFailures,
+    ::testing::Values(ReaderCase{"Crashes", "printf 'VXLS\\001S'; kill -SEGV $$", "okunamadı"},
+                      ReaderCase{"FailsWithoutFrames", "exit 3", "okunamadı"},
+                      ReaderCase{"WritesNoFrames", "echo 'A;B;C'", "okunamadı"},
+                      ReaderCase{"StopsHalfWay", "printf 'VXLS\\001S\\005\\000\\000\\000Say'", "okunamadı"},
+                      ReaderCase{"FloodsItsOutput", "yes", "çok dolu hücre"}),
+    [](const ::testing::TestParamInfo<ReaderCase>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -1,7 +1,9 @@
 // Subscribers imported from spreadsheets through the import form: the
 // mapping table and its settings file, the form's checks, and the rows of
 // sheets of every kind, with their refusals listed on the error page.
+#include "components/MVProgress.h"
 #include "components/MVRXDBGrid.h"
+#include "components/MvWinButton.h"
 #include "components/MvExcel.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
@@ -23,6 +25,8 @@
 #include <QTabWidget>
 #include <QApplication>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -301,6 +305,84 @@ TEST_F(ExcelAktar, NoFieldTickedOrOnlyTheHeadingRow) {
     EXPECT_EQ(kutular.count(), 1);
     EXPECT_TRUE(kutular.last().text.startsWith(QStringLiteral("Excel den bilgi alma işlemi tamamlanamadı !")));
     EXPECT_TRUE(aboneler().empty());
+}
+
+// Files that crashed the reader or made it take gigabytes, chosen in the
+// form: a click on "Bilgileri Aktar" ends in the error display with the
+// reader's message naming the file, the form is usable again and nothing
+// is imported.
+class ExcelAktarBozukDosya : public ExcelAktar, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExcelAktarBozukDosya, EndsInAMessageAndImportsNothing) {
+    QStringList gosterilen;
+    const ui::ExceptionHandler onceki =
+        ui::setExceptionHandler([&](const std::exception& e) { gosterilen << QString::fromUtf8(e.what()); });
+    TK_ExcelAktarF f;
+    const QString dosya = fixture(QString::fromLatin1(GetParam()));
+    f.FilenameEdit1->setText(dosya);
+    esle(f, QStringLiteral("ADI"), QStringLiteral("A"));
+    esle(f, QStringLiteral("SOYADI"), QStringLiteral("B"));
+    esle(f, QStringLiteral("PLAKA"), QStringLiteral("C"));
+    emit f.MvWinButton1->clicked();
+    ui::setExceptionHandler(onceki);
+
+    ASSERT_EQ(gosterilen.size(), 1);
+    EXPECT_TRUE(gosterilen[0].startsWith(dosya)) << gosterilen[0].toStdString();
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_TRUE(f.Kapat->isEnabled());
+    EXPECT_TRUE(f.MVProgress1->isHidden());
+    EXPECT_TRUE(aboneler().empty());
+    EXPECT_EQ(kutular.count(), 0) << "no closing message after a file that could not be read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Repro, ExcelAktarBozukDosya,
+                         ::testing::Values("xls_crash1.xls", "damaged_xls_crash.xls", "o_repeat.ods", "x_bigrow.xlsx"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             std::string n = i.param;
+                             std::replace(n.begin(), n.end(), '.', '_');
+                             return n;
+                         });
+
+// A text longer than its column is stored cut, and the error page names
+// the row and the column of every cut; the rows are still imported.
+TEST_F(ExcelAktar, TextsLongerThanTheirColumnAreListedWithRowAndColumn) {
+    const QString dosya = dm.file(QStringLiteral("uzun.xlsx"));
+    const QString uzunAd = QStringLiteral("Abdurrahmangazi Şerafettin");   // 26 characters, ADI holds 20
+    const QString uzunAdres = QString(200, u'ç');                           // ADRES holds 150
+    {
+        TMvExcel x;
+        x.SetDosyaAdi(dosya);
+        x.SetActive(true);
+        x.SetDeger2(1, 1, uzunAd);
+        x.SetDeger2(2, 1, QStringLiteral("Kısa"));
+        x.SetDeger2(3, 1, QStringLiteral("34 UZN 1"));
+        x.SetDeger2(30, 1, uzunAdres);
+        x.SetDeger2(1, 2, QStringLiteral("Ali"));
+        x.SetDeger2(2, 2, QStringLiteral("Veli"));
+        x.SetDeger2(3, 2, QStringLiteral("34 UZN 2"));
+        x.SetDeger2(30, 2, QString(150, u'a'));   // exactly the column: not cut
+        x.Save();
+    }
+    TK_ExcelAktarF f;
+    f.FilenameEdit1->setText(dosya);
+    f.CheckBASLIK->setChecked(false);
+    esle(f, QStringLiteral("ADI"), QStringLiteral("A"));
+    esle(f, QStringLiteral("SOYADI"), QStringLiteral("B"));
+    esle(f, QStringLiteral("PLAKA"), QStringLiteral("C"));
+    esle(f, QStringLiteral("ADRES"), QStringLiteral("AD"));
+    f.MvWinButton1Click();
+
+    EXPECT_EQ(hatalar(f), (QStringList{
+                              QStringLiteral("1\tA ADI alanına 26 karakterlik metnin ilk 20 karakteri alındı (metin "
+                                             "kesildi)."),
+                              QStringLiteral("1\tAD ADRES alanına 200 karakterlik metnin ilk 150 karakteri alındı "
+                                             "(metin kesildi)."),
+                          }));
+    const auto kayitlar = aboneler();
+    EXPECT_EQ(kayitlar.size(), 2u);
+    EXPECT_TRUE(kayitlar.at(QStringLiteral("34 UZN 1")).startsWith(uzunAd.left(20) + QStringLiteral(" Kısa|")));
+    EXPECT_TRUE(f.PageControl1->isTabVisible(1));
+    EXPECT_EQ(kutular.last().text, QStringLiteral("Excel den bilgi alma işlemi tamamlandı"));
 }
 
 TEST(SutunHarfleri, PositionsAreColumnNumbers) {
