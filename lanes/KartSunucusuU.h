@@ -16,9 +16,7 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
-
-class QThread;
-class QUdpSocket;
+#include <thread>
 
 class TKartSunucusu : public QObject {
     Q_OBJECT
@@ -67,15 +65,15 @@ private:
         QByteArray Veri;
         QHostAddress Gonderen;
     };
-    // Reader thread: takes what the socket holds.
-    void oku(QUdpSocket* Soket);
+    // Reader thread: takes datagrams as they come until told to stop.
+    void oku(int Soket);
     // Main thread: hands on what waits.
     void isle();
     void atilanlariBildir();
 
-    QThread* is_ = nullptr;
-    QObject* baglam_ = nullptr;     // lives in is_
-    QUdpSocket* soket_ = nullptr;   // lives in is_
+    std::thread is_;
+    std::atomic<bool> dur_{false};
+    int soket_ = -1;
     bool acik_ = false;
     quint16 port_ = 0;
     QString hata_;
