@@ -40,6 +40,9 @@ TKartovelAyar TKartovelAyar::Oku() {
             ini.writeString(b, QStringLiteral("DagiticiAdres"), a.DagiticiAdres);
             ini.writeString(b, QStringLiteral("YetkiliKullanici"), a.YetkiliKullanici);
             ini.writeString(b, QStringLiteral("YetkiliSifre"), a.YetkiliSifre);
+            ini.writeString(b, QStringLiteral("DinlemeAdresi"), a.DinlemeAdresi);
+            ini.writeString(b, QStringLiteral("IzinliOkuyucular"), a.IzinliOkuyucular);
+            ini.writeInteger(b, QStringLiteral("BostaZamanAsimi"), a.BostaZamanAsimi);
             ini.save();
         }
     }
@@ -48,6 +51,11 @@ TKartovelAyar TKartovelAyar::Oku() {
     a.DagiticiAdres = ini.readString(b, QStringLiteral("DagiticiAdres"), a.DagiticiAdres);
     a.YetkiliKullanici = ini.readString(b, QStringLiteral("YetkiliKullanici"), a.YetkiliKullanici);
     a.YetkiliSifre = ini.readRawString(b, QStringLiteral("YetkiliSifre"), a.YetkiliSifre);
+    a.DinlemeAdresi = ini.readString(b, QStringLiteral("DinlemeAdresi"), a.DinlemeAdresi).trimmed();
+    a.IzinliOkuyucular = ini.readString(b, QStringLiteral("IzinliOkuyucular"), a.IzinliOkuyucular).trimmed();
+    const int bosta = ini.readInteger(b, QStringLiteral("BostaZamanAsimi"), a.BostaZamanAsimi);
+    if (bosta > 0)
+        a.BostaZamanAsimi = bosta;
     return a;
 }
 

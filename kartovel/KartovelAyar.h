@@ -8,9 +8,19 @@
 //
 // "kartovel.ini", section "Kartovel" (readable by its owner only; made with
 // the defaults at the first start):
-//   DagiticiAdres=255.255.255.255   where the card datagrams go
+//   DagiticiAdres=255.255.255.255   where the card datagrams go (an address
+//                                    or a host name)
 //   YetkiliKullanici=SYSDBA          user name of the service mode
 //   YetkiliSifre=masterkey           password of the service mode
+//   DinlemeAdresi=0.0.0.0            the address the TCP/IP page listens on
+//                                    in "Sunucu" mode (0.0.0.0: every IPv4
+//                                    address of this computer)
+//   IzinliOkuyucular=                addresses and networks (a.b.c.d/n)
+//                                    readers may connect from; empty: the
+//                                    networks of this computer's interfaces
+//   BostaZamanAsimi=60               seconds a connected reader may stay
+//                                    silent before it is asked whether it
+//                                    works (and closed if it does not answer)
 #include <QString>
 
 namespace kartovel {
@@ -28,6 +38,9 @@ struct TKartovelAyar {
     QString DagiticiAdres = QStringLiteral("255.255.255.255");
     QString YetkiliKullanici = QStringLiteral("SYSDBA");
     QString YetkiliSifre = QStringLiteral("masterkey");
+    QString DinlemeAdresi = QStringLiteral("0.0.0.0");
+    QString IzinliOkuyucular;
+    int BostaZamanAsimi = 60;
 
     static QString DosyaAdi() { return QStringLiteral("kartovel.ini"); }
     // Reads the file of the program folder; a missing file (or key) gives

@@ -11,6 +11,8 @@
 #include "kartovel/ReaderManager.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QHostAddress>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -70,6 +72,8 @@ public:
     kartovel::TReaderManager* TCPManager() const { return FTCPManager; }
     kartovel::TReaderManager* USBManager() const { return FUSBManager; }
     QString SonKartID() const { return FSonKartID; }
+    // Where the card datagrams go (null: nowhere).
+    QHostAddress Dagitici() const { return FDagitici; }
     QString TCPLogDosyasi() const { return FTCPLogDosyasi; }
     QString USBLogDosyasi() const { return FUSBLogDosyasi; }
     kartovel::TKartovelNotify* Notify() const { return FNotify; }
@@ -208,11 +212,18 @@ private:
     bool okuyucuKomutu(bool Tcp, quint8 Komut, const QString& Parametre, QString& Yanit);
     void gecersizOkuma(const QString& Yol, const QString& Metin);
     void cikisTemizligi();
+    void tcpSunucuAyarlari();
+    static QStringList baslangicKomutu();
+    // The datagrams' destination from DagiticiAdres (a host name is looked
+    // up); a line on the monitor when there is none.
+    void dagiticiCoz();
 
     kartovel::TReaderManager* FTCPManager = nullptr;
     kartovel::TReaderManager* FUSBManager = nullptr;
     QUdpSocket* IdUDPClient1 = nullptr;
     bool FUdpEtkin = false;
+    QHostAddress FDagitici;
+    QElapsedTimer FDagiticiDenendi;
     kartovel::TKartovelNotify* FNotify = nullptr;
     kartovel::TKartovelAyar FAyar;
     QString FSonKartID;

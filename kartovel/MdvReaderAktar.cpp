@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QUdpSocket>
@@ -40,7 +41,37 @@ TOkumaTuru OkumaTuru(const QString& Metin) {
 
 using kartovel::TOkumaTuru;
 
-void TForm1::UdpAyarla() { FUdpEtkin = true; }
+void TForm1::UdpAyarla() {
+    FUdpEtkin = true;
+    dagiticiCoz();
+}
+
+void TForm1::dagiticiCoz() {
+    FDagiticiDenendi.start();
+    FDagitici = QHostAddress();
+    const QString ad = FAyar.DagiticiAdres.trimmed();
+    if (ad.isEmpty()) {
+        MonitoreYaz(QStringLiteral("!!! kartovel.ini: DagiticiAdres boş, kart okumaları gönderilmeyecek."));
+        return;
+    }
+    const QHostAddress adres(ad);
+    if (!adres.isNull()) {
+        FDagitici = adres;
+        return;
+    }
+    // A host name: its IPv4 address first.
+    const QHostInfo bilgi = QHostInfo::fromName(ad);
+    for (const QHostAddress& a : bilgi.addresses())
+        if (FDagitici.isNull() || (a.protocol() == QAbstractSocket::IPv4Protocol &&
+                                   FDagitici.protocol() != QAbstractSocket::IPv4Protocol))
+            FDagitici = a;
+    if (FDagitici.isNull())
+        MonitoreYaz(QStringLiteral("!!! kartovel.ini: DagiticiAdres çözülemedi (") + ad + QStringLiteral(": ") +
+                    bilgi.errorString() + QStringLiteral("), kart okumaları gönderilmeyecek."));
+    else
+        MonitoreYaz(QStringLiteral("Kart okumaları ") + ad + QStringLiteral(" (") + FDagitici.toString() +
+                    QStringLiteral(") adresine gönderilecek."));
+}
 
 void TForm1::datagramGonder(const QString& Metin) {
     if (!FUdpEtkin)
@@ -49,10 +80,14 @@ void TForm1::datagramGonder(const QString& Metin) {
     const uint port = edtUDPPort->text().toUInt(&sayi);
     if (!sayi || port == 0 || port > 65535)
         return;
-    const QHostAddress hedef(FAyar.DagiticiAdres);
-    if (hedef.isNull())
+    // A name that could not be looked up is tried again now and then.
+    if (FDagitici.isNull() && !FAyar.DagiticiAdres.trimmed().isEmpty() && FDagiticiDenendi.elapsed() > 30000)
+        dagiticiCoz();
+    if (FDagitici.isNull()) {
+        MonitoreYaz(QStringLiteral("!!! Dağıtıcı adresi yok, kart okuması gönderilmedi."));
         return;
-    IdUDPClient1->writeDatagram(text::toCp1254(Metin), hedef, static_cast<quint16>(port));
+    }
+    IdUDPClient1->writeDatagram(text::toCp1254(Metin), FDagitici, static_cast<quint16>(port));
 }
 
 // A text that is no card reading is shown (its control characters as
@@ -81,7 +116,7 @@ void TForm1::TCP_OnReceiveText(kartovel::IReader* Reader, quint8, const QString&
         break;
     case TOkumaTuru::Kart: {
         const QString kart = Text.mid(3);
-        const QString okuyucu = adi.section(QLatin1Char(':'), 0, 0);
+        const QString okuyucu = kartovel::OkuyucuAdresi(adi);
         const QString dg = kartovel::KartDatagrami(okuyucu, kart, edtKontParam->text());
         if (kart != FSonKartID)
             datagramGonder(dg);

@@ -16,6 +16,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QSaveFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -98,6 +100,20 @@ void TForm1::OkuyucuHazirla() {
             });
     connect(FTCPManager, &TReaderManager::KuyrukDoldu, this,
             [this] { MonitoreYaz(QStringLiteral("!!! TCP/IP okuma kuyruğu dolu, yeni okumalar atılıyor.")); });
+    connect(FTCPManager, &TReaderManager::BaglantiReddedildi, this, [this](const QString& Adres, const QString& Neden) {
+        MonitoreYaz(QStringLiteral("!!! ") + Adres + QStringLiteral(" adresinden gelen okuyucu bağlantısı reddedildi (") +
+                    Neden + QStringLiteral(")."));
+    });
+    connect(FTCPManager, &TReaderManager::BostaKapatildi, this, [this](kartovel::IReader* r) {
+        MonitoreYaz(r->Name() + QStringLiteral(" --> !!! Yanıt vermeyen boştaki bağlantı kapatıldı"));
+    });
+    connect(FTCPManager, &TReaderManager::YenidenDenenecek, this,
+            [this](const QString& Hedef, int Ms, const QString& Neden) {
+                MonitoreYaz(QStringLiteral("!!! TCP/IP Kart okuyucuya bağlanılamadı (") + Hedef + QStringLiteral(": ") +
+                            Neden + QStringLiteral("), ") + QString::number((Ms + 999) / 1000) +
+                            QStringLiteral(" sn sonra yeniden denenecek."));
+            });
+    tcpSunucuAyarlari();
     MonitoreYaz(QStringLiteral("TCP/IP Kart Okuyucu bağlantı için hazır..."));
 
     FUSBManager = new TReaderManager(this);
@@ -112,7 +128,31 @@ void TForm1::OkuyucuHazirla() {
             });
     connect(FUSBManager, &TReaderManager::KuyrukDoldu, this,
             [this] { MonitoreYaz(QStringLiteral("!!! USB okuma kuyruğu dolu, yeni okumalar atılıyor.")); });
+    connect(FUSBManager, &TReaderManager::SeriPortKoptu, this, [this](const QString&, const QString& Neden) {
+        MonitoreYaz(QStringLiteral("!!! Seri port (USB) kapandı (") + Neden +
+                    QStringLiteral("), cihaz geri geldiğinde yeniden açılacak."));
+    });
     MonitoreYaz(QStringLiteral("USB (Seri Port) Kart Okuyucu bağlantı için hazır..."));
+}
+
+// The reader server's settings from "kartovel.ini": where it listens, whom
+// it takes readers from, how long a reader may stay silent.
+void TForm1::tcpSunucuAyarlari() {
+    const QString dinleme = FAyar.DinlemeAdresi.isEmpty() ? QStringLiteral("0.0.0.0") : FAyar.DinlemeAdresi;
+    const QHostAddress adres(dinleme);
+    if (adres.isNull())
+        MonitoreYaz(QStringLiteral("!!! kartovel.ini: DinlemeAdresi geçerli bir adres değil (") + dinleme +
+                    QStringLiteral("), TCP/IP okuyucular dinlenemeyecek."));
+    FTCPManager->DinlemeAdresi = adres;
+    if (FAyar.IzinliOkuyucular.isEmpty()) {
+        FTCPManager->IzinliAglariSifirla();
+    } else {
+        QStringList gecersiz;
+        FTCPManager->IzinliAglariAyarla(kartovel::AgListesi(FAyar.IzinliOkuyucular, &gecersiz));
+        for (const QString& g : gecersiz)
+            MonitoreYaz(QStringLiteral("!!! kartovel.ini: IzinliOkuyucular içinde geçersiz adres atlandı: ") + g);
+    }
+    FTCPManager->BostaZamanAsimiMs = FAyar.BostaZamanAsimi * 1000;
 }
 
 bool TForm1::NetFrameworkKontrol() {
@@ -189,12 +229,23 @@ bool TForm1::TCPAyarlariKaydet() {
         if (!ini.save())
             return false;
         const QString ad = QString::fromLatin1(UygulamaBasligi);
-        return chkTCPBaslangictaCalistir->isChecked()
-                   ? sys::XdgAutostart::write(ad, {QCoreApplication::applicationFilePath()})
-                   : sys::XdgAutostart::remove(ad);
+        return chkTCPBaslangictaCalistir->isChecked() ? sys::XdgAutostart::write(ad, baslangicKomutu())
+                                                      : sys::XdgAutostart::remove(ad);
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// The command the session starts at login: the program, with its own
+// folder when it runs on one.
+QStringList TForm1::baslangicKomutu() {
+    const QString program = QCoreApplication::applicationFilePath();
+    if (qEnvironmentVariable("KARTOVEL_HOME").isEmpty())
+        return {program};
+    QString klasor = kartovel::ProgramKlasoru();
+    if (klasor.size() > 1 && klasor.endsWith(QLatin1Char('/')))
+        klasor.chop(1);
+    return {QStringLiteral("env"), QStringLiteral("KARTOVEL_HOME=") + klasor, program};
 }
 
 void TForm1::btnTCPAyarlariKaydetClick() {
@@ -246,9 +297,8 @@ bool TForm1::SeriPortAyarlariKaydet() {
         if (!ini.save())
             return false;
         const QString ad = QString::fromLatin1(UygulamaBasligi);
-        const bool giris = chkUSBBaslangictaCalistir->isChecked()
-                               ? sys::XdgAutostart::write(ad, {QCoreApplication::applicationFilePath()})
-                               : sys::XdgAutostart::remove(ad);
+        const bool giris = chkUSBBaslangictaCalistir->isChecked() ? sys::XdgAutostart::write(ad, baslangicKomutu())
+                                                                  : sys::XdgAutostart::remove(ad);
         const QString sn = KontZamanAralik_Edit->text();
         if (!sn.isEmpty() && sn != QStringLiteral("0")) {
             bool sayi = false;
@@ -376,7 +426,13 @@ void TForm1::btnKaydetClick() {
     metin.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     if (!metin.isEmpty())
         metin += QStringLiteral("\r\n");
-    if (!sys::writeWholeFile(dosya, text::toCp1254(metin)))
+    // The monitor names readers and cards: the file is its owner's only,
+    // from its first byte on.
+    QSaveFile f(dosya);
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return;
+    const QByteArray bayt = text::toCp1254(metin);
+    if (f.write(bayt) != bayt.size() || !f.commit())
         return;
     MonitoreYaz(sys::Clock::currentDateTime().toString(QStringLiteral("d.MM.yyyy  hh:mm")) +
                 QStringLiteral(" Monitör Kaydedildi."));

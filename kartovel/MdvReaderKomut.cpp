@@ -102,8 +102,16 @@ void TForm1::btnConnectClick() {
         const auto p = sayi(edtTCPPort, 65535);
         if (!p)
             return;
+        const auto no = sayi(edtTCPOkuyucuID, 255);
+        FTCPManager->YoklamaOkuyucuNo = static_cast<quint8>(no ? *no : 150);
         if (istemci) {
-            if (FTCPManager->Connect(edtTCPIP->text().trimmed(), *p)) {
+            // A reader that is down now, or drops later, is tried again
+            // until the connection is cut here.
+            FTCPManager->OtomatikYenidenBaglan = true;
+            const QString hedef = edtTCPIP->text().trimmed();
+            if (hedef.isEmpty()) {
+                MonitoreYaz(QStringLiteral("!!! TCP/IP Kart okuyucunun IP adresi boş."));
+            } else if (FTCPManager->Connect(hedef, *p) || FTCPManager->Active()) {
                 btnConnect->setText(QStringLiteral("TCP/IP Bağlantıyı Kes"));
                 FTCPBaglanildi = true;
             }
@@ -133,6 +141,10 @@ void TForm1::okuyucuListesiniDoldur(QListWidget* Liste, kartovel::TReaderManager
 
 void TForm1::TCP_OnConnected(IReader* Reader) {
     okuyucuListesiniDoldur(lstTCPOkuyucular, FTCPManager);
+    // The reader connected to again is the chosen one again.
+    if (FTCPBaglanildi && rdoTCPClient->isChecked() && seciliAd(lstTCPOkuyucular).isEmpty() &&
+        lstTCPOkuyucular->count() > 0)
+        lstTCPOkuyucular->setCurrentRow(0);
     MonitoreYaz(Reader->Name() + QStringLiteral(" --> TCP/IP Cihazı Bağlandı"));
 }
 
@@ -260,6 +272,12 @@ void TForm1::btnOpenPortClick() {
 void TForm1::USB_OnConnected(IReader* Reader) {
     MonitoreYaz(Reader->Name() + QStringLiteral(" --> USB Cihazı Bağlandı"));
     okuyucuListesiniDoldur(lstUSBOkuyucular, FUSBManager);
+    // The device back on its port is the chosen reader again, and polled
+    // again when polling is on.
+    if (FSeriPortAcik && seciliAd(lstUSBOkuyucular).isEmpty() && lstUSBOkuyucular->count() > 0) {
+        lstUSBOkuyucular->setCurrentRow(0);
+        pollingDegerlendir();
+    }
 }
 
 void TForm1::USB_OnDisconnected(IReader* Reader) {

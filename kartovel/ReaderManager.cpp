@@ -4,6 +4,8 @@
 
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QNetworkInterface>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -11,20 +13,55 @@ namespace kartovel {
 
 namespace {
 
-// "address:port" with an IPv4 address written as such (also when the
-// socket gives it mapped into IPv6).
-QString tcpAdi(const QTcpSocket& s) {
-    const QHostAddress a = s.peerAddress();
+// An IPv4 address mapped into IPv6 as the IPv4 address itself.
+QHostAddress duz(const QHostAddress& a) {
     bool v4 = false;
     const quint32 ip = a.toIPv4Address(&v4);
-    const QString adres = v4 ? QHostAddress(ip).toString() : a.toString();
-    return adres + QLatin1Char(':') + QString::number(s.peerPort());
+    return v4 ? QHostAddress(ip) : a;
 }
 
-// Readers that may be connected to a listening manager at once.
-constexpr int kEnFazlaTcpOkuyucu = 64;
+QString tcpAdi(const QTcpSocket& s) { return TcpOkuyucuAdi(s.peerAddress(), s.peerPort()); }
 
 } // namespace
+
+QString TcpOkuyucuAdi(const QHostAddress& Adres, quint16 Port) {
+    const QHostAddress a = duz(Adres);
+    const QString p = QString::number(Port);
+    if (a.protocol() == QAbstractSocket::IPv6Protocol)
+        return QLatin1Char('[') + a.toString() + QStringLiteral("]:") + p;
+    return a.toString() + QLatin1Char(':') + p;
+}
+
+QString OkuyucuAdresi(const QString& Ad) {
+    if (Ad.startsWith(QLatin1Char('['))) {
+        const qsizetype son = Ad.indexOf(QLatin1Char(']'));
+        if (son > 0)
+            return Ad.mid(1, son - 1);
+    }
+    return Ad.section(QLatin1Char(':'), 0, 0);
+}
+
+QList<TAg> AgListesi(const QString& Metin, QStringList* Gecersiz) {
+    QList<TAg> l;
+    const QStringList parcalar = Metin.split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
+    for (const QString& p : parcalar) {
+        TAg ag;
+        if (p.contains(QLatin1Char('/'))) {
+            ag = QHostAddress::parseSubnet(p);
+        } else {
+            const QHostAddress a(p);
+            if (!a.isNull())
+                ag = {duz(a), duz(a).protocol() == QAbstractSocket::IPv6Protocol ? 128 : 32};
+        }
+        if (ag.first.isNull() || ag.second < 0) {
+            if (Gecersiz)
+                *Gecersiz << p;
+            continue;
+        }
+        l << ag;
+    }
+    return l;
+}
 
 // ---------------------------------------------------------------------------
 // Readers of the two backends
@@ -71,7 +108,9 @@ private:
 // ---------------------------------------------------------------------------
 // IReader
 
-IReader::IReader(TReaderManager& Manager, const QString& Name) : QObject(&Manager), manager_(Manager), name_(Name) {}
+IReader::IReader(TReaderManager& Manager, const QString& Name) : QObject(&Manager), manager_(Manager), name_(Name) {
+    sessiz_.start();
+}
 
 IReader::~IReader() {
     if (dongu_)
@@ -92,6 +131,9 @@ void IReader::veriGeldi(const QByteArray& Veri) {
             manager_.satirAtildi();
             continue;
         }
+        sessiz_.restart();
+        konustu_ = true;
+        yoklandi_ = false;
         if (s->Tur == TOkuyucuSatiri::Metin) {
             manager_.metinGeldi(this, s->OkuyucuNo, s->Icerik);
         } else if (bekleyenSira_ && *bekleyenSira_ == s->Sira) {
@@ -168,6 +210,12 @@ TReaderManager::TReaderManager(QObject* Ust) : QObject(Ust) {
     kuyrukTimer_.setSingleShot(true);
     kuyrukTimer_.setInterval(0);
     connect(&kuyrukTimer_, &QTimer::timeout, this, &TReaderManager::kuyruguIsle);
+    connect(&bostaTimer_, &QTimer::timeout, this, &TReaderManager::bostaKontrol);
+    yenidenTimer_.setSingleShot(true);
+    connect(&yenidenTimer_, &QTimer::timeout, this, &TReaderManager::istemciDene);
+    denemeSuresi_.setSingleShot(true);
+    seriTimer_.setSingleShot(true);
+    connect(&seriTimer_, &QTimer::timeout, this, &TReaderManager::seriDene);
 }
 
 TReaderManager::~TReaderManager() {
@@ -181,7 +229,29 @@ QStringList TReaderManager::CalismaOrtamlari() { return {QStringLiteral("Qt ") +
 bool TReaderManager::CalismaOrtamiYeterli() { return QT_VERSION_MAJOR >= 6; }
 
 bool TReaderManager::Active() const {
-    return (sunucu_ && sunucu_->isListening()) || seri_ != nullptr || (istemci_ && readers_.Count() > 0);
+    return (sunucu_ && sunucu_->isListening()) || seri_ != nullptr ||
+           (istemci_ && (readers_.Count() > 0 || yenidenTimer_.isActive() || deneme_ != nullptr));
+}
+
+QList<TAg> TReaderManager::YerelAglar() {
+    QList<TAg> l = {{QHostAddress(QStringLiteral("127.0.0.0")), 8}, {QHostAddress::LocalHostIPv6, 128}};
+    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+        if (!(i.flags() & QNetworkInterface::IsUp))
+            continue;
+        for (const QNetworkAddressEntry& e : i.addressEntries())
+            if (!e.ip().isNull() && e.prefixLength() >= 0)
+                l.append({e.ip(), e.prefixLength()});
+    }
+    return l;
+}
+
+bool TReaderManager::IzinliMi(const QHostAddress& Adres) const {
+    const QHostAddress a = duz(Adres);
+    const QList<TAg> aglar = izinli_ ? *izinli_ : YerelAglar();
+    for (const TAg& ag : aglar)
+        if (a.isInSubnet(ag))
+            return true;
+    return false;
 }
 
 void TReaderManager::ekle(IReader* R) {
@@ -195,6 +265,10 @@ void TReaderManager::cikar(IReader* R) {
     R->ayrildi();
     R->kapat();
     readers_.liste_.removeAll(R);
+    // The reader this manager connected to is tried again before anybody
+    // hears it has left: the manager stays active meanwhile.
+    if (istemci_ && OtomatikYenidenBaglan && !durduruluyor_ && !R->dinleyiciden_ && dynamic_cast<TTcpReader*>(R))
+        yenidenDene(QStringLiteral("bağlantı kesildi"));
     emit OnDisconnected(R);
     R->deleteLater();
 }
@@ -251,16 +325,66 @@ bool TReaderManager::Connect(const QString& Host, int Port) {
     if (s->state() != QAbstractSocket::ConnectedState && s->state() != QAbstractSocket::UnconnectedState)
         dongu.exec();
     baglaniyor_ = false;
+    hedefHost_ = Host;
+    hedefPort_ = Port;
+    bekleme_ = qMax(1, IlkBeklemeMs);
     if (s->state() != QAbstractSocket::ConnectedState) {
-        hata_ = s->errorString();
+        hata_ = s->state() == QAbstractSocket::UnconnectedState ? s->errorString() : QStringLiteral("zaman aşımı");
         s->abort();
         s->deleteLater();
+        if (OtomatikYenidenBaglan) {
+            istemci_ = true;
+            yenidenDene(hata_);
+        }
         return false;
     }
     s->disconnect(&dongu);
     istemci_ = true;
     ekle(new TTcpReader(*this, s));
     return true;
+}
+
+void TReaderManager::yenidenDene(const QString& Neden) {
+    const int ms = bekleme_;
+    bekleme_ = qMin(qMax(1, EnUzunBeklemeMs), bekleme_ * 2);
+    yenidenTimer_.start(ms);
+    emit YenidenDenenecek(hedefHost_ + QLatin1Char(':') + QString::number(hedefPort_), ms, Neden);
+}
+
+// One attempt, without waiting: the window and the other readers go on.
+void TReaderManager::istemciDene() {
+    if (!istemci_ || deneme_)
+        return;
+    auto* s = new QTcpSocket(this);
+    deneme_ = s;
+    auto basarisiz = [this, s](const QString& Neden) {
+        if (deneme_ != s)
+            return;
+        deneme_ = nullptr;
+        denemeSuresi_.stop();
+        denemeSuresi_.disconnect(this);
+        s->disconnect(this);
+        s->abort();
+        s->deleteLater();
+        yenidenDene(Neden);
+    };
+    connect(s, &QTcpSocket::connected, this, [this, s] {
+        if (deneme_ != s)
+            return;
+        deneme_ = nullptr;
+        denemeSuresi_.stop();
+        denemeSuresi_.disconnect(this);
+        s->disconnect(this);
+        bekleme_ = qMax(1, IlkBeklemeMs);
+        ekle(new TTcpReader(*this, s));
+    });
+    connect(s, &QTcpSocket::errorOccurred, this, [s, basarisiz] {
+        if (s->state() != QAbstractSocket::ConnectedState)
+            basarisiz(s->errorString());
+    });
+    connect(&denemeSuresi_, &QTimer::timeout, this, [basarisiz] { basarisiz(QStringLiteral("zaman aşımı")); });
+    denemeSuresi_.start(BaglanmaZamanAsimi);
+    s->connectToHost(hedefHost_, static_cast<quint16>(hedefPort_));
 }
 
 bool TReaderManager::Listen(int Port) {
@@ -273,25 +397,78 @@ bool TReaderManager::Listen(int Port) {
         return false;
     }
     auto* s = new QTcpServer(this);
-    if (!s->listen(QHostAddress::AnyIPv4, static_cast<quint16>(Port))) {
+    if (!s->listen(DinlemeAdresi, static_cast<quint16>(Port))) {
         hata_ = s->errorString();
         delete s;
         return false;
     }
     connect(s, &QTcpServer::newConnection, this, &TReaderManager::yeniBaglanti);
     sunucu_ = s;
+    bostaTimer_.start(qBound(20, BostaZamanAsimiMs / 4, 1000));
     return true;
 }
 
 void TReaderManager::yeniBaglanti() {
     while (sunucu_ && sunucu_->hasPendingConnections()) {
         QTcpSocket* s = sunucu_->nextPendingConnection();
-        if (readers_.Count() >= kEnFazlaTcpOkuyucu || s->state() != QAbstractSocket::ConnectedState) {
+        const QString adres = duz(s->peerAddress()).toString();
+        auto reddet = [&](const QString& Neden) {
+            ++reddedilen_;
+            s->abort();
+            s->deleteLater();
+            emit BaglantiReddedildi(adres, Neden);
+        };
+        if (s->state() != QAbstractSocket::ConnectedState) {
             s->abort();
             s->deleteLater();
             continue;
         }
-        ekle(new TTcpReader(*this, s));
+        if (!IzinliMi(s->peerAddress())) {
+            reddet(QStringLiteral("izin verilen okuyucular arasında değil"));
+            continue;
+        }
+        if (readers_.Count() >= EnFazlaTcpOkuyucu) {
+            // The place of the longest silent connection that never said
+            // anything; a full house of readers that all spoke refuses.
+            IReader* yer = nullptr;
+            for (IReader* r : readers_.liste_)
+                if (r->dinleyiciden_ && !r->konustu_ && !r->Bekliyor() &&
+                    (!yer || r->sessiz_.elapsed() > yer->sessiz_.elapsed()))
+                    yer = r;
+            if (!yer) {
+                reddet(QStringLiteral("okuyucu sınırı dolu"));
+                continue;
+            }
+            ++kapatilanBosta_;
+            emit BostaKapatildi(yer);
+            cikar(yer);
+        }
+        auto* r = new TTcpReader(*this, s);
+        r->dinleyiciden_ = true;
+        ekle(r);
+    }
+}
+
+// Readers of the listening port that have been silent too long are asked
+// whether they work; those that still say nothing are closed.
+void TReaderManager::bostaKontrol() {
+    const qint64 sure = qMax(1, BostaZamanAsimiMs);
+    const qint64 yanitSuresi = qMin<qint64>(5000, sure);
+    const QList<IReader*> okuyucular = readers_.liste_;
+    for (IReader* r : okuyucular) {
+        if (!r->dinleyiciden_ || r->ayrildi_ || r->Bekliyor())
+            continue;
+        if (!r->yoklandi_) {
+            if (r->sessiz_.elapsed() >= sure) {
+                r->yoklandi_ = true;
+                r->yoklama_.start();
+                r->SendCommand(YoklamaOkuyucuNo, 10, QString());
+            }
+        } else if (r->yoklama_.elapsed() >= yanitSuresi) {
+            ++kapatilanBosta_;
+            emit BostaKapatildi(r);
+            cikar(r);
+        }
     }
 }
 
@@ -310,11 +487,52 @@ bool TReaderManager::OpenComPort(const QString& PortName, int BaudRate) {
         return false;
     }
     seri_ = p;
+    seriAd_ = PortName;
+    seriBaud_ = BaudRate;
+    connect(p, &TSeriPort::Koptu, this, &TReaderManager::seriKoptu);
     ekle(new TSeriReader(*this, PortName, *p));
     return true;
 }
 
+// The device went away: its reader leaves, and the port is tried again
+// until the device is back (or Stop).
+void TReaderManager::seriKoptu(const QString& Neden) {
+    const QList<IReader*> okuyucular = readers_.liste_;
+    for (IReader* r : okuyucular)
+        if (dynamic_cast<TSeriReader*>(r))
+            cikar(r);
+    if (!seri_)
+        return;
+    emit SeriPortKoptu(seriAd_, Neden);
+    seriTimer_.start(qMax(1, SeriYenidenAcmaMs));
+}
+
+void TReaderManager::seriDene() {
+    if (!seri_)
+        return;
+    TSeriPortAyarlari a;
+    a.Port = seriAd_;
+    a.BaudHizi = seriBaud_;
+    if (!seri_->Ac(a)) {
+        seriTimer_.start(qMax(1, SeriYenidenAcmaMs));
+        return;
+    }
+    ekle(new TSeriReader(*this, seriAd_, *seri_));
+}
+
 bool TReaderManager::Stop() {
+    durduruluyor_ = true;
+    bostaTimer_.stop();
+    yenidenTimer_.stop();
+    seriTimer_.stop();
+    denemeSuresi_.stop();
+    denemeSuresi_.disconnect(this);
+    if (deneme_) {
+        deneme_->disconnect(this);
+        deneme_->abort();
+        deneme_->deleteLater();
+        deneme_ = nullptr;
+    }
     if (sunucu_) {
         sunucu_->close();
         sunucu_->deleteLater();
@@ -329,6 +547,7 @@ bool TReaderManager::Stop() {
         seri_ = nullptr;
     }
     istemci_ = false;
+    durduruluyor_ = false;
     return true;
 }
 

@@ -11,10 +11,26 @@
 // Texts are handed on through a bounded queue worked off a few at a time
 // from the event loop: a reader that floods texts cannot hold up the window
 // or the other readers; what does not fit is dropped and counted.
+//
+// Listening, only peers of the allowed networks become readers (by default
+// the networks of this computer's own interfaces and loopback); others are
+// closed at once. A reader that has said nothing for BostaZamanAsimiMs is
+// asked whether it works (the alive check) and closed when it does not
+// answer. When all places are taken, a newcomer takes the place of the
+// connection that has been silent longest among those that never said
+// anything: idle or refused connections never keep a reader out.
+//
+// As a client, with OtomatikYenidenBaglan, a connection that is lost or
+// could not be made is tried again, after 1 s, then twice as long each
+// time up to EnUzunBeklemeMs, until Stop. A serial port whose device goes
+// away loses its reader and is opened again as soon as the device is back.
 #include "kartovel/OkuyucuProtokolu.h"
 
+#include <QElapsedTimer>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -32,6 +48,20 @@ class TSeriPort;
 namespace kartovel {
 
 class TReaderManager;
+
+// A network: an address and the length of its prefix.
+using TAg = QPair<QHostAddress, int>;
+
+// The name of a TCP/IP reader: an IPv4 address (also one mapped into IPv6)
+// as "a.b.c.d:port", an IPv6 address as "[address]:port".
+QString TcpOkuyucuAdi(const QHostAddress& Adres, quint16 Port);
+// The reader id of a reader's name: for a TCP/IP reader its address without
+// the port, for a serial reader the whole name.
+QString OkuyucuAdresi(const QString& Ad);
+// The networks of a list of addresses and networks ("10.0.0.5",
+// "192.168.1.0/24", separated by commas, semicolons or blanks); what is no
+// address goes to Gecersiz.
+QList<TAg> AgListesi(const QString& Metin, QStringList* Gecersiz = nullptr);
 
 // One reader.
 class IReader : public QObject {
@@ -54,6 +84,8 @@ public:
     bool SendCommand(quint8 ReaderId, quint8 Command, const QString& Parameter);
     // A command of this reader waits for its reply.
     bool Bekliyor() const { return dongu_ != nullptr; }
+    // The reader has sent a line of the protocol since it joined.
+    bool Konustu() const { return konustu_; }
 
 protected:
     IReader(TReaderManager& Manager, const QString& Name);
@@ -75,6 +107,14 @@ private:
     std::optional<QString> yanit_;
     QEventLoop* dongu_ = nullptr;
     bool ayrildi_ = false;
+    // Since the last line of the protocol (or since it joined).
+    QElapsedTimer sessiz_;
+    bool konustu_ = false;
+    // Asked whether it works, with no line since.
+    bool yoklandi_ = false;
+    QElapsedTimer yoklama_;
+    // Joined through the listening port.
+    bool dinleyiciden_ = false;
 };
 
 // The readers of a manager, in the order they joined.
@@ -101,7 +141,7 @@ public:
     // Connects as a client to the TCP/IP reader at Host:Port; true when
     // connected within the time-out (the event loop runs meanwhile).
     bool Connect(const QString& Host, int Port);
-    // Listens on Port for TCP/IP readers; true when listening.
+    // Listens on DinlemeAdresi:Port for TCP/IP readers; true when listening.
     bool Listen(int Port);
     // Opens the serial port (a device path, or COMn) with its reader; true
     // when open.
@@ -130,6 +170,31 @@ public:
     // Time-out of Connect in ms.
     int BaglanmaZamanAsimi = 5000;
 
+    // Listening: the address listened on, and the networks readers may
+    // come from (unset: YerelAglar()).
+    QHostAddress DinlemeAdresi = QHostAddress(QHostAddress::AnyIPv4);
+    void IzinliAglariAyarla(const QList<TAg>& Aglar) { izinli_ = Aglar; }
+    void IzinliAglariSifirla() { izinli_.reset(); }
+    // The networks of this computer's interfaces, and loopback.
+    static QList<TAg> YerelAglar();
+    bool IzinliMi(const QHostAddress& Adres) const;
+    // Readers that may be connected to a listening manager at once.
+    static constexpr int EnFazlaTcpOkuyucu = 64;
+    // A listening manager's reader silent this long is asked whether it
+    // works (command 10 with YoklamaOkuyucuNo) and closed when no line
+    // comes within min(5 s, this time).
+    int BostaZamanAsimiMs = 60000;
+    quint8 YoklamaOkuyucuNo = 150;
+    int ReddedilenBaglanti() const { return reddedilen_; }
+    int KapatilanBosta() const { return kapatilanBosta_; }
+
+    // Client: try a lost or failed connection again.
+    bool OtomatikYenidenBaglan = false;
+    int IlkBeklemeMs = 1000;
+    int EnUzunBeklemeMs = 30000;
+    // Serial: how often a port whose device went away is tried again.
+    int SeriYenidenAcmaMs = 1000;
+
     int AtilanMetin() const { return atilan_; }
     int AtilanSatir() const { return atilanSatir_; }
 
@@ -140,6 +205,16 @@ signals:
     // The queue of texts was full and began to drop them (once until it has
     // emptied again).
     void KuyrukDoldu();
+    // A connection from Adres was closed at once: Neden tells why.
+    void BaglantiReddedildi(const QString& Adres, const QString& Neden);
+    // A reader was closed for its silence, or to make room (it leaves with
+    // OnDisconnected right after).
+    void BostaKapatildi(kartovel::IReader* Reader);
+    // Client: the reader at Hedef is tried again in BeklemeMs; Neden tells
+    // what went wrong.
+    void YenidenDenenecek(const QString& Hedef, int BeklemeMs, const QString& Neden);
+    // Serial: the device of the port went away; the port is tried again.
+    void SeriPortKoptu(const QString& Port, const QString& Neden);
 
 private:
     friend class IReader;
@@ -152,13 +227,35 @@ private:
     void satirAtildi() { ++atilanSatir_; }
     void kuyruguIsle();
     void yeniBaglanti();
+    void bostaKontrol();
+    void yenidenDene(const QString& Neden);
+    void istemciDene();
+    void seriKoptu(const QString& Neden);
+    void seriDene();
 
     TReaderCollection readers_;
     QTcpServer* sunucu_ = nullptr;
     TSeriPort* seri_ = nullptr;
     bool istemci_ = false;
     bool baglaniyor_ = false;
+    bool durduruluyor_ = false;
     QString hata_;
+
+    std::optional<QList<TAg>> izinli_;
+    QTimer bostaTimer_;
+    int reddedilen_ = 0;
+    int kapatilanBosta_ = 0;
+
+    QString hedefHost_;
+    int hedefPort_ = 0;
+    int bekleme_ = 0;
+    QTimer yenidenTimer_;
+    QTcpSocket* deneme_ = nullptr;
+    QTimer denemeSuresi_;
+
+    QString seriAd_;
+    int seriBaud_ = 0;
+    QTimer seriTimer_;
 
     struct TBekleyen {
         QPointer<IReader> Reader;

@@ -8,9 +8,11 @@
 #include "components/MvFiltreDateEdit.h"
 #include "components/MvNotify.h"
 #include "data/D_GenelU.h"
+#include "data/EssExceptionClassU.h"
 #include "data/Genel.h"
 #include "data/MvStorage.h"
 #include "data/Mesajlar.h"
+#include "lanes/KartSunucusuU.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/Clock.h"
@@ -23,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QNetworkDatagram>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -31,7 +32,7 @@
 #include <QStatusBar>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QUdpSocket>
+#include <stdexcept>
 
 namespace {
 
@@ -40,6 +41,8 @@ constexpr int kKartBildirimMs = 10000;
 constexpr int kAboneBildirimMs = 9000;
 const QString kListeKomutu = QStringLiteral("KOMUT=ABONELIKSURESIBITENLISTESI");
 const QString kBilgiKomutu = QStringLiteral("KOMUT=ABONEBILGISI=");
+// Expiry warnings shown one pop-up each; more are counted in one pop-up.
+constexpr int kEnFazlaTekUyari = 3;
 
 bool izinliMi(const QList<QHostAddress>& Izinli, const QHostAddress& Adres) {
     if (Izinli.isEmpty())
@@ -96,13 +99,21 @@ void TAnaF::AboneKartlariHazirla() {
         return alan;
     };
 
-    UDPServerOzelOkuyucu = new QUdpSocket(this);
+    UDPServerOzelOkuyucu = new TKartSunucusu(this);
     UDPServerOzelOkuyucu->setObjectName(QStringLiteral("UDPServerOzelOkuyucu"));
-    connect(UDPServerOzelOkuyucu, &QUdpSocket::readyRead, this, [this] {
-        while (UDPServerOzelOkuyucu->hasPendingDatagrams()) {
-            const QNetworkDatagram d = UDPServerOzelOkuyucu->receiveDatagram();
-            ui::runGuarded([&] { UDPServerOzelOkuyucuUDPRead(d.data(), d.senderAddress()); });
-        }
+    connect(UDPServerOzelOkuyucu, &TKartSunucusu::Datagram, this,
+            [this](const QByteArray& Veri, const QHostAddress& Gonderen) {
+                ui::runGuarded([&] { UDPServerOzelOkuyucuUDPRead(Veri, Gonderen); });
+            });
+    // Cards the full queue dropped are told in the error log, one block for
+    // each time the queue ran over.
+    connect(UDPServerOzelOkuyucu, &TKartSunucusu::Atildi, this, [this](qint64 Sayi, int Sinir) {
+        const QString m = QStringLiteral("Kart okuyucu kuyruğu doldu: %1 kart okuması atıldı "
+                                         "(kuyrukta en fazla %2 okuma bekleyebilir).")
+                              .arg(Sayi)
+                              .arg(Sinir);
+        if (EssException)
+            EssException->HataYaz(std::runtime_error(m.toUtf8().toStdString()));
     });
 
     AboneUYARI = new QTimer(this);
@@ -140,7 +151,7 @@ void TAnaFAracArayuzu::KartBildirimi(const QString& Metin) {
 // The card server
 
 bool TAnaF::OzelOkuyucuAc() {
-    UDPServerOzelOkuyucu->close();
+    UDPServerOzelOkuyucu->Kapat();
     if (!DepoAcik(FsAyar, QStringLiteral("OZELOKUYUCUKULLAN")))
         return true;
     const QString dinleme = FsAyar.ReadValue(QStringLiteral("OZELOKUYUCUDINLEMEADRESI")).trimmed();
@@ -156,8 +167,8 @@ bool TAnaF::OzelOkuyucuAc() {
     // (or on the broadcast address) receives them; one on a single address
     // takes datagrams sent to that address.
     if (!sayi || port < 1 || port > 65535 || OzelOkuyucuDinlemeAdresi.isNull() ||
-        !UDPServerOzelOkuyucu->bind(OzelOkuyucuDinlemeAdresi, static_cast<quint16>(port))) {
-        UDPServerOzelOkuyucu->close();
+        !UDPServerOzelOkuyucu->Ac(OzelOkuyucuDinlemeAdresi, static_cast<quint16>(port))) {
+        UDPServerOzelOkuyucu->Kapat();
         MesajGoster(QStringLiteral("Ozel okuyucu UDP portu açılamadı."), 1);
         return false;
     }
@@ -249,7 +260,15 @@ void TAnaF::AboneUYARITimer() {
     if (ParkAyariSayi("ABONEBITUYAR") != 1 || tekrar < 0 || gun < 0)
         return;
     const QStringList uyarilar = TAracIslem::AbonelikUyarilari(sys::Clock::currentDateTime().date(), gun);
-    for (const QString& u : uyarilar)
+    // A few subscribers get a pop-up each; more would cover the window, so
+    // they get one that counts them and opens their list.
+    QStringList metinler = uyarilar;
+    if (uyarilar.size() > kEnFazlaTekUyari)
+        metinler = QStringList{QStringLiteral("Aboneliği bitmiş ya da %1 gün içinde bitecek %2 abone var.")
+                                   .arg(gun)
+                                   .arg(uyarilar.size()) +
+                               QStringLiteral("\r\n") + QStringLiteral("Listeyi açmak için tıklayın.")};
+    for (const QString& u : metinler)
         MvNotify1->Notify(QStringLiteral("Abonelik Uyarısı!"), u, kListeKomutu, kAboneBildirimMs, Qt::white,
                           QColor(255, 255, 185));
 }

@@ -70,6 +70,7 @@ class QLineEdit;
 class QStatusBar;
 class QTimer;
 class QUdpSocket;
+class TKartSunucusu;
 class QHostAddress;
 class TMvNotify;
 namespace db {
@@ -598,8 +599,10 @@ public:
     // --- Subscriber cards and notifications ---
     // The notifications of the window: subscriber warnings and card messages.
     TMvNotify* MvNotify1 = nullptr;
-    // Card datagrams of the card-reader agent ("CIHAZID=..;KARTID=..").
-    QUdpSocket* UDPServerOzelOkuyucu = nullptr;
+    // Card datagrams of the card-reader agent ("CIHAZID=..;KARTID=.."),
+    // read on a thread of their own into a bounded queue; what the queue
+    // drops is told in the error log.
+    TKartSunucusu* UDPServerOzelOkuyucu = nullptr;
     // The passes of the subscription expiry warnings.
     QTimer* AboneUYARI = nullptr;
     // Set by a click on a notification, taken by WMBildirimKomutu.

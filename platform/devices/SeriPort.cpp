@@ -149,6 +149,21 @@ bool TSeriPort::Ac(const TSeriPortAyarlari& Ayarlar) {
                 emit VeriGeldi(veri);
         }
     });
+    // A device that has gone keeps the port readable with nothing to read:
+    // left open, the port would be woken again and again at once.
+    connect(p, &QSerialPort::errorOccurred, this, [this, yol = Ayarlar.AygitYolu()](QSerialPort::SerialPortError Hata) {
+        if (!port_ || (Hata != QSerialPort::ReadError && Hata != QSerialPort::ResourceError))
+            return;
+        const QString neden = yol + QStringLiteral(": ") + port_->errorString();
+        // The port object may be inside its own signal: it goes later.
+        QSerialPort* p = port_;
+        port_ = nullptr;
+        p->disconnect(this);
+        p->close();
+        p->deleteLater();
+        hata_ = neden;
+        emit Koptu(neden);
+    });
     return true;
 }
 

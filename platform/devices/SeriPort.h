@@ -41,6 +41,9 @@ struct TSeriPortAyarlari {
 
 // One serial port. Received bytes arrive with VeriGeldi on the thread that
 // owns the port (the main thread). Writes to a closed port are skipped.
+// A device that goes away (an adapter unplugged, the other side of a
+// terminal closed) is closed at once and told with Koptu; the port can
+// then be opened again with Ac.
 class TSeriPort : public QObject {
     Q_OBJECT
 
@@ -62,6 +65,8 @@ public:
 
 signals:
     void VeriGeldi(const QByteArray& Veri);
+    // The device went away; the port is closed. Neden tells why.
+    void Koptu(const QString& Neden);
 
 private:
     QSerialPort* port_ = nullptr;

@@ -187,7 +187,7 @@ void TK_AboneF::olustur() {
     DBDateABONELIKBITIS = new QDateEdit(aracKutusu);
     DBDateABONELIKBITIS->setObjectName(QStringLiteral("DBDateABONELIKBITIS"));
     alanbag::Tarih(DBDateABONELIKBITIS, a, QStringLiteral("ABONELIKBITIS"));
-    DBEditKARTNO = dbEdit(aracKutusu, "DBEditKARTNO", a, "KARTNO");
+    DBEditAboneKartNo = dbEdit(aracKutusu, "DBEditAboneKartNo", a, "KARTNO");
     aracDuzen->addRow(etiket(QStringLiteral("Plaka : "), aracKutusu), DBEditPLAKA);
     aracDuzen->addRow(etiket(QStringLiteral("Marka : "), aracKutusu), DBEditMARKA);
     aracDuzen->addRow(etiket(QStringLiteral("Model : "), aracKutusu), DBEditMODEL);
@@ -195,7 +195,7 @@ void TK_AboneF::olustur() {
     aracDuzen->addRow(etiket(QStringLiteral("Tarife : "), aracKutusu), DBComboUCR_TURU);
     aracDuzen->addRow(DBCheckAKTIF);
     aracDuzen->addRow(etiket(QStringLiteral("Bitiş Tarihi"), aracKutusu), DBDateABONELIKBITIS);
-    aracDuzen->addRow(etiket(QStringLiteral("Kart No"), aracKutusu), DBEditKARTNO);
+    aracDuzen->addRow(etiket(QStringLiteral("Kart No"), aracKutusu), DBEditAboneKartNo);
     sag->addWidget(aracKutusu);
 
     auto* parkKutusu = new QGroupBox(QStringLiteral("Park Girişleri"), TabAbone);
@@ -278,7 +278,7 @@ void TK_AboneF::olustur() {
     DBComboAracUCR_TURU = new QComboBox(TabAraclar);
     DBComboAracUCR_TURU->setObjectName(QStringLiteral("DBComboAracUCR_TURU"));
     alanbag::Secenek(DBComboAracUCR_TURU, r, QStringLiteral("UCR_TURU"), {});
-    DBEditAracKARTNO = dbEdit(TabAraclar, "DBEditAracKARTNO", r, "KARTNO");
+    DBEditAboneKartNoArac = dbEdit(TabAraclar, "DBEditAboneKartNoArac", r, "KARTNO");
     aracForm->addWidget(etiket(QStringLiteral("Şoför Adı Soyadı : "), TabAraclar), 0, 0);
     aracForm->addWidget(DBEditSOFOR, 0, 1, 1, 3);
     aracForm->addWidget(etiket(QStringLiteral("Plaka : "), TabAraclar), 1, 0);
@@ -292,7 +292,7 @@ void TK_AboneF::olustur() {
     aracForm->addWidget(etiket(QStringLiteral("Tarife : "), TabAraclar), 3, 0);
     aracForm->addWidget(DBComboAracUCR_TURU, 3, 1);
     aracForm->addWidget(etiket(QStringLiteral("Abone Kart No : "), TabAraclar), 3, 2);
-    aracForm->addWidget(DBEditAracKARTNO, 3, 3);
+    aracForm->addWidget(DBEditAboneKartNoArac, 3, 3);
     aracForm->addWidget(etiket(QStringLiteral("Açıklama : "), TabAraclar), 4, 0);
     aracForm->addWidget(DBMemoAracACIKLAMA, 4, 1, 1, 3);
     aracForm->setColumnStretch(1, 1);

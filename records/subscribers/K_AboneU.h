@@ -56,7 +56,7 @@ public:
     QComboBox* DBComboUCR_TURU = nullptr;
     QCheckBox* DBCheckAKTIF = nullptr;
     QDateEdit* DBDateABONELIKBITIS = nullptr;
-    TMvDBCustomEdit* DBEditKARTNO = nullptr;
+    TMvDBCustomEdit* DBEditAboneKartNo = nullptr;
     QButtonGroup* DBRadioPARKGIRISI = nullptr;
     QSpinBox* DBSpinDISYIKAMA = nullptr;
     QSpinBox* DBSpinICYIKAMA = nullptr;
@@ -76,7 +76,7 @@ public:
     TMvDBCustomEdit* DBEditAracRENK = nullptr;
     QPlainTextEdit* DBMemoAracACIKLAMA = nullptr;
     QComboBox* DBComboAracUCR_TURU = nullptr;
-    TMvDBCustomEdit* DBEditAracKARTNO = nullptr;
+    TMvDBCustomEdit* DBEditAboneKartNoArac = nullptr;
     TBiDiDBNavigator* BiDiDBNavigator2 = nullptr;
 
     // The month's washes of the current subscriber.

@@ -7,17 +7,24 @@
 #include "platform/db/Database.h"
 #include "tests/e2e/CalisanProgram.h"
 #include "tests/support/BosPort.h"
+#include "tests/support/PtyCifti.h"
 #include "tests/support/SqlSatir.h"
 #include "tests/support/TempDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
 #include <csignal>
+#include <unistd.h>
 #include <memory>
 
 #ifndef KARTOVEL
@@ -153,4 +160,130 @@ TEST(KartovelE2E, ACardAtTheReaderReachesVandrel2ThroughKartovelAndOpensTheEntry
     EXPECT_EQ(satirlar[0].at("PLAKA").toString(), "34 KRT 01");
     EXPECT_EQ(satirlar[0].at("ABONE").toString(), "1");
     EXPECT_EQ(satirlar[0].at("ARACDURUM").toString(), "I");
+}
+
+namespace {
+
+// CPU time (user and system) of a running process, in seconds.
+double islemciSuresi(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray s = f.readAll();
+    // The fields after the program's name in parentheses: utime and stime
+    // are the 12th and 13th of them.
+    const QList<QByteArray> alanlar = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    if (alanlar.size() < 13)
+        return -1;
+    return (alanlar[11].toDouble() + alanlar[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// True while the process holds the file open.
+bool acikTutuyor(qint64 pid, const QString& yol) {
+    const QDir d(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& ad : d.entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files | QDir::AllEntries))
+        if (QFileInfo(d.filePath(ad)).symLinkTarget() == yol)
+            return true;
+    return false;
+}
+
+QString ptsler(qint64 pid) {
+    QStringList l;
+    const QDir d(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& ad : d.entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files | QDir::AllEntries))
+        l << QFileInfo(d.filePath(ad)).symLinkTarget();
+    return l.join(' ');
+}
+
+QList<QByteArray> datagramlar(QUdpSocket& s) {
+    QList<QByteArray> l;
+    while (s.hasPendingDatagrams()) {
+        QByteArray d(int(s.pendingDatagramSize()), '\0');
+        s.readDatagram(d.data(), d.size());
+        l << d;
+    }
+    return l;
+}
+
+} // namespace
+
+// The built Kartovel alone, started before its TCP/IP reader is up and with
+// a serial reader that is unplugged for a while and plugged back: it
+// connects to the TCP/IP reader once that starts, idles while the serial
+// device is away and takes its cards again once it is back.
+TEST(KartovelE2E, AReaderStartedAfterTheAgentAndASerialReaderPluggedBackBothReachTheDatagrams) {
+    testsupport::TempDir kartovelEvi;
+    QUdpSocket alici;
+    ASSERT_TRUE(alici.bind(QHostAddress::LocalHost, 0));
+    const quint16 okuyucuPortu = testsupport::bosPort();
+    const QString aygit = kartovelEvi.file(QStringLiteral("ttyKartE2e%1").arg(QCoreApplication::applicationPid()));
+    auto seri = std::make_unique<testsupport::PtyCifti>();
+    ASSERT_TRUE(seri->Hazir());
+    ASSERT_TRUE(QFile::link(seri->Yol(), aygit));
+    ASSERT_TRUE(dosyaYaz(kartovelEvi.file("kartovel.ini"), "[Kartovel]\r\nDagiticiAdres=127.0.0.1\r\n"));
+    ASSERT_TRUE(dosyaYaz(kartovelEvi.file("tcpreader.ini"),
+                         "[TCPReader]\r\nSunucu=127.0.0.1\r\nPort=" + QByteArray::number(okuyucuPortu) +
+                             "\r\nUDPPort=" + QByteArray::number(alici.localPort()) +
+                             "\r\nOtoBaglanti=1\r\nappclient=1\r\nappserver=0\r\n"));
+    ASSERT_TRUE(dosyaYaz(kartovelEvi.file("usbreader.ini"),
+                         "[ComReader]\r\nComport=" + aygit.toLocal8Bit() + "\r\nOtoBaglanti=1\r\nBroadCast=1\r\n"));
+    QProcess kartovel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KARTOVEL_HOME", kartovelEvi.path());
+    env.insert("XDG_CONFIG_HOME", kartovelEvi.file("config"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    kartovel.setProcessEnvironment(env);
+    kartovel.setProcessChannelMode(QProcess::ForwardedChannels);
+    kartovel.start(QStringLiteral(KARTOVEL), {});
+    ASSERT_TRUE(kartovel.waitForStarted(30000));
+    auto bitir = qScopeGuard([&] {
+        kartovel.kill();
+        kartovel.waitForFinished(10000);
+    });
+
+    // The serial reader is there from the start.
+    auto kartBekle = [&](const QByteArray& beklenen) {
+        QList<QByteArray> gelen;
+        testsupport::bekle([&] {
+            gelen += datagramlar(alici);
+            return !gelen.isEmpty();
+        }, 30000, 20);
+        return gelen == QList<QByteArray>{beklenen};
+    };
+    ASSERT_TRUE(testsupport::bekle([&] { return acikTutuyor(kartovel.processId(), seri->Yol()); }, 60000, 20));
+    ASSERT_TRUE(seri->Yaz("T150:K0111111111\n"));
+    EXPECT_TRUE(kartBekle("CIHAZID=" + aygit.toLocal8Bit() + ";KARTID=11111111"));
+    seri->Birak();
+
+    // The TCP/IP reader starts a few seconds after the agent.
+    QTcpServer okuyucu;
+    ASSERT_TRUE(okuyucu.listen(QHostAddress::LocalHost, okuyucuPortu));
+    ASSERT_TRUE(okuyucu.waitForNewConnection(60000)) << "Kartovel did not connect to the reader that started late";
+    std::unique_ptr<QTcpSocket> baglanti(okuyucu.nextPendingConnection());
+    baglanti->write("T150:K0112345678\n");
+    ASSERT_TRUE(baglanti->waitForBytesWritten(5000));
+    EXPECT_TRUE(kartBekle("CIHAZID=127.0.0.1;KARTID=12345678"));
+
+    // The serial device is unplugged: the agent waits without spinning.
+    const double once = islemciSuresi(kartovel.processId());
+    QElapsedTimer saat;
+    saat.start();
+    seri.reset();
+    testsupport::bekle([] { return false; }, 3000, 50);
+    const double cpu = islemciSuresi(kartovel.processId()) - once;
+    const double gecen = saat.elapsed() / 1000.0;
+    ASSERT_GE(once, 0);
+    EXPECT_LT(cpu, 0.25 * gecen) << "Kartovel used " << cpu << " s of CPU in " << gecen << " s";
+
+    // Plugged back behind the same path: its cards go out again.
+    seri = std::make_unique<testsupport::PtyCifti>();
+    ASSERT_TRUE(seri->Hazir());
+    ASSERT_TRUE(QFile::remove(aygit));
+    ASSERT_TRUE(QFile::link(seri->Yol(), aygit));
+    ASSERT_TRUE(testsupport::bekle([&] { return acikTutuyor(kartovel.processId(), seri->Yol()); }, 30000, 20))
+        << "Kartovel did not open the device again " << seri->Yol().toStdString() << " : " << ptsler(kartovel.processId()).toStdString();
+    seri->Birak();
+    ASSERT_TRUE(seri->Yaz("T150:K0122222222\n"));
+    EXPECT_TRUE(kartBekle("CIHAZID=" + aygit.toLocal8Bit() + ";KARTID=22222222"));
+    EXPECT_EQ(kartovel.state(), QProcess::Running);
 }

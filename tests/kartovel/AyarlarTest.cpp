@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -108,6 +109,15 @@ TEST(KartovelAyarlari, SavedFilesKeepEveryValueAndTheStartWithLoginEntryFollowsT
     const QString giris = sys::XdgAutostart::entryPath(QStringLiteral("MORDAVEN - Lectavo"));
     EXPECT_TRUE(giris.startsWith(ortam.path()));
     EXPECT_TRUE(QFileInfo::exists(giris));
+    // The agent runs on its own folder: the session starts it there.
+    QFile girisDosyasi(giris);
+    ASSERT_TRUE(girisDosyasi.open(QIODevice::ReadOnly));
+    const QByteArray exec = "Exec=" + sys::XdgAutostart::execValue({QStringLiteral("env"),
+                                                                      QStringLiteral("KARTOVEL_HOME=") + ortam.path(),
+                                                                      QCoreApplication::applicationFilePath()})
+                                          .toUtf8();
+    EXPECT_TRUE(girisDosyasi.readAll().contains(exec + '\n')) << exec.toStdString();
+    girisDosyasi.close();
     // The USB page's box is unticked: its save removes the entry.
     ASSERT_TRUE(f.SeriPortAyarlariKaydet());
     EXPECT_EQ(ortam.dosyaOku(QStringLiteral("usbreader.ini")), usb);
@@ -126,7 +136,8 @@ TEST(KartovelAyarlari, TheServiceSettingsAreMadeWithTheirDefaultsForTheOwnerOnly
     const QString yol = ortam.file(QStringLiteral("kartovel.ini"));
     EXPECT_EQ(ortam.dosyaOku(QStringLiteral("kartovel.ini")),
               QByteArray("[Kartovel]\r\nDagiticiAdres=255.255.255.255\r\nYetkiliKullanici=SYSDBA\r\n"
-                         "YetkiliSifre=masterkey\r\n"));
+                         "YetkiliSifre=masterkey\r\nDinlemeAdresi=0.0.0.0\r\nIzinliOkuyucular=\r\n"
+                         "BostaZamanAsimi=60\r\n"));
     EXPECT_EQ(QFile::permissions(yol) & kBaskalari, QFileDevice::Permissions());
 
     // A file another program left readable by everyone is made the owner's again.

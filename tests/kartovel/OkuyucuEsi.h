@@ -67,8 +67,12 @@ public:
         connect(soket, &QTcpSocket::readyRead, this,
                 [this] { toplayici.ekle(soket->readAll(), [this](const QByteArray& y) { soket->write(y); }); });
     }
-    bool baglan(quint16 port) {
-        soket->connectToHost(QHostAddress::LocalHost, port);
+    // Connects from the address Kaynak (any when null) to Hedef:port.
+    bool baglan(quint16 port, const QHostAddress& Kaynak = QHostAddress(),
+                const QHostAddress& Hedef = QHostAddress(QHostAddress::LocalHost)) {
+        if (!Kaynak.isNull() && !soket->bind(Kaynak, 0))
+            return false;
+        soket->connectToHost(Hedef, port);
         return soket->waitForConnected(5000);
     }
     void gonder(const QByteArray& b) {

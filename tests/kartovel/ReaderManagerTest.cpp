@@ -217,3 +217,244 @@ TEST(ReaderManager, AFloodingReaderFillsABoundedQueueAndAnotherReaderStillGetsTh
     ASSERT_TRUE(bekle([&] { return ol.metinler.last().second == "K0155555555"; }, 5000));
     EXPECT_EQ(m.AtilanSatir(), 1);
 }
+
+// ---------------------------------------------------------------------------
+// The listening port: who may become a reader, silent connections, the
+// limit of connections.
+
+namespace {
+
+struct IzinDurumu {
+    const char* ad;
+    const char* dinleme;   // the address listened on
+    const char* izinli;    // the allowed readers ("-": unset)
+    bool birdenGelen;      // from 127.0.0.1 (to the listened address)
+    bool ikidenGelen;      // from 127.0.0.2
+};
+
+class OkuyucuIzni : public ::testing::TestWithParam<IzinDurumu> {};
+
+} // namespace
+
+TEST_P(OkuyucuIzni, OnlyReadersOfTheAllowedNetworksJoinAndTheOthersAreClosedAtOnce) {
+    const IzinDurumu& d = GetParam();
+    TReaderManager m;
+    Olaylar ol(m);
+    QStringList reddedilen;
+    QObject::connect(&m, &TReaderManager::BaglantiReddedildi,
+                     [&](const QString& a, const QString&) { reddedilen << a; });
+    m.DinlemeAdresi = QHostAddress(QString::fromLatin1(d.dinleme));
+    if (QByteArray(d.izinli) != "-")
+        m.IzinliAglariAyarla(kartovel::AgListesi(QString::fromLatin1(d.izinli)));
+    const quint16 port = testsupport::bosPort();
+    ASSERT_TRUE(m.Listen(port)) << m.Hata().toStdString();
+    const QHostAddress hedef =
+        m.DinlemeAdresi == QHostAddress(QHostAddress::AnyIPv4) ? QHostAddress(QHostAddress::LocalHost) : m.DinlemeAdresi;
+
+    int beklenenKatilan = 0, beklenenRed = 0;
+    for (const auto& [kaynak, kabul] : {std::pair{"127.0.0.1", d.birdenGelen}, std::pair{"127.0.0.2", d.ikidenGelen}}) {
+        SCOPED_TRACE(kaynak);
+        TcpOkuyucu o;
+        ASSERT_TRUE(o.baglan(port, QHostAddress(QString::fromLatin1(kaynak)), hedef));
+        if (kabul) {
+            ++beklenenKatilan;
+            ASSERT_TRUE(bekle([&] { return ol.katilan.size() == beklenenKatilan; }, 5000));
+            EXPECT_TRUE(ol.katilan.last().startsWith(QString::fromLatin1(kaynak) + ':'));
+            // Its card is taken.
+            o.gonder("T150:K0112345678\n");
+            ASSERT_TRUE(bekle([&] { return ol.metinler.size() == beklenenKatilan; }, 5000));
+        } else {
+            ++beklenenRed;
+            // Closed by the agent before it could say anything.
+            ASSERT_TRUE(bekle([&] { return o.soket->state() == QAbstractSocket::UnconnectedState; }, 5000));
+            EXPECT_EQ(reddedilen.last(), QString::fromLatin1(kaynak));
+            o.gonder("T150:K0187654321\n");
+        }
+        o.soket->abort();
+        ASSERT_TRUE(bekle([&] { return m.Readers().Count() == 0; }, 5000));
+    }
+    testsupport::bekle([] { return false; }, 100);
+    EXPECT_EQ(ol.katilan.size(), beklenenKatilan);
+    EXPECT_EQ(ol.metinler.size(), beklenenKatilan);
+    EXPECT_EQ(m.ReddedilenBaglanti(), beklenenRed);
+    EXPECT_EQ(reddedilen.size(), beklenenRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Izinler, OkuyucuIzni,
+    ::testing::Values(IzinDurumu{"DefaultTheComputersOwnNetworks", "0.0.0.0", "-", true, true},
+                      IzinDurumu{"OneAllowedReaderAddress", "0.0.0.0", "127.0.0.2", false, true},
+                      IzinDurumu{"AnAllowedNetwork", "0.0.0.0", "10.0.0.0/8, 127.0.0.2/31", false, true},
+                      IzinDurumu{"AListWithoutThePeers", "0.0.0.0", "192.168.1.10", false, false},
+                      IzinDurumu{"ListeningOnOneAddressOnly", "127.0.0.2", "-", true, true}),
+    [](const ::testing::TestParamInfo<IzinDurumu>& i) { return std::string(i.param.ad); });
+
+TEST(ReaderManager, ASilentConnectionIsAskedWhetherItWorksAndClosedWhenItDoesNotAnswer) {
+    TReaderManager m;
+    Olaylar ol(m);
+    QStringList kapatilan;
+    QObject::connect(&m, &TReaderManager::BostaKapatildi, [&](IReader* r) { kapatilan << r->Name(); });
+    m.BostaZamanAsimiMs = 300;
+    m.YoklamaOkuyucuNo = 7;
+    const quint16 port = testsupport::bosPort();
+    ASSERT_TRUE(m.Listen(port));
+    TcpOkuyucu sessiz, cevapli, kartli;
+    cevapli.toplayici.yanitla = o;
+    ASSERT_TRUE(sessiz.baglan(port));
+    ASSERT_TRUE(cevapli.baglan(port));
+    ASSERT_TRUE(kartli.baglan(port));
+    ASSERT_TRUE(bekle([&] { return ol.katilan.size() == 3; }, 5000));
+    const QString sessizAdi = ol.katilan[0];
+
+    // A reader that reads cards now and then is never asked.
+    QTimer kartZamani;
+    QObject::connect(&kartZamani, &QTimer::timeout, [&] { kartli.gonder("T7:K0112345678\n"); });
+    kartZamani.start(100);
+    ASSERT_TRUE(bekle([&] { return sessiz.soket->state() == QAbstractSocket::UnconnectedState; }, 10000));
+    EXPECT_EQ(kapatilan, QStringList({sessizAdi}));
+    EXPECT_EQ(ol.ayrilan, QStringList({sessizAdi}));
+    // The silent one was asked with the alive check before it was closed.
+    EXPECT_EQ(sessiz.satirlar(), QList<QByteArray>({"C1:7:10:"}));
+
+    // The one that answers stays, asked again after each silence.
+    testsupport::bekle([] { return false; }, 1000);
+    kartZamani.stop();
+    EXPECT_EQ(m.Readers().Count(), 2);
+    EXPECT_GE(cevapli.satirlar().size(), 2);
+    for (const QByteArray& s : cevapli.satirlar())
+        EXPECT_TRUE(s.startsWith('C') && s.endsWith(":7:10:")) << s.toStdString();
+    EXPECT_TRUE(kartli.satirlar().isEmpty());
+    EXPECT_EQ(m.KapatilanBosta(), 1);
+}
+
+TEST(ReaderManager, SixtyFourIdleConnectionsNeverKeepAReaderOut) {
+    TReaderManager m;
+    Olaylar ol(m);
+    const quint16 port = testsupport::bosPort();
+    ASSERT_TRUE(m.Listen(port));
+    constexpr int kSinir = TReaderManager::EnFazlaTcpOkuyucu;
+    std::vector<std::unique_ptr<TcpOkuyucu>> bostakiler;
+    for (int i = 0; i < kSinir; ++i) {
+        bostakiler.push_back(std::make_unique<TcpOkuyucu>());
+        ASSERT_TRUE(bostakiler.back()->baglan(port));
+        ASSERT_TRUE(bekle([&] { return m.Readers().Count() == i + 1; }, 5000));
+    }
+    ASSERT_TRUE(bekle([&] { return m.Readers().Count() == kSinir; }, 10000));
+
+    // The reader takes the place of the connection silent longest.
+    TcpOkuyucu okuyucu;
+    ASSERT_TRUE(okuyucu.baglan(port));
+    ASSERT_TRUE(bekle([&] { return ol.katilan.size() == kSinir + 1; }, 5000));
+    ASSERT_TRUE(bekle([&] { return bostakiler[0]->soket->state() == QAbstractSocket::UnconnectedState; }, 5000));
+    EXPECT_EQ(m.Readers().Count(), kSinir);
+    okuyucu.gonder("T150:K0112345678\n");
+    ASSERT_TRUE(bekle([&] { return ol.metinler.size() == 1; }, 5000));
+    EXPECT_EQ(ol.metinler[0].first, ol.katilan.last());
+    EXPECT_EQ(m.KapatilanBosta(), 1);
+
+    // Once every connection has spoken, a newcomer is refused and the
+    // readers stay.
+    for (int i = 1; i < kSinir; ++i)
+        bostakiler[i]->gonder("R99:o\n");
+    testsupport::bekle([] { return false; }, 300);
+    TcpOkuyucu fazla;
+    ASSERT_TRUE(fazla.baglan(port));
+    ASSERT_TRUE(bekle([&] { return fazla.soket->state() == QAbstractSocket::UnconnectedState; }, 5000));
+    EXPECT_EQ(m.ReddedilenBaglanti(), 1);
+    EXPECT_EQ(m.Readers().Count(), kSinir);
+    EXPECT_TRUE(m.Readers().Contains(ol.katilan[kSinir]));
+    okuyucu.gonder("T150:K0187654321\n");
+    ASSERT_TRUE(bekle([&] { return ol.metinler.size() == 2; }, 5000));
+}
+
+// ---------------------------------------------------------------------------
+// As a client: the reader is connected to again.
+
+TEST(ReaderManager, AsClientItConnectsAgainWithABackOffToAReaderThatStartsLateOrDrops) {
+    TReaderManager m;
+    Olaylar ol(m);
+    QList<int> beklemeler;
+    QStringList nedenler;
+    QObject::connect(&m, &TReaderManager::YenidenDenenecek, [&](const QString&, int ms, const QString& neden) {
+        beklemeler << ms;
+        nedenler << neden;
+    });
+    m.OtomatikYenidenBaglan = true;
+    m.IlkBeklemeMs = 100;
+    m.EnUzunBeklemeMs = 400;
+    const quint16 port = testsupport::bosPort();
+
+    // Nobody listens yet: the first attempt fails and the manager goes on.
+    EXPECT_FALSE(m.Connect(QStringLiteral("127.0.0.1"), port));
+    EXPECT_TRUE(m.Active());
+    ASSERT_TRUE(bekle([&] { return beklemeler.size() >= 5; }, 10000));
+    EXPECT_EQ(beklemeler.mid(0, 5), QList<int>({100, 200, 400, 400, 400}));
+    EXPECT_TRUE(ol.katilan.isEmpty());
+
+    // The reader starts.
+    QTcpServer okuyucuSunucusu;
+    ASSERT_TRUE(okuyucuSunucusu.listen(QHostAddress::LocalHost, port));
+    std::unique_ptr<QTcpSocket> baglanti;
+    QObject::connect(&okuyucuSunucusu, &QTcpServer::newConnection,
+                     [&] { baglanti.reset(okuyucuSunucusu.nextPendingConnection()); });
+    ASSERT_TRUE(bekle([&] { return ol.katilan.size() == 1 && baglanti; }, 5000));
+    const QString ad = QStringLiteral("127.0.0.1:") + QString::number(port);
+    EXPECT_EQ(ol.katilan, QStringList({ad}));
+    baglanti->write("T150:K0112345678\n");
+    ASSERT_TRUE(bekle([&] { return ol.metinler.size() == 1; }, 5000));
+
+    // It drops: it is connected to again, the wait starting over.
+    const int once = beklemeler.size();
+    baglanti->abort();
+    baglanti.reset();
+    ASSERT_TRUE(bekle([&] { return ol.katilan.size() == 2 && baglanti; }, 5000));
+    EXPECT_EQ(ol.ayrilan, QStringList({ad}));
+    ASSERT_GT(beklemeler.size(), once);
+    EXPECT_EQ(beklemeler[once], 100);
+    EXPECT_EQ(nedenler[once], QStringLiteral("bağlantı kesildi"));
+    EXPECT_TRUE(m.Active());
+
+    // Stopped, it is not tried any more.
+    EXPECT_TRUE(m.Stop());
+    EXPECT_FALSE(m.Active());
+    const int son = beklemeler.size();
+    testsupport::bekle([] { return false; }, 500);
+    EXPECT_EQ(beklemeler.size(), son);
+    EXPECT_EQ(ol.katilan.size(), 2);
+}
+
+// ---------------------------------------------------------------------------
+// Names of TCP/IP readers and the allowed networks
+
+TEST(ReaderManager, ReaderNamesGiveTheirAddressForIPv4AndIPv6AndTheNetworkListIsRead) {
+    struct Ad {
+        const char* ad;
+        const char* adres;
+        quint16 port;
+        const char* beklenenAd;
+        const char* beklenenId;
+    };
+    const Ad adlar[] = {
+        {"IPv4", "10.0.0.5", 5000, "10.0.0.5:5000", "10.0.0.5"},
+        {"IPv4 mapped into IPv6", "::ffff:192.168.1.7", 1989, "192.168.1.7:1989", "192.168.1.7"},
+        {"IPv6 loopback", "::1", 41000, "[::1]:41000", "::1"},
+        {"IPv6", "fd00::1:5", 1989, "[fd00::1:5]:1989", "fd00::1:5"},
+    };
+    for (const Ad& a : adlar) {
+        SCOPED_TRACE(a.ad);
+        const QString ad = kartovel::TcpOkuyucuAdi(QHostAddress(QString::fromLatin1(a.adres)), a.port);
+        EXPECT_EQ(ad, QString::fromLatin1(a.beklenenAd));
+        EXPECT_EQ(kartovel::OkuyucuAdresi(ad), QString::fromLatin1(a.beklenenId));
+    }
+    // A serial reader's id is its whole name.
+    EXPECT_EQ(kartovel::OkuyucuAdresi(QStringLiteral("/dev/ttyUSB0")), QStringLiteral("/dev/ttyUSB0"));
+
+    QStringList gecersiz;
+    const QList<kartovel::TAg> l =
+        kartovel::AgListesi(QStringLiteral(" 127.0.0.2; 10.1.0.0/16,okuyucu  fd00::/8 10.0.0.300"), &gecersiz);
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[0], kartovel::TAg(QHostAddress(QStringLiteral("127.0.0.2")), 32));
+    EXPECT_EQ(l[1], kartovel::TAg(QHostAddress(QStringLiteral("10.1.0.0")), 16));
+    EXPECT_EQ(l[2].second, 8);
+    EXPECT_EQ(gecersiz, QStringList({QStringLiteral("okuyucu"), QStringLiteral("10.0.0.300")}));
+}

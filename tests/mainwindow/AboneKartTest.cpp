@@ -6,6 +6,8 @@
 #include "components/MvFiltreDateEdit.h"
 #include "components/MvNotify.h"
 #include "components/NotifyU.h"
+#include "data/EssExceptionClassU.h"
+#include "lanes/KartSunucusuU.h"
 #include "platform/sys/Clock.h"
 #include "platform/text/Cp1254.h"
 #include "tests/support/Bekle.h"
@@ -16,6 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 #include <QUdpSocket>
 #include <iterator>
 #include <random>
@@ -46,6 +51,12 @@ public:
 private:
     QUdpSocket soket;
 };
+
+// True while nobody holds the UDP port on any address.
+bool portBos(quint16 Port) {
+    QUdpSocket s;
+    return s.bind(QHostAddress::AnyIPv4, Port, QUdpSocket::DontShareAddress);
+}
 
 quint16 bosUdpPortu() {
     QUdpSocket s;
@@ -522,24 +533,120 @@ TEST_F(AboneKartTest, CardServerReopensAndABusyPortGivesItsMessage) {
     istasyon(QStringLiteral("OZELOKUYUCUPORT"), QString::number(port));
     ASSERT_TRUE(f->OzelOkuyucuAc());
     ASSERT_TRUE(f->OzelOkuyucuAc());   // closes what it opened first
-    EXPECT_EQ(f->UDPServerOzelOkuyucu->localPort(), port);
+    EXPECT_EQ(f->UDPServerOzelOkuyucu->Port(), port);
     EXPECT_TRUE(cevaplar.records().empty());
 
     // Switched off: the port is given back.
     istasyon(QStringLiteral("OZELOKUYUCUKULLAN"), QStringLiteral("False"));
     ASSERT_TRUE(f->OzelOkuyucuAc());
-    EXPECT_EQ(f->UDPServerOzelOkuyucu->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_FALSE(f->UDPServerOzelOkuyucu->Acik());
+    EXPECT_TRUE(portBos(port));
 
     QUdpSocket baskasi;
     ASSERT_TRUE(baskasi.bind(QHostAddress::AnyIPv4, port, QUdpSocket::DontShareAddress));
     istasyon(QStringLiteral("OZELOKUYUCUKULLAN"), QStringLiteral("True"));
     EXPECT_FALSE(f->OzelOkuyucuAc());
     EXPECT_EQ(kutular(), QStringList{QStringLiteral("Ozel okuyucu UDP portu açılamadı.")});
-    EXPECT_EQ(f->UDPServerOzelOkuyucu->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_FALSE(f->UDPServerOzelOkuyucu->Acik());
 
     istasyon(QStringLiteral("OZELOKUYUCUPORT"), QStringLiteral("yok"));
     EXPECT_FALSE(f->OzelOkuyucuAc());
     EXPECT_EQ(kutular().size(), 2);
+}
+
+// ---------------------------------------------------------------------------
+// Bursts of cards
+
+class KartYiginiTest : public AboneKartTest {
+protected:
+    // Subscribers 1..n with the cards 10000001.. and the plates "34 KY 1"..
+    void aboneler(int n) {
+        calistir(QStringLiteral(
+                     "INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, KARTNO, AKTIF, PARKGIRISI, UYAR, "
+                     "ABONELIKBITIS) WITH RECURSIVE N AS (SELECT 1 AS I FROM RDB$DATABASE UNION ALL "
+                     "SELECT I + 1 FROM N WHERE I < %1) SELECT I, 'Ayşe', 'Yılmaz', '34 KY ' || I, 10000000 + I, "
+                     "'1', 3, 0, '2024-06-30' FROM N")
+                     .arg(n));
+    }
+    void ac() {
+        port = bosUdpPortu();
+        istasyon(QStringLiteral("OZELOKUYUCUKULLAN"), QStringLiteral("True"));
+        istasyon(QStringLiteral("OZELOKUYUCUPORT"), QString::number(port));
+        istasyon(QStringLiteral("OZELOKUYUCUDINLEMEADRESI"), QStringLiteral("127.0.0.1"));
+        ASSERT_TRUE(f->OzelOkuyucuAc());
+    }
+    // The cards of subscribers 1..n, sent as fast as the socket takes them,
+    // without the window's event loop running in between.
+    void yigin(int n) {
+        QUdpSocket ajan;
+        ASSERT_TRUE(ajan.bind(QHostAddress::LocalHost, 0));
+        for (int i = 1; i <= n; ++i)
+            ASSERT_GT(ajan.writeDatagram("CIHAZID=7;KARTID=" + QByteArray::number(10000000 + i), QHostAddress::LocalHost,
+                                         port),
+                      0);
+    }
+    QString hataGunlugu() const {
+        QFile d(f->EssException->Secenekler().LogDosyasi);
+        return d.open(QIODevice::ReadOnly) ? text::fromCp1254(d.readAll()) : QString();
+    }
+    quint16 port = 0;
+};
+
+TEST_F(KartYiginiTest, AThousandCardsAtOnceAreAllQueuedAndCarriedOutInTheirOrder) {
+    constexpr int kSayi = 1000;
+    aboneler(kSayi);
+    ac();
+    const TKartSunucusu& sunucu = *f->UDPServerOzelOkuyucu;
+    yigin(kSayi);
+    ASSERT_TRUE(testsupport::bekle([&] { return sunucu.Islenen() + sunucu.Atilan() >= kSayi; }, 120000))
+        << "queued " << sunucu.Kuyruga() << ", carried out " << sunucu.Islenen() << ", dropped "
+        << sunucu.Atilan();
+    EXPECT_EQ(sunucu.Kuyruga(), kSayi);
+    EXPECT_EQ(sunucu.Islenen(), kSayi);
+    EXPECT_EQ(sunucu.Atilan(), 0);
+    EXPECT_EQ(hareketSayisi(), kSayi);
+    EXPECT_EQ(girisBariyerleri.size(), size_t(kSayi));
+    // In the order they were read: the movement keys follow the cards.
+    EXPECT_EQ(deger(QStringLiteral("SELECT PLAKA FROM HAREKET ORDER BY BLHRKKODU ROWS 1")).toString(), "34 KY 1");
+    EXPECT_EQ(deger(QStringLiteral("SELECT PLAKA FROM HAREKET ORDER BY BLHRKKODU DESC ROWS 1")).toString(),
+              "34 KY 1000");
+    EXPECT_FALSE(hataGunlugu().contains(QStringLiteral("Kart okuyucu kuyruğu")));
+}
+
+TEST_F(KartYiginiTest, CardsBeyondAFullQueueAreDroppedCountedAndToldInTheErrorLog) {
+    aboneler(300);
+    f->UDPServerOzelOkuyucu->SinirAyarla(50);
+    ac();
+    const TKartSunucusu& sunucu = *f->UDPServerOzelOkuyucu;
+    // The window is busy while 300 cards come: the reader thread alone
+    // takes them.
+    yigin(300);
+    QElapsedTimer t;
+    t.start();
+    while (sunucu.Kuyruga() + sunucu.Atilan() < 300 && t.elapsed() < 30000)
+        QThread::msleep(5);
+    EXPECT_EQ(sunucu.Kuyruga(), 50);
+    EXPECT_EQ(sunucu.Atilan(), 250);
+    EXPECT_EQ(sunucu.Islenen(), 0);
+
+    ASSERT_TRUE(testsupport::bekle([&] { return sunucu.Islenen() == 50 && sunucu.Bekleyen() == 0; }, 60000));
+    ASSERT_TRUE(testsupport::bekle([&] { return hataGunlugu().contains(QStringLiteral("kuyruğu")); }, 5000));
+    EXPECT_EQ(hareketSayisi(), 50);
+    EXPECT_EQ(hareketler(QStringLiteral("34 KY 50")).size(), 1u);
+    EXPECT_EQ(hareketler(QStringLiteral("34 KY 51")).size(), 0u);
+    const QString gunluk = hataGunlugu();
+    EXPECT_EQ(gunluk.count(QStringLiteral("Kart okuyucu kuyruğu doldu")), 1) << gunluk.toStdString();
+    EXPECT_TRUE(gunluk.contains(
+        QStringLiteral("Kart okuyucu kuyruğu doldu: 250 kart okuması atıldı (kuyrukta en fazla 50 okuma bekleyebilir).")))
+        << gunluk.toStdString();
+
+    // With room again the next cards go through, and nothing more is told.
+    QUdpSocket ajan;
+    ASSERT_TRUE(ajan.bind(QHostAddress::LocalHost, 0));
+    ajan.writeDatagram("CIHAZID=7;KARTID=10000300", QHostAddress::LocalHost, port);
+    ASSERT_TRUE(testsupport::bekle([&] { return sunucu.Islenen() == 51; }, 10000));
+    EXPECT_EQ(hareketler(QStringLiteral("34 KY 300")).size(), 1u);
+    EXPECT_EQ(hataGunlugu().count(QStringLiteral("Kart okuyucu kuyruğu doldu")), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -662,6 +769,57 @@ TEST_F(AboneUyariTest, ClickOnAWarningOpensTheListFilteredToTheWarningWindow) {
     EXPECT_TRUE(f->FBildirimKomutu.isEmpty());
     f->WMBildirimKomutu();
     EXPECT_EQ(listeAcilis, 1);
+}
+
+// Many subscriptions in the warning window give one pop-up that counts
+// them and opens their list; up to three still get one each.
+TEST_F(AboneUyariTest, ManyWarningsShareOnePopUpThatCountsThemAndOpensTheList) {
+    struct Durum {
+        const char* ad;
+        int ek;  // further subscriptions ending today, besides the three of the fixture
+        QStringList beklenen;
+    };
+    const QString tik = QStringLiteral("\r\nListeyi açmak için tıklayın.");
+    const Durum durumlar[] = {
+        {"three: one pop-up each", 0, {}},
+        {"four: one pop-up for all", 1,
+         {QStringLiteral("Aboneliği bitmiş ya da 3 gün içinde bitecek 4 abone var.") + tik}},
+        {"three hundred and four: one pop-up for all", 301,
+         {QStringLiteral("Aboneliği bitmiş ya da 3 gün içinde bitecek 304 abone var.") + tik}},
+    };
+    int eklenen = 0;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        if (d.ek > eklenen) {
+            calistir(QStringLiteral("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, AKTIF, PARKGIRISI, UYAR, "
+                                    "ABONELIKBITIS) WITH RECURSIVE N AS (SELECT %1 AS I FROM RDB$DATABASE UNION ALL "
+                                    "SELECT I + 1 FROM N WHERE I < %2) SELECT 100 + I, 'A', 'B', '06 UY ' || I, '1', "
+                                    "3, 0, '2024-05-17' FROM N")
+                         .arg(eklenen + 1)
+                         .arg(d.ek));
+            eklenen = d.ek;
+        }
+        f->MvNotify1->ClearNotify();
+        ASSERT_TRUE(testsupport::bekle([&] { return f->MvNotify1->Pencereler().isEmpty(); }, 10000));
+        f->AboneUYARITimer();
+        const QList<Bildirim> b = bildirimler();
+        if (d.beklenen.isEmpty()) {
+            EXPECT_EQ(b.size(), 3);
+            EXPECT_EQ(f->MvNotify1->KuyrukUzunlugu(), 0);
+            continue;
+        }
+        ASSERT_EQ(b.size(), 1);
+        EXPECT_EQ(f->MvNotify1->KuyrukUzunlugu(), 0);
+        EXPECT_EQ(b[0].baslik, QStringLiteral("Abonelik Uyarısı!"));
+        EXPECT_EQ(QStringList{b[0].metin}, d.beklenen);
+        EXPECT_EQ(b[0].komut, QStringLiteral("KOMUT=ABONELIKSURESIBITENLISTESI"));
+    }
+
+    // The pop-up opens the list of the warning window.
+    listeKaydet();
+    tikla(QStringLiteral("KOMUT=ABONELIKSURESIBITENLISTESI"));
+    EXPECT_EQ(listeAcilis, 1);
+    EXPECT_EQ(listeOlaylari, (QStringList{"Temizle", "Filtrele 2024-05-14 2024-05-20"}));
 }
 
 TEST_F(AboneUyariTest, ClickOnAnOldEntryNotificationOpensThatSubscribersCard) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -166,6 +167,34 @@ TEST(SeriPort, OpeningAgainClosesThePortBeforeAndAClosedPortWritesNothing) {
     EXPECT_EQ(iki.AcikTanimlayicilar(), 1);
     EXPECT_FALSE(port.Yaz("y"));
     EXPECT_EQ(iki.Oku(), QByteArray());
+}
+
+// A device that goes away closes the port and says so once; the port
+// opens again on the next device.
+TEST(SeriPort, ADeviceThatGoesAwayClosesThePortOnceAndItOpensAgain) {
+    auto cihaz = std::make_unique<PtyCifti>();
+    ASSERT_TRUE(cihaz->Hazir());
+    TSeriPort port;
+    TSeriPortAyarlari a;
+    a.Port = cihaz->Yol();
+    ASSERT_TRUE(port.Ac(a));
+    cihaz->Birak();
+    QStringList nedenler;
+    QObject::connect(&port, &TSeriPort::Koptu, [&](const QString& n) { nedenler << n; });
+    cihaz.reset();
+    ASSERT_TRUE(testsupport::bekle([&] { return !nedenler.isEmpty(); }, 5000));
+    testsupport::bekle([] { return false; }, 200);
+    EXPECT_EQ(nedenler.size(), 1);
+    EXPECT_TRUE(nedenler[0].startsWith(a.Port + QStringLiteral(": "))) << nedenler[0].toStdString();
+    EXPECT_FALSE(port.Acik());
+    EXPECT_FALSE(port.Yaz("x"));
+
+    PtyCifti yeni;
+    ASSERT_TRUE(yeni.Hazir());
+    a.Port = yeni.Yol();
+    ASSERT_TRUE(port.Ac(a)) << port.Hata().toStdString();
+    ASSERT_TRUE(port.Yaz("y"));
+    EXPECT_EQ(yeni.EnAz(1), "y");
 }
 
 TEST(SeriPort, APortThatCannotBeOpenedSaysWhyAndStaysClosed) {

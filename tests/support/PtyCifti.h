@@ -22,7 +22,9 @@ namespace testsupport {
 class PtyCifti {
 public:
     PtyCifti() {
-        fd_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        // Not handed down to programs the test starts: a copy there would
+        // keep the device alive after the test closed it.
+        fd_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd_ < 0 || grantpt(fd_) != 0 || unlockpt(fd_) != 0)
             return;
         yol_ = QString::fromLocal8Bit(ptsname(fd_));
@@ -34,7 +36,7 @@ public:
         }
         // Held open until the program has opened its side, so that bytes the
         // device writes first are kept for it.
-        tutucu_ = ::open(yol_.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        tutucu_ = ::open(yol_.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (tutucu_ >= 0) {
             termios s{};
             if (tcgetattr(tutucu_, &s) == 0) {

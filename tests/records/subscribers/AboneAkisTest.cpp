@@ -9,13 +9,17 @@
 #include "records/subscribers/AboneUyariU.h"
 #include "records/payment/K_OdemeU.h"
 #include "records/subscribers/K_AboneU.h"
+#include "components/MvNotify.h"
 #include "tests/mainwindow/AracAkisFixture.h"
+#include "tests/support/Bekle.h"
 
 #include <QAction>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QUdpSocket>
 
 namespace {
 
@@ -305,3 +309,92 @@ TEST_F(AboneAkisTest, TheCardsKeysMoveAndEditTheSubscriber) {
 }
 
 } // namespace
+
+// Enrolment on the real subscriber card: a card the reader sends while the
+// cursor is in one of its card number fields goes into that field, and
+// nothing else happens (no entry, no barrier, no notification); with the
+// cursor anywhere else the same card is an entry again.
+TEST_F(AboneAkisTest, ACardReadWhileACardNumberFieldHasTheFocusFillsThatFieldOnly) {
+    abone(1, QStringLiteral("34 KRT 01"), QDate(2024, 6, 30));
+    satirEkle(QStringLiteral("ARAC"), {{"BLARACKODU", 1.0},
+                                       {"BLABONEKODU", 1.0},
+                                       {"PLAKA", QStringLiteral("34 KRT 02")},
+                                       {"SOFOR", QStringLiteral("Mehmet Demir")}});
+    int girisBariyeri = 0;
+    f->Cihazlar.GirisBariyerKomutu = [&](int) { ++girisBariyeri; };
+    QUdpSocket s;
+    ASSERT_TRUE(s.bind(QHostAddress::LocalHost, 0));
+    const quint16 port = s.localPort();
+    s.close();
+    istasyon(QStringLiteral("OZELOKUYUCUKULLAN"), QStringLiteral("True"));
+    istasyon(QStringLiteral("OZELOKUYUCUPORT"), QString::number(port));
+    istasyon(QStringLiteral("OZELOKUYUCUDINLEMEADRESI"), QStringLiteral("127.0.0.1"));
+    istasyon(QStringLiteral("OZELOKUYUGIRISID"), QStringLiteral("10.0.0.5"));
+    ASSERT_TRUE(f->OzelOkuyucuAc());
+    QUdpSocket ajan;
+    ASSERT_TRUE(ajan.bind(QHostAddress::LocalHost, 0));
+    auto okut = [&](const QByteArray& kart) {
+        ajan.writeDatagram("CIHAZID=10.0.0.5;KARTID=" + kart, QHostAddress::LocalHost, port);
+    };
+    auto bildirimSayisi = [&] { return f->MvNotify1->GosterilenSayisi() + f->MvNotify1->KuyrukUzunlugu(); };
+
+    struct Alan {
+        const char* ad;
+        TMvDBCustomEdit* TK_AboneF::*edit;
+        QWidget* TK_AboneF::*sayfa;
+        QByteArray kart;
+    };
+    const Alan alanlar[] = {
+        {"the subscriber's card number", &TK_AboneF::DBEditAboneKartNo, &TK_AboneF::TabAbone, "12345678"},
+        {"the further vehicle's card number", &TK_AboneF::DBEditAboneKartNoArac, &TK_AboneF::TabAraclar,
+         "87654321"},
+    };
+    bool bitti = false;
+    QTimer::singleShot(0, [&] {
+        TK_AboneF* k = K_AboneF;
+        ASSERT_NE(k, nullptr);
+        // The card closes also when a check below gives up.
+        auto kapat = qScopeGuard([&] {
+            if (dm->Abone_Ds.editing())
+                dm->Abone_Ds.cancel();
+            if (dm->Arac_Ds.editing())
+                dm->Arac_Ds.cancel();
+            k->reject();
+        });
+        for (const Alan& a : alanlar) {
+            SCOPED_TRACE(a.ad);
+            k->PageControl1->setCurrentWidget(k->*a.sayfa);
+            TMvDBCustomEdit* edit = k->*a.edit;
+            edit->setFocus();
+            ASSERT_EQ(k->focusWidget(), edit);
+            okut(a.kart);
+            ASSERT_TRUE(testsupport::bekle([&] { return edit->text() == QString::fromLatin1(a.kart); }, 10000))
+                << "the field shows \"" << edit->text().toStdString() << "\"";
+            // A little longer: nothing else follows the reading.
+            testsupport::bekle([] { return false; }, 200);
+            EXPECT_EQ(hareketSayisi(), 0);
+            EXPECT_EQ(girisBariyeri, 0);
+            EXPECT_EQ(bildirimSayisi(), 0);
+            k->BiDiDBNavigator1->BtnClick(N::nbPost);
+            if (a.edit == &TK_AboneF::DBEditAboneKartNoArac)
+                k->BiDiDBNavigator2->BtnClick(N::nbPost);
+        }
+        EXPECT_FALSE(dm->Abone_Ds.editing()) << kutular().join('|').toStdString();
+        EXPECT_FALSE(dm->Arac_Ds.editing()) << kutular().join('|').toStdString();
+
+        // With the cursor on the plate the card is the vehicle's entry.
+        k->PageControl1->setCurrentWidget(k->TabAbone);
+        k->DBEditPLAKA->setFocus();
+        okut("87654321");
+        EXPECT_TRUE(testsupport::bekle([&] { return hareketSayisi() == 1; }, 10000));
+        EXPECT_EQ(girisBariyeri, 1);
+        bitti = true;
+    });
+    f->MenuOgesi(QStringLiteral("YeniKursiyer1"))->trigger();
+    ASSERT_TRUE(bitti);
+    EXPECT_EQ(deger(QStringLiteral("SELECT KARTNO FROM ABONE WHERE BLABONEKODU=1")).toString(), "12345678");
+    EXPECT_EQ(deger(QStringLiteral("SELECT KARTNO FROM ARAC WHERE BLARACKODU=1")).toString(), "87654321");
+    const auto h = hareketler(QStringLiteral("34 KRT 02"));
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0].at("ARACDURUM").toString(), QStringLiteral("I"));
+}
