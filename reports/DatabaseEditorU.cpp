@@ -204,9 +204,15 @@ void TDatabaseEditorF::ara(const QString& metin) {
 }
 
 void TDatabaseEditorF::sec() {
+    // nothing to choose (an empty catalogue, a table without fields): the
+    // element keeps its binding; only "Temizle" empties it
+    const QString tablo = secili(tabloGrid_);
+    const QString alan = mod_ == Mod::Alan ? secili(alanGrid_) : QString();
+    if (tablo.isEmpty() || (mod_ == Mod::Alan && alan.isEmpty()))
+        return;
     grup_ = secili(grupGrid_);
-    tablo_ = secili(tabloGrid_);
-    alan_ = mod_ == Mod::Alan ? secili(alanGrid_) : QString();
+    tablo_ = tablo;
+    alan_ = alan;
     secildi_ = true;
     accept();
 }
