@@ -707,6 +707,25 @@ TEST_F(Inspektor, FieldPickerBindsEverySelectedFieldAndShowsTheBinding) {
     }
 }
 
+TEST_F(Inspektor, AnElementWithoutAGroupOpensOnTheGroupOfItsDataName) {
+    rapor_.FieldList = kKatalog;
+    Layout l = grafikDuzen();
+    eleman(l, "Alan1").setHint(HintList("DATASET=ARAC\r\nDATAFIELD=PLAKA\r\n"));
+    sec(l, {"Alan1"});
+    ModalCevap<TDatabaseEditorF> cevap([](TDatabaseEditorF* d) {
+        auto* g = d->findChild<QTableWidget*>("AlanGrid");
+        EXPECT_EQ(g->item(g->currentRow(), 0)->data(Qt::UserRole).toString(), "PLAKA");
+        d->findChild<QPushButton*>("Tamam")->click();
+    });
+    dugme("DATAFIELD");
+    ASSERT_EQ(cevap.sayi, 1);
+    // the first group by caption is "Fatura": the element stays on its own data name
+    const LayoutElement e = eleman(l, "Alan1");
+    EXPECT_EQ(e.dataSetKey(), "ARAC");
+    EXPECT_EQ(e.dataFieldKey(), "PLAKA");
+    EXPECT_EQ(e.groupKey(), "OTOPARK");
+}
+
 TEST_F(Inspektor, FieldPickerNeedsATableFirst) {
     rapor_.FieldList = kKatalog;
     Layout l = grafikDuzen();
