@@ -2,6 +2,7 @@
 // grid menu of the data grids, the print drop-down of the windows' tool bars
 // and the report component's questions to the main window.
 #include "mainwindow/AnaFormU.h"
+#include "mainwindow/AnaFormRaporKatalogU.h"
 
 #include "components/ImageList.h"
 #include "components/ListeFormAraclari.h"
@@ -892,6 +893,28 @@ void TAnaF::RaporBileseniniKur() {
     };
     MvRapor->OnGetPrinterCopies = [this](TMvRapor*, int& Copies) { MvRaporGetPrinterCopies(Copies); };
     MvRapor->OnGetPrinterIndex = [this](TMvRapor*, int& PrnIndex) { MvRaporGetPrinterIndex(PrnIndex); };
+    // What the designer offers for binding: the parameters answered here,
+    // and the fields of the datasets behind each data name, read anew
+    // whenever the designer opens (AnaFormRaporKatalogU.h)
+    MvRapor->ParametreList = RaporParametreListesi();
+    MvRapor->OnGetParam = [this](TMvRapor*, rapor::StreamObject*&, const QString& ParamStr, QString& GValue) {
+        bool bilinen = false;
+        const QString deger = RaporParametreDegeri(ParamStr, windowTitle(), &bilinen);
+        if (bilinen)
+            GValue = deger;
+    };
+    MvRapor->TasarimOncesi = [this](TMvRapor* Rapor) {
+        TD_Genel* v = D_Genel;
+        Rapor->FieldList = RaporAlanKatalogu(
+            [this, v](const QString& Ad) -> db::DataSetBase* {
+                db::DataSetBase* d = MvRaporGetDataSet(Ad);
+                // the movement list's subtotals live in the data module
+                if (!d && v && Ad == QLatin1String("ALTTOPLAM"))
+                    d = &v->Rx_T;
+                return d;
+            },
+            v ? &v->Vandrel_DB : nullptr, v ? &v->Vandrel_Tr : nullptr);
+    };
 
     // Every window prints through these; a test or a later window may put
     // its own in their place.

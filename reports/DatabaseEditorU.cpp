@@ -162,7 +162,21 @@ TDatabaseEditorF::TDatabaseEditorF(TMvRapor* rapor, AlanKatalogu& katalog, Mod m
         alanGrid_->setFixedWidth(kAlanGridGenislik);
     resize(alanModu ? kAlanModuGenislik : kTabloModuGenislik, kYukseklik);
 
-    doldur(grupGrid_, katalog_.gruplar(), grup, false);
+    // A layout without the group key (the default layouts carry none) opens
+    // on the first group that holds its data name, so that choosing a field
+    // does not move the element to another data name unasked.
+    const std::vector<AlanKatalogu::Ikili> gruplar = katalog_.gruplar();
+    QString acilacakGrup = grup;
+    auto grupta = [](const std::vector<AlanKatalogu::Ikili>& v, const QString& ad) {
+        return std::any_of(v.begin(), v.end(), [&](const auto& x) { return x.first == ad; });
+    };
+    if (!grupta(gruplar, grup) && !tablo.isEmpty())
+        for (const auto& g : gruplar)
+            if (grupta(katalog_.tablolar(g.first), tablo)) {
+                acilacakGrup = g.first;
+                break;
+            }
+    doldur(grupGrid_, gruplar, acilacakGrup, false);
     tablolariDoldur(tablo);
     alanlariDoldur(alan);
 
@@ -204,9 +218,15 @@ void TDatabaseEditorF::ara(const QString& metin) {
 }
 
 void TDatabaseEditorF::sec() {
+    // nothing to choose (an empty catalogue, a table without fields): the
+    // element keeps its binding; only "Temizle" empties it
+    const QString tablo = secili(tabloGrid_);
+    const QString alan = mod_ == Mod::Alan ? secili(alanGrid_) : QString();
+    if (tablo.isEmpty() || (mod_ == Mod::Alan && alan.isEmpty()))
+        return;
     grup_ = secili(grupGrid_);
-    tablo_ = secili(tabloGrid_);
-    alan_ = mod_ == Mod::Alan ? secili(alanGrid_) : QString();
+    tablo_ = tablo;
+    alan_ = alan;
     secildi_ = true;
     accept();
 }

@@ -177,7 +177,10 @@ void TDizaynAnaF::arayuzKur() {
         d->setObjectName(QString::fromLatin1(ad));
         d->setAutoDefault(false);
         connect(d, &QPushButton::clicked, this, [is = std::move(is)] { is(); });
-        arac->addWidget(d);
+        // a widget on a tool bar is shown and hidden through its action
+        // (the bar's layout shows the widget again otherwise)
+        QAction* a = arac->addWidget(d);
+        a->setObjectName(QString::fromLatin1(ad) + QStringLiteral("Eylemi"));
         return d;
     };
     yeniSayfaDugmesi_ = dugme(QStringLiteral("Ye&ni Sayfa"), "YeniSayfa", [this] { yeniSayfa(); });
@@ -382,9 +385,16 @@ void TDizaynAnaF::turKurallari() {
     const std::vector<LayoutPage> s = layout_.pages();
     const bool fatura = !s.empty() && s.front().isInvoice();
     hizaCubugu_->setVisible(!metin);
-    etiketDugmesi_->setVisible(!metin && !fatura);
-    yeniSayfaDugmesi_->setVisible(!fatura);
-    sayfaSilDugmesi_->setVisible(!fatura);
+    auto goster = [](QPushButton* d, bool acik) {
+        if (auto* bar = qobject_cast<QToolBar*>(d->parentWidget()))
+            for (QAction* a : bar->actions())
+                if (bar->widgetForAction(a) == d)
+                    a->setVisible(acik);
+        d->setVisible(acik);
+    };
+    goster(etiketDugmesi_, !metin && !fatura);
+    goster(yeniSayfaDugmesi_, !fatura);
+    goster(sayfaSilDugmesi_, !fatura);
     cetvel_->setEnabled(!metin);
     kilavuz_->setEnabled(!metin);
     for (QAction* a : palet_->actions()) {

@@ -152,6 +152,8 @@ void TMvRapor::Design(const QString& LayoutFile) {
         return;
     }
     auto kapat = qScopeGuard([this] { DesignForm.clear(); });
+    if (TasarimOncesi)
+        TasarimOncesi(this);
     t->tasarla(*this, LayoutFile);
 }
 

@@ -129,6 +129,11 @@ public:
     TBeforeReportPrint OnBeforeReportPrint;
     TLabelPrint OnLabelPrint;
 
+    // Called by Design just before the designer opens: the owner brings
+    // FieldList and ParametreList up to date there, from the data that
+    // stands behind each data name at that moment.
+    std::function<void(TMvRapor* Sender)> TasarimOncesi;
+
     // Called with each report window when it is shown, to localise it.
     std::function<void(QWidget* Form)> OnTranslateForm;
     // Every message and caption that reports build at run time passes

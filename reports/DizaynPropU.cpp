@@ -443,6 +443,44 @@ QString oku(const Oge& o, const T& t, const QString& var, const QString& yok) {
     return e.text(yol);
 }
 
+// What a number row may hold, so that the layout stays one that prints:
+// sizes and positions of graphic elements within the largest page, text
+// elements within the largest text page, line widths and character numbers
+// within what the stream stores. Page rows are checked as a whole page
+// (pageSizeError); none: any number.
+struct DegerAraligi {
+    double en;
+    double enFazla;
+    QString birim;
+};
+
+std::optional<DegerAraligi> degerAraligi(const Oge& o, const QByteArray& yol) {
+    constexpr double kIntEn = std::numeric_limits<qint32>::min();
+    constexpr double kIntEnFazla = std::numeric_limits<qint32>::max();
+    // barcodes keep their place and size in screen pixels
+    const double enFazlaPiksel = std::floor(kMaxPageMm / 25.4 * kScreenDpi);
+    if (o.sayfaMi() && (yol.startsWith("Page.") || yol == "Width" || yol == "Height"))
+        return std::nullopt;
+    if (yol.startsWith("Size."))
+        return DegerAraligi{0, kMaxPageMm, QStringLiteral("mm")};
+    if (yol == "Left" || yol == "Top" || yol == "Width" || yol == "Height") {
+        if (barkod(o))
+            return DegerAraligi{0, enFazlaPiksel, QStringLiteral("piksel")};
+        const bool yatay = yol == "Left" || yol == "Width";
+        const bool boyut = yol == "Width" || yol == "Height";
+        const double en = boyut && !o.bantMi() ? 1 : 0;
+        return yatay ? DegerAraligi{en, double(kMaxTextColumns), QStringLiteral("karakter")}
+                     : DegerAraligi{en, double(kMaxTextLines), QStringLiteral("satır")};
+    }
+    if (yol == "GuardHeight")
+        return DegerAraligi{0, enFazlaPiksel, QStringLiteral("piksel")};
+    if (yol == "Frame.Width" || yol == "Pen.Width")
+        return DegerAraligi{0, 100, QString()};
+    if (yol == "BarWidth" || yol == "BarToSpaceRatio")
+        return DegerAraligi{0, 100, QString()};
+    return DegerAraligi{kIntEn, kIntEnFazla, QString()};
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -477,8 +515,11 @@ TDizaynPropF::TDizaynPropF(TMvRapor* rapor, QWidget* parent) : QWidget(parent), 
     ana->addWidget(combo_);
     ana->addWidget(tablo_);
     connect(tablo_, &QTableWidget::currentCellChanged, this, [this](int satir) {
-        if (satir >= 0 && satir + 1 != secili_)
+        if (satir >= 0 && satir + 1 != secili_) {
             satirSec(satir + 1);
+            if (editor_)
+                editor_->setFocus();
+        }
     });
     connect(combo_, &QComboBox::activated, this, [this](int i) { emit elemanSecildi(combo_->itemText(i)); });
     setMinimumWidth(220);
@@ -654,8 +695,15 @@ void TDizaynPropF::editorKur() {
     tablo_->setCellWidget(r, 1, w);
     editor_ = w;
     {
+        // A shown table gives the focus to the widget of its current cell;
+        // the rows are rebuilt after every click and nudge on the stage,
+        // and the keyboard stays where the user has it (the stage's
+        // arrow keys). A click on a row gives the editor the focus itself.
         const QSignalBlocker b(tablo_);
+        const Qt::FocusPolicy odak = w->focusPolicy();
+        w->setFocusPolicy(Qt::NoFocus);
         tablo_->setCurrentCell(r, 1);
+        w->setFocusPolicy(odak);
     }
 }
 
@@ -705,9 +753,28 @@ bool TDizaynPropF::yaz(const Tanim& t, const QString& deger) {
         const qint64 v = deger.toLongLong(&ok);
         return ok ? std::optional<qint64>(v) : std::nullopt;
     }();
-    if ((t.ed == Ed::Ondalik && !sayiDegeri) || (t.ed == Ed::Tamsayi && !tamDegeri)) {
+    // a value that is not a number, or one no layout can hold, is refused
+    // with a word before anything changes
+    auto uyar = [this](const QString& metin) {
+        ui::Messages::ask(cevir(QStringLiteral("Uyarı")), metin, ui::Messages::Buttons::Ok,
+                          ui::Messages::Icon::Warning, ui::Messages::Answer::Ok);
         yenileSonra();
         return false;
+    };
+    if (t.ed == Ed::Ondalik && !sayiDegeri)
+        return uyar(QStringLiteral("\"%1\" geçerli bir sayı değil. Ondalık kısmı virgülle yazınız (örneğin 12,5).")
+                        .arg(deger));
+    if (t.ed == Ed::Tamsayi && !tamDegeri)
+        return uyar(QStringLiteral("\"%1\" geçerli bir tam sayı değil.").arg(deger));
+    if (t.ed == Ed::Ondalik || t.ed == Ed::Tamsayi) {
+        const double v = t.ed == Ed::Ondalik ? *sayiDegeri : double(*tamDegeri);
+        for (const Oge& o : secim_) {
+            const std::optional<DegerAraligi> a = degerAraligi(o, yol);
+            if (a && (!std::isfinite(v) || v < a->en || v > a->enFazla))
+                return uyar(QStringLiteral("%1 için %2 ile %3 arasında bir değer giriniz%4.")
+                                .arg(cevir(QString::fromUtf8(t.baslik)), sayi(a->en), sayi(a->enFazla),
+                                     a->birim.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(a->birim)));
+        }
     }
 
     if (yol == "Name") {

@@ -1,6 +1,7 @@
 #include "reports/DizaynSahnesi.h"
 
 #include "reports/DizaynPreviewU.h"
+#include "platform/ui/MessageService.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -498,6 +499,26 @@ bool TDizaynSahnesi::yapistir() {
     }
     if (nesneler.empty())
         return false;
+    // graphic elements never go onto a text page, nor text-page elements
+    // onto a graphic page: the runner of the other kind cannot print them
+    if (const auto s = sayfa()) {
+        const bool metin = s->isText();
+        for (const StreamObject& o : nesneler) {
+            const ElementKind k = elementKind(o.className);
+            const bool metinNesnesi = k == ElementKind::TextLabel || k == ElementKind::TextSystemLabel ||
+                                      k == ElementKind::TextTotalLabel || o.className.startsWith("TZR");
+            // the palette offers these two on both kinds of page
+            const bool ikisinde = k == ElementKind::RotatedDBText || k == ElementKind::DBImage;
+            if (metinNesnesi != metin && !ikisinde) {
+                ui::Messages::ask(QStringLiteral("Bilgi"),
+                                  metin ? QStringLiteral("Grafik rapor nesneleri text rapora yapıştırılamaz.")
+                                        : QStringLiteral("Text rapor nesneleri grafik rapora yapıştırılamaz."),
+                                  ui::Messages::Buttons::Ok, ui::Messages::Icon::Information,
+                                  ui::Messages::Answer::Ok);
+                return false;
+            }
+        }
+    }
     // onto the band of the selection, else the detail band, else the first band
     StreamObject* bant = nullptr;
     if (!secim_.isEmpty()) {
@@ -597,6 +618,12 @@ QString TDizaynSahnesi::ekle(ElementKind tur, const QString& bantAdi, QPoint kon
         LayoutElement e = b.addElement(tur, ad);
         yeni = &e.object();
         QRect r = yerelAlan(ad);
+        if (tur == ElementKind::RotatedLabel || tur == ElementKind::RotatedDBText) {
+            // the rotated kinds start as text that runs bottom to top, in
+            // a box standing upright
+            e.setDirection("fldDownUp");
+            r = r.transposed();
+        }
         r.moveTopLeft(konum);
         yerelAlanYaz(ad, r);
     }

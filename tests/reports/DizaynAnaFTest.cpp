@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -348,6 +349,52 @@ TEST_F(Tasarim, PastingWithoutElementsOnTheClipboardDoesNothing) {
     EXPECT_FALSE(f_->degisti());
 }
 
+// Pasting never mixes the two kinds of page: what the other kind's runner
+// cannot print is refused with a word.
+struct Yapistirma {
+    const char* ad;
+    bool kaynakMetin; // copied from a text layout
+    ElementKind tur;
+    bool hedefMetin;  // pasted into a text layout
+    bool kabul;
+};
+
+class KarisikYapistirma : public Tasarim, public ::testing::WithParamInterface<Yapistirma> {};
+
+TEST_P(KarisikYapistirma, OnlyWhatThePageKindPrintsIsPasted) {
+    const Yapistirma& c = GetParam();
+    ui::ScriptedResponder kutular{Messages::Answer::No};
+    if (c.kaynakMetin)
+        f_->yeniTextRapor();
+    const QString ad = ekle(c.tur, QPoint(2, 1));
+    ASSERT_FALSE(ad.isEmpty());
+    s().secimAta({ad});
+    s().kopyala();
+    c.hedefMetin ? f_->yeniTextRapor() : f_->yeniRapor();
+    ASSERT_EQ(f_->yerlesim().isText(), c.hedefMetin);
+    kutular.clear();
+    const QByteArray once = f_->yerlesim().bytes();
+    EXPECT_EQ(s().yapistir(), c.kabul);
+    if (c.kabul) {
+        EXPECT_EQ(kutular.count(), 0);
+        EXPECT_EQ(sayfa().elements().size(), 1u);
+        return;
+    }
+    EXPECT_EQ(f_->yerlesim().bytes(), once);
+    EXPECT_FALSE(f_->degisti());
+    ASSERT_EQ(kutular.count(), 1) << "refused without a word";
+    EXPECT_TRUE(kutular.last().text.contains(QString::fromUtf8("yapıştırılamaz"))) << kutular.last().text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KarisikYapistirma,
+    ::testing::Values(Yapistirma{"GraphicLabelOntoATextPage", false, ElementKind::Label, true, false},
+                      Yapistirma{"ShapeOntoATextPage", false, ElementKind::Shape, true, false},
+                      Yapistirma{"TextPageLabelOntoAGraphicPage", true, ElementKind::TextLabel, false, false},
+                      // the palette offers the rotated data field on both kinds
+                      Yapistirma{"RotatedDataFieldOntoATextPage", false, ElementKind::RotatedDBText, true, true}),
+    [](const auto& i) { return std::string(i.param.ad); });
+
 // ---------------------------------------------------------------------------
 // Keyboard, mouse, snap, z-order, alignment
 
@@ -388,6 +435,106 @@ INSTANTIATE_TEST_SUITE_P(
         ad += t.tus == Qt::Key_Right ? "Sag" : t.tus == Qt::Key_Left ? "Sol" : t.tus == Qt::Key_Up ? "Yukari" : "Asagi";
         return vaka::ad(i.index, ad);
     });
+
+// The designer as the operator has it: shown, active, driven through its
+// window by the mouse and the keyboard.
+class GosterilenTasarim : public Tasarim {
+protected:
+    void SetUp() override {
+        Tasarim::SetUp();
+        f_->resize(1200, 800);
+        f_->show();
+        f_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f_.get()));
+    }
+    void TearDown() override {
+        f_->hide();
+        Tasarim::TearDown();
+    }
+    // A click on the stage, given to the window at that point.
+    void tikla(QPoint sahnede) {
+        QTest::mouseClick(f_->windowHandle(), Qt::LeftButton, {}, s().mapTo(f_.get(), sahnede));
+        QCoreApplication::processEvents();
+    }
+    void tus(int k, Qt::KeyboardModifiers m) {
+        QTest::keyClick(f_->windowHandle(), Qt::Key(k), m);
+        QCoreApplication::processEvents();
+    }
+};
+
+struct PencereTusu {
+    const char* ad;
+    int tus;
+    Qt::KeyboardModifiers degistirici;
+    QRect beklenen;
+};
+
+class PencereKlavyesi : public GosterilenTasarim, public ::testing::WithParamInterface<PencereTusu> {};
+
+TEST_P(PencereKlavyesi, TheKeysMoveAndSizeTheClickedElementInTheShownWindow) {
+    const QString a = ekle(ElementKind::Label, QPoint(40, 20));
+    s().yerelAlanYaz(a, QRect(40, 20, 60, 17));
+    s().secimAta({});
+    tikla(s().nesneAlani(a).center());
+    ASSERT_EQ(s().secim(), QStringList{a});
+    tus(GetParam().tus, GetParam().degistirici);
+    EXPECT_EQ(s().yerelAlan(a), GetParam().beklenen);
+    // and again, after the inspector has shown the element's rows
+    tus(GetParam().tus, GetParam().degistirici);
+    const QRect once = GetParam().beklenen;
+    const QRect iki = QRect(once.topLeft() + (once.topLeft() - QPoint(40, 20)),
+                            once.size() + (once.size() - QSize(60, 17)));
+    EXPECT_EQ(s().yerelAlan(a), iki);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PencereKlavyesi,
+    ::testing::Values(PencereTusu{"CtrlRightMovesOnePixel", Qt::Key_Right, Qt::ControlModifier, {41, 20, 60, 17}},
+                      PencereTusu{"CtrlUpMovesOnePixel", Qt::Key_Up, Qt::ControlModifier, {40, 19, 60, 17}},
+                      PencereTusu{"CtrlShiftDownMovesFivePixels", Qt::Key_Down,
+                                  Qt::ControlModifier | Qt::ShiftModifier, {40, 25, 60, 17}},
+                      PencereTusu{"CtrlShiftLeftMovesFivePixels", Qt::Key_Left,
+                                  Qt::ControlModifier | Qt::ShiftModifier, {35, 20, 60, 17}},
+                      PencereTusu{"ShiftRightGrowsOnePixel", Qt::Key_Right, Qt::ShiftModifier, {40, 20, 61, 17}},
+                      PencereTusu{"ShiftUpShrinksOnePixel", Qt::Key_Up, Qt::ShiftModifier, {40, 20, 60, 16}},
+                      PencereTusu{"PlainArrowLeavesItAlone", Qt::Key_Right, Qt::NoModifier, {40, 20, 60, 17}}),
+    [](const auto& i) { return std::string(i.param.ad); });
+
+// The page and label buttons of the shown window follow the layout's kind.
+struct DugmeDurumu {
+    const char* ad;
+    void (TDizaynAnaF::*yeni)();
+    bool yeniSayfa, sayfaSil, etiket;
+};
+
+class GorunenDugmeler : public GosterilenTasarim, public ::testing::WithParamInterface<DugmeDurumu> {};
+
+TEST_P(GorunenDugmeler, FollowTheLayoutKindInTheShownWindow) {
+    const DugmeDurumu& c = GetParam();
+    (f_.get()->*c.yeni)();
+    QCoreApplication::processEvents();
+    auto gorunur = [&](const char* ad) {
+        auto* d = f_->findChild<QPushButton*>(ad);
+        return d && d->isVisible() && !d->geometry().isEmpty();
+    };
+    EXPECT_EQ(gorunur("YeniSayfa"), c.yeniSayfa);
+    EXPECT_EQ(gorunur("SayfaSil"), c.sayfaSil);
+    EXPECT_EQ(gorunur("EtiketAyarla"), c.etiket);
+    EXPECT_TRUE(gorunur("KapatDugmesi"));
+    // a plain graphic layout brings them all back (the template is not kept)
+    ui::ScriptedResponder kutular{Messages::Answer::No};
+    f_->yeniRapor();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gorunur("YeniSayfa") && gorunur("SayfaSil") && gorunur("EtiketAyarla"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GorunenDugmeler,
+    ::testing::Values(DugmeDurumu{"GraphicLayout", &TDizaynAnaF::yeniRapor, true, true, true},
+                      DugmeDurumu{"TextLayout", &TDizaynAnaF::yeniTextRapor, true, true, false},
+                      DugmeDurumu{"GraphicInvoice", &TDizaynAnaF::yeniFaturaFis, false, false, false},
+                      DugmeDurumu{"TextInvoice", &TDizaynAnaF::yeniTextFaturaFis, false, false, false}),
+    [](const auto& i) { return std::string(i.param.ad); });
 
 void fare(QWidget& w, QEvent::Type t, QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QMouseEvent e(t, QPointF(p), w.mapToGlobal(QPointF(p)), Qt::LeftButton,

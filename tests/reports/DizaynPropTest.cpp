@@ -351,6 +351,71 @@ INSTANTIATE_TEST_SUITE_P(
                         [](Layout& l) { EXPECT_DOUBLE_EQ(l.pages().front().band(BandKind::Detail)->height(), 25); }}),
     [](const auto& i) { return std::string(i.param.ad); });
 
+// ---------------------------------------------------------------------------
+// Values no layout can hold
+
+struct SinirDurumu {
+    const char* ad;
+    bool metin; // on the text layout (metinListesi) instead of grafikDuzen
+    const char* nesne;
+    const char* yol;
+    const char* baslik;
+    const char* deger;
+    const char* mesaj; // part of the refusal; null: the value is taken
+};
+
+class Sinirlar : public Inspektor, public ::testing::WithParamInterface<SinirDurumu> {};
+
+TEST_P(Sinirlar, AValueOutsideWhatPrintsIsRefusedWithAWordAndChangesNothing) {
+    const SinirDurumu& c = GetParam();
+    Layout l = c.metin ? raportest::metinListesi(40) : grafikDuzen();
+    const QByteArray once = l.bytes();
+    sec(l, {u(c.nesne)});
+    QObject::connect(&prop_, &TDizaynPropF::degisti, [this] { ++degisti_; });
+    const int satir = prop_.satirBul(c.yol, u(c.baslik));
+    ASSERT_GT(satir, 0);
+    const QString eskiDeger = prop_.deger(satir);
+    duzenle(c.yol, u(c.deger), u(c.baslik));
+    if (!c.mesaj) {
+        EXPECT_EQ(kutular_.count(), 0) << kutular_.last().text.toStdString();
+        EXPECT_EQ(degisti_, 1);
+        EXPECT_NE(l.bytes(), once);
+        return;
+    }
+    ASSERT_EQ(kutular_.count(), 1) << "refused without a word";
+    EXPECT_TRUE(kutular_.last().text.contains(u(c.mesaj))) << kutular_.last().text.toStdString();
+    EXPECT_EQ(degisti_, 0);
+    EXPECT_EQ(l.bytes(), once) << "the layout was changed";
+    // the row shows the value the element still has
+    EXPECT_EQ(prop_.deger(prop_.satirBul(c.yol, u(c.baslik))), eskiDeger);
+    auto* e = qobject_cast<QLineEdit*>(prop_.editor());
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->text(), eskiDeger);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inspector, Sinirlar,
+    ::testing::Values(
+        SinirDurumu{"WidthOfABillionMillimetres", false, "Etiket1", "Size.Width", "Genislik", "1000000000",
+                    "Genislik için 0 ile 2000 arasında"},
+        SinirDurumu{"NegativeHeight", false, "Etiket1", "Size.Height", "Yukseklik", "-50",
+                    "Yukseklik için 0 ile 2000 arasında"},
+        SinirDurumu{"NegativeLeft", false, "Alan1", "Size.Left", "Sol Bosluk", "-3", "Sol Bosluk için"},
+        SinirDurumu{"DecimalPointInsteadOfComma", false, "Etiket1", "Size.Width", "Genislik", "12.5",
+                    "\"12.5\" geçerli bir sayı değil"},
+        SinirDurumu{"BandHigherThanAnyPage", false, "Detay", "Size.Height", "Yukseklik", "2500", "Yukseklik için"},
+        SinirDurumu{"BarcodeWiderThanAnyPage", false, "Barkod1", "Width", "Genislik", "99999", "piksel"},
+        SinirDurumu{"FrameWidthOfFiveHundred", false, "Sekil1", "Frame.Width", "Cizgi Genisligi", "500",
+                    "Cizgi Genisligi için 0 ile 100"},
+        SinirDurumu{"CharacterNumberBeyondThirtyTwoBits", false, "Alan1", "Tag", "Karakter", "3000000000",
+                    "Karakter için"},
+        SinirDurumu{"TextLabelOfNoWidth", true, "Ad", "Width", "Genislik", "0", "1 ile 1000 arasında"},
+        SinirDurumu{"TextLabelBeyondTheWidestPage", true, "Ad", "Left", "Sol", "5000", "karakter"},
+        SinirDurumu{"LargestPageWidthIsTaken", false, "Etiket1", "Size.Width", "Genislik", "2000", nullptr},
+        SinirDurumu{"DecimalCommaIsTaken", false, "Etiket1", "Size.Width", "Genislik", "12,5", nullptr},
+        SinirDurumu{"NegativeCharacterNumberIsTaken", false, "Alan1", "Tag", "Karakter", "-3", nullptr}),
+    [](const auto& i) { return std::string(i.param.ad); });
+
 TEST_F(Inspektor, TextPageWidthAndLabelPlaceCountInCharacters) {
     Layout l = raportest::metinListesi(40);
     sec(l, {l.pages().front().name()});
@@ -642,6 +707,25 @@ TEST_F(Inspektor, FieldPickerBindsEverySelectedFieldAndShowsTheBinding) {
     }
 }
 
+TEST_F(Inspektor, AnElementWithoutAGroupOpensOnTheGroupOfItsDataName) {
+    rapor_.FieldList = kKatalog;
+    Layout l = grafikDuzen();
+    eleman(l, "Alan1").setHint(HintList("DATASET=ARAC\r\nDATAFIELD=PLAKA\r\n"));
+    sec(l, {"Alan1"});
+    ModalCevap<TDatabaseEditorF> cevap([](TDatabaseEditorF* d) {
+        auto* g = d->findChild<QTableWidget*>("AlanGrid");
+        EXPECT_EQ(g->item(g->currentRow(), 0)->data(Qt::UserRole).toString(), "PLAKA");
+        d->findChild<QPushButton*>("Tamam")->click();
+    });
+    dugme("DATAFIELD");
+    ASSERT_EQ(cevap.sayi, 1);
+    // the first group by caption is "Fatura": the element stays on its own data name
+    const LayoutElement e = eleman(l, "Alan1");
+    EXPECT_EQ(e.dataSetKey(), "ARAC");
+    EXPECT_EQ(e.dataFieldKey(), "PLAKA");
+    EXPECT_EQ(e.groupKey(), "OTOPARK");
+}
+
 TEST_F(Inspektor, FieldPickerNeedsATableFirst) {
     rapor_.FieldList = kKatalog;
     Layout l = grafikDuzen();
@@ -681,6 +765,49 @@ TEST_F(Inspektor, AnotherTableRemovesTheFieldAndClearingRemovesAllThreeKeys) {
     ASSERT_EQ(temizle.sayi, 1);
     EXPECT_EQ(eleman(l, "Alan1").hint().text(), "");
 }
+
+// "Tamam" with nothing to choose: an empty catalogue, or a parameter list
+// without rows.
+struct BosSecimDurumu {
+    const char* ad;
+    const char* yol;      // the row whose "..." opens the picker
+    QStringList katalog;  // FieldList
+};
+
+class BosSecim : public Inspektor, public ::testing::WithParamInterface<BosSecimDurumu> {};
+
+TEST_P(BosSecim, TamamWithNoRowKeepsTheBinding) {
+    const BosSecimDurumu& c = GetParam();
+    rapor_.FieldList = c.katalog;
+    rapor_.ParametreList = {};
+    Layout l = grafikDuzen();
+    eleman(l, "Etiket1").setHintKey("PARAMETRE", "FISNO");
+    const QByteArray once = l.bytes();
+    sec(l, {qstrcmp(c.yol, "PARAMETRE") == 0 ? "Etiket1" : "Alan1"});
+    QObject::connect(&prop_, &TDizaynPropF::degisti, [this] { ++degisti_; });
+    int tamamSonrasiAcik = 0;
+    auto tamam = [&](QDialog* d) {
+        d->findChild<QPushButton*>("Tamam")->click();
+        tamamSonrasiAcik += d->isVisible();
+        d->reject();
+    };
+    ModalCevap<TDatabaseEditorF> veri([&](TDatabaseEditorF* d) { tamam(d); });
+    ModalCevap<TParametreEditorF> parametre([&](TParametreEditorF* d) { tamam(d); });
+    dugme(c.yol);
+    ASSERT_EQ(veri.sayi + parametre.sayi, 1);
+    EXPECT_EQ(tamamSonrasiAcik, 1) << "Tamam closed the picker with nothing chosen";
+    EXPECT_EQ(l.bytes(), once) << "the binding was changed";
+    EXPECT_EQ(degisti_, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inspector, BosSecim,
+    ::testing::Values(BosSecimDurumu{"EmptyCatalogueTableMode", "DATASET", {}},
+                      BosSecimDurumu{"EmptyCatalogueFieldMode", "DATAFIELD", {}},
+                      // the group and table are there but hold no field line
+                      BosSecimDurumu{"TableWithoutFieldsFieldMode", "DATAFIELD", {"OTOPARK|Otopark|ARAC|Araclar||"}},
+                      BosSecimDurumu{"EmptyParameterList", "PARAMETRE", {}}),
+    [](const auto& i) { return std::string(i.param.ad); });
 
 TEST_F(Inspektor, TheCatalogueIsReadOnceWhileTheDesignerIsOpen) {
     rapor_.FieldList = kKatalog;
