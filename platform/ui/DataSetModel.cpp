@@ -55,6 +55,12 @@ QString fieldDisplayText(const db::Field& field, const QVariant& value) {
         return field.type() == db::FieldType::Blob ? QStringLiteral("(blob)") : QString();
     if (isNumber(field.type()))
         return numberText(field, value, field.props().displayFormat);
+    if (field.type() == db::FieldType::Boolean && field.props().displayFormat.contains(QLatin1Char(';'))) {
+        // "text when true;text when false"
+        const QString& f = field.props().displayFormat;
+        const qsizetype i = f.indexOf(QLatin1Char(';'));
+        return value.toBool() ? f.left(i) : f.mid(i + 1);
+    }
     return plainText(field, value);
 }
 
