@@ -256,6 +256,9 @@ void YediEminKurallari::Denetle(Ds& ds) {
         balon(QStringLiteral("Araçın plakasını giriniz !"), "RPLAKA");
     if (bos(ds, "BLEKKODU"))
         balon(QStringLiteral("Ekip belirleyiniz !"), "BLEKKODU");
+    const QDate cikis = deger(ds, "CIKISTARIHI").toDate();
+    if (cikis.isValid() && cikis < deger(ds, "ARACGELISTARIHI").toDate())
+        balon(QStringLiteral("Giriş tarihi çıkış tarihinden büyük olamaz !"), "CIKISTARIHI");
     // The stay is priced by this tariff at the hand-over: one the car park
     // does not have would price it at nothing.
     if (bos(ds, "VANDRELTARIFESI") ||
@@ -263,9 +266,6 @@ void YediEminKurallari::Denetle(Ds& ds) {
                  {{QStringLiteral("T"), sayi(ds, "VANDRELTARIFESI")}})
                 .toInt() == 0)
         balon(QStringLiteral("Araca uygulanacak Vandrel tarifesini seçiniz !"), "VANDRELTARIFESI");
-    const QDate cikis = deger(ds, "CIKISTARIHI").toDate();
-    if (cikis.isValid() && cikis < deger(ds, "ARACGELISTARIHI").toDate())
-        balon(QStringLiteral("Giriş tarihi çıkış tarihinden büyük olamaz !"), "CIKISTARIHI");
 }
 
 void YediEminKurallari::BeforePost(Ds& ds) {
