@@ -6,7 +6,7 @@
 // administrator types the login. Meanwhile another workstation lets in a
 // vehicle on the "Standart" tariff. The administrator logs out with the
 // caption button; the staff member of the next shift types their login and
-// works; they log out in turn and the administrator types the login again.
+// lets a car in by typing its plate; they log out in turn and the administrator types the login again.
 // Every login goes through without an error box, and the vehicle inside is
 // listed with its tariff's name.
 #include "data/D_GenelU.h"
@@ -17,10 +17,13 @@
 #include "platform/ui/MessageService.h"
 #include "tests/e2e/GirisSurucu.h"
 #include "tests/e2e/X11Senaryo.h"
+#include "tests/support/SqlSatir.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include <vector>
@@ -51,6 +54,13 @@ TEST(OturumDevriKlavye, TheNextShiftLogsInAfterTheLogOutWhileAVehicleOnATariffIs
 
     e2e::PencereOrtami o;
     ASSERT_NE(o.relayPortu, 0);
+    // Tickets go to a spool folder, the barrier relays to a recording file.
+    qputenv("VANDREL_YAZICI_KLASORU", QFile::encodeName(o.klasor.file(QStringLiteral("spool"))));
+    qputenv("VANDREL_PARALEL_PORT", QFile::encodeName(QStringLiteral("kayit:") + o.klasor.file(QStringLiteral("paralel.txt"))));
+    auto ortamSonu = qScopeGuard([] {
+        qunsetenv("VANDREL_YAZICI_KLASORU");
+        qunsetenv("VANDREL_PARALEL_PORT");
+    });
     auto& f = o.f;
     auto& odakta = o.odakta;
     auto dialogAcik = [&f] {
@@ -102,6 +112,22 @@ TEST(OturumDevriKlavye, TheNextShiftLogsInAfterTheLogOutWhileAVehicleOnATariffIs
                            return s->xdotoolTamam() && kutuYok() && !dialogAcik() && D_Genel->Vandrel_DB.connected() &&
                                   KullaniciAdi == QLatin1String("SELIN");
                        },
+                       [&] { s->xdotool({{"windowfocus", QString::number(f->winId())}}); }});
+    // The staff member lets a car in by typing its plate.
+    adimlar.push_back({"main window has the keyboard",
+                       [&] { return s->xdotoolTamam() && f->isActiveWindow(); },
+                       [&] { s->xdotool(e2e::tikla(f->EditPlaka)); }});
+    adimlar.push_back({"plate box has the keyboard",
+                       [&] { return s->xdotoolTamam() && odakta(f->EditPlaka); },
+                       [&] { s->xdotool({{"type", "--delay", "20", "34 abc 12"}, {"key", "Return"}}); }});
+    adimlar.push_back({"the typed car is inside",
+                       [&, kutuYok] {
+                           return s->xdotoolTamam() && kutuYok() &&
+                                  testsupport::sqlSatirlar(D_Genel->Vandrel_DB,
+                                                           QStringLiteral("SELECT PLAKA FROM HAREKET WHERE "
+                                                                          "PLAKA = '34 ABC 12' AND ARACDURUM = 'I'"))
+                                          .size() == 1;
+                       },
                        [&] { oturumuKapat(); }});
     for (const auto& a : girisYaz(QStringLiteral("sysdba"), TMvKPassword::VarsayilanYoneticiSifresi()))
         adimlar.push_back(a);
@@ -124,10 +150,14 @@ TEST(OturumDevriKlavye, TheNextShiftLogsInAfterTheLogOutWhileAVehicleOnATariffIs
 
     EXPECT_EQ(girenler, (QStringList{"SYSDBA", "SELIN", "SYSDBA"}));
     EXPECT_EQ(o.kutu.count(), 0) << o.kutuMetinleri().join(" | ").toStdString();
-    // The vehicle of the other workstation is listed with its tariff.
+    // The vehicle of the other workstation and the car the staff member
+    // let in, each found by its plate as the exit finds it, with its
+    // tariff's name.
     db::DataSet& h = D_Genel->Hareket_Ds;
-    ASSERT_TRUE(h.active());
-    ASSERT_TRUE(h.locate(QStringLiteral("PLAKA"), QStringLiteral("34 VRD 34")));
+    ASSERT_TRUE(f->HrkLocate(QStringLiteral("PLAKA"), QStringLiteral("34 VRD 34")));
+    EXPECT_EQ(h.fieldByName(QStringLiteral("UCR_TURU_STR")).asString(), QStringLiteral("Standart"));
+    ASSERT_TRUE(f->HrkLocate(QStringLiteral("PLAKA"), QStringLiteral("34 ABC 12")));
+    EXPECT_EQ(h.fieldByName(QStringLiteral("GIREN")).asString(), QStringLiteral("SELIN"));
     EXPECT_EQ(h.fieldByName(QStringLiteral("UCR_TURU_STR")).asString(), QStringLiteral("Standart"));
 }
 
