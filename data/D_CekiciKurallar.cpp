@@ -297,7 +297,7 @@ void hesapHesapla(TD_Genel& dm, Ds& ds) {
     const double alacak = alan(ds, "ALACAK").asFloat();
     // A receipt of a credit wins over a payment of a debit.
     alan(ds, "HESAPDURUM").setValue(!(alacak > 0) && borc > 0);
-    alan(ds, "TUTAR").setValue(KurusaYuvarla(alacak > 0 ? alacak : borc > 0 ? borc : 0.0));
+    alan(ds, "TUTAR").setValue(KurusaYuvarla(ParaYuvarla(alacak > 0 ? alacak : borc > 0 ? borc : 0.0)));
     QString sofor, firma, adiSoyadi;
     const double kamyon = alan(ds, "BLCKKODU").asFloat();
     if (kamyon > 0) {
@@ -352,7 +352,7 @@ void hesapKurallari(TD_Genel& dm) {
         for (const char* a : {"BORC", "ALACAK"}) {
             db::Field& f = alan(ds, a);
             if (!f.isNull())
-                f.setValue(KurusaYuvarla(f.asFloat()));
+                f.setValue(KurusaYuvarla(ParaYuvarla(f.asFloat())));
         }
         TAcikKart* kart = dm.AcikKart(kHesapKarti);
         if (!kart)

@@ -197,6 +197,7 @@ void TD_Genel::KurallariBagla() {
     bagla(KasaHr_Ds.afterCancel, &TD_Genel::KasaHr_DsAfterCancel);
     bagla(KasaHr_Ds.beforeRefresh, &TD_Genel::KasaHr_DsBeforeRefresh);
     KasaHrAra_Ds.addField("TUTARTURU2", FT::Boolean, 0, true);
+    KasaHrAra_Ds.props(QStringLiteral("TUTARTURU2")).displayFormat = QStringLiteral("Gelir;Gider");
     KasaHrAra_Ds.addField("TUTAR_GELIR", FT::Float, 0, true);
     KasaHrAra_Ds.addField("TUTAR_GIDER", FT::Float, 0, true);
     KasaHrAra_Ds.addField("ISLEMTARIHI", FT::Date, 0, true);
@@ -696,6 +697,9 @@ void TD_Genel::KasaHr_DsBeforePost(Ds& ds) {
         ui::Abort();
     }
     AnahtarDoldur(alan(ds, "BLHRKKODU"), QStringLiteral("HAREKET_GEN"));
+    // The amount is booked as the card shows it, at the car park's precision.
+    if (!alan(ds, "ODENEN").isNull())
+        yaz(ds, "ODENEN", ParaYuvarla(alan(ds, "ODENEN").asFloat()));
     if (TAcikKart* kart = AcikKart(QStringLiteral("TK_KasaHrF"))) {
         yaz(ds, "ODEMETURU", 0);
         auto balon = [this](const QString& mesaj, QWidget* kontrol) {

@@ -216,6 +216,21 @@ void YediEminKurallari::BeforeDelete(Ds& ds) {
     calistir(QStringLiteral("DELETE FROM HAREKET WHERE BLYEKODU = :K"), k);
 }
 
+} // namespace
+
+const char* const YediEminParaAlanlari[5] = {"VANDRELTARIFESI", "BLCKKODU", "MESAFEMIKTAR", "EKUCRET",
+                                             "TOPLAMODENMESIGEREKEN"};
+
+bool YediEminTeslimEdildi(db::DataSetBase& ds) {
+    const db::Field* f = ds.active() ? ds.findField(QStringLiteral("CIKISTARIHI")) : nullptr;
+    if (!f || ds.isEmpty())
+        return false;
+    const QVariant v = f->oldValue();
+    return v.isValid() && !v.isNull();
+}
+
+namespace {
+
 void YediEminKurallari::Denetle(Ds& ds) {
     auto tarihYok = [&ds](const char* ad) {
         const QVariant v = deger(ds, ad);
@@ -244,12 +259,30 @@ void YediEminKurallari::Denetle(Ds& ds) {
     const QDate cikis = deger(ds, "CIKISTARIHI").toDate();
     if (cikis.isValid() && cikis < deger(ds, "ARACGELISTARIHI").toDate())
         balon(QStringLiteral("Giriş tarihi çıkış tarihinden büyük olamaz !"), "CIKISTARIHI");
+    // The stay is priced by this tariff at the hand-over: one the car park
+    // does not have would price it at nothing.
+    if (bos(ds, "VANDRELTARIFESI") ||
+        tekDeger(QStringLiteral("SELECT COUNT(*) FROM AYARUCRET WHERE BLUCRKODU = :T AND COALESCE(BLMASKODU, 0) = 0"),
+                 {{QStringLiteral("T"), sayi(ds, "VANDRELTARIFESI")}})
+                .toInt() == 0)
+        balon(QStringLiteral("Araca uygulanacak Vandrel tarifesini seçiniz !"), "VANDRELTARIFESI");
 }
 
 void YediEminKurallari::BeforePost(Ds& ds) {
     if (YediEminCikisModu && bos(ds, "CIKISTALIMATIVERENEKIPBLKODU"))
         balon(QStringLiteral("Çıkış Talimatı Veren Ekip Tanımını Giriniz !"), "CIKISTALIMATIVERENEKIPBLKODU");
     dm_.AnahtarDoldur(ds.fieldByName(QStringLiteral("BLYEKODU")), QStringLiteral("YEDIEMI_GEN"));
+    // The money of a released vehicle was taken and booked (its exit
+    // movement, the firm's receivable, the cash book): it stays as it was.
+    if (YediEminTeslimEdildi(ds))
+        for (const char* ad : YediEminParaAlanlari) {
+            const db::Field& f = ds.fieldByName(QString::fromLatin1(ad));
+            const QVariant once = f.oldValue(), simdi = f.value();
+            const bool ayni = (once.isNull() && simdi.isNull()) ||
+                              (!once.isNull() && !simdi.isNull() && once.toDouble() == simdi.toDouble());
+            if (!ayni)
+                balon(QStringLiteral("Çıkışı yapılmış aracın ücret bilgileri değiştirilemez !"), ad);
+        }
     if (kart())
         Denetle(ds);
 
@@ -266,11 +299,11 @@ void YediEminKurallari::BeforePost(Ds& ds) {
         if (!firma.isNull())
             yaz(ds, "BLCFKODU", firma);
     }
-    // Money is stored in cents.
+    // Money is stored at the car park's precision.
     for (const char* ad : {"TOPLAMODENMESIGEREKEN", "EKUCRET"})
         if (!bos(ds, ad))
-            yaz(ds, ad, KurusaYuvarla(sayi(ds, ad)));
-    yaz(ds, "VANDRELTUCRET", KurusaYuvarla(sayi(ds, "VANDRELUCRETCAL")));
+            yaz(ds, ad, ParaYuvarla(sayi(ds, ad)));
+    yaz(ds, "VANDRELTUCRET", ParaYuvarla(sayi(ds, "VANDRELUCRETCAL")));
 
     if (kart()) {
         // A save tried before and refused by the database left its derived
@@ -302,7 +335,7 @@ QString YediEminKurallari::FisNumarasi() {
 
 void YediEminKurallari::TuretilmisKayitlar(Ds& ds) {
     const double anahtar = sayi(ds, "BLYEKODU");
-    const double cekmeUcreti = KurusaYuvarla(sayi(ds, "TOPLAMODENMESIGEREKEN"));
+    const double cekmeUcreti = ParaYuvarla(sayi(ds, "TOPLAMODENMESIGEREKEN"));
     const QString evrakNo = metin(ds, "EVRAKNO");
     const Degerler k{{QStringLiteral("K"), anahtar}};
 
@@ -370,7 +403,7 @@ void YediEminKurallari::TuretilmisKayitlar(Ds& ds) {
     // The hand-over at the payment screen: its exit row takes the impound's
     // total.
     if (YediEminOdemeHareketi)
-        YediEminOdemeHareketi(anahtar, KurusaYuvarla(sayi(ds, "TOPLAMUCRET")),
+        YediEminOdemeHareketi(anahtar, ParaYuvarla(sayi(ds, "TOPLAMUCRET")),
                               kes(QStringLiteral("(") + evrakNo + QStringLiteral(") (") + metin(ds, "CIKISBELGENO") +
                                       QStringLiteral(")"),
                                   30));
@@ -414,11 +447,11 @@ void YediEminKurallari::CalcFields(Ds& ds) {
         const QTime cs = deger(ds, "CIKISZAMANI").toTime();
         hesapla(ds, "GUNFARKI", SureMetni(static_cast<int>(std::llround(SureSaniye(gt, ct, gs, cs)))));
         if (!bos(ds, "VANDRELTARIFESI") && YediEminParkUcreti) {
-            parkUcreti = KurusaYuvarla(YediEminParkUcreti(sayi(ds, "VANDRELTARIFESI"), gt, gs, ct, cs));
+            parkUcreti = ParaYuvarla(YediEminParkUcreti(sayi(ds, "VANDRELTARIFESI"), gt, gs, ct, cs));
             hesapla(ds, "VANDRELUCRETCAL", parkUcreti);
         }
     }
-    hesapla(ds, "TOPLAMUCRET", KurusaYuvarla(parkUcreti + sayi(ds, "TOPLAMODENMESIGEREKEN")));
+    hesapla(ds, "TOPLAMUCRET", ParaYuvarla(parkUcreti + sayi(ds, "TOPLAMODENMESIGEREKEN")));
     const bool kaza = birMi(ds, "KAZALI");
     hesapla(ds, "KAZALI_", kaza);
     if (kaza) {

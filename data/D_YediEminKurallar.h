@@ -31,6 +31,17 @@ extern std::function<double(double Tarife, const QDate& GirisTarihi, const QTime
 // (no payment screen): nothing.
 extern std::function<void(double Anahtar, double Toplam, const QString& EvrakNo)> YediEminOdemeHareketi;
 
+namespace db {
+class DataSetBase;
+}
+
+// The fields a released record's money comes from (the tariff, the truck,
+// the distance, the fees): fixed once the vehicle has been handed over.
+extern const char* const YediEminParaAlanlari[5];
+// The record as stored has been released (it has an exit date): during an
+// edit, the value before it counts.
+bool YediEminTeslimEdildi(db::DataSetBase& Ds);
+
 // The record rules take over the events of D_Genel's YediEmin_Ds.
 void YediEminKurallariniBagla(TD_Genel& VeriModulu);
 

@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -449,6 +450,38 @@ double Yuvarla(int Tip, double Deger, int Basamak) {
     return ondalikDeger(q, Basamak);
 }
 
+double ParaYuvarla(double Tutar, int Basamak) {
+    if (!std::isfinite(Tutar) || Tutar == 0)
+        return std::isfinite(Tutar) ? 0.0 : Tutar;
+    const int b = std::clamp(Basamak, 0, 5);
+    const bool eksi = Tutar < 0;
+    qint64 N = 0;
+    int U = 0;
+    if (!ondalikRakamlar(std::fabs(Tutar), N, U))
+        return Tutar;
+    // |Tutar| * 10^b = N * 10^k
+    const int k = U - 14 + b;
+    double sonuc = 0;
+    if (k >= 0) {
+        sonuc = ondalikDeger(N, 14 - U);
+    } else if (-k > 16) {
+        sonuc = 0;   // far below half of the last place kept
+    } else {
+        qint64 p = 1;
+        for (int i = 0; i < -k; ++i)
+            p *= 10;
+        qint64 q = N / p;
+        if (2 * (N % p) >= p)
+            ++q;
+        sonuc = ondalikDeger(q, b);
+    }
+    return eksi ? -sonuc : sonuc;
+}
+
+double ParaYuvarla(double Tutar) { return ParaYuvarla(Tutar, OndalikBasamak); }
+
+bool ParaEsit(double A, double B) { return ParaYuvarla(A) == ParaYuvarla(B); }
+
 double SureSaniye(const QDate& GirisTarihi, const QDate& CikisTarihi, const QTime& GirisSaati,
                   const QTime& CikisSaati) {
     auto gunNo = [](const QDate& d) { return d.isValid() ? kSerialEpoch.daysTo(d) : qint64(0); };
@@ -541,7 +574,9 @@ double PlakaBakiye(const QString& Plaka, double HaricKod) {
     q.open();
     const double toplam = q.isEmpty() ? 0.0 : q.fieldByName(QStringLiteral("TOPLAM")).toDouble().value_or(0.0);
     q.close();
-    return toplam;
+    // Rows stored before amounts were kept at the site's precision may hold
+    // parts of it: the debt is what the plate can be asked to pay.
+    return ParaYuvarla(toplam);
 }
 
 void TarifeListesiDoldur(QComboBox* Combo, QStringList* Isimler, QStringList* Kodlar) {

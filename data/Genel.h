@@ -122,6 +122,16 @@ void HassasiyetAyarla(int N);
 // nearest, a half to the even neighbour; Tip 1 down; Tip 2 up. Zero for an
 // amount that is not positive and for any other Tip.
 double Yuvarla(int Tip, double Deger, int Basamak);
+// An amount of money at the car park's precision (`OndalikBasamak`
+// decimals, at most 5): rounded on its decimal value (15 significant
+// digits, so 24.255 is taken as written) to the nearest, a half away from
+// zero, as the money formats show it. Every amount the program works out or
+// takes goes through it where it comes about, so that what is shown, what
+// is stored and what is paid are one number.
+double ParaYuvarla(double Tutar);
+double ParaYuvarla(double Tutar, int Basamak);
+// The two amounts are one at the car park's precision.
+bool ParaEsit(double A, double B);
 // Seconds from entry to exit; 0 when the exit lies before the entry.
 double SureSaniye(const QDate& GirisTarihi, const QDate& CikisTarihi, const QTime& GirisSaati,
                   const QTime& CikisSaati);

@@ -386,8 +386,9 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
         GeriYukleClick();
     // Rows read before a log-out or from another database are not kept:
     // these read the database of this login again.
-    YenidenAc(v.Hareket_Ds);
+    // The tariffs first: the movements name their tariffs from them.
     YenidenAc(v.TarifeUcret_DS);
+    YenidenAc(v.Hareket_Ds);
     YenidenAc(v.Ayar_Ds);
     YenidenAc(v.QTarife);
     v.AyarKontrol();
@@ -446,6 +447,15 @@ void TAnaF::OturumuKapatClick() {
         PtsBaglanti->VeritabaniBagli(false);
     // The next login starts the warning passes again.
     AboneUyariBaslat(false);
+    // The log-out closes the datasets of the session (their cursors end
+    // with its connection); the lists and cards still open get theirs again
+    // on the next login's connection.
+    std::vector<db::DataSet*> acikKalanlar;
+    if (D_Genel)
+        for (db::Transaction* tr : D_Genel->Vandrel_DB.transactions())
+            for (db::DataSet* ds : tr->dataSets())
+                if (ds->active())
+                    acikKalanlar.push_back(ds);
     if (D_Genel) {
         D_Genel->Vandrel_DB.disconnect();
         D_Genel->PlakaDosya_DB.forceClose();
@@ -458,10 +468,29 @@ void TAnaF::OturumuKapatClick() {
         close();
         return;
     }
+    AcikKalanlariYenidenAc(acikKalanlar);
     // The settings of the car park may have changed meanwhile.
     ui::runGuarded([this] { PesinCalismaAyarla(); });
     ui::runGuarded([this] { PtsAyarla(); });
     ui::runGuarded([this] { OzelOkuyucuAc(); });
+}
+
+void TAnaF::AcikKalanlariYenidenAc(const std::vector<db::DataSet*>& Acik) {
+    for (db::DataSet* ds : Acik) {
+        // Only datasets that still exist (a form closed meanwhile took its
+        // own with it) and that the login has not opened already.
+        bool var = false;
+        for (db::Transaction* tr : D_Genel->Vandrel_DB.transactions())
+            if (std::find(tr->dataSets().begin(), tr->dataSets().end(), ds) != tr->dataSets().end())
+                var = true;
+        if (!var || ds->active())
+            continue;
+        try {
+            ds->open();
+        } catch (const std::exception& e) {
+            qWarning().noquote() << ds->name() << "could not be opened again after the login:" << HataMesaji(e);
+        }
+    }
 }
 
 void TAnaF::MenuDurumAyarla() {

@@ -498,6 +498,9 @@ public:
     void MvKPassword1Ok(TKPasswordVarsayilan& Ayarlar);
     void MvKPassword1Cancel();
     void OturumuKapatClick();
+    // Opens again those of `Acik` (datasets open before a log-out) that
+    // still exist and are closed.
+    void AcikKalanlariYenidenAc(const std::vector<db::DataSet*>& Acik);
     void MenuDurumAyarla();
     // The connection name of the main database for the login in progress.
     QString AnaVeritabaniAdi() const;

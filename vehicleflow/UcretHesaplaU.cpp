@@ -197,6 +197,8 @@ long double TarifeUcreti(TD_Genel& dm, const TTarife& Tarife, db::DataSetBase* D
     TUcretSonucu s = UcretHesaplaDegerlerle(Tarife, UcretKalisi(dm, DataSet), ProgramSaati);
     if (s.Detayli)
         DonemleriYaz(dm.MTarifeDT, s.Donemler);
+    // The fee is asked, shown and stored at the car park's precision.
+    s.Ucret = ParaYuvarla(static_cast<double>(s.Ucret));
     const long double ucret = s.Ucret;
     if (Sonuc)
         *Sonuc = std::move(s);
@@ -221,7 +223,7 @@ const TTarife* TTarifeOnbellegi::Tarife(long double TarifeKodu) {
 TUcretHesapla::TUcretHesapla(TD_Genel& VeriModulu) : dm_(VeriModulu) {}
 
 long double TUcretHesapla::Al(const TUcretSonucu& s) {
-    Ucret = s.Ucret;
+    Ucret = ParaYuvarla(static_cast<double>(s.Ucret));
     BulunanUcret = s.BulunanUcret;
     Sure = s.Sure;
     Kalan = s.Kalan;

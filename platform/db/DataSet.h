@@ -35,6 +35,7 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 // Properties of a field that outlive opening and closing (formats set on a
 // closed dataset apply when it opens).
 struct FieldProps {
+    // A number's format; for a Boolean "text when true;text when false".
     QString displayFormat;
     QString editFormat;
     QString displayLabel;

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/Counters.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Pb.h"
 #include "platform/db/Statement.h"
@@ -59,6 +60,19 @@ void Database::connect() {
 void Database::disconnect() {
     if (!connected())
         return;
+    // The datasets go first, while their cursors can still be closed: a
+    // cursor of this attachment is dead once it ends, and the next
+    // attachment may hand its old handle to another statement.
+    for (Transaction* t : std::vector<Transaction*>(transactions_))
+        for (DataSet* d : std::vector<DataSet*>(t->dataSets())) {
+            if (!d->active())
+                continue;
+            try {
+                d->close();
+            } catch (...) {
+                // a close handler that failed: the dataset is closed anyway
+            }
+        }
     for (Transaction* t : std::vector<Transaction*>(transactions_)) {
         if (t->active()) {
             try {

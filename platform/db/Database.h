@@ -32,8 +32,10 @@ public:
     // Attaches; throws DbError. Then runs afterConnect (an error there
     // propagates, the connection stays open).
     void connect();
-    // Ends every active transaction of this database (rolled back: work is
-    // committed when posted), then detaches. Throws on a failed detach.
+    // Closes every open dataset of the transactions of this database (their
+    // rows and cursors belong to this attachment), ends every active
+    // transaction (rolled back: work is committed when posted), then
+    // detaches. Throws on a failed detach.
     void disconnect();
     // Detaches ignoring every error (lost connection).
     void forceClose() noexcept;

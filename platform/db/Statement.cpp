@@ -502,6 +502,13 @@ void Statement::execute() {
 bool Statement::fetch() {
     if (!cursorOpen_)
         return false;
+    if (d_->attachment != db_->attachmentSerial()) {
+        // The cursor went with its attachment; its handle number may since
+        // stand for a statement of another one.
+        cursorOpen_ = false;
+        d_->singletonPending = false;
+        throw DbError(QStringLiteral("The connection this cursor was opened on has ended"), {}, 0, sql_);
+    }
     if (d_->singletonPending) {
         d_->singletonPending = false;
     } else if (kind_ == StatementKind::ExecProcedure) {

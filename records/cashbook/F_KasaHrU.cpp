@@ -72,8 +72,10 @@ TF_KasaHrF::TF_KasaHrF(QWidget* parent) : QDialog(parent) {
     Alt_T.addField(QStringLiteral("BAKIYE"), db::FieldType::Float);
     Alt_T.addField(QStringLiteral("TUTAR_TURU"), db::FieldType::String, 5, true);
     Alt_T.onCalcFields = [](db::DataSetBase& t) {
-        const double gelir = t.fieldByName(QStringLiteral("GELIR")).asFloat();
-        const double gider = t.fieldByName(QStringLiteral("GIDER")).asFloat();
+        // Compared as they show, at the car park's precision: 0.10 + 0.20
+        // of income against 0.30 of expense is neither.
+        const double gelir = ParaYuvarla(t.fieldByName(QStringLiteral("GELIR")).asFloat());
+        const double gider = ParaYuvarla(t.fieldByName(QStringLiteral("GIDER")).asFloat());
         t.fieldByName(QStringLiteral("TUTAR_TURU"))
             .setValue(gelir > gider ? QStringLiteral("Gelir") : gider > gelir ? QStringLiteral("Gider") : QString());
     };
@@ -288,6 +290,9 @@ void TF_KasaHrF::olustur() {
     MVRXDBGrid2->setReadOnly(true);
     MVRXDBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MVRXDBGrid2->setDataSet(&Alt_T);
+    // The titled columns below only: the table is open already, and the
+    // grid would otherwise keep a column per field before them.
+    MVRXDBGrid2->setColumns({});
     MVRXDBGrid2->addColumn(QStringLiteral("HESAP_TURU"), QStringLiteral("Hesap"), 70);
     MVRXDBGrid2->addColumn(QStringLiteral("GELIR"), QStringLiteral("Gelir Toplamı"), 120);
     MVRXDBGrid2->addColumn(QStringLiteral("GIDER"), QStringLiteral("Gider Toplamı"), 120);
@@ -396,14 +401,16 @@ void TF_KasaHrF::IQGrapFiltreleClick() {
     sorgu_ = KasaListeSorgusu(Filtre());
     const auto toplam = liste::TekSatir(q, KasaToplamSql(sorgu_), sorgu_.Parametreler);
     liste::Ac(q, sorgu_);
-    const double gider = toplam.size() > 0 && !toplam[0].isNull() ? toplam[0].toDouble() : 0;
-    const double gelir = toplam.size() > 1 && !toplam[1].isNull() ? toplam[1].toDouble() : 0;
+    // The sums as the car park counts money: a sum of binary amounts is
+    // never left with a remainder below the last place shown.
+    const double gider = ParaYuvarla(toplam.size() > 0 && !toplam[0].isNull() ? toplam[0].toDouble() : 0);
+    const double gelir = ParaYuvarla(toplam.size() > 1 && !toplam[1].isNull() ? toplam[1].toDouble() : 0);
     Alt_T.emptyTable();
     Alt_T.append();
     Alt_T.fieldByName(QStringLiteral("HESAP_TURU")).setValue(TAnaF::ParkAyari("PARASIMGE").toString());
     Alt_T.fieldByName(QStringLiteral("GIDER")).setValue(gider);
     Alt_T.fieldByName(QStringLiteral("GELIR")).setValue(gelir);
-    Alt_T.fieldByName(QStringLiteral("BAKIYE")).setValue(std::fabs(gelir - gider));
+    Alt_T.fieldByName(QStringLiteral("BAKIYE")).setValue(ParaYuvarla(std::fabs(gelir - gider)));
     Alt_T.post();
 }
 

@@ -144,6 +144,16 @@ void TK_KasaHrF::FormShow() {
         ds.open();
         ds.append();
     }
+    // A typed amount is taken at the car park's precision, the way the
+    // card shows it and the cash book counts it.
+    if (db::Field* f = ds.findField(QStringLiteral("ODENEN")))
+        f->onChange = [](db::Field& a) {
+            if (a.isNull())
+                return;
+            const double yuvarlak = ParaYuvarla(a.asFloat());
+            if (yuvarlak != a.asFloat())
+                a.setValue(yuvarlak);
+        };
 }
 
 bool TK_KasaHrF::FormClose() {

@@ -116,6 +116,7 @@ TK_YediEminF::TK_YediEminF(QWidget* parent)
     kart.KayitGoster = [this] {
         KazaKutulariDegisti(false);
         CekiciKmUcretiAl();
+        ParaAlanlariniKilitle();
     };
     kart.ResimGoster = [this](bool Goster) { resimGoster(Goster); };
     D_Genel->KartAc(kKart, kart);
@@ -726,6 +727,9 @@ void TK_YediEminF::FormShow() {
                 .setValue(tarih.isNull() ? QVariant(ProgramTarihi) : tarih);
             const QTime s = saat.isNull() ? ProgramSaati : saat.toTime();
             ds.fieldByName(QStringLiteral("CIKISZAMANI")).setValue(QTime(s.hour(), s.minute(), s.second()));
+            // The stay is priced by the tariff the payment screen asked the
+            // money for, so that the hand-over stores what was taken.
+            ds.fieldByName(QStringLiteral("VANDRELTARIFESI")).setValue(static_cast<double>(K_OdemeF->TarifeKodu));
             if (QWidget* w = findChild<QWidget*>(QStringLiteral("EditCIKISACIKLAMA")))
                 w->setFocus();
         }
@@ -734,8 +738,20 @@ void TK_YediEminF::FormShow() {
     }
     if (YediEminCikisModu)
         for (QWidget* w : std::initializer_list<QWidget*>{DateEditARACGELISTARIHI, TimeEditARACGELISZAMANI,
-                                                          DateEditCIKISTARIHI, TimeEditCIKISZAMANI})
+                                                          DateEditCIKISTARIHI, TimeEditCIKISZAMANI,
+                                                          ComboVANDRELTARIFESI})
             w->setEnabled(false);
+    ParaAlanlariniKilitle();
+}
+
+void TK_YediEminF::ParaAlanlariniKilitle() {
+    // A released vehicle's money was taken and booked: its sources stay as
+    // they are (the record rules refuse a change as well).
+    db::DataSet& ds = ye();
+    const bool teslim = YediEminTeslimEdildi(ds);
+    for (const char* ad : YediEminParaAlanlari)
+        if (QWidget* w = alanKontrolu(QString::fromLatin1(ad)))
+            w->setEnabled(!teslim && !(YediEminCikisModu && w == ComboVANDRELTARIFESI));
 }
 
 bool TK_YediEminF::FormClose() {
@@ -748,7 +764,8 @@ bool TK_YediEminF::FormClose() {
     ds.close();
     if (YediEminCikisModu) {
         for (QWidget* w : std::initializer_list<QWidget*>{DateEditARACGELISTARIHI, TimeEditARACGELISZAMANI,
-                                                          DateEditCIKISTARIHI, TimeEditCIKISZAMANI})
+                                                          DateEditCIKISTARIHI, TimeEditCIKISZAMANI,
+                                                          ComboVANDRELTARIFESI})
             w->setEnabled(true);
         YediEminCikisModu = false;
     }
@@ -774,7 +791,7 @@ void TK_YediEminF::CekmeUcretiHesapla() {
         return;
     const double tutar = ds.fieldByName(QStringLiteral("MESAFEMIKTAR")).asFloat() * static_cast<double>(CekiciKmUcreti) +
                          ds.fieldByName(QStringLiteral("EKUCRET")).asFloat();
-    ds.fieldByName(QStringLiteral("TOPLAMODENMESIGEREKEN")).setValue(KurusaYuvarla(tutar));
+    ds.fieldByName(QStringLiteral("TOPLAMODENMESIGEREKEN")).setValue(ParaYuvarla(tutar));
     if (ds.fieldByName(QStringLiteral("MESAFE")).asString().isEmpty() &&
         ds.fieldByName(QStringLiteral("MESAFEMIKTAR")).asFloat() > 0)
         ds.fieldByName(QStringLiteral("MESAFE")).setValue(QStringLiteral("km"));

@@ -74,6 +74,8 @@ public:
 
     void FormShow();
     bool FormClose();
+    // The money fields are read-only while the record shown is released.
+    void ParaAlanlariniKilitle();
     void CekiciKmUcretiAl();
     void CekmeUcretiHesapla();
     // The accident groups follow their check boxes; with Temizle (the

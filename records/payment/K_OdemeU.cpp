@@ -118,7 +118,8 @@ TOdemeTutarEdit::TOdemeTutarEdit(QWidget* parent) : QDoubleSpinBox(parent) {
 QString TOdemeTutarEdit::textFromValue(double value) const { return text::formatFloat(ParaFormati, value); }
 
 double TOdemeTutarEdit::valueFromText(const QString& text) const {
-    return text::parseNumber(text).value_or(0.0);
+    // A typed amount is taken at the car park's precision, as it shows.
+    return ParaYuvarla(text::parseNumber(text).value_or(0.0));
 }
 
 QValidator::State TOdemeTutarEdit::validate(QString& input, int&) const {
@@ -525,7 +526,7 @@ double TK_OdemeF::YikamaFiyati(int Indeks) const {
         return 0;
     // The wash prices of the main window's current tariff.
     const TTarife* t = tarifeler_->Tarife(anaForm().AboneBilgi().TarifeKodu);
-    return t ? t->YikamaUcreti(Indeks) : 0.0;
+    return t ? ParaYuvarla(static_cast<double>(t->YikamaUcreti(Indeks))) : 0.0;
 }
 
 double TK_OdemeF::ParkUcreti(db::DataSetBase* DataSet, long double Kod) {

@@ -34,6 +34,12 @@ protected:
         exec("INSERT INTO CEKICI_FIRMA (BLCFKODU, FIRMA) VALUES (7, 'Kurtarma A.Ş.')");
         exec("INSERT INTO CEKICI (BLCKKODU, BLCFKODU, PLAKA, ARACTANIM) VALUES (5, 7, '06 CK 55', 'Vinç 1')");
         exec("INSERT INTO TRAFIKEKIP (BLEKKODU, EKIPTANIM) VALUES (3, 'Ekip 3')");
+        // Money with cents: a site that keeps two decimals.
+        exec("UPDATE AYAR SET HASSASIYET = 2");
+        HassasiyetAyarla(2);
+        // The site's tariffs: 0 (as kept by sites of before) and 4.
+        exec("INSERT INTO AYARUCRET (BLUCRKODU, BLMASKODU, TANIMI) VALUES (0, 0, 'Standart')");
+        exec("INSERT INTO AYARUCRET (BLUCRKODU, BLMASKODU, TANIMI) VALUES (4, 0, 'Otomobil')");
         auto* l = new QVBoxLayout(&form);
         for (const char* a : {"EVRAKTARIHI", "ARACGELISTARIHI", "ARACGELISZAMANI", "EVRAKNO", "BLCKKODU",
                               "RARACTIPI", "RPLAKA", "BLEKKODU", "CIKISTARIHI", "CIKISTALIMATIVERENEKIPBLKODU"}) {

@@ -2,6 +2,8 @@
 // is written, for each choice of the operator.
 #include "vehicleflow/OdemeToplamU.h"
 
+#include "data/Genel.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +29,8 @@ TOdemeGirdisi ile(TOdemeGirdisi g, void (*f)(TOdemeGirdisi&)) {
 }
 
 TEST(OdemeToplam, ShownAndWrittenTotals) {
+    // Amounts with cents: a site that keeps two decimals.
+    HassasiyetAyarla(2);
     const Durum durumlar[] = {
         {"park fee only", temel(), false, 5, 5},
         {"wash, box unticked, no subscriber: the wash is asked, the park fee stays as debt",

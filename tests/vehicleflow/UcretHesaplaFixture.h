@@ -33,6 +33,9 @@ protected:
         giris.addField("GIRISSAATI", db::FieldType::Time);
         giris.open();
         YediEminKartiAcik = nullptr;
+        // The hand-worked fees have cents: a site that keeps two decimals.
+        calistir(QStringLiteral("UPDATE AYAR SET HASSASIYET = 2"));
+        HassasiyetAyarla(2);
     }
     void TearDown() override { YediEminKartiAcik = nullptr; }
 

@@ -11,6 +11,11 @@
 #include "records/cashbook/F_KasaHrU.h"
 #include "records/cashbook/K_KasaHrU.h"
 #include "records/movements/HareketSorgusu.h"
+#include "components/MVRXDBGrid.h"
+#include "components/MvDBCustomEdit.h"
+#include "platform/text/FormatFloat.h"
+#include "platform/ui/DataSetModel.h"
+#include "tests/support/SqlSatir.h"
 #include "tests/records/movements/HareketSatirlari.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +24,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QLineEdit>
+#include <QTest>
 
 #include <functional>
 #include <set>
@@ -199,5 +205,91 @@ TEST_F(KasaListeFixture, CardStartsANewExpense) {
     EXPECT_TRUE(k.FormClose());
     EXPECT_EQ(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM HAREKET WHERE KASA='1' AND ODENEN=12.5")).toInt(), 1);
 }
+
+// Income of 0.10 and 0.20 against an expense of 0.30 is neither: the totals
+// are compared as they show, at the car park's precision. The kind column
+// of the list and of the totals row reads "Gelir" or "Gider", and the
+// totals row shows its five titled columns only.
+TEST_F(KasaListeFixture, TotalsAreComparedAtThePrecisionAndTheKindsReadAsWords) {
+    int kod = 100;
+    for (const auto& [tur, tutar] : {std::pair{"2", 0.10}, std::pair{"2", 0.20}, std::pair{"1", 0.30}})
+        sqlSatirEkle(dm->Vandrel_DB, QStringLiteral("HAREKET"),
+                     {{"BLHRKKODU", static_cast<double>(++kod)}, {"KASA", QStringLiteral("1")},
+                      {"ODEMETURU", 0}, {"TUTARTURU", QString::fromLatin1(tur)}, {"ODENEN", tutar},
+                      {"EVRAKNO", QStringLiteral("KURUS")}, {"CIKISTARIHI", hareketler::D}});
+    TF_KasaHrF f;
+    f.FormShow();
+    f.EditEvrakNo->setText(QStringLiteral("KURUS"));
+    f.IQGrapFiltreleClick();
+    EXPECT_EQ(listelenen(), (std::set<int>{101, 102, 103}));
+    EXPECT_EQ(f.Alt_T.fieldByName(QStringLiteral("BAKIYE")).asFloat(), 0.0);
+    EXPECT_EQ(f.Alt_T.fieldByName(QStringLiteral("GELIR")).asFloat(), 0.30);
+    EXPECT_EQ(f.Alt_T.fieldByName(QStringLiteral("TUTAR_TURU")).asString(), QString());
+
+    // The list's kind column, as the grid shows it.
+    QStringList turler;
+    int kolon = -1;
+    for (int c = 0; c < f.MVRXDBGrid1->columnCount(); ++c)
+        if (f.MVRXDBGrid1->column(c).FieldName == QLatin1String("TUTARTURU2"))
+            kolon = c;
+    ASSERT_GE(kolon, 0);
+    for (int r = 0; r < f.MVRXDBGrid1->model()->rowCount(); ++r)
+        turler << f.MVRXDBGrid1->model()->index(r, kolon).data().toString();
+    EXPECT_EQ(turler, (QStringList{"Gelir", "Gelir", "Gider"}));
+
+    QStringList basliklar;
+    for (int c = 0; c < f.MVRXDBGrid2->columnCount(); ++c)
+        basliklar << f.MVRXDBGrid2->column(c).Title.Caption;
+    EXPECT_EQ(basliklar, (QStringList{"Hesap", "Gelir Toplamı", "Gider Toplamı", "Kasa Bakiyesi", "Tutar Türü"}));
+    EXPECT_EQ(f.MVRXDBGrid2->model()->columnCount(), 5);
+}
+
+// An amount typed on the cash card is booked as the card shows it.
+struct KasaTutari {
+    const char* ad;
+    int basamak;          // the car park's decimals
+    const char* yazilan;  // typed into "Tutarı"
+    double saklanan;
+};
+
+class KasaKartiTutari : public KasaListeFixture, public ::testing::WithParamInterface<KasaTutari> {
+protected:
+    void TearDown() override {
+        HassasiyetAyarla(2);
+        KasaListeFixture::TearDown();
+    }
+};
+
+TEST_P(KasaKartiTutari, TheTypedAmountIsBookedAsTheCardShowsIt) {
+    HassasiyetAyarla(GetParam().basamak);
+    ProgramTarihi = hareketler::D;
+    TK_KasaHrF k;
+    k.FormShow();
+    db::DataSet& ds = dm->KasaHr_Ds;
+    ASSERT_TRUE(ds.editing());
+    ds.fieldByName(QStringLiteral("EVRAKNO")).setValue(QStringLiteral("TUTAR"));
+    k.EditODENEN->setFocus();
+    k.EditODENEN->selectAll();
+    QTest::keyClicks(k.EditODENEN, QString::fromLatin1(GetParam().yazilan));
+    QTest::keyClick(k.EditODENEN, Qt::Key_Return);
+    // Taken as typed, and shown as taken once the edit is left.
+    const double alinan = ds.fieldByName(QStringLiteral("ODENEN")).asFloat();
+    const QString gosterilen = ui::fieldDisplayText(ds.fieldByName(QStringLiteral("ODENEN")));
+    kutular.enqueue(ui::Messages::Answer::Yes);
+    ASSERT_TRUE(k.FormClose()) << (kutular.count() ? kutular.last().text.toStdString() : "");
+    const double saklanan =
+        dm.scalar(QStringLiteral("SELECT ODENEN FROM HAREKET WHERE KASA='1' AND EVRAKNO='TUTAR'")).toDouble();
+    EXPECT_EQ(saklanan, GetParam().saklanan);
+    EXPECT_EQ(alinan, saklanan);
+    EXPECT_EQ(gosterilen, text::formatFloat(ParaFormati, saklanan));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tutarlar, KasaKartiTutari,
+    ::testing::Values(KasaTutari{"WholeLiraSiteCentsTyped", 0, "12,34", 12},
+                      KasaTutari{"WholeLiraSiteHalfGoesUp", 0, "12,5", 13},
+                      KasaTutari{"TwoDecimalSiteCentsKept", 2, "12,34", 12.34},
+                      KasaTutari{"TwoDecimalSiteThirdDecimalRounded", 2, "12,345", 12.35}),
+    [](const ::testing::TestParamInfo<KasaTutari>& i) { return std::string(i.param.ad); });
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "records/impound/F_YedEminU.h"
 #include "records/impound/K_YediEminU.h"
 #include "records/impound/YediEminFormlariU.h"
+#include "platform/text/FormatFloat.h"
+#include "platform/ui/SilentAbort.h"
 #include "tests/records/payment/OdemeFixture.h"
 
 #include <QButtonGroup>
@@ -51,6 +53,14 @@ protected:
         emit c->activated(i);
     }
     static void yaz(db::DataSetBase& ds, const char* alan, const QVariant& d) { ds.fieldByName(alan).setValue(d); }
+    // The open card's control of a field.
+    static QWidget* kontrol(const char* alan) {
+        TAcikKart* k = D_Genel->AcikKart(QStringLiteral("TK_YediEminF"));
+        QWidget* w = k ? k->Kontrol(QString::fromLatin1(alan)) : nullptr;
+        if (!w)
+            throw std::runtime_error(std::string("no control of ") + alan);
+        return w;
+    }
 
     // An impound record typed on the card: truck "Zeta Vinç" (4 a km), 12.5
     // km and an extra fee of 20, tariff 5, arrived at 08:00.
@@ -182,6 +192,182 @@ TEST_F(YediEminKart, ARecordedVehicleWithItsFilesIsFoundInTheListAndHandedOverAt
     EXPECT_EQ(deger("SELECT COUNT(*) FROM HAREKET").toInt(), 1);
     EXPECT_EQ(deger("SELECT COUNT(*) FROM HESAP").toInt(), 1);
     EXPECT_GT(paralelDegerleri().size(), bariyerOnce) << "the barrier opens once the hand-over is stored";
+}
+
+// ---------------------------------------------------------------------------
+// The money of a hand-over
+
+// A vehicle towed 3.3 km by a truck of 7.35 a km (24.255) on the tariff
+// named, arrived at 08:00; the clock stands at 10:00.
+struct Teslim {
+    const char* ad;
+    int basamak;           // the site's decimals
+    const char* tarife;    // chosen on the card; none: stored without the card on tariff 0
+    double beklenen;       // shown, stored and taken; below 0: the first tariff's, whatever it is
+};
+
+class YediEminTeslim : public YediEminKart, public ::testing::WithParamInterface<Teslim> {
+protected:
+    void SetUp() override {
+        YediEminKart::SetUp();
+        ayar(QStringLiteral("HASSASIYET"), GetParam().basamak);
+        dm->SayiFormatlariAyarla();
+        satirEkle("CEKICI", {{"BLCKKODU", 3.0}, {"BLCFKODU", 1.0}, {"ARACTANIM", "Kuruş Vinç"}, {"KMBAZINDAUCRET", 7.35}});
+    }
+    void TearDown() override {
+        HassasiyetAyarla(2);
+        YediEminKart::TearDown();
+    }
+
+    double kayit(const QString& plaka, const char* tarife) {
+        db::DataSet& ds = D_Genel->YediEmin_Ds;
+        TK_YediEminF& k = kartAc();
+        ds.append();
+        yaz(ds, "EVRAKNO", "TUT-" + plaka);
+        yaz(ds, "RPLAKA", plaka);
+        yaz(ds, "RARACTIPI", "Otomobil");
+        yaz(ds, "ARACGELISZAMANI", QTime(8, 0));
+        sec(k.ComboBLEKKODU, "Merkez Ekibi");
+        sec(k.ComboVANDRELTARIFESI, QString::fromUtf8(tarife ? tarife : "Otomobil"));
+        sec(k.ComboBLCKKODU, "Kuruş Vinç");
+        yaz(ds, "MESAFEMIKTAR", 3.3);
+        ds.post();
+        const double kod = ds.fieldByName("BLYEKODU").asFloat();
+        delete K_YediEminF;
+        if (!tarife) {
+            // A record of before, left on tariff 0.
+            calistir(QStringLiteral("UPDATE YEDIEMIN SET VANDRELTARIFESI = 0"));
+            calistir(QStringLiteral("UPDATE HAREKET SET UCR_TURU = 0 WHERE BLYEKODU IS NOT NULL"));
+        }
+        return kod;
+    }
+
+    // The hand-over at the payment screen: the release team is named on
+    // the card, which is saved. Returns the amount the screen asked for.
+    double teslimEt(const QString& plaka) {
+        QTimer::singleShot(0, [this] {
+            ASSERT_TRUE(K_YediEminF);
+            sec(K_YediEminF->ComboCIKISTALIMATIVERENEKIPBLKODU, "Çevre Ekibi");
+            cevaplar.enqueue(ui::Messages::Answer::Yes);
+            K_YediEminF->reject();
+        });
+        TK_OdemeF& e = ac(plaka);
+        const double istenen = e.RxCalcEdit1->Value();
+        EXPECT_EQ(e.LCDUcret->Metin(), text::formatFloat(ParaFormati, istenen));
+        e.MvWinButton1Click();
+        return istenen;
+    }
+};
+
+TEST_P(YediEminTeslim, TheScreenAndTheHandOverPriceOneTariffAndStoreWhatWasTaken) {
+    const QString plaka = QStringLiteral("34 KRS 9");
+    const double kod = kayit(plaka, GetParam().tarife);
+    // The tow fee at the site's precision (kept in single-precision columns).
+    const double cekme = GetParam().basamak == 0 ? 24.0 : 24.26;
+    EXPECT_NEAR(deger("SELECT TOPLAMODENMESIGEREKEN FROM YEDIEMIN").toDouble(), cekme, 1e-5);
+    EXPECT_NEAR(deger("SELECT ALACAK FROM HESAP WHERE BLYEKODU = " + QString::number(kod)).toDouble(), cekme, 1e-5);
+
+    const double hareket = deger("SELECT BLHRKKODU FROM HAREKET WHERE BLYEKODU = " + QString::number(kod)).toDouble();
+    const double istenen = teslimEt(plaka);
+    if (GetParam().beklenen >= 0)
+        EXPECT_EQ(istenen, GetParam().beklenen);
+    EXPECT_GT(istenen, cekme) << "the stay is priced";
+    const Satir s = satir(hareket);
+    ASSERT_EQ(s.at("ARACDURUM").toString(), "O") << kutular().join('|').toStdString();
+    EXPECT_EQ(s.at("TOPLAMUCRET").toDouble(), istenen);
+    EXPECT_EQ(s.at("ODENEN").toDouble(), istenen);
+    EXPECT_EQ(deger("SELECT VANDRELTARIFESI FROM YEDIEMIN").toDouble(), s.at("UCR_TURU").toDouble())
+        << "the hand-over keeps the tariff the screen priced";
+    EXPECT_EQ(PlakaBakiye(plaka, -1), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teslimler, YediEminTeslim,
+    ::testing::Values(Teslim{"WholeLiraNamedTariff", 0, "Otomobil", 24 + 5},
+                      Teslim{"TwoDecimalNamedTariff", 2, "Otomobil", 29.26},
+                      Teslim{"WholeLiraAnotherNamedTariff", 0, "Kamyon", 24 + 8},
+                      // Left on tariff 0, which the site does not have: the
+                      // screen offers its first tariff and the hand-over
+                      // prices that one.
+                      Teslim{"WholeLiraNoTariff", 0, nullptr, -1},
+                      Teslim{"TwoDecimalNoTariff", 2, nullptr, -1}),
+    [](const ::testing::TestParamInfo<Teslim>& i) { return std::string(i.param.ad); });
+
+// The card saves no record on a tariff the site does not have.
+TEST_F(YediEminKart, TheCardRefusesATariffTheSiteDoesNotHave) {
+    for (const QVariant& tarife : {QVariant(0.0), QVariant(99.0), QVariant()}) {
+        SCOPED_TRACE(tarife.toString().toStdString());
+        TK_YediEminF& k = kartAc();
+        db::DataSet& ds = D_Genel->YediEmin_Ds;
+        ds.append();
+        yaz(ds, "EVRAKNO", "TUT-T");
+        yaz(ds, "RPLAKA", "34 TRF 0");
+        yaz(ds, "RARACTIPI", "Otomobil");
+        yaz(ds, "ARACGELISZAMANI", QTime(8, 0));
+        sec(k.ComboBLEKKODU, "Merkez Ekibi");
+        sec(k.ComboBLCKKODU, "Zeta Vinç");
+        yaz(ds, "VANDRELTARIFESI", tarife);
+        const int once = cevaplar.count();
+        try {
+            ds.post();
+        } catch (const ui::SilentAbort&) {
+        }
+        ASSERT_EQ(cevaplar.count(), once + 1);
+        EXPECT_EQ(cevaplar.last().text, QStringLiteral("Araca uygulanacak Vandrel tarifesini seçiniz !"));
+        EXPECT_TRUE(ds.editing());
+        ds.cancel();
+        EXPECT_EQ(deger("SELECT COUNT(*) FROM YEDIEMIN").toInt(), 0);
+        delete K_YediEminF;
+    }
+}
+
+// Once handed over, the money of the record stays as it was taken: the
+// card shows its money fields read-only, and a change is refused.
+TEST_F(YediEminKart, TheMoneyOfAReleasedRecordIsLocked) {
+    TK_YediEminF& k = kartAc();
+    const double kod = kaydet(k, QStringLiteral("34 YE 800"));
+    delete K_YediEminF;
+    QTimer::singleShot(0, [this] {
+        ASSERT_TRUE(K_YediEminF);
+        // Not yet released: the money can still change at the hand-over.
+        EXPECT_TRUE(kontrol("EKUCRET")->isEnabled());
+        sec(K_YediEminF->ComboCIKISTALIMATIVERENEKIPBLKODU, "Çevre Ekibi");
+        cevaplar.enqueue(ui::Messages::Answer::Yes);
+        K_YediEminF->reject();
+    });
+    ac(QStringLiteral("34 YE 800")).MvWinButton1Click();
+    ekran.reset();
+    const double hareket = deger("SELECT BLHRKKODU FROM HAREKET WHERE BLYEKODU = " + QString::number(kod)).toDouble();
+    ASSERT_EQ(satir(hareket).at("ARACDURUM").toString(), "O");
+    const double toplam = satir(hareket).at("TOPLAMUCRET").toDouble();
+
+    AcilacakYediEminKodu = kod;
+    kartAc();
+    AcilacakYediEminKodu = -1;
+    db::DataSet& ds = D_Genel->YediEmin_Ds;
+    ASSERT_FALSE(ds.isEmpty());
+    for (const char* ad : YediEminParaAlanlari)
+        EXPECT_FALSE(kontrol(ad)->isEnabled()) << ad;
+    EXPECT_TRUE(kontrol("CIKISACIKLAMA")->isEnabled());
+
+    // A note may change; the fee may not.
+    ds.edit();
+    yaz(ds, "CIKISACIKLAMA", "Sahibine teslim");
+    ds.post();
+    ds.edit();
+    yaz(ds, "EKUCRET", 50.0);
+    const int once = cevaplar.count();
+    try {
+        ds.post();
+    } catch (const ui::SilentAbort&) {
+    }
+    ASSERT_EQ(cevaplar.count(), once + 1);
+    EXPECT_EQ(cevaplar.last().text, QStringLiteral("Çıkışı yapılmış aracın ücret bilgileri değiştirilemez !"));
+    ds.cancel();
+    EXPECT_EQ(deger("SELECT CIKISACIKLAMA FROM YEDIEMIN").toString(), "Sahibine teslim");
+    EXPECT_EQ(deger("SELECT EKUCRET FROM YEDIEMIN").toDouble(), 20.0);
+    EXPECT_NEAR(deger("SELECT ALACAK FROM HESAP").toDouble(), 70.0, 1e-6);
+    EXPECT_EQ(satir(hareket).at("TOPLAMUCRET").toDouble(), toplam);
 }
 
 } // namespace
