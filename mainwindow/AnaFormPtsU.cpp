@@ -19,6 +19,7 @@
 #include "lanes/D_MetcomU.h"
 #include "lanes/PtsBaglantiU.h"
 #include "vehicleflow/PtsIslemU.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/db/DataSet.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/Clock.h"
@@ -659,12 +660,10 @@ void TAnaF::ptsCikisGoster(const QString& Plaka, const QByteArray& Jpeg) {
     EditPlakaPtsCikis->setStyleSheet(QString());
     EditPlakaPtsCikis->setEnabled(true);
     QDir().mkpath(TempDizini());
-    QFile f(sonCikisResmi());
     if (Jpeg.isEmpty())
-        f.remove();
-    else if (f.open(QIODevice::WriteOnly))
-        f.write(Jpeg);
-    f.close();
+        QFile::remove(sonCikisResmi());
+    else if (QString hata; !sys::writeWholeFile(sonCikisResmi(), Jpeg, &hata))
+        qWarning().noquote() << "Last exit picture not saved:" << sonCikisResmi() << hata;
     // Saved as soon as the exit is priced (whatever the pricing ends in):
     // after a restart this exit comes back on screen. An exit that leaves
     // at once does not wait on the disk before its barrier opens.
