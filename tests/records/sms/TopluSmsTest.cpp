@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
@@ -454,9 +455,14 @@ TEST_F(TopluSmsAboneTest, ADoubleClickOnSendStartsTheSenderOnce) {
     ASSERT_TRUE(gonder);
     auto baslama = [&] { return oku(kayit).count('\n'); };
 
-    // the two clicks of a double click, as they come from the mouse
+    // the two clicks of a double click, as they come from the mouse: press,
+    // release, then the second press as a double click, release
     QTest::mouseClick(gonder, Qt::LeftButton);
-    QTest::mouseDClick(gonder, Qt::LeftButton);
+    QMouseEvent ikinci(QEvent::MouseButtonDblClick, QPointF(gonder->rect().center()),
+                       gonder->mapToGlobal(QPointF(gonder->rect().center())), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(gonder, &ikinci);
+    QTest::mouseRelease(gonder, Qt::LeftButton);
     ASSERT_TRUE(bekle([&] { return baslama() >= 1; }));
     QTest::qWait(QApplication::doubleClickInterval() + 500);
     EXPECT_EQ(baslama(), 1) << oku(kayit).constData();
