@@ -69,15 +69,29 @@ void resimGoster(QLabel* Etiket, const QByteArray& Jpeg) {
         Etiket->clear();
 }
 
+// A list of the panels: six rows at least, measured with the header and
+// rows as the style draws them on this screen; its columns share the
+// panel's width, so no scroll bar takes a row's place.
+class PtsListesi : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    QSize minimumSizeHint() const override {
+        const int h = horizontalHeader()->sizeHint().height() + 6 * verticalHeader()->defaultSectionSize() +
+                      2 * frameWidth();
+        return {QTableWidget::minimumSizeHint().width(), h};
+    }
+    QSize sizeHint() const override { return QTableWidget::sizeHint().expandedTo(minimumSizeHint()); }
+};
+
 QTableWidget* liste(const QStringList& Basliklar, QWidget* Ust, const QString& Ad) {
-    auto* t = new QTableWidget(0, Basliklar.size(), Ust);
+    auto* t = new PtsListesi(0, Basliklar.size(), Ust);
     t->setObjectName(Ad);
     t->setHorizontalHeaderLabels(Basliklar);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->verticalHeader()->hide();
-    t->horizontalHeader()->setStretchLastSection(true);
-    t->setMinimumHeight(60);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return t;
 }
 
@@ -151,8 +165,6 @@ void TAnaF::PtsPanelleriniOlustur() {
     // least six rows.
     g->setRowStretch(1, 1);
     g->setRowStretch(5, 1);
-    GridPtsGiris->setMinimumHeight(GridPtsGiris->horizontalHeader()->sizeHint().height() +
-                                   6 * GridPtsGiris->verticalHeader()->defaultSectionSize() + 4);
     PanGIRIS->hide();
 
     // Exit panel: the plate box the window already has goes into it.
@@ -222,8 +234,6 @@ void TAnaF::PtsPanelleriniOlustur() {
     c->addWidget(GridPtsCikis, 8, 0);
     c->setRowStretch(1, 1);
     c->setRowStretch(8, 1);
-    GridPtsCikis->setMinimumHeight(GridPtsCikis->horizontalHeader()->sizeHint().height() +
-                                   6 * GridPtsCikis->verticalHeader()->defaultSectionSize() + 4);
 
     // Timers
     TimerOtomatikGiris = new QTimer(this);
