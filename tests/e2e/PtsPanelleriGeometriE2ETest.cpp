@@ -2,12 +2,15 @@
 // screen (an X display of its own, run by tests/e2e/xvfb-calistir.sh with
 // XVFB_EKRAN=1366x768x24): the list of entries waiting for confirmation
 // and the list of vehicles waiting at the exit each show six rows at
-// least, and both panels lie whole inside the window.
+// least, and both panels lie whole inside the window; and a notice with a
+// long advice shows all of it.
 //
 // With VANDREL_EKRAN_GORUNTUSU naming a folder, the screen is saved there
 // as a picture, for a person to look at.
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
+#include "components/MvNotify.h"
+#include "components/NotifyU.h"
 #include "mainwindow/AnaFormU.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
@@ -19,6 +22,8 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
+#include <QTcpServer>
 #include <QScreen>
 #include <QTableWidget>
 
@@ -122,6 +127,62 @@ TEST(PtsPanelleriGeometri, ThePendingAndWaitingListsShowSixRowsAt1366x768) {
     ASSERT_TRUE(bitti) << "the scenario did not end";
     ASSERT_TRUE(senaryo.hata().isEmpty()) << senaryo.hata().toStdString() << "\n  boxes: "
                                           << kutular.join(" | ").toStdString();
+    EXPECT_TRUE(hatalar.isEmpty()) << hatalar.join("\n  ").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The notice that the login relay cannot listen (its port taken by
+// another program) shows its whole advice on the 1366x768 screen.
+TEST(BildirimGeometri, TheRelayPortNoticeShowsItsWholeAdviceAt1366x768) {
+    ASSERT_TRUE(e2e::XEkraniHazir());
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768))
+        << "run with XVFB_EKRAN=1366x768x24";
+
+    e2e::PencereOrtami o;
+    ASSERT_NE(o.relayPortu, 0);
+    auto& f = o.f;
+    // Another program holds the relay's port.
+    QTcpServer baskasi;
+    ASSERT_TRUE(baskasi.listen(QHostAddress::AnyIPv4, o.relayPortu));
+
+    QStringList hatalar;
+    QString metin;
+    e2e::Senaryo* s = nullptr;
+    std::vector<e2e::Senaryo::Adim> adimlar = e2e::yoneticiGirisi(s, *f, o.odakta, [] {});
+    adimlar.push_back({"the notice has grown",
+                       [&] {
+                           for (TNotifyForm* p : f->MvNotify1->Pencereler())
+                               if (p->Durum == TNotifyForm::Bekliyor)
+                                   return true;
+                           return false;
+                       },
+                       [&] {
+                           TNotifyForm* p = f->MvNotify1->Pencereler().front();
+                           metin = p->LabelNotify->text();
+                           QLabel* l = p->LabelNotify;
+                           if (l->height() < l->heightForWidth(l->width()))
+                               hatalar << QStringLiteral("the text needs %1 pixels, has %2")
+                                              .arg(l->heightForWidth(l->width()))
+                                              .arg(l->height());
+                           if (!p->rect().contains(l->geometry()))
+                               hatalar << QStringLiteral("the text lies outside the notice");
+                           if (!QGuiApplication::primaryScreen()->availableGeometry().contains(p->geometry()))
+                               hatalar << QStringLiteral("the notice lies outside the screen");
+                           ekranGoruntusu(QStringLiteral("role-portu-bildirimi.png"));
+                       }});
+    e2e::Senaryo senaryo(std::move(adimlar));
+    s = &senaryo;
+    senaryo.Vazgec = [&] {
+        if (TK_PasswordF* d = f->MvKPassword1.GirisFormu())
+            d->reject();
+    };
+    const bool bitti = o.calistir(senaryo, 600000);
+    ASSERT_TRUE(bitti) << "the scenario did not end";
+    ASSERT_TRUE(senaryo.hata().isEmpty()) << senaryo.hata().toStdString();
+    EXPECT_TRUE(metin.contains(QStringLiteral("istemcilerde de aynı port girilmelidir"))) << metin.toStdString();
     EXPECT_TRUE(hatalar.isEmpty()) << hatalar.join("\n  ").toStdString();
 }
 
