@@ -167,6 +167,14 @@ void TVeriArsivi::tekBasina(const std::function<void(db::Services&)>& Is) {
     } catch (const db::DbError& e) {
         if (e.hasCode(isc_shutfail))
             throw TVeriIslemiHatasi(kKullanimda.toStdString());
+        // Shut down already, and not by a step of this program.
+        if (e.hasCode(isc_bad_shutdown_mode))
+            throw TVeriIslemiHatasi(
+                (QStringLiteral("Veritabanı bakım için kapatılmış durumda; işlem yapılmadı.\r\nVeritabanını tutan "
+                                "bilgisayarda programı kapatıp şu komutla açınız, sonra tekrar deneyiniz:\r\n"
+                                "gfix -online -user SYSDBA -password <yönetici şifresi> ") +
+                 Veritabani)
+                    .toStdString());
         throw;
     }
 }

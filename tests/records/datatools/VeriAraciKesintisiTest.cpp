@@ -186,3 +186,30 @@ TEST_F(VeriAraciKesintisi, ALiveFileSetAsideComesBack) {
 }
 
 } // namespace
+
+namespace {
+
+// A database shut down by hand (no step of the program left it so): a
+// step is refused with a Turkish message that says how to open it, and
+// changes nothing.
+TEST_F(VeriAraciKesintisi, ADatabaseShutByHandIsRefusedWithWhatToDo) {
+    {
+        db::Services s(a.Servis);
+        s.shutdownDatabase(yol, db::ShutdownMode::Single);
+    }
+    ASSERT_TRUE(QFile::remove(db::Services::shutdownMarker(yol)));
+    EXPECT_FALSE(a.KesintidenSonra());
+    try {
+        a.Temizle({3});
+        ADD_FAILURE() << "a shut database is refused";
+    } catch (const TVeriIslemiHatasi& e) {
+        EXPECT_TRUE(e.Mesaj().startsWith(QStringLiteral("Veritabanı bakım için kapatılmış durumda"))) << e.what();
+        EXPECT_TRUE(e.Mesaj().contains(QStringLiteral("gfix -online -user SYSDBA -password <yönetici şifresi> ") + yol))
+            << e.what();
+    }
+    EXPECT_NE(kapanisKipi(yol), 0);
+    EXPECT_EQ(sayilar(yol), hepsi);
+    EXPECT_EQ(dosyalar(), QStringList{"VANDREL.FDB"});
+}
+
+} // namespace
