@@ -140,8 +140,9 @@ TAramaTabanF::AramaKosulu TAramaTabanF::KosulOlustur(const QString& Alan, const 
     const QString metin = Metin.trimmed();
     if (metin.isEmpty())
         return {};
-    return {QStringLiteral("AND UPPERTR(%1) LIKE :ARAMA").arg(Alan), QStringLiteral("ARAMA"),
-            QStringLiteral("%") + TurkceBuyukYaz(metin) + QStringLiteral("%")};
+    return {QStringLiteral("AND UPPERTR(%1) LIKE ").arg(Alan) + db::textParam(QStringLiteral("ARAMA")) +
+                QLatin1String(db::kLikeEscape),
+            QStringLiteral("ARAMA"), QStringLiteral("%") + db::likeText(TurkceBuyukYaz(metin)) + QStringLiteral("%")};
 }
 
 bool TAramaTabanF::AramaDegisti() const { return !sonAranan_ || *sonAranan_ != EditArama->text(); }

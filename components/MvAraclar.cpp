@@ -8,6 +8,7 @@
 #include "platform/sys/WholeFile.h"
 #include "platform/text/Cp1254.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -115,7 +116,9 @@ QString UygunsuzlukMesaji(const TAraclarItem& Oge) {
 
 namespace {
 
-// Reads a record file; one that does not read whole is kept aside.
+// Reads a record file. A file that does not read whole (a write cut off,
+// a damaged record) keeps its whole records; the rest, from the first
+// record that does not read, is kept aside in a file of its own.
 std::optional<TAraclarItems> dosyaOku(const QString& Dosya) {
     if (Dosya.trimmed().isEmpty() || !QFileInfo::exists(Dosya))
         return std::nullopt;
@@ -127,10 +130,16 @@ std::optional<TAraclarItems> dosyaOku(const QString& Dosya) {
     bool tam = true;
     TAraclarItems l = araclar::KayitlariOku(veri, &tam);
     if (!tam) {
+        const qsizetype saglam = qsizetype(l.size()) * araclar::kKayitBoyu;
         QString yedek = Dosya + QStringLiteral(".bozuk");
         for (int i = 1; QFileInfo::exists(yedek); ++i)
             yedek = Dosya + QStringLiteral(".bozuk%1").arg(i);
-        QFile::rename(Dosya, yedek);
+        QString hata;
+        // The tail is kept first: the file loses it only once it is safe.
+        if (!sys::writeWholeFile(yedek, veri.mid(saglam), &hata))
+            qWarning().noquote() << "Damaged end of" << Dosya << "not kept aside:" << hata;
+        else if (!sys::writeWholeFile(Dosya, veri.left(saglam), &hata))
+            qWarning().noquote() << "Whole records of" << Dosya << "not rewritten:" << hata;
     }
     return l;
 }

@@ -34,6 +34,8 @@ TMvBtnEdit::TMvBtnEdit(QWidget* parent) : QLineEdit(parent) {
     button_ = new TMvEditButton(this);
     connect(button_, &TMvWinButton::clicked, this, [this] { BtnClick(); });
     PlaceEditButton(this, button_, buttonWidth_);
+    // A button without a picture of its own says that it opens a choice.
+    button_->SetCaption(QStringLiteral("…"));
     // line breaks never stay in the text
     connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!t.contains(u'\r') && !t.contains(u'\n'))

@@ -2,6 +2,10 @@
 
 TMvDBBtnEdit::TMvDBBtnEdit(QWidget* parent) : TMvDBCustomEdit(parent) {
     connect(MvWinButton(), &TMvWinButton::clicked, this, [this] { BtnClick(); });
+    SetButtonWorks(true);
+    // A button without a picture of its own says that it opens a choice.
+    if (MvWinButton()->Glpyh().isNull() && MvWinButton()->Caption().isEmpty())
+        MvWinButton()->SetCaption(QStringLiteral("…"));
 }
 
 TMvDBBtnEdit::~TMvDBBtnEdit() {

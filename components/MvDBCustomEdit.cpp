@@ -27,7 +27,7 @@ void showRefusal(const QString& text) {
 
 TMvDBCustomEdit::TMvDBCustomEdit(QWidget* parent) : QLineEdit(parent) {
     button_ = new TMvEditButton(this);
-    PlaceEditButton(this, button_, buttonWidth_);
+    PlaceEditButton(this, button_, buttonWorks_ ? buttonWidth_ : 0);
     QLineEdit::setReadOnly(true);
     link_.OnDataChange = [this] { DataChange(); };
     link_.OnEditingChange = [this] { EditingChange(); };
@@ -47,11 +47,16 @@ void TMvDBCustomEdit::SetReadOnly(bool Value) {
     EditingChange();
 }
 
+void TMvDBCustomEdit::SetButtonWorks(bool Value) {
+    buttonWorks_ = Value;
+    PlaceEditButton(this, button_, buttonWorks_ ? buttonWidth_ : 0);
+}
+
 void TMvDBCustomEdit::SetButtonWidth(int Value) {
     if (Value == buttonWidth_)
         return;
     buttonWidth_ = Value;
-    PlaceEditButton(this, button_, buttonWidth_);
+    PlaceEditButton(this, button_, buttonWorks_ ? buttonWidth_ : 0);
 }
 
 void TMvDBCustomEdit::ShowFieldText() {
@@ -196,7 +201,7 @@ void TMvDBCustomEdit::focusOutEvent(QFocusEvent* e) {
 
 void TMvDBCustomEdit::resizeEvent(QResizeEvent* e) {
     QLineEdit::resizeEvent(e);
-    PlaceEditButton(this, button_, buttonWidth_);
+    PlaceEditButton(this, button_, buttonWorks_ ? buttonWidth_ : 0);
 }
 
 void TMvDBCustomEdit::contextMenuEvent(QContextMenuEvent* e) {

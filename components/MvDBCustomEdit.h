@@ -52,6 +52,10 @@ public:
     TFieldDataLink& DataLink() { return link_; }
 
 protected:
+    // Whether the embedded button does something: the plain data-aware
+    // edit binds nothing to it, so it stays hidden (an empty box the user
+    // would click in vain); the button edit shows it.
+    void SetButtonWorks(bool Value);
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
@@ -68,6 +72,7 @@ private:
     TFieldDataLink link_;
     TMvEditButton* button_ = nullptr;
     int buttonWidth_ = 21;
+    bool buttonWorks_ = false;
     bool autoSelect_ = true;
     bool showing_ = false;      // the text is being set from the field
     QString lastGood_;          // the last text code page 1254 can hold

@@ -19,15 +19,16 @@ const char* const StrFiltreSablonlari[12] = {
     "v1>=v3'v2'v4",
     "v1 STARTING WITH v3'v2'v4",
     "(v1 NOT STARTING WITH v3'v2'v4 OR v1 IS NULL)",
-    "v1 LIKE v3'%v2%'v4",
-    "(v1 NOT LIKE v3'%v2%'v4 OR v1 IS NULL)",
+    "v1 LIKE v3'%v2%'v4 ESCAPE '\\'",
+    "(v1 NOT LIKE v3'%v2%'v4 ESCAPE '\\' OR v1 IS NULL)",
     "v1 IS NULL",
     "v1 IS NOT NULL",
 };
 
 const char* const IntFiltreSablonlari[12] = {
     "%s=%s", "%s<%s", "%s>%s", "%s<>%s", "%s<=%s", "%s>=%s",
-    "%s LIKE %s", "%s NOT LIKE %s", "%s LIKE %s", "%s NOT LIKE %s", "%s IS NULL", "%s IS NOT NULL",
+    "%s LIKE %s ESCAPE '\\'", "%s NOT LIKE %s ESCAPE '\\'", "%s LIKE %s ESCAPE '\\'", "%s NOT LIKE %s ESCAPE '\\'",
+    "%s IS NULL", "%s IS NOT NULL",
 };
 
 const char* const SqlAyAdlari[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -76,8 +77,8 @@ QString tamsayiKosulu(const QString& alan, const QString& parca, TFilterType tip
     if (tip <= ftBuyukEsit)
         return sadeceRakam(parca) ? ikiliDoldur(IntFiltreSablonlari[tip], alan, parca) : QString();
     if (tip == ftLike1 || tip == ftNotLike1)
-        return ikiliDoldur(IntFiltreSablonlari[tip], alan, db::quoted(parca + u'%'));
-    return ikiliDoldur(IntFiltreSablonlari[tip], alan, db::quoted(u'%' + parca + u'%'));
+        return ikiliDoldur(IntFiltreSablonlari[tip], alan, db::quoted(db::likeText(parca) + u'%'));
+    return ikiliDoldur(IntFiltreSablonlari[tip], alan, db::quoted(u'%' + db::likeText(parca) + u'%'));
 }
 
 // The text template in one pass: v1, v3 and v4 become the column and the
@@ -95,7 +96,8 @@ QString metinKosulu(const QString& alan, const QString& parca, const QString& co
     QString sonuc;
     for (int i = 0; i < s.size();) {
         if (s.mid(i, 6) == u"'%v2%'") {
-            sonuc += db::quoted(u'%' + parca + u'%');
+            // the typed text as text: "%" and "_" are no wildcards
+            sonuc += db::quoted(u'%' + db::likeText(parca) + u'%');
             i += 6;
         } else if (s.mid(i, 4) == u"'v2'") {
             sonuc += db::quoted(parca);

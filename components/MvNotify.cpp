@@ -24,7 +24,8 @@ void izgaraTemizle() {
 
 void yerBirak(TNotifyForm* Form) {
     if (Form->Satir > 0 && Form->Sutun > 0)
-        Izgara[Form->Sutun][Form->Satir] = false;
+        for (int r = Form->Satir; r < Form->Satir + Form->Satirlar && r < kIzgara; ++r)
+            Izgara[Form->Sutun][r] = false;
     Form->Satir = 0;
     Form->Sutun = 0;
 }
@@ -80,18 +81,38 @@ QList<TNotifyForm*> TMvNotify::Pencereler() const {
 
 bool TMvNotify::siniraUlasildi() const { return MaxNotify != -1 && FGosterilen >= MaxNotify; }
 
-bool TMvNotify::bosYerBul(int& Satir, int& Sutun) const {
+bool TMvNotify::bosYerBul(int& Satir, int& Sutun, int Satirlar) const {
     const QRect a = CalismaAlani();
     const int sutunlar = qMin(kIzgara - 1, NotifyWidth > 0 ? a.width() / NotifyWidth : 0);
     const int satirlar = qMin(kIzgara - 1, NotifyHeight > 0 ? a.height() / NotifyHeight : 0);
     for (int c = 1; c <= sutunlar; ++c)
-        for (int r = 1; r <= satirlar; ++r)
-            if (!Izgara[c][r]) {
+        for (int r = 1; r + Satirlar - 1 <= satirlar; ++r) {
+            bool bos = true;
+            for (int k = r; k < r + Satirlar && bos; ++k)
+                bos = !Izgara[c][k];
+            if (bos) {
                 Sutun = c;
                 Satir = r;
                 return true;
             }
+        }
     return false;
+}
+
+int TMvNotify::gerekenSatir(const QString& Text) const {
+    // The text label of one slot is NotifyHeight - 58 high; each further
+    // slot adds a whole NotifyHeight.
+    if (NotifyHeight <= 0 || NotifyWidth <= 10)
+        return 1;
+    TNotifyForm olcu(const_cast<TMvNotify&>(*this));
+    olcu.LabelNotify->setText(Text);
+    const int gereken = olcu.LabelNotify->heightForWidth(NotifyWidth - 10);
+    const int ilk = NotifyHeight - 58;
+    if (gereken <= ilk)
+        return 1;
+    const QRect a = CalismaAlani();
+    const int enFazla = qMax(1, qMin(kIzgara - 1, a.height() / NotifyHeight));
+    return qMin(enFazla, 1 + (gereken - ilk + NotifyHeight - 1) / NotifyHeight);
 }
 
 void TMvNotify::kuyrugaEkle(TKuyrukKaydi Kayit) {
@@ -116,19 +137,24 @@ void TMvNotify::Notify(const QString& Title, const QString& Text, const QString&
 void TMvNotify::ShowNotify(const QString& Title, const QString& Text, const QString& ClickID, int Duration,
                            const QColor& Start, const QColor& End, bool ShowOptions) {
     int satir = 0, sutun = 0;
-    if (!bosYerBul(satir, sutun)) {
+    // A long text (advice on what to do) is shown whole: the pop-up takes
+    // as many slots above each other as its text needs.
+    const int satirlar = gerekenSatir(Text);
+    if (!bosYerBul(satir, sutun, satirlar)) {
         // Every place on the screen is taken: the notification waits for
         // one in the queue.
         kuyrugaEkle({Title, Text, ClickID, Duration, Start, End, ShowOptions, QString()});
         return;
     }
-    Izgara[sutun][satir] = true;
+    for (int r = satir; r < satir + satirlar; ++r)
+        Izgara[sutun][r] = true;
     ++FGosterilen;
 
     auto* f = new TNotifyForm(*this);
     FPencereler.append(f);
     f->Satir = satir;
     f->Sutun = sutun;
+    f->Satirlar = satirlar;
     if (ShowOptions && PopupMenu) {
         f->BitBtnSecenekler->setMenu(PopupMenu);
         f->BitBtnSecenekler->show();
@@ -166,8 +192,8 @@ void TMvNotify::NotifyAnimasyon() {
             continue;
         switch (f->Durum) {
         case TNotifyForm::Buyuyor:
-            if (f->Yukseklik < NotifyHeight) {
-                const int adim = qMin(kAdimPiksel, NotifyHeight - f->Yukseklik);
+            if (f->Yukseklik < f->TamYukseklik()) {
+                const int adim = qMin(kAdimPiksel, f->TamYukseklik() - f->Yukseklik);
                 f->Ust -= adim;
                 f->Yukseklik += adim;
                 f->GeometriUygula();
@@ -242,7 +268,7 @@ void TMvNotify::ClearNotify() {
 
 void TMvNotify::QueueTimer() {
     int satir = 0, sutun = 0;
-    while (!siniraUlasildi() && !FKuyruk.empty() && bosYerBul(satir, sutun)) {
+    while (!siniraUlasildi() && !FKuyruk.empty() && bosYerBul(satir, sutun, gerekenSatir(FKuyruk.front().Text))) {
         TKuyrukKaydi k = std::move(FKuyruk.front());
         FKuyruk.pop_front();
         Notify(k.Title, k.Text, k.ClickID, k.Duration, k.Start, k.End, k.ShowOptions, k.Sound);

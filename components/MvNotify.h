@@ -74,7 +74,10 @@ private:
         QString Sound;
     };
     bool siniraUlasildi() const;
-    bool bosYerBul(int& Satir, int& Sutun) const;
+    // The slots one above the other a pop-up of this text needs.
+    int gerekenSatir(const QString& Text) const;
+    // The first place of Satirlar free slots one above the other.
+    bool bosYerBul(int& Satir, int& Sutun, int Satirlar = 1) const;
     void kuyrugaEkle(TKuyrukKaydi Kayit);
 
     int FGosterilen = 0;

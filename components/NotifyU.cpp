@@ -67,10 +67,12 @@ TNotifyForm::TNotifyForm(TMvNotify& Sahibi)
 
 TNotifyForm::~TNotifyForm() = default;
 
+int TNotifyForm::TamYukseklik() const { return FSahibi.NotifyHeight * qMax(1, Satirlar); }
+
 void TNotifyForm::KontrolleriYerlestir() {
     const int w = Genislik, h = Yukseklik;
     Q_UNUSED(h);
-    const int nh = FSahibi.NotifyHeight;
+    const int nh = TamYukseklik();
     Image1->setGeometry(w - 20, 8, 11, 11);
     LabelBaslik->setGeometry(7, 4, qMax(0, Image1->x() - 15), 23);
     const int lw = qMax(0, w - 10), lh = qMax(0, nh - 58);
@@ -99,7 +101,7 @@ void TNotifyForm::paintEvent(QPaintEvent*) {
     p.drawLine(r.topRight(), r.bottomRight());
     // The notification's full height is painted, so the gradient does not
     // change as the pop-up slides.
-    const QRect ic(4, 4, Genislik - 8, FSahibi.NotifyHeight - 8);
+    const QRect ic(4, 4, Genislik - 8, TamYukseklik() - 8);
     GradientFillRect(p, ic, BaslangicRengi, BitisRengi, GradientDirection::TopToBottom, 50);
     p.setPen(QColor(128, 128, 128));
     p.setBrush(Qt::NoBrush);

@@ -27,9 +27,14 @@ public:
     QLabel* LabelNotify = nullptr;   // text; a click reports the click id
     QPushButton* BitBtnSecenekler = nullptr;
 
-    // Slot in the owner's grid (1-based; column 1 is the rightmost).
+    // Slot in the owner's grid (1-based; column 1 is the rightmost): the
+    // lowest of the Satirlar slots the pop-up takes in its column. A text
+    // that does not fit one slot's height takes the slots above it too.
     int Satir = 0;
     int Sutun = 0;
+    int Satirlar = 1;
+    // The height the pop-up grows to: Satirlar slots.
+    int TamYukseklik() const;
     QString ClickID;
     int Sure = 0;          // ms to wait after growing; -1 until closed
     int Gecen = 0;         // ms waited so far

@@ -133,14 +133,17 @@ QString SqlKosulOperator(const QString& Deger, int Operator) {
     static const char* const karsilastirma[] = {"=", "<", ">", "<>", "<=", ">="};
     if (Operator >= 0 && Operator <= 5)
         return QLatin1String(karsilastirma[Operator]) + SqlUpperDeger(Deger);
+    // The typed text is matched as text: "%" and "_" in it are no wildcards.
     auto benzer = [](const char* onek, const QString& kalip) {
-        return QLatin1String(onek) + QStringLiteral("LIKE UPPER(") + db::quoted(kalip) + ' ' + collateMetni() + ')';
+        return QLatin1String(onek) + QStringLiteral("LIKE UPPER(") + db::quoted(kalip) + ' ' + collateMetni() + ')' +
+               QLatin1String(db::kLikeEscape);
     };
+    const QString metin = db::likeText(Deger);
     switch (Operator) {
-    case 6: return benzer("", Deger + '%');
-    case 7: return benzer("NOT ", Deger + '%');
-    case 8: return benzer("", '%' + Deger + '%');
-    case 9: return benzer("NOT ", '%' + Deger + '%');
+    case 6: return benzer("", metin + '%');
+    case 7: return benzer("NOT ", metin + '%');
+    case 8: return benzer("", '%' + metin + '%');
+    case 9: return benzer("NOT ", '%' + metin + '%');
     case 10: return QStringLiteral("IS NULL");
     case 11: return QStringLiteral("IS NOT NULL");
     default: return QString();

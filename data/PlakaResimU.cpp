@@ -264,7 +264,8 @@ bool TPlakaResim::PlakaResmiGoster(db::DataSetBase& DataSet, QLabel* Resim, cons
         Resim->setPixmap(QPixmap::fromImage(resim));
     if (!DosyaAdi.isEmpty()) {
         QSaveFile f(DosyaAdi);
-        if (!f.open(QIODevice::WriteOnly) || f.write(veri) != veri.size() || !f.commit())
+        if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+            f.write(veri) != veri.size() || !f.commit())
             return false;
     }
     return true;

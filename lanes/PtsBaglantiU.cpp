@@ -411,7 +411,8 @@ void TPtsBaglanti::ResimAl(TClientPacket& Paket, const QByteArray& Jpeg, const Q
         const QString Yol = QDir(TempKlasoru).filePath(i == 0 ? Ad + QStringLiteral(".jpg")
                                                              : Ad + QLatin1Char('_') + QString::number(i) + QStringLiteral(".jpg"));
         QFile Dosya(Yol);
-        if (!Dosya.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // A plate photograph is the user's alone.
+        if (!Dosya.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             if (Dosya.exists())
                 continue;
             return;
@@ -464,7 +465,8 @@ constexpr quint32 kGunlukImza = 0x50545331;  // "PTS1"
 
 bool gunlukYaz(const QString& Yol, const TClientPacket& p) {
     QSaveFile f(Yol);
-    if (!f.open(QIODevice::WriteOnly))
+    // It holds the photograph: the user's alone.
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     QDataStream d(&f);
     d.setVersion(QDataStream::Qt_6_0);

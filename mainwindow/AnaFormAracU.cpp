@@ -45,6 +45,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 #include <memory>
 
@@ -66,22 +67,43 @@ void TAnaF::GirisPaneliniOlustur(QWidget* Ust) {
     // height follows the entry panel's, so that the window's layout gives
     // every control of the entry panel its room (the warning line included
     // while it shows).
+    // The plate-recognition panels beside it count while they show: their
+    // lists get the rows they ask for.
     struct UstPanel : QWidget {
         using QWidget::QWidget;
         QWidget* Icerik = nullptr;
+        std::vector<QWidget*> Yanlar;
+        void yanEkle(QWidget* w) {
+            Yanlar.push_back(w);
+            w->installEventFilter(this);
+        }
+        int yanYuksekligi(bool enAz) const {
+            int h = 0;
+            for (const QWidget* w : Yanlar)
+                if (w->isVisibleTo(this))
+                    h = std::max(h, (enAz ? w->minimumSizeHint() : w->sizeHint()).height());
+            return h;
+        }
         QSize sizeHint() const override {
             const QSize h = Icerik ? Icerik->sizeHint() : QSize();
-            return {h.width(), std::max(h.height(), minimumHeight())};
+            return {h.width(), std::max({h.height(), yanYuksekligi(false), minimumHeight()})};
         }
         QSize minimumSizeHint() const override {
             const QSize h = Icerik ? Icerik->minimumSizeHint() : QSize();
-            return {h.width(), std::max(h.height(), minimumHeight())};
+            return {h.width(), std::max({h.height(), yanYuksekligi(true), minimumHeight()})};
         }
         bool event(QEvent* e) override {
             // the entry panel's size hint changed
             if (e->type() == QEvent::LayoutRequest)
                 updateGeometry();
             return QWidget::event(e);
+        }
+        bool eventFilter(QObject* o, QEvent* e) override {
+            // a side panel shown, hidden or laid out anew
+            if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent ||
+                e->type() == QEvent::LayoutRequest)
+                updateGeometry();
+            return QWidget::eventFilter(o, e);
         }
     };
     auto* ustPanel = new UstPanel(Ust);
@@ -98,6 +120,8 @@ void TAnaF::GirisPaneliniOlustur(QWidget* Ust) {
     EditPlakaPtsCikis->setObjectName(QStringLiteral("EditPlakaPtsCikis"));
     (new QVBoxLayout(panCIKIS))->addWidget(EditPlakaPtsCikis);
     panCIKIS->hide();
+    ustPanel->yanEkle(PanGIRIS);
+    ustPanel->yanEkle(panCIKIS);
 
     PanPlakaGir = new QWidget(PanelTop);
     PanPlakaGir->setObjectName(QStringLiteral("PanPlakaGir"));

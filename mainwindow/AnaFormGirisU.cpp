@@ -133,6 +133,15 @@ void ogeleriEkle(QMenu* menu, const std::vector<Oge>& ogeler) {
 
 // The workstation that holds the database opens it with the embedded engine
 // unless the site runs the Firebird server for it.
+// A database left shut down (maintenance) by something else than this
+// program's own tools, which mend themselves at the next start.
+QString kapaliVeritabaniMesaji(const QString& Dosya) {
+    return QStringLiteral("Veritabanı bakım için kapatılmış durumda kalmış; programa bağlanamıyor.\r\n"
+                          "Veritabanını tutan bilgisayarda programı kapatıp orada şu komutla açınız:\r\n"
+                          "gfix -online -user SYSDBA -password <yönetici şifresi> ") +
+           Dosya + QStringLiteral("\r\nSonra programı yeniden başlatınız.");
+}
+
 bool gomuluMotor(const TMvKPassword& k) {
     return k.ServerCalisiyor && qEnvironmentVariable("VANDREL_ENGINE").compare("server", Qt::CaseInsensitive) != 0;
 }
@@ -347,7 +356,16 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
     // The upgrade after the connect uses the collation of this login (a
     // client's comes from the server workstation).
     D_Genel->Collation = k.Collation;
-    k.VeritabaniBaglan(D_Genel->Vandrel_DB, AnaVeritabaniAdi(), true);
+    if (k.ServerCalisiyor && Baglanti.KesintiOnar)
+        Baglanti.KesintiOnar();
+    try {
+        k.VeritabaniBaglan(D_Genel->Vandrel_DB, AnaVeritabaniAdi(), true);
+    } catch (const db::DbError& e) {
+        if (!e.hasCode(isc_shutdown))
+            throw;
+        KosulluHata(true, kapaliVeritabaniMesaji(k.VeritabaniYolu + QStringLiteral("VANDREL.FDB")), 1,
+                    form ? form->EditUser : nullptr);
+    }
 
     if (k.SysdbaSunucu || k.KullaniciSunucu) {
         bool sayi = false;

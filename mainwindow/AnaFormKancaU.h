@@ -109,4 +109,8 @@ struct TBaglantiKancalari {
     std::function<void(const QString& Kullanici, const QString& Sifre, QString& Adi, QString& Soyadi, QString& Kodu,
                        QString& Dahili, QString& Email, QString& Hata)>
         PersonelKontrolu;
+    // On the workstation that holds the database, before its login
+    // attaches: mends what a data tool cut off by a crash left behind (the
+    // database shut down, half-made files).
+    std::function<void()> KesintiOnar;
 };

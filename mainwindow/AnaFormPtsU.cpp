@@ -19,6 +19,7 @@
 #include "lanes/D_MetcomU.h"
 #include "lanes/PtsBaglantiU.h"
 #include "vehicleflow/PtsIslemU.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/db/DataSet.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/Clock.h"
@@ -68,15 +69,29 @@ void resimGoster(QLabel* Etiket, const QByteArray& Jpeg) {
         Etiket->clear();
 }
 
+// A list of the panels: six rows at least, measured with the header and
+// rows as the style draws them on this screen; its columns share the
+// panel's width, so no scroll bar takes a row's place.
+class PtsListesi : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    QSize minimumSizeHint() const override {
+        const int h = horizontalHeader()->sizeHint().height() + 6 * verticalHeader()->defaultSectionSize() +
+                      2 * frameWidth();
+        return {QTableWidget::minimumSizeHint().width(), h};
+    }
+    QSize sizeHint() const override { return QTableWidget::sizeHint().expandedTo(minimumSizeHint()); }
+};
+
 QTableWidget* liste(const QStringList& Basliklar, QWidget* Ust, const QString& Ad) {
-    auto* t = new QTableWidget(0, Basliklar.size(), Ust);
+    auto* t = new PtsListesi(0, Basliklar.size(), Ust);
     t->setObjectName(Ad);
     t->setHorizontalHeaderLabels(Basliklar);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->verticalHeader()->hide();
-    t->horizontalHeader()->setStretchLastSection(true);
-    t->setMinimumHeight(60);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return t;
 }
 
@@ -150,8 +165,6 @@ void TAnaF::PtsPanelleriniOlustur() {
     // least six rows.
     g->setRowStretch(1, 1);
     g->setRowStretch(5, 1);
-    GridPtsGiris->setMinimumHeight(GridPtsGiris->horizontalHeader()->sizeHint().height() +
-                                   6 * GridPtsGiris->verticalHeader()->defaultSectionSize() + 4);
     PanGIRIS->hide();
 
     // Exit panel: the plate box the window already has goes into it.
@@ -221,8 +234,6 @@ void TAnaF::PtsPanelleriniOlustur() {
     c->addWidget(GridPtsCikis, 8, 0);
     c->setRowStretch(1, 1);
     c->setRowStretch(8, 1);
-    GridPtsCikis->setMinimumHeight(GridPtsCikis->horizontalHeader()->sizeHint().height() +
-                                   6 * GridPtsCikis->verticalHeader()->defaultSectionSize() + 4);
 
     // Timers
     TimerOtomatikGiris = new QTimer(this);
@@ -659,12 +670,10 @@ void TAnaF::ptsCikisGoster(const QString& Plaka, const QByteArray& Jpeg) {
     EditPlakaPtsCikis->setStyleSheet(QString());
     EditPlakaPtsCikis->setEnabled(true);
     QDir().mkpath(TempDizini());
-    QFile f(sonCikisResmi());
     if (Jpeg.isEmpty())
-        f.remove();
-    else if (f.open(QIODevice::WriteOnly))
-        f.write(Jpeg);
-    f.close();
+        QFile::remove(sonCikisResmi());
+    else if (QString hata; !sys::writeWholeFile(sonCikisResmi(), Jpeg, &hata))
+        qWarning().noquote() << "Last exit picture not saved:" << sonCikisResmi() << hata;
     // Saved as soon as the exit is priced (whatever the pricing ends in):
     // after a restart this exit comes back on screen. An exit that leaves
     // at once does not wait on the disk before its barrier opens.

@@ -7,6 +7,7 @@
 #include "reports/EmfYazici.h"
 #include "reports/MailSorU.h"
 #include "reports/PdfYazici.h"
+#include "platform/devices/ProgramBaslatici.h"
 #include "platform/ui/DosyaSor.h"
 #include "platform/ui/MessageService.h"
 
@@ -111,6 +112,8 @@ void epostaAc(const QStringList& argumanlar) {
     auto p = std::make_unique<QProcess>();
     p->setProcessChannelMode(QProcess::SeparateChannels);
     p->setStandardInputFile(QProcess::nullDevice());
+    // The mail program gets no secret of this program.
+    p->setProcessEnvironment(dev::cocukOrtami());
     p->start(program, argumanlar);
     if (!p->waitForStarted(10000))
         hata(QStringLiteral("E-posta programı başlatılamadı: %1 (%2)").arg(kEpostaAcici, p->errorString()));
@@ -294,7 +297,11 @@ void SendReportMail(TMvRapor* Rapor, const GrafikRapor& Sayfalar, const QString&
             else
                 QFile::remove(ek);  // no report was written: no empty attachment stays
         } else {
+            // Owner-only from the start, and after the writer replaced it.
+            yeniDosyaYaz(ek, QByteArray());
             pdfDosyasiYaz(klasor, Sayfalar, ek);
+            if (!QFile::setPermissions(ek, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                hata(QStringLiteral("Ek dosyasının izinleri ayarlanamadı: %1").arg(ek));
             yazilan = ek;
         }
     } catch (const std::exception& e) {

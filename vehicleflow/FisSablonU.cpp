@@ -1,5 +1,16 @@
 #include "vehicleflow/FisSablonU.h"
 
+namespace {
+
+// A value reaches the printer as text: control characters in it (ESC,
+// form feed, ...) would be printer commands, so they are left out.
+QString kontrolsuz(QString Metin) {
+    Metin.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); });
+    return Metin;
+}
+
+} // namespace
+
 QString FisSablonuDoldur(const QString& Sablon,
                          const std::function<std::optional<QString>(const QString& Ad)>& Deger) {
     QString sonuc;
@@ -20,7 +31,7 @@ QString FisSablonuDoldur(const QString& Sablon,
             ++son;
         if (son < boy && Sablon[son] == u']') {
             if (const std::optional<QString> d = Deger(Sablon.mid(ac + 1, son - ac - 1))) {
-                sonuc += *d;
+                sonuc += kontrolsuz(*d);
                 i = son + 1;
                 continue;
             }

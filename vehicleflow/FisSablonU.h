@@ -12,5 +12,7 @@
 // sensitively by the lookup. A placeholder the lookup does not know stays
 // in the text as written. Inserted values are never scanned again, so a
 // value holding brackets (an operator's note "[PARKADI]") prints as typed.
+// Values carry no control characters (ESC, FF, C1 codes) into the job: the
+// template's own bytes reach the printer as written.
 QString FisSablonuDoldur(const QString& Sablon,
                          const std::function<std::optional<QString>(const QString& Ad)>& Deger);

@@ -583,7 +583,8 @@ QString TPtsIslem::KuyrugaEkle(const QString& Plaka, const QByteArray& Jpeg, con
     }
     if (!Jpeg.isEmpty()) {
         QFile f(klasor + ad);
-        if (!f.open(QIODevice::WriteOnly) || f.write(Jpeg) != Jpeg.size())
+        if (!f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+            f.write(Jpeg) != Jpeg.size())
             qWarning().noquote() << "Queued exit picture not saved:" << f.fileName() << f.errorString();
     }
     q.last();

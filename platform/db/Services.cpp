@@ -49,6 +49,14 @@ void renameFile(const QString& from, const QString& to) {
                       {}, 0, QStringLiteral("rename"));
 }
 
+// An empty marker file; a folder that cannot take it (a server's folder)
+// only loses the mending at the next start.
+void writeMarker(const QString& p) noexcept {
+    QFile f(p);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        qInfo().noquote() << "Shutdown marker not written:" << p << f.errorString();
+}
+
 // A name beside `path` that no file has yet: path + suffix, then with a number.
 QString freeName(const QString& path, const QString& suffix) {
     QString n = path + suffix;
@@ -180,8 +188,16 @@ void Services::shutdownDatabase(const QString& database, ShutdownMode mode) {
     // Wait no second for the other attachments to go: with any open the
     // shutdown fails and the database stays as it was.
     req.addInt(isc_spb_prp_attachments_shutdown, 0);
-    start(req.bytes());
-    drain({});
+    // The marker comes first: a program killed right after the shutdown
+    // still finds it at its next start.
+    writeMarker(shutdownMarker(database));
+    try {
+        start(req.bytes());
+        drain({});
+    } catch (...) {
+        removeFile(shutdownMarker(database));
+        throw;
+    }
 }
 
 void Services::bringOnline(const QString& database) {
@@ -190,6 +206,58 @@ void Services::bringOnline(const QString& database) {
     req.addByte(isc_spb_prp_online_mode, char(isc_spb_prp_sm_normal));
     start(req.bytes());
     drain({});
+    removeFile(shutdownMarker(database));
+}
+
+QString Services::shutdownMarker(const QString& database) {
+    const std::filesystem::path p = fsPath(database);
+    return QFile::decodeName(QByteArray::fromStdString((p.parent_path() / ("." + p.filename().string() + ".kapali")).string()));
+}
+
+bool Services::recoverInterrupted(const QString& database) {
+    const QString marker = shutdownMarker(database);
+    if (!exists(marker))
+        return false;
+    if (!exists(database)) {
+        // Cut off between the two renames of replaceWith: the live file
+        // set aside is the newest of its ".eski" names.
+        const std::filesystem::path p = fsPath(database);
+        const std::string prefix = p.filename().string() + ".eski";
+        std::filesystem::path newest;
+        std::filesystem::file_time_type newestTime{};
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(p.parent_path(), ec)) {
+            const std::string n = e.path().filename().string();
+            if (n.compare(0, prefix.size(), prefix) != 0 ||
+                n.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
+                continue;
+            std::error_code tec;
+            const auto t = e.last_write_time(tec);
+            if (!tec && (newest.empty() || t > newestTime)) {
+                newest = e.path();
+                newestTime = t;
+            }
+        }
+        if (!newest.empty()) {
+            qWarning().noquote() << "Putting back the database set aside by an interrupted step:"
+                                 << QFile::decodeName(QByteArray::fromStdString(newest.string()));
+            renameFile(QFile::decodeName(QByteArray::fromStdString(newest.string())), database);
+        }
+    }
+    // A replacement that was being restored never took the live file's place.
+    removeFile(database + '2');
+    if (exists(database)) {
+        try {
+            bringOnline(database);
+        } catch (const DbError& e) {
+            // Online already (the step had put a fresh file in place): the
+            // check below says whether it can be used.
+            qInfo().noquote() << "Bringing the database online after an interrupted step:" << e.message();
+            checkDatabase(database);
+        }
+    }
+    removeFile(marker);
+    return true;
 }
 
 QString Services::serverVersion() {
@@ -250,6 +318,8 @@ void Services::replaceWith(const QString& fresh, const QString& database) {
         throw;
     }
     removeFile(aside);
+    // The fresh file is online: nothing is left shut down.
+    removeFile(shutdownMarker(database));
 }
 
 void Services::restoreInPlace(const QString& backupFile, const QString& database, const LineSink& onLine) {

@@ -65,8 +65,20 @@ public:
     void restoreAllInPlace(const std::vector<RestorePair>& pairs, const LineSink& onLine = {});
     // Shuts the database down without waiting: throws DbError (isc_shutfail)
     // when another attachment is open.
+    // A shut-down local file gets a marker beside it (see
+    // recoverInterrupted) until it is brought online or replaced.
     void shutdownDatabase(const QString& database, ShutdownMode mode = ShutdownMode::Full);
     void bringOnline(const QString& database);
+    // After a step on `database` that was cut off between its shutdown and
+    // its end (the program killed): a live file renamed aside and not yet
+    // replaced is put back, a half-made replacement ("database" + "2") is
+    // removed, and the database is brought online. Does nothing when no
+    // step of this program left the file shut down (no marker). True when
+    // something was mended. Throws DbError when the database cannot be
+    // brought online; the marker then stays for the next try.
+    bool recoverInterrupted(const QString& database);
+    // The marker a shut-down local file has beside it.
+    static QString shutdownMarker(const QString& database);
     QString serverVersion();
 
     // The database name for an attachment of this manager's engine:

@@ -698,6 +698,22 @@ QString quoted(const QString& s) {
     return '\'' + out + '\'';
 }
 
+QString likeText(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QString textParam(const QString& name) {
+    // The longest text of a one-byte character set.
+    return QStringLiteral("CAST(:") + name + QStringLiteral(" AS VARCHAR(32765))");
+}
+
 std::vector<QVariant> firstRow(Database& db, Transaction& tr, const QString& sql, const NamedParams& params) {
     tr.ensureStarted();
     Statement st(db, &tr);

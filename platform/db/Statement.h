@@ -118,6 +118,16 @@ private:
 // Puts a text into an SQL string literal: quotes doubled, enclosed in '.
 QString quoted(const QString& s);
 
+// A typed text for a LIKE pattern that matches it as text: "%", "_" and
+// the escape character "\" are escaped, and the pattern is followed by
+// kLikeEscape.
+QString likeText(const QString& s);
+inline constexpr char kLikeEscape[] = " ESCAPE '\\'";
+// A named parameter of a LIKE, CONTAINING or STARTING WITH condition, typed
+// as a long text of its own: a typed text longer than the column it is
+// compared with matches nothing instead of failing with a truncation error.
+QString textParam(const QString& name);
+
 using NamedParams = std::vector<std::pair<QString, QVariant>>;
 
 // The first row of `sql` run in `tr` (started when it is not) with those

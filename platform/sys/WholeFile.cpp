@@ -13,6 +13,13 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
     };
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail();
+    // The program's files are its user's alone: the new file is made
+    // owner-only, also where it replaces one that others could read.
+    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        fail();
+        f.cancelWriting();
+        return false;
+    }
     // QSaveFile::commit() ignores a failing final flush (a full disk, the
     // size limit): the write and the flush are checked here, so that such a
     // file never takes the old one's place.

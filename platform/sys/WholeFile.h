@@ -1,7 +1,8 @@
 #pragma once
 // Writing a file as a whole: the bytes go to a temporary file beside it,
 // which takes the old file's place only once every byte reached the disk.
-// A failed write leaves the previous file as it was.
+// A failed write leaves the previous file as it was. The file is its
+// owner's alone (0600), whatever the umask and the old file's mode.
 #include <QByteArray>
 #include <QString>
 

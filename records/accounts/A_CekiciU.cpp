@@ -1,6 +1,7 @@
 #include "records/accounts/A_CekiciU.h"
 
 #include "components/MVFormHeader.h"
+#include "platform/db/Statement.h"
 #include "components/MVRXDBGrid.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
@@ -48,8 +49,9 @@ TA_CekiciF::TA_CekiciF(QWidget* parent) : TAramaTabanF(parent) {
 TAramaTabanF::AramaKosulu TA_CekiciF::KosulOlustur(const QString& Alan, const QString& Metin) const {
     if (Metin.isEmpty())
         return {};
-    return {QStringLiteral("AND %1 LIKE :ARAMA").arg(Alan), QStringLiteral("ARAMA"),
-            QStringLiteral("%") + Metin + QStringLiteral("%")};
+    return {QStringLiteral("AND %1 LIKE ").arg(Alan) + db::textParam(QStringLiteral("ARAMA")) +
+                QLatin1String(db::kLikeEscape),
+            QStringLiteral("ARAMA"), QStringLiteral("%") + db::likeText(Metin) + QStringLiteral("%")};
 }
 
 void TA_CekiciF::showEvent(QShowEvent* e) {
@@ -86,8 +88,10 @@ TA_EkipF::TA_EkipF(QWidget* parent) : TAramaTabanF(parent) {
 // Added even for an empty text: a team whose searched column is empty is
 // not listed.
 TAramaTabanF::AramaKosulu TA_EkipF::KosulOlustur(const QString& Alan, const QString& Metin) const {
-    return {QStringLiteral("AND UPPER(%1) LIKE :ARAMA").arg(Alan), QStringLiteral("ARAMA"),
-            QStringLiteral("%") + TurkceBuyukYaz(Metin.trimmed()) + QStringLiteral("%")};
+    return {QStringLiteral("AND UPPER(%1) LIKE ").arg(Alan) + db::textParam(QStringLiteral("ARAMA")) +
+                QLatin1String(db::kLikeEscape),
+            QStringLiteral("ARAMA"), QStringLiteral("%") + db::likeText(TurkceBuyukYaz(Metin.trimmed())) +
+                                         QStringLiteral("%")};
 }
 
 void TA_EkipF::SonucYaz() {

@@ -49,7 +49,18 @@ void VeritabaniniBirak() {
     }
 }
 
+void KesintiSonrasiOnar() {
+    try {
+        if (VeriArsivi().KesintidenSonra())
+            qWarning().noquote() << "A data tool cut off earlier was mended: the database is online again";
+    } catch (const std::exception& e) {
+        // The login that follows says what to do when it stays shut.
+        qWarning().noquote() << "The database could not be mended after an interrupted data tool:" << e.what();
+    }
+}
+
 void VeriAraclariniBagla(TAnaF& AnaF) {
+    AnaF.Baglanti.KesintiOnar = [] { KesintiSonrasiOnar(); };
     AnaF.Formlar.Acicilar[QStringLiteral("TK_UpgradeF")] = [&AnaF] {
         TK_UpgradeF::OturumKapatilacak = false;
         FormAcGoster(K_UpgradeF, true);

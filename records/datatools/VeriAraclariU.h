@@ -21,6 +21,9 @@ TVeriArsivi VeriArsivi();
 // The validation guard unless the administrator is logged in on the server
 // workstation: only there may the database file be copied or replaced.
 void SunucuYetkilisiKontrol(QWidget* Kontrol);
+// Mends what a data tool cut off by a crash left behind (see
+// TVeriArsivi::KesintidenSonra); a failure is logged, never thrown.
+void KesintiSonrasiOnar();
 // Ends this program's attachments to the main database and the picture
 // databases (the next login attaches again).
 void VeritabaniniBirak();

@@ -108,7 +108,42 @@ QStringList TVeriArsivi::Dosyalar() const {
     return QDir(klasorHazirla()).entryList(QDir::Files, QDir::Name);
 }
 
+bool TVeriArsivi::KesintidenSonra() {
+    bool onarildi = false;
+    if (!Veritabani.isEmpty()) {
+        db::Services s(Servis);
+        onarildi = s.recoverInterrupted(Veritabani);
+    }
+    if (!QFileInfo(Klasor).isDir())
+        return onarildi;
+    const QDir d(Klasor);
+    // The work files of a step: a backup or an archive being restored.
+    for (const QString& ad :
+         d.entryList({QStringLiteral(".gecici*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        sil(d.filePath(ad));
+        onarildi = true;
+    }
+    // An archive set aside while a newer one of the same name took its
+    // place: put back when the newer one never came, else it is the old one.
+    static const QRegularExpression kenarda(QStringLiteral("^(.+)\\.eski\\d*$"));
+    for (const QString& ad : d.entryList(QDir::Files | QDir::Hidden)) {
+        const auto m = kenarda.match(ad);
+        if (!m.hasMatch() || !ArsivZamani(m.captured(1)).isValid())
+            continue;
+        const QString asil = d.filePath(m.captured(1));
+        if (QFileInfo::exists(asil))
+            sil(d.filePath(ad));
+        else
+            QFile::rename(d.filePath(ad), asil);
+        onarildi = true;
+    }
+    return onarildi;
+}
+
 void TVeriArsivi::tekBasina(const std::function<void(db::Services&)>& Is) {
+    // A step cut off earlier left the database shut down: it is mended
+    // first, or this step would be refused for it.
+    KesintidenSonra();
     db::Services s(Servis);
     bool kapali = false;
     try {
@@ -132,6 +167,14 @@ void TVeriArsivi::tekBasina(const std::function<void(db::Services&)>& Is) {
     } catch (const db::DbError& e) {
         if (e.hasCode(isc_shutfail))
             throw TVeriIslemiHatasi(kKullanimda.toStdString());
+        // Shut down already, and not by a step of this program.
+        if (e.hasCode(isc_bad_shutdown_mode))
+            throw TVeriIslemiHatasi(
+                (QStringLiteral("Veritabanı bakım için kapatılmış durumda; işlem yapılmadı.\r\nVeritabanını tutan "
+                                "bilgisayarda programı kapatıp şu komutla açınız, sonra tekrar deneyiniz:\r\n"
+                                "gfix -online -user SYSDBA -password <yönetici şifresi> ") +
+                 Veritabani)
+                    .toStdString());
         throw;
     }
 }
@@ -173,6 +216,8 @@ QString TVeriArsivi::Temizle(const std::vector<int>& Bosaltilacak) {
         db::Statement k(vt, &tr);
         for (int n : sira)
             for (const QString& komut : satirlar[std::size_t(n - 1)].Komutlar) {
+                if (Durum)
+                    Durum(komut);
                 k.execute(komut);
                 k.close();
             }

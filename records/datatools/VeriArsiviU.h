@@ -55,7 +55,7 @@ public:
     QString Veritabani;          // the live main database file
     QString Klasor;              // the archive folder
     std::function<QDateTime()> Saat;   // the moment of a new archive's name (the program clock when unset)
-    std::function<void(const QString&)> Durum;   // progress lines
+    std::function<void(const QString&)> Durum;   // progress lines (of the services, and each statement that empties)
 
     // The files of the archive folder, sorted by name (the folder is made
     // when missing).
@@ -76,6 +76,13 @@ public:
     // engine cannot open, is taken over from its backup "VANDREL.FBK" (or
     // ".GBK") in the same folder. Returns the archive of the data replaced.
     QString Devral(const QString& KaynakKlasor);
+    // After a step of this class that was cut off (the program killed at
+    // any moment of it): the live database is put back where it was set
+    // aside and brought online, and the half-made files of the archive
+    // folder are removed. Every step runs it first; the program runs it at
+    // the start of a session on the workstation that holds the database.
+    // True when something was mended.
+    bool KesintidenSonra();
 
 private:
     // Runs Is while the live database is shut down to this program alone.

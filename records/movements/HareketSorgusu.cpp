@@ -1,6 +1,7 @@
 #include "records/movements/HareketSorgusu.h"
 
 #include "data/Genel.h"
+#include "platform/db/Statement.h"
 
 #include <QStringList>
 
@@ -18,6 +19,18 @@ public:
     QString param(const QString& Ad, const QVariant& Deger) {
         parametreler.emplace_back(Ad, Deger);
         return u':' + Ad;
+    }
+    // A typed text compared with a column: any length, never a truncation
+    // error (a text longer than the column finds nothing).
+    QString metin(const QString& Ad, const QString& Deger) {
+        parametreler.emplace_back(Ad, Deger);
+        return db::textParam(Ad);
+    }
+    // A typed text a column contains (or ends with), matched as text:
+    // "%" and "_" in it are no wildcards.
+    QString icerir(const QString& Ad, const QString& Deger, bool SonundaDa = true) {
+        return metin(Ad, u'%' + db::likeText(Deger) + (SonundaDa ? QStringLiteral("%") : QString())) +
+               QLatin1String(db::kLikeEscape);
     }
 
     // A range of a date column and its time column. The date alone decides
@@ -89,8 +102,8 @@ TListeSorgusu HareketListeSorgusu(const THareketFiltresi& F) {
         // A subscriber's main plate brings the movements of every vehicle
         // registered to the subscriber; any plate brings the movements whose
         // plate contains it.
-        const QString tam = k.param(QStringLiteral("PLAKA"), p);
-        const QString parca = k.param(QStringLiteral("PLAKAPARCA"), u'%' + p + u'%');
+        const QString tam = k.metin(QStringLiteral("PLAKA"), p);
+        const QString parca = k.icerir(QStringLiteral("PLAKAPARCA"), p);
         k.ekle(QStringLiteral("AND ((PLAKA IN (SELECT PLAKA FROM ABONE WHERE PLAKA=%1 UNION ALL SELECT PLAKA FROM ARAC "
                               "WHERE BLABONEKODU IN (SELECT BLABONEKODU FROM ABONE WHERE PLAKA=%1))) OR (PLAKA LIKE %2))")
                    .arg(tam, parca));
@@ -117,10 +130,10 @@ TListeSorgusu HareketListeSorgusu(const THareketFiltresi& F) {
         k.ekle(QStringLiteral("AND UCR_TURU=") + k.param(QStringLiteral("UCR_TURU"), F.Tarife));
     if (const QString t = F.OzelTanim1.trimmed(); !t.isEmpty())
         k.ekle(QStringLiteral("AND UPPERTR(OZEL_TANIM1) LIKE ") +
-               k.param(QStringLiteral("OZEL1"), u'%' + TurkceBuyukYaz(t) + u'%'));
+               k.icerir(QStringLiteral("OZEL1"), TurkceBuyukYaz(t)));
     if (const QString t = F.OzelTanim2.trimmed(); !t.isEmpty())
         k.ekle(QStringLiteral("AND UPPERTR(OZEL_TANIM2) LIKE ") +
-               k.param(QStringLiteral("OZEL2"), u'%' + TurkceBuyukYaz(t) + u'%'));
+               k.icerir(QStringLiteral("OZEL2"), TurkceBuyukYaz(t)));
     switch (F.Yikama) {
     case THareketYikama::Ic: k.ekle(QStringLiteral("AND ICYIKAMA='1'")); break;
     case THareketYikama::Dis: k.ekle(QStringLiteral("AND DISYIKAMA='1'")); break;
@@ -166,14 +179,14 @@ TListeSorgusu KasaListeSorgusu(const TKasaFiltresi& F) {
     k.ekle(QStringLiteral("WHERE ODEMETURU=0 AND ODENEN+0>0"));
     if (const QString t = F.EvrakNo.trimmed(); !t.isEmpty())
         k.ekle(QStringLiteral("AND UPPER(EVRAKNO COLLATE PXW_TURK) LIKE ") +
-               k.param(QStringLiteral("EVRAKNO"), u'%' + TurkceBuyukYaz(t) + u'%'));
+               k.icerir(QStringLiteral("EVRAKNO"), TurkceBuyukYaz(t)));
     // The special code ends with the text; the group contains it.
     if (const QString t = F.OzelKod.trimmed(); !t.isEmpty())
         k.ekle(QStringLiteral("AND UPPER(OZEL_TANIM1 COLLATE PXW_TURK) LIKE ") +
-               k.param(QStringLiteral("OZELKOD"), u'%' + TurkceBuyukYaz(t)));
+               k.icerir(QStringLiteral("OZELKOD"), TurkceBuyukYaz(t), false));
     if (const QString t = F.Grup.trimmed(); !t.isEmpty())
         k.ekle(QStringLiteral("AND UPPER(OZEL_TANIM2 COLLATE PXW_TURK) LIKE ") +
-               k.param(QStringLiteral("GRUP"), u'%' + TurkceBuyukYaz(t) + u'%'));
+               k.icerir(QStringLiteral("GRUP"), TurkceBuyukYaz(t)));
     if (const auto n = KodSiniri(F.KodBas))
         k.ekle(QStringLiteral("AND BLHRKKODU>=") + k.param(QStringLiteral("KOD1"), static_cast<double>(*n)));
     if (const auto n = KodSiniri(F.KodBit))

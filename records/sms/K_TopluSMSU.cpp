@@ -38,6 +38,7 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -132,8 +133,8 @@ void TK_TopluSMSF::olustur() {
     dugme("ToolButtonYukle", QStringLiteral("Liste Yükle"), &TK_TopluSMSF::ListeYukleClick);
     dugme("ToolButtonTemizle", QStringLiteral("Listeyi Temizle"), &TK_TopluSMSF::ListeyiTemizleClick);
     dugme("ToolButtonSablon", QStringLiteral("Şablonlar"), &TK_TopluSMSF::SablonlarClick);
-    QToolButton* gonder = dugme("ToolButtonGonder", QStringLiteral("Gönder"), &TK_TopluSMSF::GonderClick);
-    gonder->setStyleSheet(QStringLiteral("font-weight: bold"));
+    ToolButtonGonder = dugme("ToolButtonGonder", QStringLiteral("Gönder"), &TK_TopluSMSF::GonderTiklandi);
+    ToolButtonGonder->setStyleSheet(QStringLiteral("font-weight: bold"));
     arac->addStretch();
     auto* kapat = new QToolButton(this);
     kapat->setObjectName(QStringLiteral("ToolButtonKapat"));
@@ -467,6 +468,19 @@ QString TK_TopluSMSF::GonderClick() {
     if (AnaF)
         AnaF->SmsProgramiCalistir(QStringLiteral("TOPLUSMS ") + ad);
     return ad;
+}
+
+void TK_TopluSMSF::GonderTiklandi() {
+    if (!ToolButtonGonder->isEnabled())
+        return;
+    ToolButtonGonder->setEnabled(false);
+    // The second click of a double click, queued behind this one, finds
+    // the button disabled.
+    const auto ac = qScopeGuard([this] {
+        QTimer::singleShot(QApplication::doubleClickInterval(), ToolButtonGonder,
+                           [b = ToolButtonGonder] { b->setEnabled(true); });
+    });
+    GonderClick();
 }
 
 QString TK_TopluSMSF::MesajMetni() const {

@@ -50,6 +50,7 @@ public:
     TMvFiltreCalcEdit* CalcEditBAKIYE2 = nullptr;
     QButtonGroup* RadioGroupSIRA = nullptr;
     QCheckBox* CheckBoxTERS = nullptr;
+    QToolButton* ToolButtonGonder = nullptr;
     QToolButton* IQGrapFiltrele = nullptr;
     QToolButton* IQGrapHepsi = nullptr;
     QToolButton* IQGrapTemizle = nullptr;
@@ -85,6 +86,10 @@ public:
     void SablonlarClick();
     // Writes the batch file and starts the sender; returns the file's name.
     QString GonderClick();
+    // "Gönder" pressed: one batch per click. The button takes no click
+    // until the sender was started and the double-click time has passed,
+    // so a double click sends once.
+    void GonderTiklandi();
 
     // The memo's text with CR LF line breaks.
     QString MesajMetni() const;

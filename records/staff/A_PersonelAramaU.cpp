@@ -1,6 +1,7 @@
 #include "records/staff/A_PersonelAramaU.h"
 
 #include "components/MVFormHeader.h"
+#include "platform/db/Statement.h"
 #include "components/MVRXDBGrid.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
@@ -75,7 +76,8 @@ QString TA_PersonelAramaF::yerlesimDosyasi() const { return AyarDosyasi(); }
 TAramaTabanF::AramaKosulu TA_PersonelAramaF::KosulOlustur(const QString& Alan, const QString& Metin) const {
     if (Metin.isEmpty())
         return {};
-    return {QStringLiteral(" AND UPPER(%1) CONTAINING :ARANAN").arg(Alan), QStringLiteral("ARANAN"), Metin};
+    return {QStringLiteral(" AND UPPER(%1) CONTAINING ").arg(Alan) + db::textParam(QStringLiteral("ARANAN")),
+            QStringLiteral("ARANAN"), Metin};
 }
 
 void TA_PersonelAramaF::SonucYaz() {

@@ -1,4 +1,5 @@
 // The subscriber list's statement from its filters.
+#include "platform/db/Statement.h"
 #include "data/Genel.h"
 #include "records/subscribers/F_AboneU.h"
 
@@ -56,9 +57,12 @@ TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& F) {
     auto metin = [&](const QString& Deger, const char* Alan, const char* Ad, bool Baslangic) {
         if (Deger.trimmed().isEmpty())
             return;
-        kosullar << QStringLiteral("AND UPPER(%1 COLLATE PXW_TURK) LIKE :%2")
-                        .arg(QString::fromLatin1(Alan), QString::fromLatin1(Ad));
-        const QString b = TurkceBuyukYaz(Deger.trimmed());
+        // The typed text is matched as text ("%" and "_" are no
+        // wildcards), and a text longer than the column finds nothing.
+        kosullar << QStringLiteral("AND UPPER(%1 COLLATE PXW_TURK) LIKE %2%3")
+                        .arg(QString::fromLatin1(Alan), db::textParam(QString::fromLatin1(Ad)),
+                             QLatin1String(db::kLikeEscape));
+        const QString b = db::likeText(TurkceBuyukYaz(Deger.trimmed()));
         parametre(QString::fromLatin1(Ad), Baslangic ? b + u'%' : u'%' + b + u'%');
     };
     metin(F.Adi, "ADI", "ADI", false);

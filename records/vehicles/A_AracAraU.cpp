@@ -235,9 +235,10 @@ TAracAraSorgusu AracAraSorgusuOlustur(const TAracAraFiltre& f) {
         l << QStringLiteral("AND (PTS_DURUM IS NULL OR PTS_DURUM=2)");
     }
     if (!f.Arama.trimmed().isEmpty()) {
-        l << QStringLiteral("AND PLAKA LIKE :ARAMA");
-        s.Parametreler.push_back(
-            {QStringLiteral("ARAMA"), QStringLiteral("%") + TurkceBuyukYaz(f.Arama.trimmed()) + QStringLiteral("%")});
+        l << QStringLiteral("AND PLAKA LIKE ") + db::textParam(QStringLiteral("ARAMA")) + QLatin1String(db::kLikeEscape);
+        s.Parametreler.push_back({QStringLiteral("ARAMA"), QStringLiteral("%") +
+                                                               db::likeText(TurkceBuyukYaz(f.Arama.trimmed())) +
+                                                               QStringLiteral("%")});
     }
     // Exited movements too: the entry time is what narrows then.
     const bool cikanlarla = f.PtsModu && f.CikanlarDahil;

@@ -97,20 +97,35 @@ TEST_F(MvAraclarTest, SabitDosyaYalnizYolVeKisayolVerir) {
 
 TEST_F(MvAraclarTest, KesikDosyaTamKayitlariniVerirVeSaklanir) {
     const QByteArray iki = elleKayit("Bir", "", -1, "", "/bir") + elleKayit("İki", "", -1, "", "/iki");
-    yaz(a.TnmFileName, iki + elleKayit("Üç", "", -1, "", "/uc").left(200));
+    const QByteArray kesik = elleKayit("Üç", "", -1, "", "/uc").left(200);
+    yaz(a.TnmFileName, iki + kesik);
     a.AraclarYukle();
     ASSERT_EQ(a.Tanimlar.size(), 2);
     EXPECT_EQ(a.Tanimlar[1].FileName, "/iki");
-    // the damaged file is kept aside whole, never deleted
+    // only the broken tail is kept aside; the file keeps its whole records
     const QStringList yedek = QDir(dir.path()).entryList({"AraclarTanim.Ini.bozuk*"}, QDir::Files);
     ASSERT_EQ(yedek.size(), 1);
-    EXPECT_EQ(oku(dir.filePath(yedek[0])).size(), 2 * 380 + 200);
-    // a length byte beyond its field stops at that record
-    QByteArray bozuk = iki;
+    EXPECT_EQ(oku(dir.filePath(yedek[0])), kesik);
+    EXPECT_EQ(oku(a.TnmFileName), iki);
+    // the next start finds every whole entry again, and nothing more aside
+    TMvAraclar sonraki;
+    QMenu sonrakiMenu;
+    sonraki.TnmFileName = a.TnmFileName;
+    sonraki.MenuItem = &sonrakiMenu;
+    sonraki.AraclarYukle();
+    ASSERT_EQ(sonraki.Tanimlar.size(), 2);
+    EXPECT_EQ(sonraki.Tanimlar[0].FileName, "/bir");
+    EXPECT_EQ(sonraki.Tanimlar[1].FileName, "/iki");
+    EXPECT_EQ(QDir(dir.path()).entryList({"AraclarTanim.Ini.bozuk*"}, QDir::Files).size(), 1);
+    // a length byte beyond its field stops at that record: the records
+    // after it go aside with it
+    QByteArray bozuk = iki + elleKayit("Dört", "", -1, "", "/dort");
     bozuk[380 + 229] = char(200);
     yaz(a.TnmFileName, bozuk);
     a.AraclarYukle();
     EXPECT_EQ(a.Tanimlar.size(), 1);
+    EXPECT_EQ(oku(a.TnmFileName), iki.left(380));
+    EXPECT_EQ(oku(dir.filePath("AraclarTanim.Ini.bozuk1")), bozuk.mid(380));
     // the menu: fixed entries, a separator, the user entry
     ASSERT_EQ(menu.actions().size(), 4);
     EXPECT_TRUE(menu.actions()[2]->isSeparator());

@@ -2,6 +2,7 @@
 // the edit, writing the field, refusing what the field or code page 1254
 // cannot hold; and posting typed values to a real database.
 #include "components/BiDiDBNavigator.h"
+#include "components/MvBtnEdit.h"
 #include "components/MvDBBtnEdit.h"
 #include "components/MvDBCustomEdit.h"
 #include "components/MvDBTimeEdit.h"
@@ -221,6 +222,28 @@ TEST_F(DataAwareEdit, TheButtonEditFiresItsButton) {
     EXPECT_EQ(gonderen, &e);
     EXPECT_EQ(e.text(), QStringLiteral("34 ABC 12"));
     EXPECT_EQ(e.About(), QStringLiteral("s1.04"));
+}
+
+// No empty box at the edge of an edit: the plain data-aware edit, whose
+// button does nothing, shows none and gives its text the room; the button
+// edits show theirs with a mark on it.
+TEST_F(DataAwareEdit, OnlyAButtonThatDoesSomethingShowsAndItIsNeverBlank) {
+    QWidget form;
+    auto* duz = new TMvDBCustomEdit(&form);
+    auto* dugmeli = new TMvDBBtnEdit(&form);
+    auto* bagimsiz = new TMvBtnEdit(&form);
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{duz, dugmeli, bagimsiz})
+        e->resize(150, 24);
+    form.show();
+    EXPECT_FALSE(duz->MvWinButton()->isVisible());
+    EXPECT_EQ(duz->textMargins().right(), 2);
+    duz->SetButtonWidth(30);
+    EXPECT_FALSE(duz->MvWinButton()->isVisible());
+    for (TMvEditButton* b : {dugmeli->MvWinButton(), bagimsiz->MvWinButton()}) {
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_EQ(b->Caption(), QStringLiteral("…"));
+    }
+    EXPECT_EQ(dugmeli->MvWinButton()->geometry(), QRect(129, 0, 21, 24));
 }
 
 TEST_F(DataAwareEdit, PastingStartsTheEditWithoutLineBreaks) {

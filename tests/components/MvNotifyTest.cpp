@@ -74,6 +74,43 @@ TEST_F(MvNotifyTest, PopupsStackFromTheBottomRightColumnByColumn) {
     EXPECT_TRUE(n->AnimasyonZamanlayici().isActive());
 }
 
+// A text with advice longer than one pop-up holds is shown whole: the
+// pop-up takes the slots above its own, and gives them all back.
+TEST_F(MvNotifyTest, ALongTextIsShownWholeInATallerPopup) {
+    const QString uzun = QStringLiteral(
+        "Giriş sunucusu başlatılamadı: 3055 portu bu bilgisayarda başka bir program tarafından kullanılıyor. O "
+        "programı kapatın ya da oturum açma ekranında başka bir sunucu portu girip yeniden oturum açın "
+        "(istemcilerde de aynı port girilmelidir).");
+    bildir(QStringLiteral("kisa"));
+    n->Notify(QStringLiteral("Giriş Sunucusu"), uzun, QStringLiteral("uzun"), -1);
+    bildir(QStringLiteral("sonraki"));
+    const auto p = n->Pencereler();
+    ASSERT_EQ(p.size(), 3);
+    TNotifyForm* f = p[1];
+    EXPECT_EQ(p[0]->Satirlar, 1);
+    ASSERT_GT(f->Satirlar, 1);
+    EXPECT_EQ(f->Satir, 2);
+    // the next one goes above every slot the long one took
+    EXPECT_EQ(p[2]->Satir, 2 + f->Satirlar);
+    buyut(f, 1000);
+    EXPECT_EQ(f->Yukseklik, 130 * f->Satirlar);
+    EXPECT_EQ(f->Ust, 910 - 130 * f->Satirlar);
+    // the text label is high enough for every line of the text
+    QLabel* metin = f->LabelNotify;
+    EXPECT_EQ(metin->text(), uzun);
+    EXPECT_GE(metin->height(), metin->heightForWidth(metin->width()));
+    EXPECT_LE(metin->geometry().bottom(), f->Yukseklik);
+
+    // closed, all its slots are free again: a long one fits there again
+    f->Image1Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    n->Notify(QStringLiteral("Giriş Sunucusu"), uzun, QStringLiteral("yine"), -1);
+    const auto q = n->Pencereler();
+    ASSERT_EQ(q.size(), 3);
+    EXPECT_EQ(q[2]->ClickID, "yine");
+    EXPECT_EQ(q[2]->Satir, 2);
+}
+
 TEST_F(MvNotifyTest, AClosedPopupGivesItsSlotToTheNextOne) {
     bildir(QStringLiteral("a"));
     bildir(QStringLiteral("b"));

@@ -48,19 +48,21 @@ TEST_F(Sql, ConditionOperators) {
         {"34 ab", 3, "<>UPPER('34 ab')"},
         {"34 ab", 4, "<=UPPER('34 ab')"},
         {"34 ab", 5, ">=UPPER('34 ab')"},
-        {"34", 6, "LIKE UPPER('34%' )"},
-        {"34", 7, "NOT LIKE UPPER('34%' )"},
-        {"34", 8, "LIKE UPPER('%34%' )"},
-        {"34", 9, "NOT LIKE UPPER('%34%' )"},
+        {"34", 6, "LIKE UPPER('34%' ) ESCAPE '\\'"},
+        {"34", 7, "NOT LIKE UPPER('34%' ) ESCAPE '\\'"},
+        {"34", 8, "LIKE UPPER('%34%' ) ESCAPE '\\'"},
+        {"34", 9, "NOT LIKE UPPER('%34%' ) ESCAPE '\\'"},
         {"34", 10, "IS NULL"},
         {"34", 11, "IS NOT NULL"},
         {"34", 12, ""},
         {"34", -1, ""},
         {"O'NEIL", 0, "=UPPER('O''NEIL')"},
-        {"x') OR ('1'='1", 8, "LIKE UPPER('%x'') OR (''1''=''1%' )"},
-        {QStringLiteral("çğ"), 6, QStringLiteral("LIKE UPPER('çğ%' )")},
+        {"x') OR ('1'='1", 8, "LIKE UPPER('%x'') OR (''1''=''1%' ) ESCAPE '\\'"},
+        {QStringLiteral("çğ"), 6, QStringLiteral("LIKE UPPER('çğ%' ) ESCAPE '\\'")},
+        // typed wildcards and the escape character are text
+        {"%_\\", 8, "LIKE UPPER('%\\%\\_\\\\%' ) ESCAPE '\\'"},
         {"", 0, "=UPPER('')"},
-        {"", 6, "LIKE UPPER('%' )"},
+        {"", 6, "LIKE UPPER('%' ) ESCAPE '\\'"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SqlKosulOperator(c.deger, c.op), c.out) << c.deger.toStdString() << " " << c.op;
@@ -70,7 +72,7 @@ TEST_F(Sql, CollationIsAddedWhenSet) {
     CollateAdi = "  PXW_TURK ";
     EXPECT_EQ(SqlUpperDeger("a'b"), "UPPER('a''b' COLLATE PXW_TURK)");
     EXPECT_EQ(SqlKosulOperator("a", 0), "=UPPER('a' COLLATE PXW_TURK)");
-    EXPECT_EQ(SqlKosulOperator("a", 8), "LIKE UPPER('%a%'  COLLATE PXW_TURK)");
+    EXPECT_EQ(SqlKosulOperator("a", 8), "LIKE UPPER('%a%'  COLLATE PXW_TURK) ESCAPE '\\'");
     CollateAdi = "   ";
     EXPECT_EQ(SqlUpperDeger("a"), "UPPER('a')");
 }

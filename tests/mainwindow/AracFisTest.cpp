@@ -265,6 +265,31 @@ TEST_F(AracFisTest, NoteHoldingPlaceholdersPrintsAsTyped) {
               QByteArray("Merkez [PARKADI][ACIKLA][ACIKLA][ACIKLA] [PARKADI][ACIKLA][ACIKLA][ACIKLA] [[PLAKA]]\r\n"));
 }
 
+// Fields full of printer commands (reset, form feed, bold, bell, delete)
+// print as their text: the job holds the template's bytes and the values'
+// letters, and no control byte the operator or the settings brought in.
+TEST_F(AracFisTest, ControlBytesInFieldsNeverReachTheTicketJob) {
+    fisAyarlari();
+    const QString komut = QChar(0x1B) + QStringLiteral("@");
+    ayar(QStringLiteral("PARKADI"), komut + QStringLiteral("Merkez") + QChar(0x0C) + QStringLiteral("Otopark"));
+    ayar(QStringLiteral("PLAKAKONTROL"), QStringLiteral("0"));
+    // the template's own reset and line ends stay
+    istasyon(QStringLiteral("FISTASARIM"),
+             sablon(QStringLiteral("fis.txt"), "\x1b@[PARKADI]\r\n[ACIKLA]|[OZEL_TANIM1]\r\n"));
+    f->MemoACIKLA->setPlainText(QStringLiteral("ön") + QChar(0x1B) + QStringLiteral("E") + QChar(0x07) +
+                                QStringLiteral("cam") + QChar(0x0C));
+    f->EditTANIM1->setText(QStringLiteral("a") + QChar(0x1B) + QStringLiteral("[2J") + QChar(0x7F) + QStringLiteral("b"));
+
+    plakaGir(QStringLiteral("34 ABC 12"));
+
+    const QStringList dosyalar = spoolDosyalari();
+    ASSERT_EQ(dosyalar.size(), 1) << kutular().join('|').toStdString();
+    const QByteArray is = spoolBaytlari(dosyalar[0]);
+    EXPECT_EQ(is, QByteArray("\x1b@@MerkezOtopark\r\nonEcam|a[2Jb\r\n")) << is.toStdString();
+    EXPECT_EQ(is.count('\x1b'), 1) << "only the template's own reset";
+    EXPECT_FALSE(is.contains('\x0c'));
+}
+
 // A ticket the printer (here: a spool folder that cannot be made) refuses
 // is reported at the plate box and logged; the entry stays recorded and
 // the flow goes on.

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <functional>
+
 using testsupport::KayitProgramlari;
 
 namespace {
@@ -260,3 +262,61 @@ TEST(SinirliCocukOrtami, ArgumentsUnchangedAndNoSecret) {
     EXPECT_FALSE(r.cikti.contains("gizli")) << "a secret reached the child";
     EXPECT_TRUE(r.cikti.contains("PATH="));
 }
+
+namespace {
+
+// The program's secrets in this process's environment for the duration of
+// a test, with one variable of no concern beside them.
+class GizliOrtam {
+public:
+    GizliOrtam() {
+        qputenv("VANDREL_DB_PASSWORD", "gizli-parola");
+        qputenv("VANDREL_SIFRE_ANAHTARI", "gizli-anahtar");
+        qputenv("VANDREL_BASKA", "kalir");
+    }
+    ~GizliOrtam() {
+        qunsetenv("VANDREL_DB_PASSWORD");
+        qunsetenv("VANDREL_SIFRE_ANAHTARI");
+        qunsetenv("VANDREL_BASKA");
+    }
+};
+
+struct BaslaticiDurumu {
+    const char* ad;
+    const char* program;   // the stand-in that records what it got
+    std::function<bool(const QString& Yol)> baslat;
+};
+
+class BaslaticiOrtami : public ::testing::TestWithParam<BaslaticiDurumu> {};
+
+} // namespace
+
+// Every way the program starts another one hands it the environment
+// without the secrets: a program by its path, the desktop's opener and the
+// mail opener.
+TEST_P(BaslaticiOrtami, TheChildGetsNoSecret) {
+    GizliOrtam gizli;
+    KayitProgramlari p;
+    const QString yol = p.ekle(GetParam().program);
+    p.pathBasinaKoy();
+    ASSERT_TRUE(GetParam().baslat(yol));
+    const QByteArray ortam = p.ortam(GetParam().program);
+    ASSERT_FALSE(ortam.isEmpty()) << "the program did not run";
+    EXPECT_FALSE(ortam.contains("VANDREL_DB_PASSWORD")) << ortam.constData();
+    EXPECT_FALSE(ortam.contains("VANDREL_SIFRE_ANAHTARI")) << ortam.constData();
+    EXPECT_FALSE(ortam.contains("gizli"));
+    EXPECT_TRUE(ortam.contains("VANDREL_BASKA=kalir"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Baslaticilar, BaslaticiOrtami,
+    ::testing::Values(
+        BaslaticiDurumu{"AProgramByItsPath", "Sendaro.exe",
+                        [](const QString& yol) { return dev::programBaslat(yol, {"TEKSMS"}); }},
+        BaslaticiDurumu{"AProgramByItsNameOnPath", "yardimci",
+                        [](const QString&) { return dev::programBaslat("yardimci"); }},
+        BaslaticiDurumu{"TheDesktopOpener", "xdg-open",
+                        [](const QString&) { return dev::masaustuAc("https://www.ornek.com.tr"); }},
+        BaslaticiDurumu{"TheMailOpener", "xdg-email",
+                        [](const QString&) { return dev::epostaAc("ali@ornek.com"); }}),
+    [](const auto& i) { return std::string(i.param.ad); });

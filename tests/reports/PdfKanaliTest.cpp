@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -513,6 +514,53 @@ TEST_F(Eposta, WorkFilesAreCreatedAfreshNeverThroughALink) {
     ASSERT_EQ(::stat(QFile::encodeName(QDir::cleanPath(TempDizini())).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u) << "others may no longer reach into the work folder";
 }
+
+// The mail program gets no secret of this program; the attachment written
+// without a report component (a prepared preview) is the user's alone
+// whatever the umask, like the one of a report.
+struct EkYolu {
+    const char* ad;
+    bool raporla;   // through the report component, or the prepared pages alone
+};
+
+class EpostaEki : public Eposta, public ::testing::WithParamInterface<EkYolu> {};
+
+TEST_P(EpostaEki, TheMailProgramGetsNoSecretAndTheAttachmentIsTheUsersAlone) {
+    qputenv("VANDREL_DB_PASSWORD", "gizli-parola");
+    qputenv("VANDREL_SIFRE_ANAHTARI", "gizli-anahtar");
+    const mode_t eskiMaske = ::umask(022);
+    const auto geriAl = qScopeGuard([eskiMaske] {
+        ::umask(eskiMaske);
+        qunsetenv("VANDREL_DB_PASSWORD");
+        qunsetenv("VANDREL_SIFRE_ANAHTARI");
+    });
+    // an attachment of an earlier run, readable by others
+    raportest::yazBayt(ek(), "eski");
+    ASSERT_TRUE(QFile::setPermissions(ek(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    if (GetParam().raporla) {
+        rapor_.SendMail(kucukListe(), "muhasebe@ornek.com.tr");
+    } else {
+        GrafikRapor sayfalar;
+        sayfalar.sayfalar.resize(1);
+        rapor::SendReportMail(nullptr, sayfalar, "muhasebe@ornek.com.tr");
+    }
+    const QByteArray ortam = programlar_.ortam("xdg-email");
+    ASSERT_FALSE(ortam.isEmpty()) << "the mail program did not run";
+    EXPECT_FALSE(ortam.contains("VANDREL_DB_PASSWORD")) << ortam.constData();
+    EXPECT_FALSE(ortam.contains("VANDREL_SIFRE_ANAHTARI"));
+    EXPECT_FALSE(ortam.contains("gizli"));
+    EXPECT_EQ(*programlar_.argumanlar("xdg-email"), QStringList({"--attach", ek(), "--bcc", "muhasebe@ornek.com.tr"}));
+    EXPECT_TRUE(raportest::okuBayt(ek()).startsWith("%PDF-"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(ek()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Yollar, EpostaEki,
+                         ::testing::Values(EkYolu{"ThroughTheReportComponent", true},
+                                           EkYolu{"FromThePreparedPagesAlone", false}),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 struct AciciHatasi {
     const char* ad;

@@ -31,7 +31,9 @@ public:
             return {};
         // printf "%s\0" keeps every argument as it came; the record appears
         // whole (mv) so that a reader never sees half of it.
+        // The environment it got goes to ortamKaydi(ad) first.
         f.write("#!/bin/sh\n"
+                "env > '" + ortamKaydi(ad).toUtf8() + "'\n"
                 "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" +
                 cikti.toUtf8() + ".tmp'\nmv '" + cikti.toUtf8() + ".tmp' '" + cikti.toUtf8() + "'\n");
         f.close();
@@ -59,6 +61,16 @@ public:
             out << QString::fromUtf8(a);
         out.removeLast();  // after the last NUL
         return out;
+    }
+
+    QString ortamKaydi(const QString& ad) const { return dir_.file(ad + QStringLiteral(".env")); }
+    // The environment of the last start of `ad` ("NAME=value" lines),
+    // waiting for it to end; empty when it did not run.
+    QByteArray ortam(const QString& ad, int enFazlaMs = 20000) const {
+        if (!argumanlar(ad, enFazlaMs))
+            return {};
+        QFile f(ortamKaydi(ad));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     bool calisti(const QString& ad) const { return QFileInfo::exists(kayit(ad)); }

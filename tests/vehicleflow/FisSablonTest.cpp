@@ -14,6 +14,14 @@ struct Durum {
     QString beklenen;
 };
 
+// A field value full of printer commands: ESC @ (reset), FF (eject), ESC E,
+// BEL, DEL, the C1 codes NEL and CSI, a tab and a NUL.
+QString komutlu() {
+    return QStringLiteral("A") + QChar(0x1B) + QStringLiteral("@B") + QChar(0x0C) + QStringLiteral("C") + QChar(0x1B) +
+           QStringLiteral("E") + QChar(0x07) + QChar(0x7F) + QChar(0x85) + QChar(0x9B) + QStringLiteral("D") +
+           QChar(0x09) + QStringLiteral("E") + QChar(0) + QStringLiteral("F");
+}
+
 class FisSablonTest : public ::testing::TestWithParam<Durum> {};
 
 TEST_P(FisSablonTest, FillsEachPlaceholderOnce) {
@@ -26,6 +34,8 @@ TEST_P(FisSablonTest, FillsEachPlaceholderOnce) {
         {QStringLiteral("BOS"), QString()},
         // a value that is itself a field's name
         {QStringLiteral("AD"), QStringLiteral("PARKADI")},
+        // printer commands typed into a field: reset, form feed, C1 codes
+        {QStringLiteral("KOMUT"), komutlu()},
     };
     int sorulan = 0;
     const QString sonuc = FisSablonuDoldur(GetParam().sablon, [&](const QString& ad) -> std::optional<QString> {
@@ -55,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         Durum{"lowerCaseStays", QStringLiteral("[parkadi] [Plaka]"), QStringLiteral("[parkadi] [Plaka]")},
         Durum{"emptyValue", QStringLiteral("<[BOS]>"), QStringLiteral("<>")},
         Durum{"emptyTemplate", QString(), QString()},
+        Durum{"valueLosesItsControlCharacters", QStringLiteral("<[KOMUT]>"), QStringLiteral("<A@BCEDEF>")},
+        Durum{"templateKeepsItsOwnControlCharacters", QChar(0x1B) + QStringLiteral("@[KOMUT]") + QChar(0x0C),
+              QChar(0x1B) + QStringLiteral("@A@BCEDEF") + QChar(0x0C)},
         Durum{"noPlaceholders", QStringLiteral("GİRİŞ FİŞİ\r\n"), QStringLiteral("GİRİŞ FİŞİ\r\n")}),
     [](const ::testing::TestParamInfo<Durum>& i) { return std::string(i.param.ad); });
 

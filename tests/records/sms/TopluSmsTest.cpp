@@ -22,13 +22,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QtEndian>
 
 #include <memory>
@@ -432,6 +435,47 @@ TEST_F(TopluSmsAboneTest, SendStartsTheSenderWithTheBatchOrSaysItIsMissing) {
     ASSERT_TRUE(bekle([&] { return QFile::exists(kayit); }));
     EXPECT_EQ(oku(kayit), QByteArray("TOPLUSMS\n20250302140600.txt\n"));
     EXPECT_EQ(kutular.count(), 1);
+}
+
+// A double click on "Gönder" sends one batch: the sender starts once. A
+// click after the double-click time sends again.
+TEST_F(TopluSmsAboneTest, ADoubleClickOnSendStartsTheSenderOnce) {
+    TAnaF ana;
+    sys::ScopedFakeClock saat(QDateTime(QDate(2025, 3, 2), QTime(14, 5, 9)));
+    form->IQGrapHepsiClick();
+    const QString kayit = dm->file("sendaro.log");
+    QFile p(QDir(ProgramKlasoru()).filePath("Sendaro.exe"));
+    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+    // one line per start
+    p.write("#!/bin/sh\necho \"$*\" >> '" + kayit.toUtf8() + "'\n");
+    p.close();
+    p.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    form->show();
+    QToolButton* gonder = form->findChild<QToolButton*>("ToolButtonGonder");
+    ASSERT_TRUE(gonder);
+    auto baslama = [&] { return oku(kayit).count('\n'); };
+
+    // the two clicks of a double click, as they come from the mouse: press,
+    // release, then the second press as a double click, release
+    QTest::mouseClick(gonder, Qt::LeftButton);
+    QMouseEvent ikinci(QEvent::MouseButtonDblClick, QPointF(gonder->rect().center()),
+                       gonder->mapToGlobal(QPointF(gonder->rect().center())), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(gonder, &ikinci);
+    QTest::mouseRelease(gonder, Qt::LeftButton);
+    ASSERT_TRUE(bekle([&] { return baslama() >= 1; }));
+    QTest::qWait(QApplication::doubleClickInterval() + 500);
+    EXPECT_EQ(baslama(), 1) << oku(kayit).constData();
+    EXPECT_EQ(oku(kayit), QByteArray("TOPLUSMS 20250302140509.txt\n"));
+
+    // a click of its own later on is a send of its own
+    ASSERT_TRUE(bekle([&] { return gonder->isEnabled(); }, 5000));
+    saat->setDateTime(QDateTime(QDate(2025, 3, 2), QTime(14, 6, 0)));
+    QTest::mouseClick(gonder, Qt::LeftButton);
+    ASSERT_TRUE(bekle([&] { return baslama() >= 2; }));
+    EXPECT_EQ(oku(kayit), QByteArray("TOPLUSMS 20250302140509.txt\nTOPLUSMS 20250302140600.txt\n"));
+    EXPECT_EQ(kutular.count(), 0);
+    form->hide();
 }
 
 } // namespace

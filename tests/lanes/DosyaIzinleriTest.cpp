@@ -1,0 +1,92 @@
+// The files the program writes for its user are that user's alone (0600),
+// whatever the umask and whatever mode an older file of the name had: plate
+// photographs, the station settings file, and every file written whole.
+#include "data/MvStorage.h"
+#include "lanes/PtsBaglantiU.h"
+#include "lanes/UPacket.h"
+#include "platform/sys/WholeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray jpeg() {
+    QImage resim(32, 16, QImage::Format_RGB32);
+    resim.fill(Qt::darkBlue);
+    QByteArray b;
+    QBuffer t(&b);
+    t.open(QIODevice::WriteOnly);
+    resim.save(&t, "JPG");
+    return b;
+}
+
+// Writes the file in `klasor` the way the program does; returns its path.
+struct Yazan {
+    const char* ad;
+    std::function<QString(const QString& Klasor)> yaz;
+};
+
+class DosyaIzinleri : public ::testing::TestWithParam<Yazan> {};
+
+TEST_P(DosyaIzinleri, TheFileIsItsUsersAlone) {
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const mode_t eski = ::umask(022);
+    const auto geri = qScopeGuard([eski] { ::umask(eski); });
+    const QString yol = GetParam().yaz(d.path());
+    ASSERT_FALSE(yol.isEmpty());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(yol).constData(), &st), 0) << yol.toStdString();
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << yol.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Yazanlar, DosyaIzinleri,
+    ::testing::Values(
+        Yazan{"APlatePhotograph",
+              [](const QString& k) {
+                  TClientPacket p;
+                  TPtsBaglanti::ResimAl(p, jpeg(), k + "/TEMP");
+                  return p.ResimDosyasi;
+              }},
+        Yazan{"TheStationSettingsFile",
+              [](const QString& k) {
+                  const QString yol = k + "/vandrelayar.Ini";
+                  TMvStorage ayar;
+                  ayar.SetFileName(yol);
+                  ayar.WriteValue("FISYAZ", "True");
+                  ayar.SaveValues();
+                  return yol;
+              }},
+        Yazan{"AStationSettingsFileOthersCouldRead",
+              [](const QString& k) {
+                  const QString yol = k + "/vandrelayar.Ini";
+                  QFile f(yol);
+                  f.open(QIODevice::WriteOnly);
+                  f.write("[AYAR]\r\nFISYAZ=0\r\n");
+                  f.close();
+                  f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+                  TMvStorage ayar;
+                  ayar.SetFileName(yol);
+                  ayar.WriteValue("FISYAZ", "True");
+                  ayar.SaveValues();
+                  return yol;
+              }},
+        Yazan{"AFileWrittenWhole",
+              [](const QString& k) {
+                  const QString yol = k + "/print.prn";
+                  return sys::writeWholeFile(yol, "fis") ? yol : QString();
+              }}),
+    [](const auto& i) { return std::string(i.param.ad); });
+
+} // namespace
