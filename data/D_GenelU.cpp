@@ -1,4 +1,5 @@
 #include "data/D_GenelU.h"
+#include "data/AnahtarUretecU.h"
 #include "data/D_YediEminKurallar.h"
 
 #include "data/D_CekiciKurallar.h"
@@ -171,6 +172,9 @@ void TD_Genel::Vandrel_DBAfterConnect() {
     baglaniyor_ = true;
     auto geriAl = qScopeGuard([this, onceki] { baglaniyor_ = onceki; });
     VeritabaniGuncelle(Vandrel_DB, DataDizini(), Collation);
+    // Keys are drawn past the rows already there, whatever put them there
+    // (rows put in by hand, a database taken over or brought back).
+    AnahtarUretecleriniIlerlet(Vandrel_DB);
     if (YapiKontrolu)
         YapiKontrolu();
 }
