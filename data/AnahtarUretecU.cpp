@@ -37,7 +37,7 @@ bool AnahtarUreteciniIlerlet(db::Database& Vt, const TAnahtarUreteci& U) {
     tr.start();
     db::Statement q(Vt, &tr);
     q.execute(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(uretec));
-    qint64 deger = q.fetch() ? q.value(0).toLongLong() : 0;
+    const qint64 deger = q.fetch() ? q.value(0).toLongLong() : 0;
     q.close();
     // The rows above the generator, through the key's index.
     q.prepare(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 > :DEGER").arg(alan, tablo));
@@ -53,10 +53,12 @@ bool AnahtarUreteciniIlerlet(db::Database& Vt, const TAnahtarUreteci& U) {
     // GEN_ID moves it by a step, never back: a workstation that drew a key
     // meanwhile only makes it go further.
     q.execute(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(uretec).arg(hedef - deger));
+    // The step is taken when the row is fetched.
+    const qint64 yeni = q.fetch() ? q.value(0).toLongLong() : deger;
     q.close();
     tr.commit();
     qWarning().noquote() << "Key generator" << uretec << "stood at" << deger << "behind the keys of" << tablo
-                         << "(largest" << hedef << "); moved past them";
+                         << "(largest" << hedef << "); now at" << yeni;
     return true;
 }
 
