@@ -91,6 +91,9 @@ struct TAracIstegi {
     // extra fee (EKUCRET) of the movement.
     QDateTime GirisZamani;
     double EkUcret = 0;
+    // The operator has already answered the question about the plate's
+    // format.
+    bool BicimOnaylandi = false;
 };
 
 // What the engine asks of the screen and the devices.
@@ -250,6 +253,9 @@ private:
     static bool aboneSatiriAc(db::Statement& q, const QString& Anahtar);
     void kartIslemi(const TAracIstegi& Istek);
     void plakaIslemi(TAracIstegi Istek);
+    // Whether a typed plate needs no question about its format
+    // (PLAKAKONTROL off, or the plate of a standard form).
+    bool plakaBicimiUygun(const QString& Plaka) const;
     void musteriGirisi(const TAracIstegi& Istek);
     void elleGiris(const TAracIstegi& Istek);
     void aracCikisi(const TAracIstegi& Istek);

@@ -301,6 +301,40 @@ TEST_F(PtsIslemTest, AReadingTheDatabaseRefusesIsSetAsideWithoutABoxAndTheNextOn
     EXPECT_EQ(f->GridPtsGiris->rowCount(), 3);
 }
 
+// The operator types a plate outside the standard forms and is asked about
+// it; while the question is open, the box's exit reading is carried out
+// (its barrier opens before the answer), and "No" writes nothing.
+TEST_F(PtsIslemTest, TheBoxReadingsGoOnWhileTheOperatorAnswersTheQuestionAboutATypedPlate) {
+    tarife(7, QStringLiteral("Bedava"), {{"BITIS1", 24.0}, {"UCRET1", 0.0}});
+    saatiKur(an(2024, 5, 17, 12, 0));
+    iceridekiArac(QStringLiteral("34 SOR 1"), an(2024, 5, 17, 11, 0), {{"UCR_TURU", 7.0}});
+    ayar(QStringLiteral("PLAKAKONTROL"), QStringLiteral("1"));
+    int soruAcikkenBariyer = -1;
+    QString soru;
+    const ui::Messages::Responder onceki = ui::Messages::setResponder([&](const ui::MessageRecord& r) {
+        if (!r.text.startsWith(QStringLiteral("Bu plaka standart")))
+            return r.defaultAnswer;
+        soru = r.text;
+        TClientPacket p;
+        p.Kind = 1;
+        p.CameraId = 2;
+        p.Plate = QStringLiteral("34 SOR 1");
+        EXPECT_TRUE(f->PtsBaglanti->PaketAktar(p, true));
+        // The operator takes a moment; the window's events run meanwhile.
+        QTest::qWaitFor([&] { return !komutlar().isEmpty(); }, 2000);
+        soruAcikkenBariyer = int(komutlar().size());
+        return ui::Messages::Answer::No;
+    });
+    const auto geriAl = qScopeGuard([&] { ui::Messages::setResponder(onceki); });
+    plakaGir(QStringLiteral("34 ÇAB 12"));
+    isle();
+    EXPECT_EQ(soru, "Bu plaka standart plaka tanımlarının dışında.\r\nDevam etmek istiyor musunuz");
+    EXPECT_EQ(soruAcikkenBariyer, 1);
+    EXPECT_EQ(tek(QStringLiteral("34 SOR 1"))["ARACDURUM"].toString(), "O");
+    EXPECT_TRUE(hareketler(QStringLiteral("34 ÇAB 12")).empty());
+    EXPECT_EQ(komutlar().size(), 1);
+}
+
 // A reading that arrives while another entry or exit is in progress waits
 // in the link's queue, not in the engine's, and keeps the moment it was
 // read.
