@@ -335,6 +335,27 @@ TEST_F(PtsIslemTest, TheBoxReadingsGoOnWhileTheOperatorAnswersTheQuestionAboutAT
     EXPECT_EQ(komutlar().size(), 1);
 }
 
+// Readings that arrive together (after a stall) carry the same time: they
+// are confirmed in the order they were read, so each barrier opens for the
+// car at the front and no car is later read at the exit while its own entry
+// still waits.
+TEST_F(PtsIslemTest, EntriesReadAtTheSameMomentAreConfirmedInTheOrderTheyWereRead) {
+    saatiKur(an(2024, 5, 17, 12, 0));
+    f->CheckBoxOtomatikOnay->setChecked(true);
+    QStringList plakalar;
+    for (int i = 1; i <= 12; ++i)
+        plakalar << QStringLiteral("34 SR %1").arg((i * 7) % 12 + 1);
+    for (const QString& p : plakalar)
+        okuma(1, p);
+    for (int i = 0; i < plakalar.size(); ++i) {
+        SCOPED_TRACE(i);
+        f->TimerOtomatikGirisTimer();
+        isle();
+        for (int j = 0; j < plakalar.size(); ++j)
+            EXPECT_EQ(tek(plakalar[j])["ARACDURUM"].toString(), j <= i ? "I" : "B") << plakalar[j].toStdString();
+    }
+}
+
 // A reading that arrives while another entry or exit is in progress waits
 // in the link's queue, not in the engine's, and keeps the moment it was
 // read.
