@@ -172,7 +172,13 @@ void TAracIslem::Islem(const TAracIstegi& Istek) {
     if (!suruyor_ && (Istek.Tur == TAracIstekTuru::Plaka) && !Istek.Plaka.trimmed().isEmpty() &&
         !plakaBicimiUygun(Istek.Plaka)) {
         TAracIstegi onayli = Istek;
-        if (!arayuz_.Sor(kStandartDisiPlaka)) {
+        soruBekliyor_ = true;
+        bool devam = false;
+        {
+            const auto bitti = qScopeGuard([this] { soruBekliyor_ = false; });
+            devam = arayuz_.Sor(kStandartDisiPlaka);
+        }
+        if (!devam) {
             arayuz_.GirisPaneliTemizle();
             return;
         }

@@ -179,6 +179,10 @@ public:
     // Runs Is now, or after the entry or exit in progress.
     void Sira(std::function<void()> Is);
     bool Suruyor() const { return suruyor_; }
+    // Whether a vehicle that has not taken its turn yet waits for the
+    // operator's answer to a question about its plate (the readings go on
+    // meanwhile, but it is no quiet moment).
+    bool SoruBekliyor() const { return soruBekliyor_; }
     // Whether the last ElleGiris request wrote its movement.
     bool ElleGirisYazildi() const { return elleGirisYazildi_; }
 
@@ -271,6 +275,7 @@ private:
     const TMvStorage& ayar_;
     TAboneInfoRec& abone_;
     bool suruyor_ = false;
+    bool soruBekliyor_ = false;
     bool odemeEkraniAcildi_ = false;  // the subscriber's payment screen was opened in this exit
     std::deque<std::function<void()>> bekleyenler_;
     bool elleGirisYazildi_ = false;
