@@ -428,8 +428,14 @@ int main(int argc, char** argv) {
                                              "GROUP BY ARACDURUM"));
     for (const auto& r : h)
         std::printf("movements %s: %d\n", qPrintable(r.at("ARACDURUM").toString()), r.at("N").toInt());
+    // Copies of a reading the box sent again are set aside as pending rows
+    // with their reason (PTS_DURUM 4): counted apart, never as movements.
+    const auto kenar = o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM HAREKET WHERE PLAKA LIKE '34 S%' AND "
+                                                 "ARACDURUM='B' AND PTS_DURUM=4"));
+    std::printf("repeated entry readings set aside: %d\n", kenar.empty() ? 0 : kenar.front().at("N").toInt());
     const auto iki = o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM (SELECT PLAKA FROM HAREKET WHERE PLAKA LIKE "
-                                               "'34 S%' GROUP BY PLAKA HAVING COUNT(*) > 1)"));
+                                               "'34 S%' AND NOT (ARACDURUM='B' AND PTS_DURUM=4) GROUP BY PLAKA "
+                                               "HAVING COUNT(*) > 1)"));
     const int ikiKez = iki.empty() ? 0 : iki.front().at("N").toInt();
     std::printf("plates with more than one movement: %d\n", ikiKez);
     std::printf("all workstations, reading to barrier:\n");
