@@ -27,6 +27,20 @@
 //   VANDREL_BENCH_ISTASYON_OLDUR second of the run at which the last client
 //                                workstation is killed and started again
 //                                (0: never)
+//   VANDREL_BENCH_TEKRAR         percent of exits read a second time half a
+//                                second later, as a camera that reads the
+//                                same car twice (0); the second reading must
+//                                open no barrier
+//   VANDREL_BENCH_DURDUR         second of the run at which the first client
+//                                workstation is stopped (SIGSTOP) (0: never)
+//   VANDREL_BENCH_DURDUR_SURE    seconds it stays stopped (20); meanwhile its
+//                                box gets no answer, gives up after a second
+//                                and sends the reading again, so that the
+//                                copies all arrive once it runs again
+//
+// Also reported per workstation: the longest lane stop, the longest time a
+// reading answered "200" waited while no barrier opened at that
+// workstation.
 #include "bench/BenchOrtam.h"
 #include "tests/e2e/Otopark.h"
 #include "tests/support/OzelFirebird.h"
@@ -46,12 +60,15 @@ namespace {
 struct Bekleyen {
     qint64 gonderildi;  // ms of the bench clock at the "200"
     QString plaka;
+    qint64 ilk = 0;     // when it was first sent
 };
 
 struct Tekrar {
     qint64 zaman;  // when to send it again
     int kamera;
     QString plaka;
+    bool ikinci = false;  // a repeated exit reading: no barrier expected
+    qint64 ilk = 0;       // when it was first sent
 };
 
 struct IstasyonSayaci {
@@ -60,6 +77,10 @@ struct IstasyonSayaci {
     std::vector<std::pair<qint64, QString>> cikacak;  // when to read the exit
     std::deque<Tekrar> tekrar;                        // refused for now: sent again
     int okunan = 0, cift = 0, yanlisSerit = 0, sonra = 0, yanitsiz = 0, ret = 0;
+    int ikinciOkuma = 0;             // repeated exit readings answered 200
+    std::vector<std::pair<qint64, QString>> ikinci;  // when to read an exit again
+    qint64 sonBariyer = 0;           // ms of the last barrier
+    qint64 enUzunDurus = 0;          // longest lane stop, ms
     int goruldu = 0;                 // box commands already looked at
     qint64 ilkKabulSonra = -1;       // first "200" after the server came back
     qint64 ilkKabulYeniden = -1;     // first "200" after this workstation's restart
@@ -88,6 +109,9 @@ int main(int argc, char** argv) {
     const qint64 sunucuOldur = qint64(bench::ortamSayisi("VANDREL_BENCH_SUNUCU_OLDUR", 0)) * 1000;
     const qint64 sunucuAra = qint64(bench::ortamSayisi("VANDREL_BENCH_SUNUCU_ARA", 5)) * 1000;
     const qint64 istasyonOldur = qint64(bench::ortamSayisi("VANDREL_BENCH_ISTASYON_OLDUR", 0)) * 1000;
+    const int tekrarYuzde = bench::ortamSayisi("VANDREL_BENCH_TEKRAR", 0);
+    const qint64 durdur = qint64(bench::ortamSayisi("VANDREL_BENCH_DURDUR", 0)) * 1000;
+    const qint64 durdurSure = qint64(bench::ortamSayisi("VANDREL_BENCH_DURDUR_SURE", 20)) * 1000;
 
     testsupport::OzelFirebird fb;
     if (!fb.baslat()) {
@@ -132,6 +156,8 @@ int main(int argc, char** argv) {
     qint64 sunucuDurdu = -1, sunucuDondu = -1;  // bench clock, ms
     qint64 istasyonDurdu = -1, istasyonBasladi = -1;
     const int oldurulen = n - 1;
+    qint64 durduruldu = -1, devamEtti = -1;  // the stalled workstation (0)
+    auto durdurulmus = [&](int i) { return i == 0 && durduruldu >= 0 && devamEtti < 0; };
 
     // Takes the barrier commands of workstation i and pairs them with the
     // readings in the order they were answered.
@@ -145,6 +171,20 @@ int main(int argc, char** argv) {
                 continue;
             const int id = k.section(QLatin1Char('|'), 2, 2).toInt();
             const qint64 simdi = saat.elapsed();
+            // How long the oldest reading waiting here had no barrier.
+            // Counted from its first try: a reading the box could not get
+            // taken waits too.
+            qint64 bekleyenBas = -1;
+            for (const auto* d : {&c.giris, &c.cikis})
+                for (const Bekleyen& e : *d)
+                    if (bekleyenBas < 0 || e.ilk < bekleyenBas)
+                        bekleyenBas = e.ilk;
+            for (const Tekrar& e : c.tekrar)
+                if (!e.ikinci && (bekleyenBas < 0 || e.ilk < bekleyenBas))
+                    bekleyenBas = e.ilk;
+            if (bekleyenBas >= 0)
+                c.enUzunDurus = std::max(c.enUzunDurus, simdi - std::max(bekleyenBas, c.sonBariyer));
+            c.sonBariyer = simdi;
             if (id == e2e::kGiris1) {
                 if (c.giris.empty()) {
                     ++c.cift;
@@ -155,12 +195,31 @@ int main(int argc, char** argv) {
                 c.girisMs.push_back(double(simdi - b.gonderildi));
                 c.cikacak.emplace_back(simdi + 2000 + qint64(rnd() % 6000), b.plaka);
             } else if (id == e2e::kCikis) {
-                if (c.cikis.empty()) {
+                // The exit's barrier names the plate read: paired by it.
+                const QString plaka = k.section(QLatin1Char('|'), 1, 1);
+                auto b = std::find_if(c.cikis.begin(), c.cikis.end(), [&](const Bekleyen& e) { return e.plaka == plaka; });
+                if (b == c.cikis.end()) {
+                    // A copy the box gave up on (no answer in time) was
+                    // carried out: the box's next try is a repeat.
+                    auto t = std::find_if(c.tekrar.begin(), c.tekrar.end(), [&](const Tekrar& e) {
+                        return e.kamera == e2e::kCikis && e.plaka == plaka && !e.ikinci;
+                    });
+                    if (t != c.tekrar.end()) {
+                        t->ikinci = true;
+                        c.cikisMs.push_back(double(simdi - t->ilk));
+                        continue;
+                    }
+                    b = c.cikis.begin();  // a barrier without a plate
+                }
+                if (b == c.cikis.end()) {
                     ++c.cift;
                     continue;
                 }
-                c.cikisMs.push_back(double(simdi - c.cikis.front().gonderildi));
-                c.cikis.pop_front();
+                c.cikisMs.push_back(double(simdi - b->gonderildi));
+                // Now and then the camera reads the leaving car again.
+                if (tekrarYuzde > 0 && int(rnd() % 100) < tekrarYuzde)
+                    c.ikinci.emplace_back(simdi + 500, b->plaka);
+                c.cikis.erase(b);
             } else {
                 ++c.yanlisSerit;
             }
@@ -168,13 +227,17 @@ int main(int argc, char** argv) {
     };
     // One try of a reading at workstation i; what is not taken now is
     // sent again in 200 ms.
-    auto gonder = [&](int i, int kamera, const QString& plaka) {
+    auto gonder = [&](int i, int kamera, const QString& plaka, bool ikinci = false, qint64 ilk = -1) {
         IstasyonSayaci& c = say[size_t(i)];
         const int d = e2e::kutuOkumasi(o.istasyonlar[size_t(i)].httpPort, kamera, plaka, QByteArray("\xFF\xD8\xFF\xD9", 4),
-                                       5000);
+                                       durdurulmus(i) ? 1000 : 5000);
         const qint64 simdi = saat.elapsed();
-        if (d == 200) {
-            (kamera == e2e::kCikis ? c.cikis : c.giris).push_back({simdi, plaka});
+        if (ilk < 0)
+            ilk = simdi;
+        if (d == 200 && ikinci) {
+            ++c.ikinciOkuma;
+        } else if (d == 200) {
+            (kamera == e2e::kCikis ? c.cikis : c.giris).push_back({simdi, plaka, ilk});
             ++c.okunan;
             if (sunucuDondu >= 0 && c.ilkKabulSonra < 0)
                 c.ilkKabulSonra = simdi;
@@ -182,7 +245,7 @@ int main(int argc, char** argv) {
                 c.ilkKabulYeniden = simdi;
         } else if (d == 503 || d == 0) {
             ++(d == 503 ? c.sonra : c.yanitsiz);
-            c.tekrar.push_back({simdi + 200, kamera, plaka});
+            c.tekrar.push_back({simdi + 200, kamera, plaka, ikinci, ilk});
         } else {
             ++c.ret;
             std::fprintf(stderr, "workstation %d refused %s with %d\n", i, qPrintable(plaka), d);
@@ -210,6 +273,18 @@ int main(int argc, char** argv) {
             sunucuDondu = saat.elapsed();
             std::printf("[%6.1f s] Firebird server accepts logins again (down %.1f s)\n", double(sunucuDondu) / 1000,
                         double(sunucuDondu - sunucuDurdu) / 1000);
+        }
+        // The first workstation stopped for a while.
+        if (durdur > 0 && durduruldu < 0 && simdi >= durdur) {
+            ::kill(pid_t(o.istasyonlar[0].program->program.processId()), SIGSTOP);
+            durduruldu = simdi;
+            std::printf("[%6.1f s] workstation 0 stopped\n", double(simdi) / 1000);
+        }
+        if (durduruldu >= 0 && devamEtti < 0 && simdi >= durduruldu + durdurSure) {
+            ::kill(pid_t(o.istasyonlar[0].program->program.processId()), SIGCONT);
+            devamEtti = saat.elapsed();
+            std::printf("[%6.1f s] workstation 0 runs again (stopped %.1f s)\n", double(devamEtti) / 1000,
+                        double(devamEtti - durduruldu) / 1000);
         }
         // The last workstation killed and started again at once.
         if (istasyonOldur > 0 && istasyonDurdu < 0 && simdi >= istasyonOldur) {
@@ -243,11 +318,20 @@ int main(int argc, char** argv) {
                 it = c.cikacak.erase(it);
                 gonder(i, e2e::kCikis, plaka);
             }
+            for (auto it = c.ikinci.begin(); it != c.ikinci.end();) {
+                if (it->first > saat.elapsed()) {
+                    ++it;
+                    continue;
+                }
+                const QString plaka = it->second;
+                it = c.ikinci.erase(it);
+                gonder(i, e2e::kCikis, plaka, true);
+            }
             // At most one try again per workstation and turn, oldest first.
             if (!c.tekrar.empty() && c.tekrar.front().zaman <= saat.elapsed()) {
                 const Tekrar t = c.tekrar.front();
                 c.tekrar.pop_front();
-                gonder(i, t.kamera, t.plaka);
+                gonder(i, t.kamera, t.plaka, t.ikinci, t.ilk);
             }
         }
         QCoreApplication::processEvents();
@@ -265,7 +349,8 @@ int main(int argc, char** argv) {
         if (simdi >= bitis) {
             bool hepsi = true;
             for (const IstasyonSayaci& c : say)
-                hepsi = hepsi && c.giris.empty() && c.cikis.empty() && c.cikacak.empty() && c.tekrar.empty();
+                hepsi = hepsi && c.giris.empty() && c.cikis.empty() && c.cikacak.empty() && c.tekrar.empty() &&
+                        c.ikinci.empty();
             if (hepsi)
                 break;
         }
@@ -283,7 +368,12 @@ int main(int argc, char** argv) {
     if (sunucuDurdu >= 0)
         std::printf("Firebird server killed at %.1f s, accepting logins again at %.1f s (down %.1f s)\n",
                     double(sunucuDurdu) / 1000, double(sunucuDondu) / 1000, double(sunucuDondu - sunucuDurdu) / 1000);
+    if (durduruldu >= 0)
+        std::printf("workstation 0 stopped at %.1f s for %.1f s\n", double(durduruldu) / 1000,
+                    double(devamEtti - durduruldu) / 1000);
     int kayip = 0, cift = 0, yanlis = 0;
+    qint64 enUzunDurus = 0;
+    std::vector<double> tumGiris, tumCikis;
     for (int i = 0; i < n; ++i) {
         const IstasyonSayaci& c = say[size_t(i)];
         std::printf("workstation %d: readings answered 200: %d, refused: %d, answered 503: %d, unanswered: %d "
@@ -292,8 +382,13 @@ int main(int argc, char** argv) {
         yazdir("entry", c.girisMs);
         yazdir("exit", c.cikisMs);
         const int k = int(c.giris.size() + c.cikis.size() + c.cikacak.size() + c.tekrar.size());
-        std::printf("  lost %d, doubled %d, wrong lane %d, memory %lld kB -> %lld kB\n", k, c.cift, c.yanlisSerit,
+        std::printf("  lost %d, doubled %d, wrong lane %d, repeated exit readings %d, longest lane stop %.1f s, "
+                    "memory %lld kB -> %lld kB\n",
+                    k, c.cift, c.yanlisSerit, c.ikinciOkuma, double(c.enUzunDurus) / 1000,
                     static_cast<long long>(c.bellekBas), static_cast<long long>(c.bellekSon));
+        enUzunDurus = std::max(enUzunDurus, c.enUzunDurus);
+        tumGiris.insert(tumGiris.end(), c.girisMs.begin(), c.girisMs.end());
+        tumCikis.insert(tumCikis.end(), c.cikisMs.begin(), c.cikisMs.end());
         if (sunucuDondu >= 0)
             std::printf("  first reading taken %.1f s after the server was back\n",
                         c.ilkKabulSonra < 0 ? -1.0 : double(c.ilkKabulSonra - sunucuDondu) / 1000);
@@ -333,10 +428,20 @@ int main(int argc, char** argv) {
                                              "GROUP BY ARACDURUM"));
     for (const auto& r : h)
         std::printf("movements %s: %d\n", qPrintable(r.at("ARACDURUM").toString()), r.at("N").toInt());
+    // Copies of a reading the box sent again are set aside as pending rows
+    // with their reason (PTS_DURUM 4): counted apart, never as movements.
+    const auto kenar = o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM HAREKET WHERE PLAKA LIKE '34 S%' AND "
+                                                 "ARACDURUM='B' AND PTS_DURUM=4"));
+    std::printf("repeated entry readings set aside: %d\n", kenar.empty() ? 0 : kenar.front().at("N").toInt());
     const auto iki = o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM (SELECT PLAKA FROM HAREKET WHERE PLAKA LIKE "
-                                               "'34 S%' GROUP BY PLAKA HAVING COUNT(*) > 1)"));
+                                               "'34 S%' AND NOT (ARACDURUM='B' AND PTS_DURUM=4) GROUP BY PLAKA "
+                                               "HAVING COUNT(*) > 1)"));
     const int ikiKez = iki.empty() ? 0 : iki.front().at("N").toInt();
     std::printf("plates with more than one movement: %d\n", ikiKez);
-    std::printf("total: lost %d, doubled %d, wrong lane %d\n", kayip, cift, yanlis);
+    std::printf("all workstations, reading to barrier:\n");
+    yazdir("entry", tumGiris);
+    yazdir("exit", tumCikis);
+    std::printf("total: lost %d, doubled %d, wrong lane %d, longest lane stop %.1f s\n", kayip, cift, yanlis,
+                double(enUzunDurus) / 1000);
     return kayip == 0 && cift == 0 && yanlis == 0 && ikiKez == 0 ? 0 : 1;
 }

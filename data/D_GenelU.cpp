@@ -1,4 +1,5 @@
 #include "data/D_GenelU.h"
+#include "data/AnahtarUretecU.h"
 #include "data/D_YediEminKurallar.h"
 
 #include "data/D_CekiciKurallar.h"
@@ -80,8 +81,11 @@ void TD_Genel::VeriKumeleriniKur() {
     PtsHareket_Ds.setGeneratorField("BLHRKKODU", "HAREKET_GEN", db::DataSet::GeneratorApply::OnNewRecord);
     // Only this workstation's pending entries; those set aside (PTS_DURUM
     // 4: a plate already inside) come after the ones still to confirm.
+    // Readings that arrived together carry the same time: the key keeps
+    // them in the order they were read, so the barrier opens for the car at
+    // the front.
     PtsGiris_Q.setSelectSql("select * from HAREKET\nWHERE ARACDURUM='B' AND PTS_ISTASYON=:ISTASYON\n"
-                            "ORDER BY IIF(PTS_DURUM = 4, 1, 0),GIRISTARIHI,GIRISSAATI");
+                            "ORDER BY IIF(PTS_DURUM = 4, 1, 0),GIRISTARIHI,GIRISSAATI,BLHRKKODU");
     PtsCikis_Ds.setSelectSql("select * from HAREKET\nWHERE BLHRKKODU=:P1");
     AboneGiris_Ds.setSelectSql("select * from HAREKET\nWHERE BLHRKKODU=-1");
     AboneGiris_Ds.setGeneratorField("BLHRKKODU", "HAREKET_GEN", db::DataSet::GeneratorApply::OnPost);
@@ -171,6 +175,9 @@ void TD_Genel::Vandrel_DBAfterConnect() {
     baglaniyor_ = true;
     auto geriAl = qScopeGuard([this, onceki] { baglaniyor_ = onceki; });
     VeritabaniGuncelle(Vandrel_DB, DataDizini(), Collation);
+    // Keys are drawn past the rows already there, whatever put them there
+    // (rows put in by hand, a database taken over or brought back).
+    AnahtarUretecleriniIlerlet(Vandrel_DB);
     if (YapiKontrolu)
         YapiKontrolu();
 }

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -439,6 +440,10 @@ QString TPtsBaglanti::GunlukKlasoru(const QString& TempKlasoru) {
     return TempKlasoru.isEmpty() ? QString() : QDir(TempKlasoru).filePath(QStringLiteral("PtsOkuma"));
 }
 
+QString TPtsBaglanti::KenarKlasoru(const QString& TempKlasoru) {
+    return TempKlasoru.isEmpty() ? QString() : QDir(TempKlasoru).filePath(QStringLiteral("PtsKenarda"));
+}
+
 namespace {
 
 // The message and lane of a reading of camera Kamera; false when the
@@ -600,6 +605,11 @@ void TPtsBaglanti::gunlukYukle() {
     FGunlukSira = EnBuyuk;
 }
 
+void TPtsBaglanti::KenaraAyir(const QString& Neden) {
+    if (FIsleniyor)
+        FKenaraNeden = Neden.isEmpty() ? QStringLiteral("?") : Neden;
+}
+
 void TPtsBaglanti::Devam() {
     if (FPaketTamponu.Count() > 0)
         QCoreApplication::postEvent(this, new TMesajOlayi(WM_PTSGIRIS, 0));
@@ -640,15 +650,38 @@ void TPtsBaglanti::bosalt() {
         // command its plate.
         if (!Bekleyen.Test)
             FMetcom->SonPlakaYaz(Bekleyen.Paket.Plate);
-        if (Bekleyen.Mesaj == WM_PTSGIRIS)
-            emit PtsGiris(int(Bekleyen.WParam), Bekleyen.Paket);
-        else
-            emit PtsCikis(Bekleyen.Paket);
+        FKenaraNeden.clear();
+        FIsleniyor = true;
+        {
+            auto Bitti = qScopeGuard([this] { FIsleniyor = false; });
+            if (Bekleyen.Mesaj == WM_PTSGIRIS)
+                emit PtsGiris(int(Bekleyen.WParam), Bekleyen.Paket);
+            else
+                emit PtsCikis(Bekleyen.Paket);
+        }
         if (!FVeritabaniBagli && !Bekleyen.Test)
             return;  // not carried out: it waits for the database
         TBekleyenPaket Alinan;
         FPaketTamponu.Pop(Alinan);
-        if (!Alinan.Gunluk.isEmpty())
+        if (Alinan.Gunluk.isEmpty())
+            continue;
+        if (FKenaraNeden.isEmpty()) {
             QFile::remove(Alinan.Gunluk);
+            continue;
+        }
+        // Accepted means kept: a reading that could not be carried out
+        // leaves the queue (the lane goes on) but not the disk.
+        const QString Kenar = KenarKlasoru(ayarlar().TempKlasoru);
+        QDir().mkpath(Kenar);
+        const QString Hedef = QDir(Kenar).filePath(QFileInfo(Alinan.Gunluk).fileName());
+        QFile::remove(Hedef);
+        if (!QFile::rename(Alinan.Gunluk, Hedef)) {
+            qWarning().noquote() << "Plate reading set aside but its journal file" << Alinan.Gunluk
+                                 << "could not be moved to" << Kenar << "; it stays in the journal";
+            continue;
+        }
+        QFile Neden(Hedef.left(Hedef.size() - 4) + QStringLiteral(".txt"));
+        if (Neden.open(QIODevice::WriteOnly))
+            Neden.write(Alinan.Paket.Plate.toUtf8() + " : " + FKenaraNeden.toUtf8() + "\n");
     }
 }

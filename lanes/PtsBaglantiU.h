@@ -172,6 +172,12 @@ public:
     bool PaketAktar(const TClientPacket& Paket, bool Test = false);
     // Queues again whatever waits (called when the window is free again).
     void Devam();
+    // Called by the handler of the reading being carried out when it could
+    // not be carried out for a reason other than a lost database: the lane
+    // goes on with the next reading, and this one is kept, with Neden, in
+    // the set-aside folder of the journal (KenarKlasoru) instead of being
+    // removed.
+    void KenaraAyir(const QString& Neden);
 
     // A plate as a device sent it, cleaned like a typed one: control
     // characters (NUL included) removed, blanks trimmed; empty: no plate
@@ -184,6 +190,9 @@ public:
     static void ResimAl(TClientPacket& Paket, const QByteArray& Jpeg, const QString& TempKlasoru);
     // The journal folder of accepted readings in TempKlasoru.
     static QString GunlukKlasoru(const QString& TempKlasoru);
+    // Where the journal files of readings set aside go, each with a text
+    // file of the same name that says why.
+    static QString KenarKlasoru(const QString& TempKlasoru);
 
 signals:
     void PtsGiris(int Serit, const TClientPacket& Paket);
@@ -224,6 +233,8 @@ private:
     std::atomic<int> FBaglantiSayisi{0};
     std::atomic<quint32> FGunlukSira{0};
     bool FBosaltiliyor = false;
+    bool FIsleniyor = false;  // a reading is being handed to the window
+    QString FKenaraNeden;     // why the reading being handed over was set aside
     bool FGunlukYuklendi = false;
 
     // The worker thread of every connection and the context object that

@@ -229,7 +229,8 @@ void TAnaF::dolulukYaz(bool sadeceDegisince) {
 bool TAnaF::SessizAn() const {
     // A timer that fires in a nested event loop (a dialog, a wait for the
     // login relay) interrupts whoever started that loop.
-    return !AracIslem->Suruyor() && !QApplication::activeModalWidget() && QThread::currentThread()->loopLevel() <= 1;
+    return !AracIslem->Suruyor() && !AracIslem->SoruBekliyor() && !QApplication::activeModalWidget() &&
+           QThread::currentThread()->loopLevel() <= 1;
 }
 
 void TAnaF::TimerDolulukYenileTimer() {

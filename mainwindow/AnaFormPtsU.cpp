@@ -12,6 +12,7 @@
 #include "mainwindow/AnaFormHataU.h"
 
 #include "data/D_GenelU.h"
+#include "data/EssExceptionClassU.h"
 #include "data/Genel.h"
 #include "data/PlakaResimU.h"
 #include "components/MvNotify.h"
@@ -57,6 +58,9 @@ const QString kOkunamadiUyari = QStringLiteral("Plaka okunamadı.");
 const QString kKayitYok = QStringLiteral("Bu aracın giriş kaydı bulunamadı.");
 const QString kHesaplanamadi = QStringLiteral("Ücret hesaplanamadı: aracın tarifesi bulunamadı.");
 const QString kIptalSoru = QStringLiteral("Bu işlemi iptal etmek istiyor musunuz ?");
+const QString kYeniCikti = QStringLiteral("Bu araç az önce çıkış yaptı. Tekrarlanan okuma kenara ayrıldı.");
+// How long an exit let out at once stays on screen when no exit waits.
+constexpr int kCikisGosterimMs = 3000;
 
 QString sonCikisResmi() { return TempDizini() + QStringLiteral("ptscikisson.jpg"); }
 
@@ -242,7 +246,7 @@ void TAnaF::PtsPanelleriniOlustur() {
     connect(TimerOtomatikGiris, &QTimer::timeout, this, [this] { ui::runGuarded([this] { TimerOtomatikGirisTimer(); }); });
     CikisTemizleTimer = new QTimer(this);
     CikisTemizleTimer->setObjectName(QStringLiteral("CikisTemizleTimer"));
-    CikisTemizleTimer->setInterval(3000);
+    CikisTemizleTimer->setInterval(kCikisGosterimMs);
     connect(CikisTemizleTimer, &QTimer::timeout, this, [this] { ui::runGuarded([this] { CikisTemizleTimerTimer(); }); });
     TimerPtsResimTemizle = new QTimer(this);
     TimerPtsResimTemizle->setObjectName(QStringLiteral("TimerPtsResimTemizle"));
@@ -530,8 +534,38 @@ void TAnaF::PtsAyarla() {
 // ---------------------------------------------------------------------------
 // Entry
 
+bool TAnaF::ptsVeritabaniKaybi(const std::exception& E) const {
+    return BaglantiKoptuHatasi(E) || vtKoptu_ || !D_Genel || !D_Genel->Vandrel_DB.connected();
+}
+
+void TAnaF::ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bool Bagli) {
+    const QString neden = HataMesaji(E);
+    const QString plaka = Plaka.trimmed().isEmpty() ? QString::fromLatin1(PtsOkunamadi) : Plaka.trimmed();
+    qWarning().noquote() << "Plate reading" << plaka << "could not be carried out and was set aside:" << neden;
+    if (EssException)
+        EssException->HataYaz(std::runtime_error(
+            (QStringLiteral("Plaka okuması işlenemedi, kenara ayrıldı: ") + plaka + QStringLiteral(" : ") + neden)
+                .toStdString()));
+    if (Bagli && PtsBaglanti)
+        PtsBaglanti->KenaraAyir(neden);
+    if (ptsArayuzu_)
+        ptsArayuzu_->PtsBildirimi(plaka + QStringLiteral(" : Okuma işlenemedi, kenara ayrıldı. ") + neden);
+}
+
 void TAnaF::WMPtsGiris(int Serit, const TClientPacket& Paket) {
-    AracIslemi([this, Serit, Paket] { PtsIslem->GirisOkumasi(Serit, Paket, SeciliUcretKodu()); });
+    AracIslemi([this, Serit, Paket] {
+        try {
+            PtsIslem->GirisOkumasi(Serit, Paket, SeciliUcretKodu());
+        } catch (const ui::SilentAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            // Without its database the reading waits; any other fault sets
+            // this reading aside and the lane goes on with the next one.
+            if (ptsVeritabaniKaybi(e))
+                throw;
+            ptsOkumaKenaraAyir(Paket.Plate, e, true);
+        }
+    });
 }
 
 void TAnaF::PtsGirisGoster() {
@@ -622,6 +656,8 @@ void TAnaF::WMPtsCikis(int WParam, const TClientPacket& Paket) {
         QString plaka;
         QByteArray jpeg;
         QDateTime zaman;
+        // The exit taken from the queue rather than the link's reading.
+        bool kuyruktan = WParam == 1;
         if (WParam == 1) {
             // The next queued exit, when none is on screen.
             if (!EditPlakaPtsCikis->text().isEmpty() || !PtsIslem->KuyruktanAl(plaka, jpeg, &zaman))
@@ -638,27 +674,36 @@ void TAnaF::WMPtsCikis(int WParam, const TClientPacket& Paket) {
                     ptsKuyrukListesiDoldur();
                     return;
                 }
+                kuyruktan = true;
             }
         }
         ptsKuyrukListesiDoldur();
         PtsCikisZamani = zaman;
         try {
             ptsCikisGoster(plaka, jpeg);
+        } catch (const ui::SilentAbort&) {
+            throw;
         } catch (const std::exception& e) {
             // The database went while this exit was priced: it was not
             // carried out and does not stay on screen (the lane would wait
             // behind it for good). A reading from the box is still first in
             // the link's queue and comes again once the database is back; one
             // taken from the exit queue goes back to it.
-            const bool koptu = BaglantiKoptuHatasi(e) || vtKoptu_ || !D_Genel->Vandrel_DB.connected();
-            if (!ptsCikisTamam_ && koptu && EditPlakaPtsCikis->text() == plaka) {
-                if (WParam == 1) {
-                    PtsIslem->KuyrugaEkle(plaka, jpeg, zaman);
-                    ptsKuyrukListesiDoldur();
+            if (ptsVeritabaniKaybi(e)) {
+                if (!ptsCikisTamam_ && EditPlakaPtsCikis->text() == plaka) {
+                    if (WParam == 1) {
+                        PtsIslem->KuyrugaEkle(plaka, jpeg, zaman);
+                        ptsKuyrukListesiDoldur();
+                    }
+                    PtsCikisTemizle();
                 }
-                PtsCikisTemizle();
+                throw;
             }
-            throw;
+            // Any other fault sets this exit aside: it leaves the screen
+            // and the lane goes on with the next one.
+            ptsOkumaKenaraAyir(plaka, e, !kuyruktan);
+            if (EditPlakaPtsCikis->text() == plaka)
+                PtsCikisTemizle();
         }
     });
 }
@@ -693,8 +738,15 @@ void TAnaF::PtsCikisIslem(const QString& Plaka) {
     LabelPtsUcret->clear();
     ptsCikisTamam_ = false;
     const TPtsCikisSonucu s = PtsIslem->CikisIslem(Plaka, PtsCikisResmi, SeciliUcretKodu(), PtsCikisZamani);
-    ptsCikisTamam_ = s.Durum == TPtsCikisSonucu::OtomatikCikis;
+    ptsCikisTamam_ = s.Durum == TPtsCikisSonucu::OtomatikCikis || s.Durum == TPtsCikisSonucu::YeniCikti;
     switch (s.Durum) {
+    case TPtsCikisSonucu::YeniCikti:
+        // The car is gone: the operator is told, and the lane goes on with
+        // the next exit.
+        qInfo().noquote() << "Repeated exit reading of" << Plaka << "set aside: the car has just left";
+        ptsArayuzu_->PtsBildirimi(Plaka + QStringLiteral(" : ") + kYeniCikti);
+        PtsCikisTemizle();
+        return;
     case TPtsCikisSonucu::Okunamadi:
     case TPtsCikisSonucu::KayitYok:
         LabelPtsUyari->setText(s.Durum == TPtsCikisSonucu::Okunamadi ? kOkunamadiUyari : kKayitYok);
@@ -713,7 +765,10 @@ void TAnaF::PtsCikisIslem(const QString& Plaka) {
     LabelPtsSure->setText(QStringLiteral("Süre : ") + s.Sure);
     switch (s.Durum) {
     case TPtsCikisSonucu::OtomatikCikis:
-        CikisTemizleTimer->start();
+        // The exit stays on screen for a moment, unless exits wait behind
+        // it: then the next one comes at once (a lane that was stalled
+        // catches up as fast as the database lets it).
+        CikisTemizleTimer->start(PtsIslem->KuyrukBos() ? kCikisGosterimMs : 0);
         ButtonPtsCikisYap->hide();
         EditPlakaPtsCikis->setEnabled(false);
         break;
@@ -817,7 +872,8 @@ void TAnaF::Button5Click() {
         return;
     const QString plaka = EditPlakaPtsCikis->text();
     AracIslemi([this, plaka] {
-        PtsIslem->IptalCikis(plaka, PtsCikisResmi);
+        if (!PtsIslem->IptalCikis(plaka, PtsCikisResmi))
+            ptsArayuzu_->PtsBildirimi(plaka + QStringLiteral(" : ") + kYeniCikti);
         PtsCikisTemizle();
     });
 }

@@ -681,6 +681,13 @@ private:
     void PtsPanelleriniOlustur();
     void ptsKapat();
     void ptsCikisGoster(const QString& Plaka, const QByteArray& Jpeg);
+    // Whether the error E of a reading's handling is the main database
+    // gone (the reading waits for it) rather than a fault of this reading.
+    bool ptsVeritabaniKaybi(const std::exception& E) const;
+    // A reading that could not be carried out for another reason: it is
+    // written to the error log, the operator is told by a notification,
+    // the link keeps it in its set-aside folder, and the lane goes on.
+    void ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bool Bagli);
     // Keeps the plate of the exit on screen in the station settings: at
     // once for a shown exit, on the next turn of the event loop for a
     // cleared one (a next exit shown meanwhile makes that write needless).

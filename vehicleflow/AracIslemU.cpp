@@ -97,6 +97,9 @@ void plakaIsaretle(int Satir) {
         throw sys::IoError(QStringLiteral("plakalar.txt yazılamadı: ") + hata);
 }
 
+const QString kStandartDisiPlaka =
+    QStringLiteral("Bu plaka standart plaka tanımlarının dışında.\r\nDevam etmek istiyor musunuz");
+
 QString kilitMetni(int Sayac) {
     return QString::number(Sayac) + QStringLiteral(" sn içinde yeni bir giriş yapamazsınız !") +
            QStringLiteral("\r\n") + QStringLiteral("Lütfen bekleyiniz...");
@@ -163,6 +166,26 @@ void TAracIslem::islemSonu() {
 }
 
 void TAracIslem::Islem(const TAracIstegi& Istek) {
+    // The question about a typed plate's format is asked before the vehicle
+    // takes its turn: while the operator answers it, the readings of the
+    // plate boxes and card readers go on.
+    if (!suruyor_ && (Istek.Tur == TAracIstekTuru::Plaka) && !Istek.Plaka.trimmed().isEmpty() &&
+        !plakaBicimiUygun(Istek.Plaka)) {
+        TAracIstegi onayli = Istek;
+        soruBekliyor_ = true;
+        bool devam = false;
+        {
+            const auto bitti = qScopeGuard([this] { soruBekliyor_ = false; });
+            devam = arayuz_.Sor(kStandartDisiPlaka);
+        }
+        if (!devam) {
+            arayuz_.GirisPaneliTemizle();
+            return;
+        }
+        onayli.BicimOnaylandi = true;
+        Sira([this, onayli] { plakaIslemi(onayli); });
+        return;
+    }
     Sira([this, Istek] {
         if (Istek.Tur == TAracIstekTuru::MusteriTusu)
             musteriGirisi(Istek);
@@ -451,6 +474,10 @@ bool TAracIslem::beklemeKontrol() {
     return true;
 }
 
+bool TAracIslem::plakaBicimiUygun(const QString& Plaka) const {
+    return ayarMetni("PLAKAKONTROL") != QLatin1String("1") || PlakaKontrol(Plaka);
+}
+
 void TAracIslem::plakaIslemi(TAracIstegi Istek) {
     arayuz_.BalonGizle();
     const bool cihazdan = Istek.Tur == TAracIstekTuru::Dongu;
@@ -478,9 +505,8 @@ void TAracIslem::plakaIslemi(TAracIstegi Istek) {
         kapanis();
         return;
     }
-    if (!numaraVerildi && ayarMetni("PLAKAKONTROL") == QLatin1String("1") && !PlakaKontrol(Istek.Plaka)) {
-        if (!arayuz_.Sor(QStringLiteral("Bu plaka standart plaka tanımlarının dışında.\r\nDevam etmek istiyor "
-                                        "musunuz"))) {
+    if (!numaraVerildi && !Istek.BicimOnaylandi && !plakaBicimiUygun(Istek.Plaka)) {
+        if (!arayuz_.Sor(kStandartDisiPlaka)) {
             arayuz_.GirisPaneliTemizle();
             return;
         }

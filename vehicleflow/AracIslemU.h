@@ -91,6 +91,9 @@ struct TAracIstegi {
     // extra fee (EKUCRET) of the movement.
     QDateTime GirisZamani;
     double EkUcret = 0;
+    // The operator has already answered the question about the plate's
+    // format.
+    bool BicimOnaylandi = false;
 };
 
 // What the engine asks of the screen and the devices.
@@ -176,6 +179,10 @@ public:
     // Runs Is now, or after the entry or exit in progress.
     void Sira(std::function<void()> Is);
     bool Suruyor() const { return suruyor_; }
+    // Whether a vehicle that has not taken its turn yet waits for the
+    // operator's answer to a question about its plate (the readings go on
+    // meanwhile, but it is no quiet moment).
+    bool SoruBekliyor() const { return soruBekliyor_; }
     // Whether the last ElleGiris request wrote its movement.
     bool ElleGirisYazildi() const { return elleGirisYazildi_; }
 
@@ -250,6 +257,9 @@ private:
     static bool aboneSatiriAc(db::Statement& q, const QString& Anahtar);
     void kartIslemi(const TAracIstegi& Istek);
     void plakaIslemi(TAracIstegi Istek);
+    // Whether a typed plate needs no question about its format
+    // (PLAKAKONTROL off, or the plate of a standard form).
+    bool plakaBicimiUygun(const QString& Plaka) const;
     void musteriGirisi(const TAracIstegi& Istek);
     void elleGiris(const TAracIstegi& Istek);
     void aracCikisi(const TAracIstegi& Istek);
@@ -265,6 +275,7 @@ private:
     const TMvStorage& ayar_;
     TAboneInfoRec& abone_;
     bool suruyor_ = false;
+    bool soruBekliyor_ = false;
     bool odemeEkraniAcildi_ = false;  // the subscriber's payment screen was opened in this exit
     std::deque<std::function<void()>> bekleyenler_;
     bool elleGirisYazildi_ = false;

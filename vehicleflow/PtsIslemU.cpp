@@ -1,5 +1,6 @@
 #include "vehicleflow/PtsIslemU.h"
 
+#include "data/AnahtarUretecU.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/MvStorage.h"
@@ -173,34 +174,48 @@ double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double Sec
     db::DataSet& p = v.PtsHareket_Ds;
     if (!p.active())
         p.open();
-    p.insert();
+    const QString okunanPlaka = plaka;
+    auto ekle = [&] {
+        plaka = okunanPlaka;
+        p.insert();
+        try {
+            if (okunamadi && istasyonAcik("PTSOKUNMAYANPLAKASERINOVER")) {
+                const int no = v.NewKodu(1, QStringLiteral("FIS_GEN"));
+                const QString kod = TOturum::ParkAyari("FISBASEK").toString() +
+                                    SifirDoldur(QString::number(no), TOturum::ParkAyari("FISBASAMAKSAYI").toString()) +
+                                    TOturum::ParkAyari("FISSONEK").toString();
+                yaz(p, "HAREKETKODU", kod);
+                plaka = kod;
+            }
+            // The entry is dated by the moment the camera read it, not by the
+            // moment it is handled.
+            if (Paket.Zaman.isValid()) {
+                yaz(p, "GIRISTARIHI", Paket.Zaman.date());
+                yaz(p, "GIRISSAATI", Paket.Zaman.time());
+            }
+            yaz(p, "PLAKA", plaka);
+            yaz(p, "BARIYERNO", Serit);
+            yaz(p, "PTS_ISTASYON", v.PtsIstasyonu);
+            yaz(p, "ABONE", durum != -1 ? QStringLiteral("1") : QStringLiteral("0"));
+            yaz(p, "UCR_TURU", SeciliUcret);
+            if (okunamadi)
+                yaz(p, "PTS_DURUM", 3);
+            p.post();
+        } catch (...) {
+            if (p.editing())
+                p.cancel();
+            throw;
+        }
+    };
     try {
-        if (okunamadi && istasyonAcik("PTSOKUNMAYANPLAKASERINOVER")) {
-            const int no = v.NewKodu(1, QStringLiteral("FIS_GEN"));
-            const QString kod = TOturum::ParkAyari("FISBASEK").toString() +
-                                SifirDoldur(QString::number(no), TOturum::ParkAyari("FISBASAMAKSAYI").toString()) +
-                                TOturum::ParkAyari("FISSONEK").toString();
-            yaz(p, "HAREKETKODU", kod);
-            plaka = kod;
-        }
-        // The entry is dated by the moment the camera read it, not by the
-        // moment it is handled.
-        if (Paket.Zaman.isValid()) {
-            yaz(p, "GIRISTARIHI", Paket.Zaman.date());
-            yaz(p, "GIRISSAATI", Paket.Zaman.time());
-        }
-        yaz(p, "PLAKA", plaka);
-        yaz(p, "BARIYERNO", Serit);
-        yaz(p, "PTS_ISTASYON", v.PtsIstasyonu);
-        yaz(p, "ABONE", durum != -1 ? QStringLiteral("1") : QStringLiteral("0"));
-        yaz(p, "UCR_TURU", SeciliUcret);
-        if (okunamadi)
-            yaz(p, "PTS_DURUM", 3);
-        p.post();
-    } catch (...) {
-        if (p.editing())
-            p.cancel();
-        throw;
+        ekle();
+    } catch (const db::DbError& e) {
+        // The key drawn stands among rows already there: the generator is
+        // behind them (rows put in by hand, an old copy brought back). It
+        // is moved past them and the reading is written once more.
+        if (!e.hasCode(isc_unique_key_violation) || !AnahtarUreteciniIlerlet(v.Vandrel_DB, HareketUreteci))
+            throw;
+        ekle();
     }
     const double kod = sayi(p, "BLHRKKODU");
     // The picture waits for the barrier of a subscriber let in at once.
@@ -420,7 +435,8 @@ TPtsCikisSonucu TPtsIslem::CikisIslem(const QString& Plaka, const QByteArray& Jp
     TD_Genel& v = *D_Genel;
     db::DataSet& h = v.Hareket_Ds;
     if (!TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka)) {
-        s.Durum = TPtsCikisSonucu::KayitYok;
+        s.Durum = YeniCikti(Plaka, QDateTime(ProgramTarihi, ProgramSaati)) ? TPtsCikisSonucu::YeniCikti
+                                                                             : TPtsCikisSonucu::KayitYok;
         return s;
     }
     s.Kod = sayi(h, "BLHRKKODU");
@@ -512,7 +528,35 @@ bool TPtsIslem::DirektCikis(const QString& Plaka, const QByteArray& Jpeg, double
     return true;
 }
 
-void TPtsIslem::IptalCikis(const QString& Plaka, const QByteArray& Jpeg) {
+bool TPtsIslem::YeniCikti(const QString& Plaka, const QDateTime& Zaman) {
+    const QString plaka = Plaka.trimmed();
+    if (plaka.isEmpty() || plaka == QLatin1String(PtsOkunamadi))
+        return false;
+    const QDateTime an = Zaman.isValid() ? Zaman : QDateTime(ProgramTarihi, ProgramSaati);
+    const QDateTime ilk = an.addSecs(-PtsTekrarCikisSaniye), son = an.addSecs(PtsTekrarCikisSaniye);
+    // The plate's exits of those days only, through the exit-date index.
+    TOkumaSorgusu oku;
+    db::Statement& q = oku.q;
+    q.prepare(QStringLiteral("SELECT CIKISTARIHI, CIKISSAATI FROM HAREKET WHERE CIKISTARIHI BETWEEN :ILK AND :SON "
+                             "AND ARACDURUM = 'O' AND PLAKA = :PLAKA"));
+    q.setParam(QStringLiteral("ILK"), ilk.date());
+    q.setParam(QStringLiteral("SON"), son.date());
+    q.setParam(QStringLiteral("PLAKA"), plaka);
+    q.execute();
+    bool bulundu = false;
+    while (!bulundu && q.fetch()) {
+        const QDateTime cikis(q.value(0).toDate(), q.value(1).toTime());
+        bulundu = cikis.isValid() && cikis >= ilk && cikis <= son;
+    }
+    q.close();
+    oku.tr.commit();
+    return bulundu;
+}
+
+bool TPtsIslem::IptalCikis(const QString& Plaka, const QByteArray& Jpeg) {
+    // The car of a repeated reading is gone: nothing to let out.
+    if (!TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka) && YeniCikti(Plaka))
+        return false;
     TD_Genel& v = *D_Genel;
     db::DataSet& p = v.PtsHareket_Ds;
     if (!p.active())
@@ -539,6 +583,7 @@ void TPtsIslem::IptalCikis(const QString& Plaka, const QByteArray& Jpeg) {
     CikisResmiKaydet(sayi(p, "BLHRKKODU"), Plaka, Jpeg);
     arayuz_.CikisBariyeriAc();
     pts_.DolulukGuncelle();
+    return true;
 }
 
 // ---------------------------------------------------------------------------

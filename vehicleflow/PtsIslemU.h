@@ -26,6 +26,9 @@ class TPlakaResim;
 
 // The text that stands for a plate that was not read.
 inline constexpr char PtsOkunamadi[] = "OKUNAMADI";
+// An exit reading of a plate that left at most this long before it is a
+// repeated reading of that exit.
+inline constexpr int PtsTekrarCikisSaniye = 120;
 
 class TPtsArayuzu {
 public:
@@ -46,6 +49,8 @@ struct TPtsCikisSonucu {
     enum Tur {
         Okunamadi,      // "Plaka okunamadı.": fee by hand or cancel
         KayitYok,       // "Bu aracın giriş kaydı bulunamadı.": the same
+        YeniCikti,      // a repeated reading of a car that has just left:
+                        // set aside with a notification, nothing written
         OtomatikCikis,  // let out at once (subscriber, or nothing to pay)
         Ucretli,        // a fee to take: "Direkt Çıkış" or "Normal Çıkış"
         NormalCikis,    // a wash or extra fee: only "Normal Çıkış"
@@ -98,8 +103,14 @@ public:
     // when it is not inside or cannot be priced.
     bool DirektCikis(const QString& Plaka, const QByteArray& Jpeg, double SeciliUcret);
     // A movement without an entry record, recorded free of charge, and the
-    // barrier.
-    void IptalCikis(const QString& Plaka, const QByteArray& Jpeg);
+    // barrier. A repeated reading of a car that has just left is only
+    // dropped (false): no movement and no barrier without a car.
+    bool IptalCikis(const QString& Plaka, const QByteArray& Jpeg);
+    // Whether the plate, with no vehicle of it inside, left within
+    // PtsTekrarCikisSaniye of Zaman (invalid: now): a second reading of the
+    // same exit (the box sending again after a time-out, the camera reading
+    // the car twice).
+    static bool YeniCikti(const QString& Plaka, const QDateTime& Zaman = QDateTime());
     // Stores the exit picture of movement Kod, once: the same exit priced
     // again or let out afterwards stores no second copy.
     void CikisResmiKaydet(double Kod, const QString& Plaka, const QByteArray& Jpeg);

@@ -270,6 +270,92 @@ TEST_F(PtsIslemTest, ADoubleReadIsSetAsideAndTheCarsBehindItGoIn) {
     EXPECT_EQ(int(kutular().size()), kutuSayisi);
 }
 
+// The database refuses a reading (a trigger of the site's own, a key taken
+// by rows put in by hand): no box holds the lane, the operator is told by
+// a notification, and the readings behind it are carried out.
+TEST_F(PtsIslemTest, AReadingTheDatabaseRefusesIsSetAsideWithoutABoxAndTheNextOnesGoOn) {
+    calistir(QStringLiteral("CREATE EXCEPTION E_PTS_RED 'Bu araç alınmaz'"));
+    calistir(QStringLiteral("CREATE TRIGGER T_PTS_RED FOR HAREKET BEFORE INSERT AS BEGIN "
+                            "IF (NEW.PLAKA = '34 RED 1') THEN EXCEPTION E_PTS_RED; END"));
+    // Rows put in by hand above the key generator.
+    const double g = deger(QStringLiteral("SELECT GEN_ID(HAREKET_GEN, 0) FROM RDB$DATABASE")).toDouble();
+    for (int k = 1; k <= 3; ++k)
+        iceridekiArac(QStringLiteral("06 EL %1").arg(k), an(2024, 5, 17, 9, 0));
+    calistir(QStringLiteral("ALTER SEQUENCE HAREKET_GEN RESTART WITH %1").arg(qint64(g)));
+
+    const int kutuOnce = cevaplar.count();
+    for (const char* p : {"34 ONCE 1", "34 RED 1", "34 SONRA 1", "34 SONRA 2"})
+        okuma(1, QString::fromLatin1(p));
+    EXPECT_EQ(cevaplar.count(), kutuOnce) << cevaplar.last().text.toStdString();
+    for (const char* p : {"34 ONCE 1", "34 SONRA 1", "34 SONRA 2"})
+        EXPECT_EQ(tek(QString::fromLatin1(p))["ARACDURUM"].toString(), "B") << p;
+    EXPECT_TRUE(hareketler(QStringLiteral("34 RED 1")).empty());
+    const QStringList b = bildirimler();
+    EXPECT_EQ(std::count_if(b.begin(), b.end(),
+                            [](const QString& m) {
+                                return m.startsWith(QStringLiteral("34 RED 1 : Okuma işlenemedi, kenara ayrıldı.")) &&
+                                       m.contains(QStringLiteral("E_PTS_RED"));
+                            }),
+              1)
+        << b.join(" / ").toStdString();
+    EXPECT_EQ(f->GridPtsGiris->rowCount(), 3);
+}
+
+// The operator types a plate outside the standard forms and is asked about
+// it; while the question is open, the box's exit reading is carried out
+// (its barrier opens before the answer), and "No" writes nothing.
+TEST_F(PtsIslemTest, TheBoxReadingsGoOnWhileTheOperatorAnswersTheQuestionAboutATypedPlate) {
+    tarife(7, QStringLiteral("Bedava"), {{"BITIS1", 24.0}, {"UCRET1", 0.0}});
+    saatiKur(an(2024, 5, 17, 12, 0));
+    iceridekiArac(QStringLiteral("34 SOR 1"), an(2024, 5, 17, 11, 0), {{"UCR_TURU", 7.0}});
+    ayar(QStringLiteral("PLAKAKONTROL"), QStringLiteral("1"));
+    int soruAcikkenBariyer = -1;
+    QString soru;
+    const ui::Messages::Responder onceki = ui::Messages::setResponder([&](const ui::MessageRecord& r) {
+        if (!r.text.startsWith(QStringLiteral("Bu plaka standart")))
+            return r.defaultAnswer;
+        soru = r.text;
+        TClientPacket p;
+        p.Kind = 1;
+        p.CameraId = 2;
+        p.Plate = QStringLiteral("34 SOR 1");
+        EXPECT_TRUE(f->PtsBaglanti->PaketAktar(p, true));
+        // The operator takes a moment; the window's events run meanwhile.
+        QTest::qWaitFor([&] { return !komutlar().isEmpty(); }, 2000);
+        soruAcikkenBariyer = int(komutlar().size());
+        return ui::Messages::Answer::No;
+    });
+    const auto geriAl = qScopeGuard([&] { ui::Messages::setResponder(onceki); });
+    plakaGir(QStringLiteral("34 ÇAB 12"));
+    isle();
+    EXPECT_EQ(soru, "Bu plaka standart plaka tanımlarının dışında.\r\nDevam etmek istiyor musunuz");
+    EXPECT_EQ(soruAcikkenBariyer, 1);
+    EXPECT_EQ(tek(QStringLiteral("34 SOR 1"))["ARACDURUM"].toString(), "O");
+    EXPECT_TRUE(hareketler(QStringLiteral("34 ÇAB 12")).empty());
+    EXPECT_EQ(komutlar().size(), 1);
+}
+
+// Readings that arrive together (after a stall) carry the same time: they
+// are confirmed in the order they were read, so each barrier opens for the
+// car at the front and no car is later read at the exit while its own entry
+// still waits.
+TEST_F(PtsIslemTest, EntriesReadAtTheSameMomentAreConfirmedInTheOrderTheyWereRead) {
+    saatiKur(an(2024, 5, 17, 12, 0));
+    f->CheckBoxOtomatikOnay->setChecked(true);
+    QStringList plakalar;
+    for (int i = 1; i <= 12; ++i)
+        plakalar << QStringLiteral("34 SR %1").arg((i * 7) % 12 + 1);
+    for (const QString& p : plakalar)
+        okuma(1, p);
+    for (int i = 0; i < plakalar.size(); ++i) {
+        SCOPED_TRACE(i);
+        f->TimerOtomatikGirisTimer();
+        isle();
+        for (int j = 0; j < plakalar.size(); ++j)
+            EXPECT_EQ(tek(plakalar[j])["ARACDURUM"].toString(), j <= i ? "I" : "B") << plakalar[j].toStdString();
+    }
+}
+
 // A reading that arrives while another entry or exit is in progress waits
 // in the link's queue, not in the engine's, and keeps the moment it was
 // read.
@@ -523,6 +609,91 @@ TEST_F(PtsIslemTest, UnknownAndUnreadExitsAreCancelledOnlyOnTheOperatorsWord) {
     EXPECT_EQ(r["ACIKLA"].toString(), "Plakanın giriş işlemi bulunamadı.");
     EXPECT_DOUBLE_EQ(r["TOPLAMUCRET"].toDouble(), 0.0);
     EXPECT_EQ(komutlar(), QStringList{"BARIYER||2|METCOM PTS"});
+}
+
+// The camera reads a leaving car twice, the box sends the reading again
+// after a time-out: while its exit is fresh such a reading is set aside
+// with a notification (no movement, no barrier) and the next car goes on.
+// Long after, a reading of it is an unknown car again, for the operator.
+TEST_F(PtsIslemTest, ARepeatedExitReadingOfACarThatHasJustLeftIsSetAsideAndTheNextCarGoesOn) {
+    tarife(7, QStringLiteral("Bedava"), {{"BITIS1", 24.0}, {"UCRET1", 0.0}});
+    saatiKur(an(2024, 5, 17, 12, 0));
+    iceridekiArac(QStringLiteral("34 TEK 1"), an(2024, 5, 17, 11, 0), {{"UCR_TURU", 7.0}});
+    iceridekiArac(QStringLiteral("34 TEK 2"), an(2024, 5, 17, 11, 0), {{"UCR_TURU", 7.0}});
+    const QString tekrar = QStringLiteral("34 TEK 1 : Bu araç az önce çıkış yaptı. Tekrarlanan okuma kenara ayrıldı.");
+    okuma(2, QStringLiteral("34 TEK 1"));
+    ASSERT_EQ(komutlar().size(), 1);
+
+    struct Tekrar {
+        const char* ad;
+        int saniyeSonra;
+    };
+    for (const Tekrar& t : {Tekrar{"read twice while it is on screen", 0}, Tekrar{"sent again after a time-out", 20},
+                            Tekrar{"at the edge of the repeat window", PtsTekrarCikisSaniye}}) {
+        SCOPED_TRACE(t.ad);
+        saatiKur(an(2024, 5, 17, 12, 0).addSecs(t.saniyeSonra));
+        const int bildirimOnce = int(bildirimler().count(tekrar));
+        okuma(2, QStringLiteral("34 TEK 1"));
+        EXPECT_EQ(bildirimler().count(tekrar), bildirimOnce + 1) << bildirimler().join(" / ").toStdString();
+        EXPECT_EQ(f->EditPlakaPtsCikis->text(), "");
+        EXPECT_TRUE(f->PanelPtsUcretAl->isHidden());
+        EXPECT_EQ(komutlar().size(), 1);
+        EXPECT_EQ(hareketler(QStringLiteral("34 TEK 1")).size(), 1u);
+    }
+    okuma(2, QStringLiteral("34 TEK 2"));
+    EXPECT_EQ(tek(QStringLiteral("34 TEK 2"))["ARACDURUM"].toString(), "O");
+    EXPECT_EQ(komutlar().size(), 2);
+    f->CikisTemizleTimerTimer();
+
+    saatiKur(an(2024, 5, 17, 12, 0).addSecs(PtsTekrarCikisSaniye + 1));
+    okuma(2, QStringLiteral("34 TEK 1"));
+    EXPECT_EQ(f->LabelPtsUyari->text(), "Bu aracın giriş kaydı bulunamadı.");
+    EXPECT_FALSE(f->PanelPtsUcretAl->isHidden());
+}
+
+// An unknown car's exit waits on screen for the operator; meanwhile the
+// car is let out elsewhere. "İptal Et" then writes no second movement and
+// opens no barrier without a car.
+TEST_F(PtsIslemTest, CancellingAnExitWhoseCarHasJustLeftWritesNothingAndOpensNothing) {
+    saatiKur(an(2024, 5, 17, 12, 0));
+    okuma(2, QStringLiteral("41 ZZ 42"));
+    ASSERT_EQ(f->LabelPtsUyari->text(), "Bu aracın giriş kaydı bulunamadı.");
+    iceridekiArac(QStringLiteral("41 ZZ 42"), an(2024, 5, 17, 9, 0),
+                  {{"ARACDURUM", QStringLiteral("O")}, {"CIKISTARIHI", QDate(2024, 5, 17)}, {"CIKISSAATI", QTime(12, 0)}});
+    cevaplar.enqueue(A::Yes);
+    f->Button5Click();
+    isle();
+    EXPECT_EQ(hareketler(QStringLiteral("41 ZZ 42")).size(), 1u);
+    EXPECT_TRUE(komutlar().isEmpty());
+    EXPECT_EQ(f->EditPlakaPtsCikis->text(), "");
+    EXPECT_TRUE(bildirimler().contains(
+        QStringLiteral("41 ZZ 42 : Bu araç az önce çıkış yaptı. Tekrarlanan okuma kenara ayrıldı.")));
+}
+
+// Exits that queued behind one waiting for the operator follow one another
+// as soon as each is carried out, without the display time (3 s) of the
+// one before; the last one stays on screen for it.
+TEST_F(PtsIslemTest, QueuedExitsFollowOneAnotherWithoutWaitingForTheDisplayTime) {
+    tarife(7, QStringLiteral("Bedava"), {{"BITIS1", 24.0}, {"UCRET1", 0.0}});
+    saatiKur(an(2024, 5, 17, 12, 0));
+    const QStringList plakalar = {"34 KU 1", "34 KU 2", "34 KU 3", "34 KU 4", "34 KU 5"};
+    for (const QString& p : plakalar)
+        iceridekiArac(p, an(2024, 5, 17, 11, 0), {{"UCR_TURU", 7.0}});
+    okuma(2, QStringLiteral("41 ZZ 43"));
+    for (const QString& p : plakalar)
+        okuma(2, p);
+    ASSERT_EQ(dm->GPtsCikis_Ds.recordCount(), int(plakalar.size()));
+    ASSERT_TRUE(komutlar().isEmpty());
+
+    f->PtsCikisTemizle();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return komutlar().size() == plakalar.size(); }, 2500))
+        << komutlar().join(" / ").toStdString();
+    for (const QString& p : plakalar)
+        EXPECT_EQ(tek(p)["ARACDURUM"].toString(), "O") << p.toStdString();
+    EXPECT_EQ(dm->GPtsCikis_Ds.recordCount(), 0);
+    EXPECT_EQ(f->EditPlakaPtsCikis->text(), "34 KU 5");
+    EXPECT_TRUE(f->CikisTemizleTimer->isActive());
+    EXPECT_EQ(f->CikisTemizleTimer->interval(), 3000);
 }
 
 TEST_F(PtsIslemTest, ExitsQueueBehindTheOneOnScreenInOrderAndSurviveARestart) {
