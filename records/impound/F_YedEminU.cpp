@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -398,7 +399,23 @@ QString TF_YedEminF::ListeKaynagi() {
     return sql;
 }
 
-QString TF_YedEminF::SayimSorgusu() { return QStringLiteral("SELECT COUNT(*) ") + ListeKaynagi(); }
+// Each joined table is joined by its primary key and adds no row: the count
+// joins only those the filter names, and reads the impound records alone
+// when it names none.
+QString TF_YedEminF::SayimSorgusu() {
+    QStringList satirlar = ListeKaynagi().split(u'\n');
+    const QString filtre = FiltreKoduAl(this);
+    satirlar.removeIf([&](const QString& Satir) {
+        static const QRegularExpression katilim(QStringLiteral("^LEFT JOIN \\w+(?: (\\w+))? ON"));
+        const QRegularExpressionMatch m = katilim.match(Satir);
+        if (!m.hasMatch())
+            return false;
+        const QString ad = m.captured(1).isEmpty() ? Satir.section(u' ', 2, 2) : m.captured(1);
+        return !filtre.contains(QRegularExpression(QStringLiteral("\\b%1\\.").arg(ad),
+                                                   QRegularExpression::CaseInsensitiveOption));
+    });
+    return QStringLiteral("SELECT COUNT(*) ") + satirlar.join(u'\n');
+}
 
 QString TF_YedEminF::ListeSorgusu() {
     const QString secim = QString::fromLatin1(kSecim);
