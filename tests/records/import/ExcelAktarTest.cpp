@@ -277,7 +277,7 @@ TEST_F(ExcelAktar, HundredsOfRowsWithDuplicatesAndRefusals) {
 // row the database refuses (its drawn key already taken) is listed with
 // the engine's reason and undone alone, the rows before and after it in
 // its batch are stored and committed. The import commits once for a batch,
-// not once a row, and prepares each statement of its own once.
+// not once a row, and prepares each statement once, not once a row.
 TEST_F(ExcelAktar, ARowTheDatabaseRefusesLeavesTheRestOfItsBatch) {
     const double anahtar = dm.scalar(QStringLiteral("SELECT GEN_ID(ABONE_GEN, 0) FROM RDB$DATABASE")).toDouble();
     dm.exec(QStringLiteral("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, AKTIF, ABONELIKBITIS) "
@@ -327,8 +327,8 @@ TEST_F(ExcelAktar, ARowTheDatabaseRefusesLeavesTheRestOfItsBatch) {
     }
     EXPECT_LE(is.commits, 2u);
     // per row: the plate check, the record rules' vehicle check, the key,
-    // the insert and the savepoint; prepared once each but the rules' own
-    EXPECT_LE(is.prepares, static_cast<std::uint64_t>(kSatir + 10));
+    // the insert and the savepoint, each prepared once for all rows
+    EXPECT_LE(is.prepares, 10u);
     EXPECT_LE(is.executes, static_cast<std::uint64_t>(6 * kSatir + 10));
 }
 
