@@ -6,6 +6,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
+#include "platform/db/Counters.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/TempProgram.h"
@@ -15,6 +16,9 @@
 #include <QDateTime>
 #include <QTimer>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -115,6 +119,38 @@ private:
     db::Database &vt_;
     qint64 once_ = 0, toplam_ = 0;
     int adet_ = 0;
+};
+
+// The process's peak resident memory so far, in MB.
+inline double tepeBellekMb() {
+    rusage r{};
+    ::getrusage(RUSAGE_SELF, &r);
+    return static_cast<double>(r.ru_maxrss) / 1024.0;
+}
+
+// The work of the runs between its making and its end, per run, as the
+// benchmark's counters: pages the connection fetched (the two monitoring
+// reads' own share included), statements prepared and executed, commits,
+// and the process's peak resident memory at the end.
+class IsSayaci {
+public:
+    IsSayaci(benchmark::State &State, db::Database &Vt)
+        : state_(State), vt_(Vt), sayfa0_(sayfaOkumalari(Vt)), sayi0_(db::callCounts()) {}
+    ~IsSayaci() {
+        const double n = std::max<double>(1, static_cast<double>(state_.iterations()));
+        const db::CallCounts d = db::callCounts() - sayi0_;
+        state_.counters["sayfa"] = static_cast<double>(sayfaOkumalari(vt_) - sayfa0_) / n;
+        state_.counters["komut"] = static_cast<double>(d.prepares + d.executes) / n;
+        state_.counters["hazirlama"] = static_cast<double>(d.prepares) / n;
+        state_.counters["commit"] = static_cast<double>(d.commits) / n;
+        state_.counters["tepe_MB"] = tepeBellekMb();
+    }
+
+private:
+    benchmark::State &state_;
+    db::Database &vt_;
+    qint64 sayfa0_;
+    db::CallCounts sayi0_;
 };
 
 // A count the environment variable Ad sets (when above 0), else Varsayilan.

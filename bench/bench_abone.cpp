@@ -2,7 +2,8 @@
 // arguments, 100,000 and 2,000,000 by default): the time until the first
 // page shows, until a filtered first page shows (by a Turkish name, by
 // balance), after a change of the sort, opening the card of the row the
-// list reaches last, and the count that follows the first page. Each reports its work per run beside its time:
+// list reaches last, the list's last row, and the count that follows the
+// first page. Each reports its work per run beside its time:
 // pages the connection fetched (MON$IO_STATS), statements prepared and
 // executed, and the list rows fetched.
 #include "bench/BenchOrtam.h"
@@ -216,6 +217,32 @@ void BM_AboneKartiAcma(benchmark::State& state) {
     v.Abone_Ds.close();
 }
 
+// The list's last row (Ctrl+End, the navigator's last) after its first
+// page, unfiltered and with the balance filter: the rows it reads and the
+// work the database does for them. With a fourth argument of 1 the rows
+// are read forwards to the last, every row before it with them, for
+// comparison.
+void BM_AboneListesiSonSatir(benchmark::State& state) {
+    Ortam& o = ortam(state);
+    ui::ScriptedResponder cevaplar;
+    TF_AboneF f;
+    if (state.range(2))
+        f.CalcEditBAKIYE1->SetValue(20);
+    double kod = 0;
+    {
+        bench::IsSayaci is(state, o.dm->Vandrel_DB);
+        for (auto _ : state) {
+            ilkSayfa(f);
+            if (state.range(3))
+                D_Genel->AboneAra2_Ds.fetchAll();
+            D_Genel->AboneAra2_Ds.last();
+            kod = D_Genel->AboneAra2_Ds.fieldByName(QStringLiteral("BLABONEKODU")).asFloat();
+        }
+    }
+    state.counters["liste_satir"] = D_Genel->AboneAra2_Ds.recordCount();
+    state.counters["son_kod"] = kod;
+}
+
 // VANDREL_BENCH_ABONE and VANDREL_BENCH_HAREKET change the counts.
 void argumanlar(benchmark::internal::Benchmark* b) {
     b->Args({bench::ortamSayisi("VANDREL_BENCH_ABONE", 100000), bench::ortamSayisi("VANDREL_BENCH_HAREKET", 2000000)})->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -226,6 +253,13 @@ BENCHMARK(BM_AboneListesiTurkceAdFiltresi)->Apply(argumanlar);
 BENCHMARK(BM_AboneListesiBakiyeFiltresi)->Apply(argumanlar);
 BENCHMARK(BM_AboneListesiSiralamaDegisimi)->Apply(argumanlar);
 BENCHMARK(BM_AboneKartiAcma)->Apply(argumanlar);
+BENCHMARK(BM_AboneListesiSonSatir)->Apply([](benchmark::internal::Benchmark* b) {
+    for (int ileri : {0, 1})
+        for (int bakiye : {0, 1})
+            b->Args({bench::ortamSayisi("VANDREL_BENCH_ABONE", 100000),
+                     bench::ortamSayisi("VANDREL_BENCH_HAREKET", 2000000), bakiye, ileri});
+    b->Unit(benchmark::kMillisecond);
+});
 BENCHMARK(BM_AboneListesiKayitSayisi)->Apply([](benchmark::internal::Benchmark* b) {
     for (int bakiye : {0, 1})
         b->Args({bench::ortamSayisi("VANDREL_BENCH_ABONE", 100000), bench::ortamSayisi("VANDREL_BENCH_HAREKET", 2000000),

@@ -5,6 +5,7 @@
 // process's peak resident memory afterwards.
 #include "bench/BenchOrtam.h"
 #include "components/MvExcel.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MessageService.h"
 #include "records/import/ExcelAboneAktarimi.h"
 
@@ -16,12 +17,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-double tepeBellekMb() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return static_cast<double>(r.ru_maxrss) / 1024.0;
-}
 
 QString dosyaYaz(const QString& Dosya, int Satir) {
     TMvExcel x;
@@ -58,6 +53,7 @@ void BM_ExcelAboneAktarimi(benchmark::State& state) {
                                                 {QStringLiteral("PLAKA"), QStringLiteral("D")},
                                                 {QStringLiteral("ABONELIKBITIS"), QStringLiteral("E")}};
     TAktarimSonucu sonuc;
+    bench::IsSayaci is(state, ortam.dm->Vandrel_DB);
     for (auto _ : state) {
         t.restart();
         TMvExcel x;
@@ -69,11 +65,46 @@ void BM_ExcelAboneAktarimi(benchmark::State& state) {
     state.counters["satir"] = n;
     state.counters["eklenen"] = sonuc.Eklenen;
     state.counters["reddedilen"] = sonuc.Hatalar.size();
-    state.counters["tepe_bellek_MB"] = tepeBellekMb();
+    state.counters["tepe_bellek_MB"] = bench::tepeBellekMb();
     ortam.dm->Abone_Ds.close();
 }
 
+// For comparison: the rows the import stores (every 50th plate a repeat,
+// every 100th without a surname: both left out), written straight into
+// ABONE by one prepared insert in one transaction.
+void BM_DogrudanEkleme(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    bench::VeritabaniOrtami ortam([](db::Statement&) {});
+    int eklenen = 0;
+    bench::IsSayaci is(state, ortam.dm->Vandrel_DB);
+    for (auto _ : state) {
+        db::Transaction tr(ortam.dm->Vandrel_DB);
+        db::Statement st(ortam.dm->Vandrel_DB, &tr);
+        st.prepare(QStringLiteral("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, CEPTEL, PLAKA, ABONELIKBITIS, AKTIF, "
+                                  "PARKGIRISI, UCR_TURU, ICYIKAMA, DISYIKAMA, ICDISYIKAMA, UYAR) "
+                                  "VALUES (GEN_ID(ABONE_GEN, 1), :ADI, :SOYADI, :CEP, :PLAKA, :BITIS, '1', 3, 0, 0, 0, 0, 0)"));
+        for (int i = 1; i <= n; ++i) {
+            if (i % 100 == 0 || i % 50 == 0)
+                continue;
+            st.setParam(QStringLiteral("ADI"), QStringLiteral("Şükrü %1").arg(i));
+            st.setParam(QStringLiteral("SOYADI"), QStringLiteral("Çağlayan"));
+            st.setParam(QStringLiteral("CEP"), QStringLiteral("0532%1").arg(i, 7, 10, QLatin1Char('0')));
+            st.setParam(QStringLiteral("PLAKA"), QStringLiteral("34 AB %1").arg(i));
+            st.setParam(QStringLiteral("BITIS"), QDate(2027, 6, 1));
+            st.execute();
+            ++eklenen;
+        }
+        tr.commit();
+    }
+    state.counters["eklenen"] = eklenen;
+}
+
 BENCHMARK(BM_ExcelAboneAktarimi)
+    ->Arg(bench::ortamSayisi("VANDREL_BENCH_EXCEL", 100000))
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_DogrudanEkleme)
     ->Arg(bench::ortamSayisi("VANDREL_BENCH_EXCEL", 100000))
     ->Unit(benchmark::kSecond)
     ->Iterations(1)

@@ -10,6 +10,7 @@
 #include "platform/ui/MessageService.h"
 #include "records/cashbook/F_KasaHrU.h"
 #include "records/movements/F_HareketU.h"
+#include "records/movements/ListePenceresi.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -188,8 +190,53 @@ void BM_KasaGunu(benchmark::State& state) {
         kasaGunu(f, o.ortaGun());
         f.IQGrapFiltreleClick();
         satir = ilkSayfa(o.dm->KasaHrAra_Ds);
+        f.ToplamlariBekle();
     }
     state.counters["satir"] = satir;
+}
+
+// The general cash book, unfiltered, as "Filtrele" shows it: the time and
+// work until the first page is on the screen (pages of the window's own
+// connection; the totals come from one of their own), and, outside the
+// timing, how long the totals took to follow (toplam_ms).
+void BM_GenelKasaIlkSayfa(benchmark::State& state) {
+    Pencere<TF_KasaHrF> p(state);
+    auto [o, f] = p.ortamVeForm();
+    int satir = 0;
+    double bekleme = 0;
+    {
+        bench::IsSayaci is(state, o.dm->Vandrel_DB);
+        for (auto _ : state) {
+            f.Temizle();
+            f.IQGrapFiltreleClick();
+            satir = ilkSayfa(o.dm->KasaHrAra_Ds);
+            state.PauseTiming();
+            const auto bas = std::chrono::steady_clock::now();
+            f.ToplamlariBekle();
+            bekleme += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["satir"] = satir;
+    state.counters["toplam_ms"] = bekleme / std::max<double>(1, static_cast<double>(state.iterations()));
+}
+
+// For comparison: the general cash book's totals computed on the window's
+// own connection, as the window did before its first page.
+void BM_GenelKasaToplamlariPencerede(benchmark::State& state) {
+    Pencere<TF_KasaHrF> p(state);
+    auto [o, f] = p.ortamVeForm();
+    f.Temizle();
+    const TListeSorgusu sorgu = KasaListeSorgusu(f.Filtre());
+    double gelir = 0;
+    {
+        bench::IsSayaci is(state, o.dm->Vandrel_DB);
+        for (auto _ : state) {
+            const auto t = liste::TekSatir(o.dm->KasaHrAra_Ds, KasaToplamSql(sorgu), sorgu.Parametreler);
+            gelir = t.size() > 1 ? t[1].toDouble() : 0;
+        }
+    }
+    state.counters["gelir"] = gelir;
 }
 
 // The first page of the cash book ordered by key, without the totals.
@@ -239,6 +286,8 @@ BENCHMARK(BM_HareketTumToplamlar)->Apply(argumanlar);
 BENCHMARK(BM_HareketTumToplamlarArkada)->Apply(argumanlar);
 BENCHMARK(BM_KasaIlkSayfa)->Apply(argumanlar);
 BENCHMARK(BM_KasaGunu)->Apply(argumanlar);
+BENCHMARK(BM_GenelKasaIlkSayfa)->Apply(argumanlar);
+BENCHMARK(BM_GenelKasaToplamlariPencerede)->Apply(argumanlar);
 BENCHMARK(BM_KasaSiralamaDegisikligi)->Apply(argumanlar);
 
 } // namespace

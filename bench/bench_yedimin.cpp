@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStatusBar>
 
 #include <sys/resource.h>
 
@@ -140,6 +141,23 @@ void BM_YediEminBagliSira(benchmark::State& state) {
     siraDegisiklikleri(state, {{1, false}, {2, false}, {3, true}});
 }
 
+// "?" on the unfiltered list after its first page: the count in the status
+// bar, the rows the list holds afterwards and the work of the count.
+void BM_YediEminSayim(benchmark::State& state) {
+    Ortam& o = ortam(static_cast<int>(state.range(0)));
+    ui::ScriptedResponder cevaplar;
+    TF_YedEminF f;
+    f.IQGrapHepsiClick();
+    ilkSayfa(f.YedEmin_Q);
+    {
+        bench::IsSayaci is(state, o.dm->Vandrel_DB);
+        for (auto _ : state)
+            f.MvWinButton1Click();
+    }
+    state.counters["liste_satir"] = f.YedEmin_Q.recordCount();
+    state.counters["sayi"] = f.StatusBar1->currentMessage().section(u':', 1).trimmed().toInt();
+}
+
 void BM_EkOnMegabayt(benchmark::State& state) {
     Ortam& o = ortam(10000);
     const QString yol = o.home.file(QStringLiteral("buyuk.pdf"));
@@ -180,6 +198,7 @@ BENCHMARK(BM_YediEminPlakaFiltresi)->Apply(argumanlar);
 BENCHMARK(BM_YediEminSiralamaDegisikligi)->Apply(argumanlar);
 BENCHMARK(BM_YediEminKendiSirasi)->Apply(argumanlar);
 BENCHMARK(BM_YediEminBagliSira)->Apply(argumanlar);
+BENCHMARK(BM_YediEminSayim)->Apply(argumanlar);
 BENCHMARK(BM_EkOnMegabayt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -612,6 +612,12 @@ TMVRXDBGrid::TMVRXDBGrid(QWidget* parent) : QTableView(parent) {
             &QAbstractSlider::setValue);
     connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
             &QAbstractSlider::setValue);
+    // At the top of a list read from its end (or from a key), the rows
+    // before come in as the view reaches them.
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int v) {
+        if (v == verticalScrollBar()->minimum())
+            rowsBeforeIn();
+    });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TMVRXDBGrid::columnResized);
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &TMVRXDBGrid::sectionMovedByUser);
     connect(model_, &QAbstractItemModel::modelReset, this, &TMVRXDBGrid::modelWasReset);
@@ -892,12 +898,47 @@ bool TMVRXDBGrid::editorBoundTo(const QWidget* editor, const QString& editorFiel
     return editor && column >= 0 && column < columns_.size() && sameField(editorField, columns_[column].FieldName);
 }
 
+int TMVRXDBGrid::rowsBeforeIn() {
+    db::DataSetBase* ds = dataSet();
+    if (readingBefore_ || !ds || !ds->hasRowsBefore())
+        return 0;
+    readingBefore_ = true;
+    int k = 0;
+    ui::runGuarded([&] { k = ds->fetchBefore(50); });
+    if (k > 0) {
+        // the rows in view stay where they were
+        updateGeometries();
+        const int col = std::max(0, currentIndex().column());
+        QTableView::scrollTo(model_->index(k, col), QAbstractItemView::PositionAtTop);
+    }
+    readingBefore_ = false;
+    return k;
+}
+
 void TMVRXDBGrid::keyPressEvent(QKeyEvent* e) {
     const int key = e->key();
-    if (!KeyVK_END && key == Qt::Key_End && (e->modifiers() & Qt::ControlModifier)) {
+    const bool ctrl = e->modifiers().testFlag(Qt::ControlModifier);
+    if (!KeyVK_END && key == Qt::Key_End && ctrl) {
         e->accept();
         return;
     }
+    // Ctrl+End and Ctrl+Home go to the dataset's last and first row, not
+    // to the last and first row read so far; a list that reads backwards
+    // reads only the page at its end.
+    if (db::DataSetBase* ds = dataSet(); ds && ds->active() && ctrl && !ds->editing()) {
+        if (key == Qt::Key_End && !ds->allFetched()) {
+            ui::runGuarded([&] { ds->last(); });
+            e->accept();
+            return;
+        }
+        if (key == Qt::Key_Home && ds->hasRowsBefore()) {
+            ui::runGuarded([&] { ds->first(); });
+            e->accept();
+            return;
+        }
+    }
+    if ((key == Qt::Key_Up || key == Qt::Key_PageUp) && currentIndex().row() == 0)
+        rowsBeforeIn();
     const int col = currentIndex().column();
     const bool onDate = Cont_DateEdit && editorBoundTo(Cont_DateEdit, Cont_DateEdit->DataField(), col);
     const bool onCheck = !onDate && Cont_CheckBox && editorBoundTo(Cont_CheckBox, Cont_CheckBox->DataField(), col);

@@ -258,6 +258,10 @@ private:
     void colExit(int column);
     bool editorBoundTo(const QWidget* editor, const QString& editorField, int column) const;
     bool applyLegacyLayout(const QString& path);
+    // Reads a packet of the dataset's unread rows before the first shown,
+    // the view kept on the rows it showed; returns how many came.
+    int rowsBeforeIn();
+    bool readingBefore_ = false;
 
     class TMVRXDBGridModel* model_ = nullptr;
     QTableView* frozen_ = nullptr;

@@ -8,6 +8,7 @@
 #include "data/D_GenelU.h"
 
 #include "data/Genel.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/text/Cp1254.h"
 #include "platform/ui/SilentAbort.h"
@@ -790,12 +791,26 @@ void TD_Genel::Abone_DsBeforePost(Ds& ds) {
     if (metin(ds, "PLAKA").isEmpty())
         dur(QStringLiteral("Aracın plakasını girmediniz."), "PLAKA");
     {
-        db::Statement q(Vandrel_DB, &Vandrel_Tr);
-        q.prepare(QStringLiteral("SELECT COUNT(*) FROM ARAC WHERE PLAKA = :P1"));
-        q.setParam(QStringLiteral("P1"), metin(ds, "PLAKA"));
-        q.execute();
-        const bool var = q.fetch() && q.value(0).toInt() > 0;
-        q.close();
+        // Prepared once; a statement the connection lost is prepared again.
+        auto say = [&] {
+            if (!aracPlakaSayimi_ || !aracPlakaSayimi_->prepared()) {
+                aracPlakaSayimi_ = std::make_unique<db::Statement>(Vandrel_DB, &Vandrel_Tr);
+                aracPlakaSayimi_->prepare(QStringLiteral("SELECT COUNT(*) FROM ARAC WHERE PLAKA = :P1"));
+            }
+            db::Statement& q = *aracPlakaSayimi_;
+            q.setParam(QStringLiteral("P1"), metin(ds, "PLAKA"));
+            q.execute();
+            const bool sonuc = q.fetch() && q.value(0).toInt() > 0;
+            q.close();
+            return sonuc;
+        };
+        bool var = false;
+        try {
+            var = say();
+        } catch (const db::DbError&) {
+            aracPlakaSayimi_.reset();
+            var = say();
+        }
         if (var)
             dur(QStringLiteral("Bu plaka no daha önce girilmiş"), "PLAKA");
     }

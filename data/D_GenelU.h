@@ -368,6 +368,9 @@ private:
     // version back, so it stays open between calls and needs no commit.
     db::Transaction KisaSorgu_Tr{Vandrel_DB, db::TransactionParams{true, true, false, true}};
     std::map<QString, std::unique_ptr<db::Statement>> kisaSorgular_;
+    // The subscriber rules' vehicle plate check, kept prepared in
+    // Vandrel_Tr (an import posts thousands of subscribers).
+    std::unique_ptr<db::Statement> aracPlakaSayimi_;
     void KurallariBagla();
     // The value of a settings column: from Ayar_Ds when it holds the row,
     // otherwise read from AYAR.

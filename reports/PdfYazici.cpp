@@ -64,44 +64,53 @@ std::optional<JpegBilgisi> jpegBilgisi(QByteArrayView jpeg) {
     return std::nullopt;
 }
 
-PdfYazici::PdfYazici(QSizeF sayfaTwip, QRectF resimTwip) : sayfaTwip_(sayfaTwip), resimTwip_(resimTwip) {}
+// Objects: 1 the catalogue, 2 the page tree (written last, when its pages
+// are known), then per page its page, its content and its picture.
+namespace {
+int sayfaNo(int s) { return 3 + 3 * s; }
+} // namespace
+
+PdfYazici::PdfYazici(QSizeF sayfaTwip, QRectF resimTwip)
+    : sayfaTwip_(sayfaTwip), resimTwip_(resimTwip), bellek_(std::make_unique<QBuffer>()) {
+    bellek_->open(QIODevice::WriteOnly);
+    cikis_ = bellek_.get();
+    yaz("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    nesneBasla(1);
+    yaz("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+}
+
+PdfYazici::PdfYazici(QIODevice* cikis, QSizeF sayfaTwip, QRectF resimTwip)
+    : sayfaTwip_(sayfaTwip), resimTwip_(resimTwip), cikis_(cikis) {
+    yaz("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    nesneBasla(1);
+    yaz("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+}
+
+PdfYazici::~PdfYazici() = default;
+
+void PdfYazici::yaz(const QByteArray& b) {
+    if (hata_ || b.isEmpty())
+        return;
+    if (!cikis_ || cikis_->write(b) != b.size()) {
+        hata_ = true;
+        return;
+    }
+    yer_ += b.size();
+}
+
+void PdfYazici::nesneBasla(int no) {
+    if (yerler_.size() < size_t(no))
+        yerler_.resize(size_t(no));
+    yerler_[size_t(no - 1)] = yer_;
+    yaz(QByteArray::number(no) + " 0 obj\n");
+}
 
 bool PdfYazici::sayfaEkle(const QByteArray& jpeg) {
+    if (bitti_ || hata_)
+        return false;
     const std::optional<JpegBilgisi> b = jpegBilgisi(jpeg);
     if (!b || (b->bilesen != 1 && b->bilesen != 3))
         return false;
-    sayfalar_.push_back({jpeg, *b});
-    return true;
-}
-
-QByteArray PdfYazici::belge() const {
-    QByteArray out;
-    std::vector<qsizetype> yerler; // offset of object k + 1
-    auto nesneBasla = [&](int no) {
-        if (yerler.size() < size_t(no))
-            yerler.resize(size_t(no));
-        yerler[size_t(no - 1)] = out.size();
-        out += QByteArray::number(no) + " 0 obj\n";
-    };
-    auto nesneBitir = [&] { out += "endobj\n"; };
-
-    out += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-
-    // objects: 1 catalogue, 2 page tree, then per page: page, content, image
-    const int sayfaSayisi_ = sayfaSayisi();
-    auto sayfaNo = [](int s) { return 3 + 3 * s; };
-
-    nesneBasla(1);
-    out += "<< /Type /Catalog /Pages 2 0 R >>\n";
-    nesneBitir();
-
-    nesneBasla(2);
-    out += "<< /Type /Pages /Kids [";
-    for (int s = 0; s < sayfaSayisi_; ++s)
-        out += (s ? " " : "") + QByteArray::number(sayfaNo(s)) + " 0 R";
-    out += "] /Count " + QByteArray::number(sayfaSayisi_) + " >>\n";
-    nesneBitir();
-
     const double genislik = sayfaTwip_.width() / kTwipNokta;
     const double yukseklik = sayfaTwip_.height() / kTwipNokta;
     // the picture's rectangle from the bottom-left corner, in points
@@ -112,38 +121,52 @@ QByteArray PdfYazici::belge() const {
     const QByteArray icerik =
         "q\n" + sayi(w) + " 0 0 " + sayi(h) + " " + sayi(x) + " " + sayi(y) + " cm\n/Im1 Do\nQ\n";
 
-    for (int s = 0; s < sayfaSayisi_; ++s) {
-        const Sayfa& p = sayfalar_[size_t(s)];
-        const int no = sayfaNo(s);
-        nesneBasla(no);
-        out += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + sayi(genislik) + " " + sayi(yukseklik) +
-               "] /Resources << /ProcSet [/PDF /ImageC /ImageB] /XObject << /Im1 " + QByteArray::number(no + 2) +
-               " 0 R >> >> /Contents " + QByteArray::number(no + 1) + " 0 R >>\n";
-        nesneBitir();
+    const int no = sayfaNo(sayfaSayisi_);
+    nesneBasla(no);
+    yaz("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + sayi(genislik) + " " + sayi(yukseklik) +
+        "] /Resources << /ProcSet [/PDF /ImageC /ImageB] /XObject << /Im1 " + QByteArray::number(no + 2) +
+        " 0 R >> >> /Contents " + QByteArray::number(no + 1) + " 0 R >>\nendobj\n");
 
-        nesneBasla(no + 1);
-        out += "<< /Length " + QByteArray::number(icerik.size()) + " >>\nstream\n" + icerik + "\nendstream\n";
-        nesneBitir();
+    nesneBasla(no + 1);
+    yaz("<< /Length " + QByteArray::number(icerik.size()) + " >>\nstream\n" + icerik + "\nendstream\nendobj\n");
 
-        nesneBasla(no + 2);
-        out += "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(p.bilgi.genislik) + " /Height " +
-               QByteArray::number(p.bilgi.yukseklik) + " /ColorSpace " +
-               (p.bilgi.bilesen == 1 ? "/DeviceGray" : "/DeviceRGB") +
-               " /BitsPerComponent 8 /Filter /DCTDecode /Length " + QByteArray::number(p.jpeg.size()) +
-               " >>\nstream\n";
-        out += p.jpeg;
-        out += "\nendstream\n";
-        nesneBitir();
-    }
+    nesneBasla(no + 2);
+    yaz("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(b->genislik) + " /Height " +
+        QByteArray::number(b->yukseklik) + " /ColorSpace " + (b->bilesen == 1 ? "/DeviceGray" : "/DeviceRGB") +
+        " /BitsPerComponent 8 /Filter /DCTDecode /Length " + QByteArray::number(jpeg.size()) + " >>\nstream\n");
+    yaz(jpeg);
+    yaz("\nendstream\nendobj\n");
+    if (hata_)
+        return false;
+    ++sayfaSayisi_;
+    return true;
+}
 
-    const qsizetype xref = out.size();
-    const int nesneSayisi = int(yerler.size()) + 1;
-    out += "xref\n0 " + QByteArray::number(nesneSayisi) + "\n0000000000 65535 f \n";
-    for (qsizetype yer : yerler)
-        out += QByteArray::number(yer).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(nesneSayisi) + " /Root 1 0 R >>\nstartxref\n" +
+bool PdfYazici::bitir() {
+    if (bitti_)
+        return !hata_;
+    bitti_ = true;
+    nesneBasla(2);
+    QByteArray agac = "<< /Type /Pages /Kids [";
+    for (int s = 0; s < sayfaSayisi_; ++s)
+        agac += (s ? " " : "") + QByteArray::number(sayfaNo(s)) + " 0 R";
+    agac += "] /Count " + QByteArray::number(sayfaSayisi_) + " >>\nendobj\n";
+    yaz(agac);
+
+    const qint64 xref = yer_;
+    const int nesneSayisi = int(yerler_.size()) + 1;
+    QByteArray son = "xref\n0 " + QByteArray::number(nesneSayisi) + "\n0000000000 65535 f \n";
+    for (qint64 yer : yerler_)
+        son += QByteArray::number(yer).rightJustified(10, '0') + " 00000 n \n";
+    son += "trailer\n<< /Size " + QByteArray::number(nesneSayisi) + " /Root 1 0 R >>\nstartxref\n" +
            QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
+    yaz(son);
+    return !hata_;
+}
+
+QByteArray PdfYazici::belge() {
+    bitir();
+    return bellek_ ? bellek_->data() : QByteArray();
 }
 
 } // namespace rapor

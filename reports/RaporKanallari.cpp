@@ -215,7 +215,14 @@ namespace {
 
 // The pages as a PDF at `hedef`, by way of the work folder's files.
 void pdfDosyasiYaz(const QString& klasor, const GrafikRapor& Sayfalar, const QString& hedef) {
-    PdfYazici pdf;
+    // a new file that replaces an old one of the name only when complete;
+    // each page goes into it as it is made, so that a list of any length
+    // holds one page's picture at a time
+    QSaveFile f(hedef);
+    if (!f.open(QIODevice::WriteOnly))
+        hata(QStringLiteral("PDF dosyası yazılamadı: %1 (%2)").arg(hedef, f.errorString()));
+    PdfYazici pdf(&f);
+    auto yazilamadi = [&] { hata(QStringLiteral("PDF dosyası yazılamadı: %1 (%2)").arg(hedef, f.errorString())); };
     // one picture for all pages of a size: taking a page's memory afresh
     // for every page costs more than playing and saving it
     QImage tuval;
@@ -225,14 +232,14 @@ void pdfDosyasiYaz(const QString& klasor, const GrafikRapor& Sayfalar, const QSt
         yeniDosyaYaz(klasor + ad + QStringLiteral(".wmf"), emf);
         const QByteArray jpeg = emfJpeg(emf, kJpegKalitesi, &tuval, kPdfResimDpi);
         yeniDosyaYaz(klasor + ad + QStringLiteral(".jpg"), jpeg);
-        if (!pdf.sayfaEkle(jpeg))
+        if (!pdf.sayfaEkle(jpeg)) {
+            if (pdf.yazmaHatasi())
+                yazilamadi();
             hata(QStringLiteral("PDF dosyası yazılamadı: sayfa %1 resme çevrilemedi.").arg(s + 1));
+        }
     }
-    // a new file that replaces an old one of the name only when complete
-    const QByteArray b = pdf.belge();
-    QSaveFile f(hedef);
-    if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size() || !f.commit())
-        hata(QStringLiteral("PDF dosyası yazılamadı: %1 (%2)").arg(hedef, f.errorString()));
+    if (!pdf.bitir() || !f.commit())
+        yazilamadi();
 }
 
 } // namespace

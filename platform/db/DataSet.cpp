@@ -323,8 +323,10 @@ void DataSetBase::open() {
     clearRows();
     allFetched_ = false;
     rowsBefore_ = false;
+    fromEnd_ = false;
     suspended_ = false;
     setOpenAt(QVariant());
+    setReadFromEnd(false);
     bindFields();
     state_ = DataSetState::Browse;
     fetchMore(1);
@@ -352,6 +354,7 @@ void DataSetBase::close() {
     doClose();
     suspended_ = false;
     rowsBefore_ = false;
+    fromEnd_ = false;
     clearRows();
     fields_.clear();
     fieldByKey_.clear();
@@ -410,6 +413,19 @@ void DataSetBase::last() {
     checkBrowseMode();
     if (!active())
         return;
+    if (!allFetched_ && canReadFromEnd()) {
+        fire(beforeScroll);
+        reopenAtEnd(50);
+        notify([this](DataSetObserver* o) {
+            o->dataSetReset();
+            o->currentChanged(cur_);
+        });
+        if (!rows_.empty())
+            fire(afterScroll);
+        else
+            bof_ = eof_ = true;
+        return;
+    }
     fetchAll();
     if (rows_.empty()) {
         bof_ = eof_ = true;
@@ -623,6 +639,8 @@ void DataSetBase::reopenAt(const QVariant& key) {
     clearRows();
     allFetched_ = false;
     setOpenAt(key);
+    setReadFromEnd(false);
+    fromEnd_ = false;
     bindFields();
     rowsBefore_ = key.isValid() && !key.isNull();
     fetchMore(1);
@@ -634,6 +652,33 @@ void DataSetBase::reopenAt(const QVariant& key) {
         // nothing from the key on: the last row before it
         cur_ = recordCount() - 1;
         bof_ = eof_ = false;
+    }
+}
+
+void DataSetBase::reopenAtEnd(int want) {
+    doClose();
+    clearRows();
+    setOpenAt(QVariant());
+    setReadFromEnd(true);
+    fromEnd_ = true;
+    bindFields();
+    // nothing comes after the last row
+    allFetched_ = true;
+    rowsBefore_ = true;
+    ++disableCount_;
+    try {
+        while (recordCount() < want && rowsBefore_)
+            if (fetchBefore(want - recordCount()) == 0)
+                break;
+    } catch (...) {
+        --disableCount_;
+        throw;
+    }
+    --disableCount_;
+    if (!rows_.empty()) {
+        cur_ = recordCount() - 1;
+        bof_ = false;
+        eof_ = true;
     }
 }
 
@@ -665,6 +710,16 @@ int DataSetBase::fetchBefore(int n) {
 }
 
 void DataSetBase::reopenKeepingPosition() {
+    if (fromEnd_ && cur_ >= 0 && cur_ < recordCount()) {
+        // read from the end again: as many rows, on the same row from the end
+        const int fromLast = recordCount() - 1 - cur_;
+        reopenAtEnd(std::max(recordCount(), 1));
+        if (!rows_.empty()) {
+            cur_ = std::max(0, recordCount() - 1 - fromLast);
+            bof_ = eof_ = false;
+        }
+        return;
+    }
     if (Field* w = windowField().isEmpty() ? nullptr : findField(windowField());
         w && cur_ >= 0 && cur_ < recordCount()) {
         // at the current row's key, without the rows before it
@@ -712,6 +767,7 @@ void DataSetBase::suspendCursor(const QString& keyField) {
     resumeWindowKey_ = w && cur_ >= 0 && cur_ < recordCount() ? cell(rows_[cur_], w->index_) : QVariant();
     resumeRow_ = cur_;
     resumeCount_ = recordCount();
+    resumeFromEnd_ = fromEnd_;
     doClose();
     suspended_ = true;
 }
@@ -725,6 +781,25 @@ void DataSetBase::resumeCursor() {
     try {
         if (resumeWindowKey_.isValid() && !resumeWindowKey_.isNull()) {
             reopenAt(resumeWindowKey_);
+            enableControls();
+            notify([this](DataSetObserver* o) { o->currentChanged(cur_); });
+            return;
+        }
+        if (resumeFromEnd_) {
+            // read from the end again; the current row found by its key
+            // among those rows, else the same row from the end
+            reopenAtEnd(std::max(resumeCount_, 1));
+            Field* key = resumeKeyField_.isEmpty() ? nullptr : findField(resumeKeyField_);
+            int at = -1;
+            for (int i = 0; key && resumeKey_.isValid() && !resumeKey_.isNull() && i < recordCount(); ++i)
+                if (sameValue(cell(rows_[i], key->index_), resumeKey_)) {
+                    at = i;
+                    break;
+                }
+            if (!rows_.empty()) {
+                cur_ = at >= 0 ? at : std::max(0, recordCount() - (resumeCount_ - resumeRow_));
+                bof_ = eof_ = false;
+            }
             enableControls();
             notify([this](DataSetObserver* o) { o->currentChanged(cur_); });
             return;
@@ -837,13 +912,25 @@ bool DataSetBase::locate(const QStringList& fieldNames, const QVariantList& valu
     for (int i = 0;; ++i) {
         if (i >= recordCount()) {
             if (allFetched_ || fetchMore(500) == 0)
-                return false;
+                break;
         }
         if (matches(rows_[i])) {
             if (i != cur_) moveTo(i);
             return true;
         }
     }
+    // opened at the end or at a key: the rows before those read
+    while (rowsBefore_) {
+        const int k = fetchBefore(500);
+        for (int i = k - 1; i >= 0; --i)
+            if (matches(rows_[i])) {
+                if (i != cur_) moveTo(i);
+                return true;
+            }
+        if (k == 0)
+            break;
+    }
+    return false;
 }
 
 Bookmark DataSetBase::bookmark() const {
@@ -1025,6 +1112,9 @@ void DataSet::setSelectSql(const QString& sql) {
             break;
         }
     selectSql_ = sql;
+    reverseSql_.clear();
+    reverse_.reset();
+    readFromEnd_ = false;
 }
 
 QString DataSet::tableName() const {
@@ -1079,6 +1169,17 @@ bool plainSelect(const QString& sql) {
 
 void DataSet::setKeyWindow(const QString& field) { windowField_ = field.toUpper(); }
 
+void DataSet::setReverseSql(const QString& sql) {
+    if (sql == reverseSql_)
+        return;
+    if (readFromEnd_)
+        close();
+    reverseSql_ = sql;
+    reverse_.reset();
+}
+
+bool DataSet::canReadFromEnd() const { return !reverseSql_.isEmpty() && windowField().isEmpty(); }
+
 QString DataSet::windowField() const {
     return !windowField_.isEmpty() && plainSelect(selectSql_) ? windowField_ : QString();
 }
@@ -1086,7 +1187,10 @@ QString DataSet::windowField() const {
 void DataSet::doOpen() {
     // Prepared once; opening again (a refresh, a close and open) only runs it.
     const QString w = windowField();
-    if (w.isEmpty()) {
+    if (readFromEnd_ && canReadFromEnd()) {
+        cursor_ = &preparedIn(reverse_, reverseSql_);
+        beforeOpen_ = true;
+    } else if (w.isEmpty()) {
         cursor_ = &preparedIn(select_, selectSql_);
     } else if (!openAt_.isValid() || openAt_.isNull()) {
         cursor_ = &preparedIn(select_, QStringLiteral("%1 ORDER BY %2").arg(selectSql_, w));
@@ -1120,6 +1224,11 @@ std::vector<QVariant> rowOf(const Statement& st) {
 int DataSet::doFetch(int n) {
     if (!cursor_)
         return 0;
+    if (readFromEnd_ && cursor_ == reverse_.get()) {
+        // read backwards: nothing comes after the last row
+        setAllFetched();
+        return 0;
+    }
     int got = 0;
     while (got < n) {
         if (!cursor_->fetch()) {
@@ -1133,6 +1242,17 @@ int DataSet::doFetch(int n) {
 }
 
 void DataSet::doFetchBefore(int n, std::vector<std::vector<QVariant>>& out) {
+    if (readFromEnd_) {
+        if (!reverse_ || cursor_ != reverse_.get() || !beforeOpen_)
+            return;
+        while (static_cast<int>(out.size()) < n && reverse_->fetch())
+            out.push_back(rowOf(*reverse_));
+        if (static_cast<int>(out.size()) < n) {
+            reverse_->close();
+            beforeOpen_ = false;
+        }
+        return;
+    }
     const QString w = windowField();
     if (w.isEmpty() || !openAt_.isValid() || openAt_.isNull())
         return;
@@ -1159,6 +1279,8 @@ void DataSet::doClose() {
         from_->close();
     if (before_)
         before_->close();
+    if (reverse_)
+        reverse_->close();
     beforeOpen_ = false;
 }
 

@@ -149,6 +149,9 @@ public:
     bool bof() const { return bof_; }
     bool eof() const { return eof_; }
     void first();
+    // The last row. A dataset that can read its rows backwards (DataSet's
+    // reverse select) reads only the last packet of rows, the rows before
+    // them as they are asked for; others fetch every row.
     void last();
     void next();
     void prior();
@@ -157,6 +160,11 @@ public:
     bool allFetched() const { return allFetched_; }
     // Fetches up to n more rows; returns how many came.
     int fetchMore(int n);
+    // Rows before the first in memory not read yet (opened at a key, or at
+    // the end); fetchBefore reads up to n of them, put before the others,
+    // and returns how many came.
+    bool hasRowsBefore() const { return rowsBefore_ && active() && !suspended_; }
+    int fetchBefore(int n);
     void fetchAll();
 
     // Editing
@@ -223,6 +231,11 @@ protected:
     // Up to n rows before those read from the key, nearest first, as
     // fetched; fewer than n: there are no more.
     virtual void doFetchBefore(int /*n*/, std::vector<std::vector<QVariant>>& /*out*/) {}
+    // A dataset that can read its rows from the last one backwards: the
+    // next doOpen does so when told (doFetchBefore then reads them, nearest
+    // the end first).
+    virtual bool canReadFromEnd() const { return false; }
+    virtual void setReadFromEnd(bool /*on*/) {}
 
     struct Row {
         // A blob column holds a BlobRef until its value is first asked for
@@ -275,8 +288,9 @@ private:
     // Runs the select again from `key` on (invalid: from the start), the
     // first row read current; no event runs and views are not told.
     void reopenAt(const QVariant& key);
-    // Reads up to n rows before the first in memory; returns how many came.
-    int fetchBefore(int n);
+    // Runs the select again from its last row backwards, with at least
+    // `want` rows read; no event runs and views are not told.
+    void reopenAtEnd(int want);
     void bindFields();
     static QVariant convert(const QVariant& v, FieldType t, int size, const QString& fieldName);
     // The value of column i of `r`, its blob read first when still unread.
@@ -294,6 +308,7 @@ private:
     bool bof_ = true, eof_ = true;
     bool allFetched_ = false;
     bool rowsBefore_ = false;   // opened at a key: rows before it may be unread
+    bool fromEnd_ = false;      // opened at the end, read backwards
     bool modified_ = false;
     Row editBuffer_;        // the row being edited or inserted
     Row oldBuffer_;         // its values before the edit
@@ -308,6 +323,7 @@ private:
     QVariant resumeWindowKey_;
     int resumeRow_ = -1;
     int resumeCount_ = 0;
+    bool resumeFromEnd_ = false;
 };
 
 // A dataset over a select statement, with generated insert, modify and
@@ -369,6 +385,12 @@ public:
     // stands.
     void setKeyWindow(const QString& field);
 
+    // A select of the same rows in the opposite order (its parameters the
+    // select's): last() reads the last rows through it rather than every
+    // row before them. Changing the select text drops it.
+    void setReverseSql(const QString& sql);
+    const QString& reverseSql() const { return reverseSql_; }
+
 protected:
     void doOpen() override;
     int doFetch(int n) override;
@@ -383,6 +405,8 @@ protected:
     QString windowField() const override;
     void setOpenAt(const QVariant& key) override { openAt_ = key; }
     void doFetchBefore(int n, std::vector<std::vector<QVariant>>& out) override;
+    bool canReadFromEnd() const override;
+    void setReadFromEnd(bool on) override { readFromEnd_ = on; }
 
 private:
     QStringList keyList();
@@ -410,6 +434,9 @@ private:
     QVariant openAt_;
     std::unique_ptr<Statement> from_, before_;   // from the key on, before it backwards
     bool beforeOpen_ = false;
+    QString reverseSql_;
+    bool readFromEnd_ = false;
+    std::unique_ptr<Statement> reverse_;   // the reverse select, read from the end
     // Selects of the texts used before, still prepared, oldest first.
     static constexpr std::size_t kSpareSelects = 3;
     std::vector<std::unique_ptr<Statement>> spareSelects_;

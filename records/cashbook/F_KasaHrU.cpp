@@ -14,6 +14,7 @@
 #include "records/movements/ListePenceresi.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,6 +83,8 @@ TF_KasaHrF::TF_KasaHrF(QWidget* parent) : QDialog(parent) {
     for (const char* a : {"GELIR", "GIDER", "BAKIYE"})
         Alt_T.props(QString::fromLatin1(a)).displayFormat = ParaFormati;
     Alt_T.open();
+    toplamIscisi_.ready = [this](const std::vector<QVariant>& Toplam) { toplamlariYaz(Toplam); };
+    toplamIscisi_.failed = [](std::exception_ptr Hata) { ui::runGuarded([&] { std::rethrow_exception(Hata); }); };
     olustur();
     FormStorage1.AddItem(kSira, QStringLiteral("0"));
     FormStorage1.AddItem(kTers, QStringLiteral("0"));
@@ -398,9 +401,24 @@ void TF_KasaHrF::IQGrapFiltreleClick() {
         IslemGizle();
         QApplication::restoreOverrideCursor();
     });
+    // The first page shows at once; the totals, which read every listed
+    // movement, follow from a connection of their own (those of earlier
+    // filters still on their way are dropped).
+    toplamIscisi_.stop();
     sorgu_ = KasaListeSorgusu(Filtre());
-    const auto toplam = liste::TekSatir(q, KasaToplamSql(sorgu_), sorgu_.Parametreler);
     liste::Ac(q, sorgu_);
+    Alt_T.emptyTable();
+    toplamIscisi_.start(D_Genel->Vandrel_DB.params(), KasaToplamSql(sorgu_), sorgu_.Parametreler);
+}
+
+void TF_KasaHrF::ToplamlariBekle() {
+    if (!toplamIscisi_.running())
+        return;
+    toplamIscisi_.waitAll();
+    QCoreApplication::sendPostedEvents(&toplamIscisi_, QEvent::MetaCall);
+}
+
+void TF_KasaHrF::toplamlariYaz(const std::vector<QVariant>& toplam) {
     // The sums as the car park counts money: a sum of binary amounts is
     // never left with a remainder below the last place shown.
     const double gider = ParaYuvarla(toplam.size() > 0 && !toplam[0].isNull() ? toplam[0].toDouble() : 0);

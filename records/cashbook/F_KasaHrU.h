@@ -6,6 +6,7 @@
 // totals and the balance. The list and its totals share one condition and
 // run in the database.
 #include "data/MvStorage.h"
+#include "platform/db/BackgroundRow.h"
 #include "platform/db/DataSet.h"
 #include "records/movements/HareketSorgusu.h"
 
@@ -83,6 +84,10 @@ public:
     void IQGrapFiltreleClick();
     void IQGrapHepsiClick();
     void ToolButtonHrkAcClick();
+    // The totals of the list's condition come from a connection of their
+    // own after the first page shows; this waits until they are in Alt_T
+    // (for a report of the totals row).
+    void ToplamlariBekle();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -93,8 +98,10 @@ protected:
 private:
     void olustur();
     QString baslik() const;
+    void toplamlariYaz(const std::vector<QVariant>& Toplam);
     TListeSorgusu sorgu_;
     bool gosterildi_ = false;
+    db::BackgroundRow toplamIscisi_;
 };
 
 extern TF_KasaHrF* F_KasaHrF;

@@ -10,8 +10,11 @@ void KasaFormlariniBagla(TAnaF& AnaF) {
     AnaF.Formlar.Acicilar[QStringLiteral("TK_KasaHrF")] = [] { FormAcGoster(K_KasaHrF, true); };
     auto onceki = AnaF.Formlar.VeriSeti;
     AnaF.Formlar.VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
-        if (Form == QLatin1String("F_KasaHrF") && VeriSeti == QLatin1String("Alt_T") && F_KasaHrF)
+        if (Form == QLatin1String("F_KasaHrF") && VeriSeti == QLatin1String("Alt_T") && F_KasaHrF) {
+            // the report prints the totals of the list it prints
+            F_KasaHrF->ToplamlariBekle();
             return &F_KasaHrF->Alt_T;
+        }
         return onceki ? onceki(Form, VeriSeti) : nullptr;
     };
 }

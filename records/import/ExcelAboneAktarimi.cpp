@@ -3,9 +3,12 @@
 #include "components/MvExcel.h"
 #include "data/D_GenelU.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/text/Turkish.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -46,9 +49,13 @@ private:
     QStringList metinler_;
 };
 
-bool plakaVar(TD_Genel& v, const QString& Plaka) {
-    db::Statement q(v.Vandrel_DB, &v.Vandrel_Tr);
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM ABONE WHERE UPPER(PLAKA) = :PLAKA"));
+// Rows written between two commits.
+constexpr int kParti = 500;
+
+// Whether a subscriber has the plate, through `q` (prepared once for all
+// rows, in the import's transaction: rows of the batch not yet committed
+// count too).
+bool plakaVar(db::Statement& q, const QString& Plaka) {
     q.setParam(QStringLiteral("PLAKA"), Plaka);
     q.execute();
     const bool var = q.fetch() && q.value(0).toInt() > 0;
@@ -85,8 +92,47 @@ TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>&
     if (!ds.active())
         ds.open();
     KutuToplayici kutular;
+    db::Transaction& tr = ds.transaction();
+    tr.ensureStarted();
+    db::Statement plakaSorgusu(v.Vandrel_DB, &tr);
+    plakaSorgusu.prepare(QStringLiteral("SELECT COUNT(*) FROM ABONE WHERE UPPER(PLAKA) = :PLAKA"));
+
+    // The rows are committed in batches, each row under a savepoint of its
+    // own: a row the database refuses is undone alone, the rows before it
+    // in its batch stay. Meanwhile the record's own commit after each post,
+    // its rollback on cancel (which would take the batch with it) and its
+    // reload of the vehicles at every new row are left out; the vehicles
+    // are read once at the end.
+    const db::DataSetBase::Handler oncekiPost = ds.afterPost, oncekiCancel = ds.afterCancel,
+                                   oncekiScroll = ds.afterScroll;
+    ds.afterPost = nullptr;
+    ds.afterScroll = nullptr;
+    ds.afterCancel = [&v](db::DataSetBase&) {
+        if (v.Arac_Ds.editing())
+            v.Arac_Ds.cancel();
+    };
+    int partide = 0;
+    auto partiyiYaz = [&] {
+        if (partide > 0)
+            tr.commitRetaining();
+        partide = 0;
+    };
+    const auto geriKoy = qScopeGuard([&] {
+        ds.afterPost = oncekiPost;
+        ds.afterCancel = oncekiCancel;
+        ds.afterScroll = oncekiScroll;
+    });
+    auto satiriGeriAl = [&] {
+        try {
+            db::Statement::executeImmediate(v.Vandrel_DB, tr, QStringLiteral("ROLLBACK TO SAVEPOINT AKTARIM_SATIRI"));
+        } catch (const std::exception& e) {
+            Sonuc.Hatalar << hataMetni(e);
+        }
+    };
     const int SonSatir = Excel.UsedRows();
     for (int r = IlkSatir; r <= SonSatir; ++r) {
+        db::Statement::executeImmediate(v.Vandrel_DB, tr, QStringLiteral("SAVEPOINT AKTARIM_SATIRI"));
+        bool geriAl = false;
         const QString satir = QStringLiteral("Satır: ") + QString::number(r) + u'\t';
         auto plaka = [&] { return ds.editing() ? ds.fieldByName(QStringLiteral("PLAKA")).asString() : QString(); };
         // a refusal of the record rules: their message, else the error's text
@@ -125,7 +171,7 @@ TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>&
             }
             const QString p = plaka();
             QString red;
-            if (p.isEmpty() || plakaVar(v, p))
+            if (p.isEmpty() || plakaVar(plakaSorgusu, p))
                 red = satir + p + QStringLiteral(" Plakalı Araç Mevcut.");
             else if (ds.fieldByName(QStringLiteral("ADI")).asString().isEmpty())
                 red = satir + p + QStringLiteral(" - Abone adı belirtilmemiş ");
@@ -137,14 +183,17 @@ TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>&
             } else {
                 ds.post();
                 ++Sonuc.Eklenen;
+                ++partide;
                 // a message a rule gave without refusing the row
                 for (const QString& m : kutular.al())
                     Sonuc.Hatalar << satir + p + QStringLiteral(" - ") + m;
             }
         } catch (const ui::SilentAbort&) {
             reddet(QString());
+            geriAl = true;
         } catch (const std::exception& e) {
             reddet(hataMetni(e));
+            geriAl = true;
         }
         if (ds.editing()) {
             try {
@@ -153,9 +202,16 @@ TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>&
                 Sonuc.Hatalar << hataMetni(e);
             }
         }
+        if (geriAl)
+            satiriGeriAl();
+        if (partide >= kParti)
+            partiyiYaz();
         kutular.al();
         if (SatirBitti)
             SatirBitti();
     }
+    partiyiYaz();
+    if (oncekiScroll)
+        oncekiScroll(ds);
     return Sonuc;
 }

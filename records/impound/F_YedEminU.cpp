@@ -15,6 +15,7 @@
 #include "data/MvGenelU.h"
 #include "mainwindow/AnaFormU.h"
 #include "platform/ui/SilentAbort.h"
+#include "records/ListeSayimi.h"
 #include "records/impound/K_YediEminU.h"
 #include "records/impound/YediEminBasliklari.h"
 #include "records/movements/ListePenceresi.h"
@@ -28,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -381,11 +383,37 @@ void TF_YedEminF::FormShow() {
         ComboDoldur(v.GenelQ1, QStringLiteral("SELECT RARACTIPI FROM YEDIEMIN GROUP BY RARACTIPI"), {c}, nullptr, true);
 }
 
-QString TF_YedEminF::ListeSorgusu() {
-    QString sql = QString::fromLatin1(kSecim);
+// The tables and conditions of the list, from FROM on.
+QString TF_YedEminF::ListeKaynagi() {
+    const QString secim = QString::fromLatin1(kSecim);
+    QString sql = secim.mid(secim.indexOf(QStringLiteral("FROM YEDIEMIN\n")));
     const QString filtre = FiltreKoduAl(this);
     if (!filtre.isEmpty())
         sql += QLatin1Char('\n') + filtre;
+    return sql;
+}
+
+// Each joined table is joined by its primary key and adds no row: the count
+// joins only those the filter names, and reads the impound records alone
+// when it names none.
+QString TF_YedEminF::SayimSorgusu() {
+    QStringList satirlar = ListeKaynagi().split(u'\n');
+    const QString filtre = FiltreKoduAl(this);
+    satirlar.removeIf([&](const QString& Satir) {
+        static const QRegularExpression katilim(QStringLiteral("^LEFT JOIN \\w+(?: (\\w+))? ON"));
+        const QRegularExpressionMatch m = katilim.match(Satir);
+        if (!m.hasMatch())
+            return false;
+        const QString ad = m.captured(1).isEmpty() ? Satir.section(u' ', 2, 2) : m.captured(1);
+        return !filtre.contains(QRegularExpression(QStringLiteral("\\b%1\\.").arg(ad),
+                                                   QRegularExpression::CaseInsensitiveOption));
+    });
+    return QStringLiteral("SELECT COUNT(*) ") + satirlar.join(u'\n');
+}
+
+QString TF_YedEminF::ListeSorgusu() {
+    const QString secim = QString::fromLatin1(kSecim);
+    QString sql = secim.left(secim.indexOf(QStringLiteral("FROM YEDIEMIN\n"))) + ListeKaynagi();
     const int s = RadioGroupSira->checkedId();
     sql += QStringLiteral("\nORDER BY ") + QString::fromLatin1(kSiralar[s >= 0 && s < 14 ? s : 0]);
     if (CheckBoxTers->isChecked())
@@ -398,6 +426,7 @@ void TF_YedEminF::IQGrapFiltreleClick() {
     auto gizle = qScopeGuard([this] { BekleyinizGizle(this, nullptr); });
     YedEmin_Q.close();
     YedEmin_Q.setSelectSql(ListeSorgusu());
+    sayimSql_ = SayimSorgusu();
     YedEmin_Q.open();
     MVRXDBGrid1->setFocus();
     StatusBar1->clearMessage();
@@ -435,9 +464,8 @@ void TF_YedEminF::ToolButtonBILGIClick() {
 void TF_YedEminF::MvWinButton1Click() {
     if (!YedEmin_Q.active())
         return;
-    YedEmin_Q.last();
-    const int n = YedEmin_Q.recordCount();
-    YedEmin_Q.first();
+    // counted by the database: the list stays on its row with what it read
+    const int n = ListeSayimi(YedEmin_Q, sayimSql_.isEmpty() ? SayimSorgusu() : sayimSql_, {});
     StatusBar1->showMessage(QStringLiteral("Kayıt Sayısı : %1").arg(n));
 }
 

@@ -41,6 +41,8 @@ public:
 
     // The select text of the list for the current filters and order.
     QString ListeSorgusu();
+    // The list's record count, over the same tables and conditions.
+    QString SayimSorgusu();
     void IQGrapFiltreleClick();
     void IQGrapHepsiClick();
     void IQGrapTemizleClick();
@@ -53,7 +55,9 @@ protected:
 
 private:
     void FormShow();
+    QString ListeKaynagi();
     bool gosterildi_ = false;
+    QString sayimSql_;   // the count of the list as last filtered
 };
 
 extern TF_YedEminF* F_YedEminF;

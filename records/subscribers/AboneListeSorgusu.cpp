@@ -95,10 +95,16 @@ TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& F) {
     static const char* const siralar[] = {"BLABONEKODU", "ADI",   "SOYADI",       "ISYERIADI",
                                           "PLAKA",       "MARKA", "ABONELIKBITIS"};
     const int i = F.Siralama >= 0 && F.Siralama < 7 ? F.Siralama : 1;
-    const QString yon = F.Ters ? QStringLiteral(" DESC") : QString();
-    QString sira = QStringLiteral("ORDER BY ABONE.") + QString::fromLatin1(siralar[i]) + yon;
-    if (i != 0)
-        sira += QStringLiteral(", ABONE.BLABONEKODU") + yon;
+    // The reverse order reads the last page at the cost of a page, for the
+    // list's last row. (Ascending puts NULL first and descending last: the
+    // one is the other read backwards.)
+    auto siralama = [&](bool Ters) {
+        const QString yon = Ters ? QStringLiteral(" DESC") : QString();
+        QString sira = QStringLiteral("ORDER BY ABONE.") + QString::fromLatin1(siralar[i]) + yon;
+        if (i != 0)
+            sira += QStringLiteral(", ABONE.BLABONEKODU") + yon;
+        return sira;
+    };
 
     const QStringList secim{
         QStringLiteral("SELECT ABONE.*,"),
@@ -107,7 +113,8 @@ TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& F) {
         kBakiye + QStringLiteral(" TPL_BAKIYE"),
         QStringLiteral("FROM ABONE"),
     };
-    s.Sql = (secim + kosullar + QStringList{sira}).join(u'\n');
+    s.Sql = (secim + kosullar + QStringList{siralama(F.Ters)}).join(u'\n');
+    s.TersSql = (secim + kosullar + QStringList{siralama(!F.Ters)}).join(u'\n');
     s.SatirSql = (secim + kosullar + QStringList{QStringLiteral("AND ABONE.BLABONEKODU=:SATIRKODU")}).join(u'\n');
     s.SayimSql = (QStringList{QStringLiteral("SELECT COUNT(*) FROM ABONE")} + kosullar).join(u'\n');
     return s;
@@ -119,6 +126,7 @@ TAboneListeSorgusu AboneListesiniAc(db::DataSet& Liste, const TAboneListeFiltres
     for (const auto& [ad, deger] : s.Parametreler)
         Liste.setParam(ad, deger);
     Liste.setSelectSql(s.Sql);
+    Liste.setReverseSql(s.TersSql);
     Liste.open();
     return s;
 }

@@ -49,6 +49,8 @@ struct TAboneListeFiltresi {
 // from its plate's movements that still owe.
 struct TAboneListeSorgusu {
     QString Sql;
+    // The same rows in the opposite order.
+    QString TersSql;
     QString SayimSql;
     // The same row of one subscriber, :SATIRKODU, when it still meets the
     // filters.

@@ -388,6 +388,74 @@ TEST_F(DbDataSet, KeyWindowOpensAtAKeyAndReadsTheRowsBeforeItOnlyWhenAsked) {
     EXPECT_GE(ds.recordCount(), 690);
 }
 
+// A dataset with a reverse select reaches its last row reading only the
+// rows at the end; the rows before come as they are asked for, a refresh
+// and a resumed cursor stay on the row, a locate finds a row not read yet,
+// and first() reads from the start again.
+TEST_F(DbDataSet, ReverseSelectReachesTheLastRowWithoutReadingTheRest) {
+    t.exec("DELETE FROM K");
+    t.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1000) DO BEGIN "
+           "INSERT INTO K (ID, PLAKA) VALUES (MOD(:I * 7919, 1000) + 1, 'P' || (MOD(:I * 7919, 1000) + 1)); "
+           "I = I + 1; END END");
+    ds.setSelectSql("select * from K where ID > 0 order by ID");
+    ds.setReverseSql("select * from K where ID > 0 order by ID desc");
+    ds.open();
+    ds.last();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 1000);
+    EXPECT_TRUE(ds.eof());
+    EXPECT_LE(ds.recordCount(), 60);
+    ds.next();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 1000);
+    ds.prior();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 999);
+
+    t.exec("UPDATE K SET UCRET = 7 WHERE ID = 999");
+    ds.refresh();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 999);
+    EXPECT_EQ(ds.fieldByName("UCRET").asFloat(), 7.0);
+    EXPECT_LE(ds.recordCount(), 60);
+    ds.suspendCursor();
+    ds.resumeCursor();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 999);
+    EXPECT_LE(ds.recordCount(), 60);
+
+    ASSERT_TRUE(ds.locate("ID", 10));
+    EXPECT_EQ(ds.fieldByName("PLAKA").asString(), "P10");
+
+    // walking back to the start reads every row before once, in order
+    while (!ds.bof())
+        ds.prior();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 1);
+    ASSERT_EQ(ds.recordCount(), 1000);
+    const int id = ds.fieldByName("ID").index();
+    for (int r = 0; r < ds.recordCount(); ++r)
+        ASSERT_EQ(ds.fieldValue(r, id).toInt(), r + 1);
+
+    ds.close();
+    ds.open();
+    ds.last();
+    ds.first();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 1);
+    EXPECT_TRUE(ds.bof());
+    ds.next();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 2);
+
+    // a new select text drops the reverse one: last() reads forwards
+    ds.setSelectSql("select * from K where ID <= 100 order by ID");
+    ds.open();
+    ds.last();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 100);
+    EXPECT_EQ(ds.recordCount(), 100);
+
+    // nothing to read from either end
+    ds.setSelectSql("select * from K where ID < 0 order by ID");
+    ds.setReverseSql("select * from K where ID < 0 order by ID desc");
+    ds.open();
+    ds.last();
+    EXPECT_TRUE(ds.isEmpty());
+    EXPECT_TRUE(ds.eof());
+}
+
 TEST_F(DbDataSet, CalculatedFieldsFollowTheRow) {
     ds.addField("CIFT", db::FieldType::Float, 0, true);
     ds.onCalcFields = [](DataSetBase& d) {

@@ -296,6 +296,49 @@ TEST(PdfYazici, ThePictureFillsItsRectangleAndGreyStaysGrey) {
         EXPECT_EQ(qGray(s[0].pixel(n.x, n.y)) < 128, n.koyu) << n.x << "," << n.y;
 }
 
+// A document written on a file gets each page's picture there as the page
+// is added (a long list holds no page until the end), and reads back whole
+// once ended; a device that refuses writes gives no page.
+TEST(PdfYazici, PagesReachTheFileAsTheyAreAdded) {
+    QTemporaryDir d;
+    QFile dosya(d.filePath("akis.pdf"));
+    ASSERT_TRUE(dosya.open(QIODevice::WriteOnly));
+    PdfYazici w(&dosya);
+    qint64 resimler = 0;
+    QByteArray jpeg;
+    for (int s = 0; s < 5; ++s) {
+        QImage resim(100 + 10 * s, 140, QImage::Format_RGB32);
+        resim.fill(QColor(40 * s, 90, 160));
+        jpeg = jpegOf(resim);
+        ASSERT_TRUE(w.sayfaEkle(jpeg));
+        resimler += jpeg.size();
+        ASSERT_TRUE(dosya.flush());
+        EXPECT_GE(QFileInfo(dosya.fileName()).size(), resimler) << "page " << s + 1 << " is in the file";
+    }
+    ASSERT_TRUE(w.bitir());
+    EXPECT_FALSE(w.sayfaEkle(jpeg)) << "no page after the end";
+    dosya.close();
+
+    const QString bilgi = arac("pdfinfo", {dosya.fileName()});
+    EXPECT_TRUE(bilgi.contains(QRegularExpression("Pages:\\s+5\\n"))) << bilgi.toStdString();
+    const QStringList satirlar =
+        arac("pdfimages", {"-list", dosya.fileName()}).split('\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(satirlar.size(), 5);
+    for (int s = 0; s < 5; ++s) {
+        const QStringList c = satirlar[s].simplified().split(' ');
+        EXPECT_EQ(c[0].toInt(), s + 1);
+        EXPECT_EQ(c[3].toInt(), 100 + 10 * s) << "page " << s + 1 << " has its own picture";
+    }
+
+    QBuffer salt;
+    salt.open(QIODevice::ReadOnly);
+    PdfYazici r(&salt);
+    EXPECT_FALSE(r.sayfaEkle(jpeg));
+    EXPECT_TRUE(r.yazmaHatasi());
+    EXPECT_EQ(r.sayfaSayisi(), 0);
+    EXPECT_FALSE(r.bitir());
+}
+
 TEST_F(PdfKanali, AFailedSaveIsAnErrorAndLeavesNoFile) {
     const QString liste = kucukListe();
     rapor_.PdfFileName = dizin_.filePath("yok/cikti.pdf");

@@ -7,6 +7,8 @@
 #include "data/Genel.h"
 #include "mainwindow/AnaFormU.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MessageService.h"
 #include "records/cashbook/F_KasaHrU.h"
 #include "records/cashbook/K_KasaHrU.h"
@@ -22,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -77,6 +80,7 @@ TEST_P(KasaListeTest, ListAndTotalsShareTheCondition) {
     GetParam().filtre(f);
     f.IQGrapFiltreleClick();
     EXPECT_EQ(listelenen(), GetParam().beklenen);
+    f.ToplamlariBekle();
     db::MemTable& t = f.Alt_T;
     ASSERT_EQ(t.recordCount(), 1);
     EXPECT_DOUBLE_EQ(t.fieldByName(QStringLiteral("GELIR")).asFloat(), GetParam().gelir);
@@ -181,8 +185,66 @@ TEST_F(KasaListeFixture, EqualTotalsHaveNoKind) {
     TF_KasaHrF f;
     gun(f);
     f.IQGrapFiltreleClick();
+    f.ToplamlariBekle();
     EXPECT_DOUBLE_EQ(f.Alt_T.fieldByName(QStringLiteral("BAKIYE")).asFloat(), 0);
     EXPECT_EQ(f.Alt_T.fieldByName(QStringLiteral("TUTAR_TURU")).asString(), QString());
+}
+
+// The totals come after the first page, from a connection of their own:
+// the totals row is empty until they are in, a filter changed meanwhile
+// shows its own totals (the day's expenses: 5, not the whole list's 205),
+// and the window's connection reads the same pages for the general cash
+// book's first page whatever the number of movements.
+TEST_F(KasaListeFixture, FirstPageComesBeforeTheTotalsOfTheLatestFilter) {
+    TF_KasaHrF f;
+    f.IQGrapFiltreleClick();
+    EXPECT_EQ(f.Alt_T.recordCount(), 0) << "no totals before they are computed";
+    gun(f);
+    f.RadioGroupTUTARTURU->button(0)->setChecked(true);
+    f.IQGrapFiltreleClick();
+    f.ToplamlariBekle();
+    ASSERT_EQ(f.Alt_T.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(f.Alt_T.fieldByName(QStringLiteral("GIDER")).asFloat(), 5);
+    EXPECT_DOUBLE_EQ(f.Alt_T.fieldByName(QStringLiteral("GELIR")).asFloat(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(f.Alt_T.fieldByName(QStringLiteral("GELIR")).asFloat(), 0) << "the earlier filter's never come";
+
+    auto ekle = [&](int Ilk, int Son) {
+        db::Transaction tr(dm->Vandrel_DB);
+        db::Statement st(dm->Vandrel_DB, &tr);
+        st.setParamCheck(false);
+        st.execute(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = %1; BEGIN WHILE (I <= %2) DO BEGIN "
+            "INSERT INTO HAREKET (BLHRKKODU, PLAKA, GIRISTARIHI, GIRISSAATI, CIKISTARIHI, CIKISSAATI, ARACDURUM, "
+            "TOPLAMUCRET, ODENEN, ODEMETURU, KASA, TUTARTURU) VALUES (:I, 'K ' || :I, DATE '2021-03-01', TIME '08:00', "
+            "DATE '2021-03-01', TIME '09:00', 'O', 10, 10, 0, '0', '2'); I = I + 1; END END")
+                       .arg(Ilk)
+                       .arg(Son));
+        tr.commit();
+    };
+    auto sayfalar = [&] {
+        return dm.scalar(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
+                                        "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+            .toLongLong();
+    };
+    auto ilkSayfa = [&] {
+        f.Temizle();
+        const qint64 once = sayfalar();
+        f.IQGrapFiltreleClick();
+        dm->KasaHrAra_Ds.fetchMore(50 - dm->KasaHrAra_Ds.recordCount());
+        const qint64 okunan = sayfalar() - once;
+        EXPECT_EQ(dm->KasaHrAra_Ds.recordCount(), 50);
+        f.ToplamlariBekle();
+        return okunan;
+    };
+    ekle(1000, 1499);
+    const qint64 az = ilkSayfa();
+    const double gelirAz = f.Alt_T.fieldByName(QStringLiteral("GELIR")).asFloat();
+    ekle(1500, 5999);
+    const qint64 cok = ilkSayfa();
+    EXPECT_LE(cok, az * 12 / 10) << az << " pages at 500 movements";
+    // the totals that follow count every movement
+    EXPECT_DOUBLE_EQ(f.Alt_T.fieldByName(QStringLiteral("GELIR")).asFloat(), gelirAz + 4500 * 10);
 }
 
 // From the menu the card starts a new expense dated with the program date;

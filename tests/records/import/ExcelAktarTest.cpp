@@ -7,6 +7,9 @@
 #include "components/MvExcel.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
+#include "platform/db/Counters.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/import/ExcelAboneAktarimi.h"
@@ -273,6 +276,65 @@ TEST_F(ExcelAktar, HundredsOfRowsWithDuplicatesAndRefusals) {
     // two boxes in all: no box for any refused row
     EXPECT_EQ(kutular.count(), 2);
     EXPECT_EQ(kutular.last().text, QStringLiteral("Excel den bilgi alma işlemi tamamlandı"));
+}
+
+// The rows are written in batches, each under a savepoint of its own: a
+// row the database refuses (its drawn key already taken) is listed with
+// the engine's reason and undone alone, the rows before and after it in
+// its batch are stored and committed. The import commits once for a batch,
+// not once a row, and prepares each statement once, not once a row.
+TEST_F(ExcelAktar, ARowTheDatabaseRefusesLeavesTheRestOfItsBatch) {
+    const double anahtar = dm.scalar(QStringLiteral("SELECT GEN_ID(ABONE_GEN, 0) FROM RDB$DATABASE")).toDouble();
+    dm.exec(QStringLiteral("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, AKTIF, ABONELIKBITIS) "
+                           "VALUES (%1, 'Yer', 'Tutan', '06 YT 1', '1', '2027-01-01')")
+                .arg(anahtar + 3));
+    const QString dosya = dm.file(QStringLiteral("parti.xlsx"));
+    constexpr int kSatir = 40;
+    {
+        TMvExcel x;
+        x.SetDosyaAdi(dosya);
+        x.SetActive(true);
+        for (int i = 1; i <= kSatir; ++i) {
+            x.SetDeger2(1, i, QStringLiteral("Ad%1").arg(i));
+            x.SetDeger2(2, i, QStringLiteral("Soyad%1").arg(i));
+            x.SetDeger2(3, i, QStringLiteral(" 16 ab %1 ").arg(i));
+            x.SetDeger2(4, i, QStringLiteral("01.06.2027"));
+        }
+        x.Save();
+    }
+    TMvExcel x;
+    x.SetDosyaAdi(dosya);
+    x.SetActive(true);
+    const std::vector<TAktarimAlani> alanlar = {{QStringLiteral("ADI"), QStringLiteral("A")},
+                                                {QStringLiteral("SOYADI"), QStringLiteral("B")},
+                                                {QStringLiteral("PLAKA"), QStringLiteral("C")},
+                                                {QStringLiteral("ABONELIKBITIS"), QStringLiteral("D")}};
+    const db::CallCounts once = db::callCounts();
+    const TAktarimSonucu sonuc = AboneleriAktar(x, alanlar, 1);
+    const db::CallCounts is = db::callCounts() - once;
+
+    EXPECT_EQ(sonuc.Eklenen, kSatir - 1);
+    ASSERT_EQ(sonuc.Hatalar.size(), 1) << sonuc.Hatalar.join(u'\n').toStdString();
+    EXPECT_TRUE(sonuc.Hatalar[0].startsWith(QStringLiteral("Satır: 3\t16 AB 3 - "))) << sonuc.Hatalar[0].toStdString();
+    // what another transaction sees: committed
+    {
+        db::Transaction tr(dm->Vandrel_DB);
+        db::Statement st(dm->Vandrel_DB, &tr);
+        st.execute(QStringLiteral("SELECT COUNT(*), MIN(PLAKA), MAX(ADI) FROM ABONE WHERE PLAKA LIKE '16 AB %'"));
+        ASSERT_TRUE(st.fetch());
+        EXPECT_EQ(st.value(0).toInt(), kSatir - 1);
+        st.close();
+        st.execute(QStringLiteral("SELECT COUNT(*) FROM ABONE WHERE PLAKA IN ('16 AB 2', '16 AB 4', '06 YT 1')"));
+        ASSERT_TRUE(st.fetch());
+        EXPECT_EQ(st.value(0).toInt(), 3) << "the neighbours of the refused row and the older record stay";
+        st.close();
+        tr.commit();
+    }
+    EXPECT_LE(is.commits, 2u);
+    // per row: the plate check, the record rules' vehicle check, the key,
+    // the insert and the savepoint, each prepared once for all rows
+    EXPECT_LE(is.prepares, 10u);
+    EXPECT_LE(is.executes, static_cast<std::uint64_t>(6 * kSatir + 10));
 }
 
 TEST_F(ExcelAktar, NoFieldTickedOrOnlyTheHeadingRow) {

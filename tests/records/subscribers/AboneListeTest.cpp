@@ -1,6 +1,7 @@
 // The subscriber list on a real database: its filters, typed into the
 // form's own edits, against the subscribers they must list; the balances
 // of subscribers with and without movements; the card opened from a row.
+#include "components/MVRXDBGrid.h"
 #include "components/MvFiltreCalcEdit.h"
 #include "components/MvDBCustomEdit.h"
 #include "components/MvFiltreDateEdit.h"
@@ -25,8 +26,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -364,6 +367,130 @@ TEST_F(AboneListeFormTest, FirstPagesDoNotGrowWithTheSubscribers) {
     for (size_t i = 0; i < az.size(); ++i)
         EXPECT_LE(cok[i], az[i] * 12 / 10) << "balance " << (i >= 14) << ", order " << (i % 14) / 2
                                            << (i % 2 ? " reversed" : "");
+}
+
+// The list's last row (Ctrl+End, the navigator's last) is read from the
+// other end of its order: in each order either way round, with and without
+// a balance filter, the rows met walking back from the last are the list
+// read forwards (names, surnames, makes and end dates partly empty), and
+// the pages read for the last row stay what they are when the subscribers
+// grow tenfold.
+TEST_F(AboneListeFormTest, LastRowReadsOnlyTheLastPage) {
+    // (every value of a column, NULL among them, comes with each balance:
+    // a filter leaves no run of rows growing with the subscribers at the end)
+    auto ekle = [&](int Ilk, int Son) {
+        const QByteArray sql = QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = %1; DECLARE J INTEGER; BEGIN WHILE (I <= %2) DO BEGIN "
+            "INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, ISYERIADI, PLAKA, MARKA, ABONELIKBITIS, AKTIF) "
+            "VALUES (:I, 'Ad ' || MOD(:I, 17), IIF(MOD(:I, 11) = 0, NULL, 'Soyad ' || MOD(:I * 7919, 10007)), "
+            "'Firma ' || MOD(:I, 50), 'C ' || :I, IIF(MOD(:I, 8) = 0, NULL, 'Marka ' || MOD(:I, 29)), "
+            "IIF(MOD(:I, 13) = 0, NULL, DATEADD(MOD(:I, 40) DAY TO DATE '2024-01-01')), '1'); J = 1; "
+            "WHILE (J <= 10) DO BEGIN INSERT INTO HAREKET (BLHRKKODU, PLAKA, ARACDURUM, TOPLAMUCRET, ODENEN) "
+            "VALUES (:I * 100 + :J, 'C ' || :I, 'O', 10, IIF(:J <= 2 + MOD(:I, 3), 0, 10)); J = J + 1; END "
+            "I = I + 1; END END").arg(Ilk).arg(Son).toUtf8();
+        blokCalistir(dm->Vandrel_DB, sql.constData());
+    };
+    auto sayfalar = [&] {
+        return dm.scalar(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
+                                        "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+            .toLongLong();
+    };
+    TF_AboneF f;
+    db::DataSet& q = dm->AboneAra2_Ds;
+    auto kod = [&] { return q.fieldByName(QStringLiteral("BLABONEKODU")).asFloat(); };
+    auto her = [&](const std::function<void(const std::string&)>& Adim) {
+        for (const double bakiye : {0.0, 30.0})
+            for (int sira = 0; sira < 7; ++sira)
+                for (const bool ters : {false, true}) {
+                    f.CalcEditBAKIYE1->SetValue(bakiye);
+                    f.RadioGroupSIRA->button(sira)->setChecked(true);
+                    f.CheckBoxTERS->setChecked(ters);
+                    Adim("balance " + std::to_string(bakiye > 0) + ", order " + std::to_string(sira) +
+                         (ters ? " reversed" : ""));
+                }
+    };
+    auto sonSayfasi = [&](std::vector<qint64>& v) {
+        her([&](const std::string& ad) {
+            f.IQGrapFiltreleClick();
+            const qint64 once = sayfalar();
+            q.last();
+            v.push_back(sayfalar() - once);
+            EXPECT_TRUE(q.eof()) << ad;
+            EXPECT_LE(q.recordCount(), 60) << ad;
+        });
+    };
+    ekle(100, 299);
+    her([&](const std::string& ad) {
+        f.IQGrapFiltreleClick();
+        q.fetchAll();
+        std::vector<double> ileri;
+        for (q.first(); !q.eof(); q.next())
+            ileri.push_back(kod());
+        f.IQGrapFiltreleClick();
+        q.last();
+        std::vector<double> geri;
+        for (;;) {
+            geri.push_back(kod());
+            q.prior();
+            if (q.bof())
+                break;
+        }
+        std::reverse(geri.begin(), geri.end());
+        EXPECT_GT(ileri.size(), 60u) << ad;
+        EXPECT_EQ(geri, ileri) << ad;
+    });
+    std::vector<qint64> az, cok;
+    sonSayfasi(az);
+    ekle(300, 2299);
+    sonSayfasi(cok);
+    ASSERT_EQ(az.size(), cok.size());
+    for (size_t i = 0; i < az.size(); ++i)
+        EXPECT_LE(cok[i], az[i] * 12 / 10) << "case " << i;
+}
+
+// In the grid, Ctrl+End goes to the list's last row reading a page, the
+// keys going up read the rows before as they are reached, every row once
+// in the list's order, and Ctrl+Home goes back to the first.
+TEST_F(AboneListeFormTest, GridKeysReachTheLastRowAndReadBackwardsFromIt) {
+    blokCalistir(dm->Vandrel_DB,
+                 "EXECUTE BLOCK AS DECLARE I INTEGER = 100; BEGIN WHILE (I < 400) DO BEGIN "
+                 "INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, AKTIF, ABONELIKBITIS) "
+                 "VALUES (:I, 'Ad ' || MOD(:I * 37, 101), 'Soyad', 'D ' || :I, '1', DATE '2025-01-01'); "
+                 "I = I + 1; END END");
+    TF_AboneF f;
+    f.show();
+    f.IQGrapFiltreleClick();
+    db::DataSet& q = dm->AboneAra2_Ds;
+    std::vector<double> ileri;
+    {
+        db::DataSet t(dm->Vandrel_DB, dm->Vandrel_Tr);
+        t.setSelectSql(q.selectSql());
+        t.open();
+        for (; !t.eof(); t.next())
+            ileri.push_back(t.fieldByName(QStringLiteral("BLABONEKODU")).asFloat());
+    }
+    ASSERT_EQ(ileri.size(), 305u);
+    QApplication::processEvents();
+    TMVRXDBGrid* grid = f.MVRXDBGrid1;
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_LE(q.recordCount(), 60);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("BLABONEKODU")).asFloat(), ileri.back());
+    EXPECT_EQ(grid->currentIndex().row(), q.recNo());
+
+    for (int i = 0; i < 200 && (q.hasRowsBefore() || q.recNo() > 0); ++i)
+        QTest::keyClick(grid, Qt::Key_PageUp);
+    ASSERT_EQ(q.recordCount(), 305);
+    EXPECT_EQ(q.recNo(), 0);
+    std::vector<double> okunan;
+    const int c = q.fieldByName(QStringLiteral("BLABONEKODU")).index();
+    for (int r = 0; r < q.recordCount(); ++r)
+        okunan.push_back(q.fieldValue(r, c).toDouble());
+    EXPECT_EQ(okunan, ileri);
+
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("BLABONEKODU")).asFloat(), ileri.front());
 }
 
 // The count of a list longer than its first fetch comes from a connection
