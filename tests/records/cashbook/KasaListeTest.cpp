@@ -283,6 +283,7 @@ TEST_F(KasaListeFixture, TotalsAreComparedAtThePrecisionAndTheKindsReadAsWords) 
     f.FormShow();
     f.EditEvrakNo->setText(QStringLiteral("KURUS"));
     f.IQGrapFiltreleClick();
+    f.ToplamlariBekle();
     EXPECT_EQ(listelenen(), (std::set<int>{101, 102, 103}));
     EXPECT_EQ(f.Alt_T.fieldByName(QStringLiteral("BAKIYE")).asFloat(), 0.0);
     EXPECT_EQ(f.Alt_T.fieldByName(QStringLiteral("GELIR")).asFloat(), 0.30);
