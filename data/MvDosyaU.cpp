@@ -220,7 +220,8 @@ bool DosyaEkle(const QString& DosyaAdi, const QString& BagKodu, db::DataSet& Dat
 }
 
 QString DosyaAc(const QString& DosyaAdi, const std::function<void(const QImage&)>& Resim, db::DataSet& DataSet,
-                const QString& BlobAlan, bool GeriKaydet, bool DosyayaAc, TDosyaFiili Fiil) {
+                const QString& BlobAlan, bool GeriKaydet, bool DosyayaAc, TDosyaFiili Fiil,
+                const std::function<void(bool)>& Mesgul) {
     const QByteArray blob = DataSet.fieldByName(BlobAlan).value().toByteArray();
     const QString ad = YalinDosyaAdi(DosyaAdi);
     if (DosyayaAc && !AcilabilirDosyaMi(ad)) {
@@ -269,10 +270,14 @@ QString DosyaAc(const QString& DosyaAdi, const std::function<void(const QImage&)
     }
     // The desktop's program does not say when it ends: the operator does,
     // and a file that changed meanwhile is stored back.
+    if (GeriKaydet && Mesgul)
+        Mesgul(false);
     if (GeriKaydet &&
         EvetHayirSor(QStringLiteral("Dosyayı düzenlemeyi bitirdiğinizde değişiklikleri kaydetmek için Evet'i "
                                     "seçiniz.")) == IDYES &&
         ozet(hedefYol) != ilkOzet) {
+        if (Mesgul)
+            Mesgul(true);
         DosyaEkle(hedefYol, QString(), DataSet, BlobAlan, false, 0, true);
         if (resim) {
             QFile f(hedefYol);

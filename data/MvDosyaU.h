@@ -80,9 +80,13 @@ enum class TDosyaFiili { Ac, Yazdir };
 // replaced) and opened or printed by the desktop; with GeriKaydet, once the
 // operator says the editing is over, a changed file is stored back into the
 // record. Returns the TEMP path written, empty when none. A stream that does
-// not expand throws TDosyaHatasi.
+// not expand throws TDosyaHatasi. Mesgul, when given, is told when the work
+// pauses for the operator (false: before the question that ends the
+// editing) and when it goes on (true: while a changed file is stored back),
+// so a caller's wait sign never stands over the question.
 QString DosyaAc(const QString& DosyaAdi, const std::function<void(const QImage&)>& Resim, db::DataSet& DataSet,
-                const QString& BlobAlan, bool GeriKaydet, bool DosyayaAc, TDosyaFiili Fiil);
+                const QString& BlobAlan, bool GeriKaydet, bool DosyayaAc, TDosyaFiili Fiil,
+                const std::function<void(bool)>& Mesgul = {});
 
 // The desktop's side of DosyaAc: opening and printing a file. Set by tests;
 // unset, xdg-open and the CUPS "lp" client are started.

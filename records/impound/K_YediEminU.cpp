@@ -846,19 +846,25 @@ void TK_YediEminF::DosyaAcClick(bool Duzenle, bool Yazdir) {
         BilgiMesaji(QStringLiteral("Hiç dosya eklenmemiş."));
         return;
     }
-    // A long file takes a while to read and unpack: the card says so meanwhile
-    // (not while editing, where the operator is asked when the editing ends).
+    // A long file takes a while to read and unpack, and to store back after
+    // editing: the card says so meanwhile, but not while the operator is
+    // asked whether the editing is over.
     const std::vector<QVariant> boyut =
         db::firstRow(D_Genel->Vandrel_DB, D_Genel->Vandrel_Tr,
                      QStringLiteral("SELECT OCTET_LENGTH(FILEDATA) FROM DOSYA WHERE BLKODU = :K"),
                      {{QStringLiteral("K"), d.fieldByName(QStringLiteral("BLKODU")).value()}});
-    const bool bekle = !Duzenle && (boyut.empty() || boyut[0].toDouble() >= kUzunDosya);
-    if (bekle)
-        BekleyinizGoster(this, nullptr, QStringLiteral("Dosya açılıyor, lütfen bekleyiniz..."));
-    auto gizle = qScopeGuard([this, bekle] {
-        if (bekle)
+    const bool bekle = boyut.empty() || boyut[0].toDouble() >= kUzunDosya;
+    bool beklemede = false;
+    auto mesgul = [this, &beklemede](bool Mesgul, const QString& Metin) {
+        if (Mesgul && !beklemede)
+            BekleyinizGoster(this, nullptr, Metin);
+        else if (!Mesgul && beklemede)
             BekleyinizGizle(this, nullptr);
-    });
+        beklemede = Mesgul;
+    };
+    if (bekle)
+        mesgul(true, QStringLiteral("Dosya açılıyor, lütfen bekleyiniz..."));
+    auto gizle = qScopeGuard([&mesgul] { mesgul(false, QString()); });
     const QString kopya = DosyaAc(d.fieldByName(QStringLiteral("DOSYAADI")).asString(),
             Duzenle ? std::function<void(const QImage&)>([this](const QImage& r) {
                 resim_ = QPixmap::fromImage(r);
@@ -867,7 +873,11 @@ void TK_YediEminF::DosyaAcClick(bool Duzenle, bool Yazdir) {
                                                                       Qt::SmoothTransformation));
             })
                     : std::function<void(const QImage&)>(),
-            d, QStringLiteral("FILEDATA"), Duzenle, true, Yazdir ? TDosyaFiili::Yazdir : TDosyaFiili::Ac);
+            d, QStringLiteral("FILEDATA"), Duzenle, true, Yazdir ? TDosyaFiili::Yazdir : TDosyaFiili::Ac,
+            [&](bool Mesgul) {
+                if (bekle)
+                    mesgul(Mesgul, QStringLiteral("Dosya kaydediliyor, lütfen bekleyiniz..."));
+            });
     GeciciDosyaKaydet(kopya);
 }
 

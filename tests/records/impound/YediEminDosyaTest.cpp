@@ -6,6 +6,7 @@
 #include "data/Genel.h"
 #include "data/MvDosyaU.h"
 #include "mainwindow/AnaFormU.h"
+#include "platform/ui/MessageService.h"
 #include "records/impound/K_YediEminU.h"
 #include "tests/records/KayitFormFixture.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 namespace {
 
@@ -98,6 +100,46 @@ TEST_F(YediEminDosya, ALongFileOpensBehindTheWaitPanelAndTheCopiesGoWhenTheProgr
     for (const QString& k : kopyalar)
         EXPECT_FALSE(QFileInfo::exists(k)) << k.toStdString() << " left in TEMP";
     EXPECT_TRUE(QFileInfo::exists(baska));
+}
+
+// Editing a long file: the wait panel stands while the file is read and
+// written to TEMP, is gone while the operator is asked whether the editing
+// is over, and the changed file is stored back.
+TEST_F(YediEminDosya, EditingALongFileShowsTheWaitPanelButNeverOverTheQuestion) {
+    K_YediEminF->DosyalariEkle({dosya(QStringLiteral("kroki.pdf"), 6 * 1024 * 1024)});
+    db::DataSet& ds = D_Genel->Dosya_DS;
+    ASSERT_TRUE(ds.locate(QStringLiteral("DOSYAADI"), QStringLiteral("kroki.pdf")));
+    auto baslat = DosyaProgramiBaslat;
+    DosyaProgramiBaslat = [&](const QString& Dosya, TDosyaFiili Fiil) {
+        // The operator's program changes the file.
+        QFile f(Dosya);
+        EXPECT_TRUE(f.open(QIODevice::Append));
+        f.write("duzeltildi");
+        return baslat(Dosya, Fiil);
+    };
+    int soru = 0;
+    bool soruldugundaBeklemede = true;
+    auto onceki = ui::Messages::setResponder([&](const ui::MessageRecord&) {
+        ++soru;
+        soruldugundaBeklemede = K_YediEminF->findChild<QWidget*>(QStringLiteral("PanelFILTRE")) != nullptr;
+        return ui::Messages::Answer::Yes;
+    });
+    auto geriAl = qScopeGuard([&] { ui::Messages::setResponder(onceki); });
+    K_YediEminF->DosyaAcClick(true, false);
+    EXPECT_TRUE(acilirkenBeklemede) << "no wait sign while the long file was read";
+    EXPECT_EQ(soru, 1);
+    EXPECT_FALSE(soruldugundaBeklemede) << "the wait panel stood over the question";
+    EXPECT_FALSE(K_YediEminF->findChild<QWidget*>(QStringLiteral("PanelFILTRE")));
+    EXPECT_TRUE(K_YediEminF->isEnabled());
+    // Opened again, the stored file is the edited one.
+    DosyaProgramiBaslat = baslat;
+    ASSERT_TRUE(ds.locate(QStringLiteral("DOSYAADI"), QStringLiteral("kroki.pdf")));
+    K_YediEminF->DosyaAcClick(false, false);
+    QFile acik(acilan);
+    ASSERT_TRUE(acik.open(QIODevice::ReadOnly));
+    EXPECT_EQ(acik.size(), 6 * 1024 * 1024 + 10);
+    acik.seek(acik.size() - 10);
+    EXPECT_EQ(acik.readAll(), QByteArray("duzeltildi")) << "the edited file was not stored back";
 }
 
 } // namespace
