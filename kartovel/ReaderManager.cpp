@@ -357,24 +357,27 @@ void TReaderManager::istemciDene() {
         return;
     auto* s = new QTcpSocket(this);
     deneme_ = s;
-    auto basarisiz = [this, s](const QString& Neden) {
+    // Ends this attempt once, whichever of its signals comes first; false
+    // when another already ended it.
+    auto bitir = [this, s] {
         if (deneme_ != s)
-            return;
+            return false;
         deneme_ = nullptr;
         denemeSuresi_.stop();
         denemeSuresi_.disconnect(this);
         s->disconnect(this);
+        return true;
+    };
+    auto basarisiz = [this, s, bitir](const QString& Neden) {
+        if (!bitir())
+            return;
         s->abort();
         s->deleteLater();
         yenidenDene(Neden);
     };
-    connect(s, &QTcpSocket::connected, this, [this, s] {
-        if (deneme_ != s)
+    connect(s, &QTcpSocket::connected, this, [this, s, bitir] {
+        if (!bitir())
             return;
-        deneme_ = nullptr;
-        denemeSuresi_.stop();
-        denemeSuresi_.disconnect(this);
-        s->disconnect(this);
         bekleme_ = qMax(1, IlkBeklemeMs);
         ekle(new TTcpReader(*this, s));
     });
