@@ -43,6 +43,17 @@ bool dosyaYaz(const QString& yol, const QByteArray& veri) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(veri) == veri.size();
 }
 
+// Starts the built agent on its own folder, without a desktop.
+void kartovelBaslat(QProcess& Kartovel, testsupport::TempDir& Ev) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KARTOVEL_HOME", Ev.path());
+    env.insert("XDG_CONFIG_HOME", Ev.file("config"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    Kartovel.setProcessEnvironment(env);
+    Kartovel.setProcessChannelMode(QProcess::ForwardedChannels);
+    Kartovel.start(QStringLiteral(KARTOVEL), {});
+}
+
 } // namespace
 
 TEST(KartovelE2E, ACardAtTheReaderReachesVandrel2ThroughKartovelAndOpensTheEntryBarrier) {
@@ -101,13 +112,7 @@ TEST(KartovelE2E, ACardAtTheReaderReachesVandrel2ThroughKartovelAndOpensTheEntry
                              "\r\nUDPPort=" + QByteArray::number(kartPortu) +
                              "\r\nKontParam=\r\nOtoBaglanti=1\r\nappclient=1\r\nappserver=0\r\n"));
     QProcess kartovel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KARTOVEL_HOME", kartovelEvi.path());
-    env.insert("XDG_CONFIG_HOME", kartovelEvi.file("config"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    kartovel.setProcessEnvironment(env);
-    kartovel.setProcessChannelMode(QProcess::ForwardedChannels);
-    kartovel.start(QStringLiteral(KARTOVEL), {});
+    kartovelBaslat(kartovel, kartovelEvi);
     ASSERT_TRUE(kartovel.waitForStarted(30000));
     ASSERT_TRUE(okuyucu.waitForNewConnection(60000)) << "Kartovel did not connect to the reader";
     std::unique_ptr<QTcpSocket> baglanti(okuyucu.nextPendingConnection());
@@ -228,13 +233,7 @@ TEST(KartovelE2E, AReaderStartedAfterTheAgentAndASerialReaderPluggedBackBothReac
     ASSERT_TRUE(dosyaYaz(kartovelEvi.file("usbreader.ini"),
                          "[ComReader]\r\nComport=" + aygit.toLocal8Bit() + "\r\nOtoBaglanti=1\r\nBroadCast=1\r\n"));
     QProcess kartovel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KARTOVEL_HOME", kartovelEvi.path());
-    env.insert("XDG_CONFIG_HOME", kartovelEvi.file("config"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    kartovel.setProcessEnvironment(env);
-    kartovel.setProcessChannelMode(QProcess::ForwardedChannels);
-    kartovel.start(QStringLiteral(KARTOVEL), {});
+    kartovelBaslat(kartovel, kartovelEvi);
     ASSERT_TRUE(kartovel.waitForStarted(30000));
     auto bitir = qScopeGuard([&] {
         kartovel.kill();
