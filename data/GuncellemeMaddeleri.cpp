@@ -752,6 +752,16 @@ const std::vector<GuncellemeMaddesi>& GuncellemeMaddeleri() {
           "CREATE DESCENDING INDEX YE_CIKISTARIHI_TERS ON YEDIEMIN (CIKISTARIHI)",
           "CREATE DESCENDING INDEX YE_GELISTARIHI_TERS ON YEDIEMIN (ARACGELISTARIHI)",
           "CREATE GENERATOR UPDATEGEN_YEDIEMINSIRA"}},
+        // 38: the impound list's orders on the names of the team, the truck
+        // and the firm walk those tables by name, either way round, and meet
+        // each one's impound records through their link indexes.
+        {"Update_YediEminBagliSiraIndeksleri",
+         {"SELECT GEN_ID(UPDATEGEN_YEDIEMINBAGLISIRA, 0) FROM RDB$DATABASE",
+          "CREATE DESCENDING INDEX E_EKIPTANIM_TERS ON TRAFIKEKIP (EKIPTANIM)",
+          "CREATE INDEX CE_ARACTANIM ON CEKICI (ARACTANIM)",
+          "CREATE DESCENDING INDEX CE_ARACTANIM_TERS ON CEKICI (ARACTANIM)",
+          "CREATE DESCENDING INDEX C_FIRMA_TERS ON CEKICI_FIRMA (FIRMA)",
+          "CREATE GENERATOR UPDATEGEN_YEDIEMINBAGLISIRA"}},
     };
     return maddeler;
 }

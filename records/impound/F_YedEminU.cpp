@@ -50,7 +50,7 @@ namespace {
 // condition on the key index it would have the database read that whole
 // index before the first row. The orders on the impound table's own columns
 // walk their indexes either way round; an order on a joined table's name
-// sorts the listed rows.
+// walks that table (BagliSiraSorgusu).
 const char* const kSecim =
     "SELECT YEDIEMIN.*, CEKICI.PLAKA AS CEKICIPLAKA, CEKICI.MARKA AS CEKICIMARKA, CEKICI.SOFOR, "
     "CEKICI.ARACTANIM, CEKICI.TEL AS CEKICITEL, CEKICI.CEP AS CEKICICEP, TRAFIKEKIP.EKIPTANIM, "
@@ -411,7 +411,70 @@ QString TF_YedEminF::SayimSorgusu() {
     return QStringLiteral("SELECT COUNT(*) ") + satirlar.join(u'\n');
 }
 
+// An order on a joined table's name walks that table in its name index and
+// reaches its impound records through their link index; the records whose
+// link is empty or points to no row (the table's row deleted) have no name
+// and stand before the named ones, after them when reversed, as the
+// database puts empty values. Those are found through the link index too:
+// the empty links, and the links in each gap between the table's keys.
+// Each of the three parts is the list's select with its own joins, so the
+// filters read the same tables under the same names.
+QString TF_YedEminF::BagliSiraSorgusu(int Sira, bool Ters) {
+    struct Bagli {
+        const char* tablo;
+        const char* ad;
+        const char* anahtar;
+        const char* katilim;   // the list's join of the table
+    };
+    static const Bagli kBagli[] = {
+        {"TRAFIKEKIP", "EKIPTANIM", "BLEKKODU", "LEFT JOIN TRAFIKEKIP ON TRAFIKEKIP.BLEKKODU = YEDIEMIN.BLEKKODU"},
+        {"CEKICI", "ARACTANIM", "BLCKKODU", "LEFT JOIN CEKICI ON (CEKICI.BLCKKODU = YEDIEMIN.BLCKKODU)"},
+        {"CEKICI_FIRMA", "FIRMA", "BLCFKODU", "LEFT JOIN CEKICI_FIRMA ON CEKICI_FIRMA.BLCFKODU = YEDIEMIN.BLCFKODU"},
+    };
+    const Bagli& b = kBagli[Sira - 1];
+    const QString tablo = QString::fromLatin1(b.tablo);
+    const QString anahtar = QString::fromLatin1(b.anahtar);
+    const QString bag = QStringLiteral("YEDIEMIN.") + anahtar;
+    const QString secim = QString::fromLatin1(kSecim);
+    const QString sutunlar = secim.left(secim.indexOf(QStringLiteral("FROM YEDIEMIN\n")));
+    const QString kaynak = ListeKaynagi();
+    const int w = kaynak.indexOf(QStringLiteral("\nWHERE "));
+    const QString katilimlar = kaynak.mid(kaynak.indexOf(u'\n') + 1, w - kaynak.indexOf(u'\n') - 1);
+    const QString kosullar = kaynak.mid(w + 1);
+    QString digerleri = katilimlar;
+    digerleri.remove(QString::fromLatin1(b.katilim) + u'\n');
+    auto parca = [&](const QString& Ad, const QString& Kaynak, const QString& Ek) {
+        return QStringLiteral("SELECT * FROM (") + sutunlar + Kaynak + u'\n' + kosullar + Ek + QStringLiteral(") ") +
+               Ad;
+    };
+    const QString adli = parca(
+        QStringLiteral("ADLI"),
+        QStringLiteral("FROM %1 LEFT JOIN YEDIEMIN ON %2 = %1.%3\n").arg(tablo, bag, anahtar) + digerleri,
+        QStringLiteral("\nORDER BY %1.%2%3").arg(tablo, QString::fromLatin1(b.ad), Ters ? QStringLiteral(" DESC") : QString()));
+    const QString bos = parca(QStringLiteral("BOS"), QStringLiteral("FROM YEDIEMIN\n") + katilimlar,
+                              QStringLiteral("\nAND %1 IS NULL").arg(bag));
+    // Keys lie far inside the outer bounds.
+    const QString yetim = parca(
+        QStringLiteral("YETIM"),
+        QStringLiteral("FROM (SELECT CAST(-1E300 AS DOUBLE PRECISION) AS ALT, "
+                       "COALESCE((SELECT MIN(%2) FROM %1), 1E300) AS UST FROM RDB$DATABASE UNION ALL "
+                       "SELECT K.%2, COALESCE((SELECT MIN(S.%2) FROM %1 S WHERE S.%2 > K.%2), 1E300) FROM %1 K) BOSLUK\n"
+                       "LEFT JOIN YEDIEMIN ON %3 > BOSLUK.ALT AND %3 < BOSLUK.UST\n")
+                .arg(tablo, anahtar, bag) +
+            katilimlar,
+        QString());
+    const QString ara = QStringLiteral("\nUNION ALL\n");
+    return Ters ? adli + ara + bos + ara + yetim : bos + ara + yetim + ara + adli;
+}
+
 QString TF_YedEminF::ListeSorgusu() {
+    const int s = RadioGroupSira->checkedId();
+    if (s >= 1 && s <= 3)
+        return BagliSiraSorgusu(s, CheckBoxTers->isChecked());
+    return DuzListeSorgusu();
+}
+
+QString TF_YedEminF::DuzListeSorgusu() {
     const QString secim = QString::fromLatin1(kSecim);
     QString sql = secim.left(secim.indexOf(QStringLiteral("FROM YEDIEMIN\n"))) + ListeKaynagi();
     const int s = RadioGroupSira->checkedId();
