@@ -511,25 +511,29 @@ TEST_F(PtsIslemTest, EachEntryIsConfirmedOneDelayAfterItsOwnReading) {
 // reopen the pending list once, not once each: the cost of the list does
 // not grow with the cars in a burst.
 TEST_F(PtsIslemTest, ABurstOfReadingsReopensThePendingListOnce) {
-    const auto patlama = [&](int n, int ilk) {
-        const db::CallCounts once = db::callCounts();
-        for (int i = 0; i < n; ++i) {
-            TClientPacket p;
-            p.Kind = 1;
-            p.CameraId = 1;
-            p.Plate = QStringLiteral("34 PT %1").arg(ilk + i);
-            EXPECT_TRUE(f->PtsBaglanti->PaketAktar(p, true));
-        }
-        isle();
-        return db::callCounts() - once;
+    db::DataSet& liste = dm->PtsGiris_Q;
+    int acilis = 0;
+    const db::DataSet::Handler onceki = liste.afterOpen;
+    liste.afterOpen = [&](db::DataSetBase& d) {
+        ++acilis;
+        onceki(d);
     };
-    const db::CallCounts bir = patlama(1, 1);
-    const db::CallCounts sekiz = patlama(8, 10);
-    ASSERT_EQ(f->GridPtsGiris->rowCount(), 9);
+    const auto geriKoy = qScopeGuard([&] { liste.afterOpen = onceki; });
+    const db::CallCounts once = db::callCounts();
+    for (int i = 1; i <= 8; ++i) {
+        TClientPacket p;
+        p.Kind = 1;
+        p.CameraId = 1;
+        p.Plate = QStringLiteral("34 PT %1").arg(i);
+        ASSERT_TRUE(f->PtsBaglanti->PaketAktar(p, true));
+    }
+    isle();
+    const db::CallCounts is = db::callCounts() - once;
+    EXPECT_EQ(acilis, 1) << is.executes << " statements";
+    ASSERT_EQ(f->GridPtsGiris->rowCount(), 8);
     EXPECT_EQ(f->EditPlakaPtsGiris->text(), "34 PT 1");
-    // Eight times the writing of one reading, with one reopening of the
-    // list instead of eight.
-    EXPECT_LT(sekiz.executes, 8 * bir.executes) << bir.executes << " / " << sekiz.executes;
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(tek(QStringLiteral("34 PT %1").arg(i))["ARACDURUM"].toString(), "B");
 }
 
 TEST_F(PtsIslemTest, AnUnreadPlateGetsTheNextReceiptNumberWhenTheSettingSaysSo) {
