@@ -4,7 +4,12 @@
 // default 2,000,000): a valid subscriber's exit, which opens at once, timed
 // over 1,000 readings (median and 99th percentile); and, apart, the
 // automatically confirmed entry, which waits for its one-second timer tick
-// by design.
+// by design. Then a steady stream (VANDREL_BENCH_AKIS_SANIYE seconds, 10
+// readings a second, one in four an entry of a new car, the rest
+// subscribers' exits): each entry is confirmed one delay after its own
+// reading however many came before it, and the exits do not wait behind
+// them; reported as reading-to-barrier median and p99 of each, with the
+// statements and commits of the run.
 #include "bench/BenchOrtam.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
@@ -49,6 +54,15 @@ void olaylar(int ms) {
     t.start();
     while (t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void yazdir(const char* ad, std::vector<double> v) {
+    if (v.empty())
+        return;
+    std::sort(v.begin(), v.end());
+    const auto yuzde = [&](double p) { return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))]; };
+    std::printf("%-44s n=%zu  median %.2f ms  p99 %.2f ms  max %.2f ms\n", ad, v.size(), yuzde(0.5), yuzde(0.99),
+                v.back());
 }
 
 struct Ortam {
@@ -158,6 +172,80 @@ struct Ortam {
         tr.commit();
     }
 
+    // A steady stream of readings, posted without waiting for the answers;
+    // barrier commands are matched to readings in order per lane (entries
+    // are confirmed in the order they were read, exits go one at a time).
+    // Returns the readings that got no barrier.
+    int akis(int saniye) {
+        const int abone = 200;
+        {
+            db::Transaction tr(dm->Vandrel_DB);
+            db::Statement st(dm->Vandrel_DB, &tr);
+            st.setParamCheck(false);
+            st.execute(QStringLiteral(
+                           "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                           "INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, AKTIF, ABONELIKBITIS) "
+                           "VALUES (100 + :I, 'Ad', 'Soyad', '07 AK ' || :I, '1', DATEADD(365 DAY TO CURRENT_DATE)); "
+                           "INSERT INTO HAREKET (BLHRKKODU, PLAKA, GIRISTARIHI, GIRISSAATI, ARACDURUM, UCR_TURU) "
+                           "VALUES (GEN_ID(HAREKET_GEN, 1), '07 AK ' || :I, CURRENT_DATE, CURRENT_TIME, 'I', 0); "
+                           "I = I + 1; END END")
+                           .arg(abone));
+            tr.commit();
+        }
+        while (kutu.hasPendingDatagrams())
+            kutu.receiveDatagram();
+        std::vector<std::unique_ptr<QTcpSocket>> soketler;
+        std::vector<double> girisGonderim, cikisGonderim, girisMs, cikisMs;
+        std::size_t girisSira = 0, cikisSira = 0;
+        const QByteArray govde = resim.toBase64();
+        QElapsedTimer t;
+        t.start();
+        const db::CallCounts once = db::callCounts();
+        int okunan = 0, cikisNo = 0;
+        const qint64 bitis = qint64(saniye) * 1000;
+        auto al = [&] {
+            while (kutu.hasPendingDatagrams()) {
+                const QString d = QString::fromLatin1(kutu.receiveDatagram().data());
+                const double simdi = t.nsecsElapsed() / 1e6;
+                if (d.startsWith(QLatin1String("BARIYER|")) && d.section(QLatin1Char('|'), 2, 2) == QLatin1String("1")) {
+                    if (girisSira < girisGonderim.size())
+                        girisMs.push_back(simdi - girisGonderim[girisSira++]);
+                } else if (d.startsWith(QLatin1String("BARIYER|"))) {
+                    if (cikisSira < cikisGonderim.size())
+                        cikisMs.push_back(simdi - cikisGonderim[cikisSira++]);
+                }
+            }
+        };
+        while (t.elapsed() < bitis + 30000) {
+            if (t.elapsed() < bitis && t.elapsed() >= okunan * 100) {
+                const bool giris = okunan % 4 == 0;
+                const QString plaka = giris ? QStringLiteral("34 AK %1").arg(okunan)
+                                            : QStringLiteral("07 AK %1").arg(cikisNo++ % abone + 1);
+                auto s = std::make_unique<QTcpSocket>();
+                s->connectToHost(QHostAddress::LocalHost, port());
+                (giris ? girisGonderim : cikisGonderim).push_back(t.nsecsElapsed() / 1e6);
+                s->write("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nPTS-Plaka: " + plaka.toLatin1() +
+                         "\r\nPTS-Kamera: " + QByteArray::number(giris ? 1 : 2) +
+                         "\r\nContent-Length: " + QByteArray::number(govde.size()) +
+                         "\r\nConnection: close\r\n\r\n" + govde);
+                soketler.push_back(std::move(s));
+                ++okunan;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            al();
+            if (t.elapsed() >= bitis && girisSira == girisGonderim.size() && cikisSira == cikisGonderim.size())
+                break;
+        }
+        const db::CallCounts fark = db::callCounts() - once;
+        std::printf("stream of %d s at 10 readings a second: %zu entries, %zu exits\n", saniye, girisGonderim.size(),
+                    cikisGonderim.size());
+        yazdir("stream: HTTP reading -> entry barrier", girisMs);
+        yazdir("stream: HTTP reading -> exit barrier", cikisMs);
+        std::printf("stream work per reading: %.2f prepares, %.2f executes, %.2f commits\n",
+                    double(fark.prepares) / okunan, double(fark.executes) / okunan, double(fark.commits) / okunan);
+        return int(girisGonderim.size() - girisMs.size() + cikisGonderim.size() - cikisMs.size());
+    }
+
     int iceridekiSayisi(const QString& plaka) {
         db::Transaction tr(dm->Vandrel_DB);
         db::Statement st(dm->Vandrel_DB, &tr);
@@ -170,14 +258,6 @@ struct Ortam {
     }
 };
 
-void yazdir(const char* ad, std::vector<double> v) {
-    if (v.empty())
-        return;
-    std::sort(v.begin(), v.end());
-    const auto yuzde = [&](double p) { return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))]; };
-    std::printf("%-44s n=%zu  median %.2f ms  p99 %.2f ms  max %.2f ms\n", ad, v.size(), yuzde(0.5), yuzde(0.99),
-                v.back());
-}
 
 } // namespace
 
@@ -222,6 +302,7 @@ int main(int argc, char** argv) {
         std::printf("work up to the exit barrier, per reading: %.2f prepares, %.2f executes, %.2f commits\n",
                     double(cikisIsi.prepares) / double(okumaSayisi), double(cikisIsi.executes) / double(okumaSayisi),
                     double(cikisIsi.commits) / double(okumaSayisi));
+    kayip += o.akis(bench::ortamSayisi("VANDREL_BENCH_AKIS_SANIYE", 20));
     std::printf("readings without a barrier command: %d\n", kayip);
     return kayip == 0 ? 0 : 1;
 }

@@ -34,6 +34,7 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -52,6 +53,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
 const QString kOkunamadiUyari = QStringLiteral("Plaka okunamadı.");
@@ -61,6 +65,18 @@ const QString kIptalSoru = QStringLiteral("Bu işlemi iptal etmek istiyor musunu
 const QString kYeniCikti = QStringLiteral("Bu araç az önce çıkış yaptı. Tekrarlanan okuma kenara ayrıldı.");
 // How long an exit let out at once stays on screen when no exit waits.
 constexpr int kCikisGosterimMs = 3000;
+// How soon the automatic confirmation looks again when a box, another
+// entry or exit, or the operator's correction held the entry on screen.
+constexpr int kOtomatikOnayTekrarMs = 250;
+
+std::int64_t monotonMs() {
+    static QElapsedTimer saat = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return saat.elapsed();
+}
 
 QString sonCikisResmi() { return TempDizini() + QStringLiteral("ptscikisson.jpg"); }
 
@@ -105,10 +121,7 @@ QTableWidget* liste(const QStringList& Basliklar, QWidget* Ust, const QString& A
 class TAnaFPtsArayuzu : public TPtsArayuzu {
 public:
     explicit TAnaFPtsArayuzu(TAnaF& f) : f_(f) {}
-    void PtsGirisListesiYenile() override {
-        D_Genel->PtsGirisYenile();
-        f_.ptsGirisListesiDoldur();
-    }
+    void PtsGirisListesiYenile() override { f_.ptsGirisListesiIste(); }
     void DolulukGuncelle() override { f_.DolulukGuncelle(); }
     bool Giris2BariyerVar() override {
         const bool kutu = f_.AyarSayi(QStringLiteral("PTSTIP")) == 1;
@@ -243,7 +256,24 @@ void TAnaF::PtsPanelleriniOlustur() {
     TimerOtomatikGiris = new QTimer(this);
     TimerOtomatikGiris->setObjectName(QStringLiteral("TimerOtomatikGiris"));
     TimerOtomatikGiris->setInterval(5000);
-    connect(TimerOtomatikGiris, &QTimer::timeout, this, [this] { ui::runGuarded([this] { TimerOtomatikGirisTimer(); }); });
+    TimerOtomatikGiris->setSingleShot(true);
+    connect(TimerOtomatikGiris, &QTimer::timeout, this, [this] {
+        ui::runGuarded([this] {
+            // The tick belongs to the entry on screen: when the list moved on
+            // to one read later, that one waits for its own delay.
+            ptsGirisListesiTazele();
+            if (FPtsGirisKodu > 0 &&
+                ptsGirisOkunmaZamani(FPtsGirisKodu) + EditOtomatikOnaySure->value() * 1000 > monotonMs()) {
+                ptsOtomatikGirisPlanla(false);
+                return;
+            }
+            TimerOtomatikGirisTimer();
+        });
+    });
+    ptsGirisListesiTimer_ = new QTimer(this);
+    ptsGirisListesiTimer_->setSingleShot(true);
+    ptsGirisListesiTimer_->setInterval(0);
+    connect(ptsGirisListesiTimer_, &QTimer::timeout, this, [this] { ui::runGuarded([this] { ptsGirisListesiTazele(); }); });
     CikisTemizleTimer = new QTimer(this);
     CikisTemizleTimer->setObjectName(QStringLiteral("CikisTemizleTimer"));
     CikisTemizleTimer->setInterval(kCikisGosterimMs);
@@ -489,6 +519,7 @@ void TAnaF::PtsAyarla() {
             qWarning().noquote() << "Picture database not connected:" << e.what();
         }
         ptsArayuzu_->PtsGirisListesiYenile();
+        ptsGirisListesiTazele();
     }
 
     CheckBoxOtomatikOnay->setChecked(AyarAcik(QStringLiteral("PTSGIRISOTOMATIKONAY")));
@@ -555,7 +586,9 @@ void TAnaF::ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bo
 void TAnaF::WMPtsGiris(int Serit, const TClientPacket& Paket) {
     AracIslemi([this, Serit, Paket] {
         try {
-            PtsIslem->GirisOkumasi(Serit, Paket, SeciliUcretKodu());
+            const double kod = PtsIslem->GirisOkumasi(Serit, Paket, SeciliUcretKodu());
+            if (kod > 0)
+                ptsGirisOkunma_.emplace(int(kod), monotonMs());
         } catch (const ui::SilentAbort&) {
             throw;
         } catch (const std::exception& e) {
@@ -585,6 +618,7 @@ void TAnaF::PtsGirisGoster() {
 }
 
 void TAnaF::PtsGirisOnaylaExecute(bool Otomatik) {
+    ptsGirisListesiTazele();
     if (PanGIRIS->isHidden() || FPtsGirisKodu <= 0 || EditPlakaPtsGiris->text().trimmed().isEmpty())
         return;
     db::DataSet& q = D_Genel->PtsGiris_Q;
@@ -599,6 +633,7 @@ void TAnaF::PtsGirisOnaylaExecute(bool Otomatik) {
 }
 
 void TAnaF::EditPlakaPtsGirisKeyPress() {
+    ptsGirisListesiTazele();
     if (FPtsGirisKodu <= 0)
         return;
     const int kod = FPtsGirisKodu;
@@ -610,6 +645,7 @@ void TAnaF::EditPlakaPtsGirisKeyPress() {
 }
 
 void TAnaF::PtsGirisDuzenleExecute() {
+    ptsGirisListesiTazele();
     if (!D_Genel->PtsGiris_Q.active() || D_Genel->PtsGiris_Q.isEmpty())
         return;
     if (Formlar.PtsAracAraAc)
@@ -625,14 +661,65 @@ void TAnaF::PtsOtomatikGirisTimerAyar() {
     TimerOtomatikGiris->stop();
     TimerOtomatikGiris->setInterval(EditOtomatikOnaySure->value() * 1000);
     if (CheckBoxOtomatikOnay->isChecked() && AyarAcik(QStringLiteral("PTSKULLAN")))
-        TimerOtomatikGiris->start();
+        ptsOtomatikGirisPlanla(false);
+}
+
+std::int64_t TAnaF::ptsGirisOkunmaZamani(int Kod) {
+    // An entry first seen in the list (read before the program started, or
+    // by the list of another path) counts from then.
+    return ptsGirisOkunma_.emplace(Kod, monotonMs()).first->second;
+}
+
+void TAnaF::ptsOtomatikGirisPlanla(bool Tutuldu) {
+    TimerOtomatikGiris->stop();
+    if (!CheckBoxOtomatikOnay->isChecked() || !AyarAcik(QStringLiteral("PTSKULLAN")))
+        return;
+    const int gecikme = EditOtomatikOnaySure->value() * 1000;
+    int ms = gecikme;
+    if (Tutuldu)
+        ms = std::min(gecikme, kOtomatikOnayTekrarMs);
+    else if (FPtsGirisKodu > 0)
+        ms = int(std::clamp<std::int64_t>(ptsGirisOkunmaZamani(FPtsGirisKodu) + gecikme - monotonMs(), 0, gecikme));
+    TimerOtomatikGiris->setInterval(ms);
+    TimerOtomatikGiris->start();
+}
+
+void TAnaF::ptsGirisListesiIste() {
+    ptsGirisListesiEski_ = true;
+    if (ptsGirisListesiTimer_ && !ptsGirisListesiTimer_->isActive())
+        ptsGirisListesiTimer_->start();
+}
+
+void TAnaF::ptsGirisListesiTazele() {
+    if (!ptsGirisListesiEski_)
+        return;
+    ptsGirisListesiEski_ = false;
+    if (ptsGirisListesiTimer_)
+        ptsGirisListesiTimer_->stop();
+    const int onceki = FPtsGirisKodu;
+    D_Genel->PtsGirisYenile();
+    ptsGirisListesiDoldur();
+    // Entries no longer pending are forgotten.
+    db::DataSet& q = D_Genel->PtsGiris_Q;
+    std::set<int> bekleyen;
+    if (q.active()) {
+        const int alan = q.fieldByName(QStringLiteral("BLHRKKODU")).index();
+        for (int r = 0; r < q.recordCount(); ++r)
+            bekleyen.insert(q.fieldValue(r, alan).toInt());
+    }
+    std::erase_if(ptsGirisOkunma_, [&](const auto& k) { return !bekleyen.count(k.first); });
+    // Another entry on screen: the next tick is its own.
+    if (FPtsGirisKodu != onceki || !TimerOtomatikGiris->isActive())
+        ptsOtomatikGirisPlanla(false);
 }
 
 void TAnaF::TimerOtomatikGirisTimer() {
+    ptsGirisListesiTazele();
     TimerOtomatikGiris->stop();
     if (!CheckBoxOtomatikOnay->isChecked())
         return;
-    auto yenidenBaslat = qScopeGuard([this] { TimerOtomatikGiris->start(); });
+    bool tutuldu = true;
+    auto yenidenBaslat = qScopeGuard([this, &tutuldu] { ptsOtomatikGirisPlanla(tutuldu); });
     // Never while another window, a box or another entry or exit is open,
     // nor while the operator corrects the plate.
     if (FPtsGirisKodu <= 0 || QApplication::activeModalWidget() || AracIslemiSuruyor() || ptsGirisDuzeltiliyor_ ||
@@ -643,7 +730,15 @@ void TAnaF::TimerOtomatikGirisTimer() {
         return;
     if (!PtsIslem->OtomatikOnaylanir(FPtsGirisKodu))
         return;
+    const int kod = FPtsGirisKodu;
     PtsGirisOnaylaExecute(true);
+    // The entry behind it may already be due: the list is brought up to
+    // date and the next tick set for it. One still on screen (its dialog
+    // was cancelled) waits a whole delay again.
+    tutuldu = false;
+    ptsGirisListesiTazele();
+    if (FPtsGirisKodu == kod)
+        ptsGirisOkunma_[kod] = monotonMs();
 }
 
 // ---------------------------------------------------------------------------

@@ -694,6 +694,20 @@ private:
     void ptsSonPlakaKaydet(const QString& Plaka, bool Hemen);
     bool ptsSonPlakaBekliyor_ = false;
     void ptsGirisListesiDoldur();
+    // The pending list is reopened at most once per turn of the event loop:
+    // a request marks it stale, and whatever reads it (a confirmation, the
+    // timer, the vehicles window) brings it up to date first.
+    void ptsGirisListesiIste();
+    void ptsGirisListesiTazele();
+    bool ptsGirisListesiEski_ = false;
+    QTimer* ptsGirisListesiTimer_ = nullptr;
+    // When each pending entry of this workstation was read (monotonic ms):
+    // each one is confirmed automatically once its own delay has passed.
+    std::map<int, std::int64_t> ptsGirisOkunma_;
+    std::int64_t ptsGirisOkunmaZamani(int Kod);
+    // Sets the automatic confirmation's next tick: at the moment the entry
+    // on screen is due; soon again when a box or the operator held it.
+    void ptsOtomatikGirisPlanla(bool Tutuldu);
     void ptsKuyrukListesiDoldur();
     void ptsGirisRenkleri(bool Duzeltiliyor);
     bool ptsGirisDuzeltiliyor_ = false;

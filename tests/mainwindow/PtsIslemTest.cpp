@@ -14,6 +14,7 @@
 #include "tests/support/BosPort.h"
 #include "components/MvNotify.h"
 #include "components/NotifyU.h"
+#include "platform/db/Counters.h"
 #include "platform/db/DbError.h"
 
 #include <ibase.h>
@@ -21,6 +22,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QScopeGuard>
@@ -470,6 +472,68 @@ TEST_F(PtsIslemTest, TheTimerConfirmsUnlessTheOperatorIsCorrectingThePlate) {
     okuma(1, QStringLiteral("35 K 1000"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return tek(QStringLiteral("35 K 1000"))["ARACDURUM"] == "I"; }, 5000));
     EXPECT_EQ(komutlar(), (QStringList{"BARIYER||1|METCOM PTS", "BARIYER||1|METCOM PTS"}));
+}
+
+// Cars read faster than one a delay: each entry goes in one delay after its
+// own reading, not after the delays of all the cars ahead of it, and none
+// goes in before its own delay.
+TEST_F(PtsIslemTest, EachEntryIsConfirmedOneDelayAfterItsOwnReading) {
+    f->CheckBoxOtomatikOnay->setChecked(true);
+    f->EditOtomatikOnaySure->setValue(1);
+    QElapsedTimer saat;
+    saat.start();
+    std::vector<qint64> okundu, onaylandi;
+    const auto bekle = [&](int ms) {
+        const qint64 son = saat.elapsed() + ms;
+        while (saat.elapsed() < son) {
+            const qsizetype once = komutlar().size();
+            for (qsizetype i = once; i > qsizetype(onaylandi.size()); --i)
+                onaylandi.push_back(saat.elapsed());
+        }
+    };
+    for (int i = 1; i <= 4; ++i) {
+        okundu.push_back(saat.elapsed());
+        okuma(1, QStringLiteral("34 SIRA %1").arg(i));
+        bekle(250);
+    }
+    bekle(2500);
+    ASSERT_EQ(onaylandi.size(), 4u) << komutlar().join(" / ").toStdString();
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(onaylandi[i] - okundu[i], 900);
+        EXPECT_LE(onaylandi[i] - okundu[i], 1700);
+        EXPECT_EQ(tek(QStringLiteral("34 SIRA %1").arg(i + 1))["ARACDURUM"].toString(), "I");
+    }
+    EXPECT_EQ(f->GridPtsGiris->rowCount(), 0);
+}
+
+// Readings that arrive together (after a stall) are written one by one but
+// reopen the pending list once, not once each: the cost of the list does
+// not grow with the cars in a burst.
+TEST_F(PtsIslemTest, ABurstOfReadingsReopensThePendingListOnce) {
+    db::DataSet& liste = dm->PtsGiris_Q;
+    int acilis = 0;
+    const db::DataSet::Handler onceki = liste.afterOpen;
+    liste.afterOpen = [&](db::DataSetBase& d) {
+        ++acilis;
+        onceki(d);
+    };
+    const auto geriKoy = qScopeGuard([&] { liste.afterOpen = onceki; });
+    const db::CallCounts once = db::callCounts();
+    for (int i = 1; i <= 8; ++i) {
+        TClientPacket p;
+        p.Kind = 1;
+        p.CameraId = 1;
+        p.Plate = QStringLiteral("34 PT %1").arg(i);
+        ASSERT_TRUE(f->PtsBaglanti->PaketAktar(p, true));
+    }
+    isle();
+    const db::CallCounts is = db::callCounts() - once;
+    EXPECT_EQ(acilis, 1) << is.executes << " statements";
+    ASSERT_EQ(f->GridPtsGiris->rowCount(), 8);
+    EXPECT_EQ(f->EditPlakaPtsGiris->text(), "34 PT 1");
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(tek(QStringLiteral("34 PT %1").arg(i))["ARACDURUM"].toString(), "B");
 }
 
 TEST_F(PtsIslemTest, AnUnreadPlateGetsTheNextReceiptNumberWhenTheSettingSaysSo) {
