@@ -74,7 +74,9 @@ bool writeMarker(const QString& p, const QByteArray& content = {}) noexcept {
 // The databases a marker names (the whole set of a step on several
 // files), always with `database` itself.
 std::vector<QString> markedSet(const QString& marker, const QString& database) {
-    std::vector<QString> set{QString::fromStdString(std::filesystem::absolute(fsPath(database)).string())};
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(fsPath(database), ec);
+    std::vector<QString> set{ec ? database : QFile::decodeName(QByteArray::fromStdString(absolute.string()))};
     QFile f(marker);
     if (!f.open(QIODevice::ReadOnly))
         return set;
@@ -312,8 +314,8 @@ bool Services::recoverInterrupted(const QString& database) {
     // killed while mending finds the step unfinished again.
     for (const Aside& a : asides) {
         if (unfinished || !exists(a.database)) {
+            // The rename takes the place of a new file in one move.
             qWarning().noquote() << "Putting back the database set aside by an interrupted step:" << a.file;
-            removeFile(a.database);
             renameFile(a.file, a.database);
         } else {
             removeFile(a.file);
@@ -475,8 +477,11 @@ void Services::restoreAllInPlace(const std::vector<RestorePair>& pairs, const Li
     // anything is made: a program killed at any moment is mended at its
     // next start, every file together (see recoverInterrupted).
     QByteArray set;
-    for (const RestorePair& p : pairs)
-        set += QFile::encodeName(QString::fromStdString(std::filesystem::absolute(fsPath(p.database)).string())) + '\n';
+    for (const RestorePair& p : pairs) {
+        std::error_code ec;
+        const auto absolute = std::filesystem::absolute(fsPath(p.database), ec);
+        set += (ec ? QFile::encodeName(p.database) : QByteArray::fromStdString(absolute.string())) + '\n';
+    }
     std::vector<QString> markers;
     for (const RestorePair& p : pairs) {
         const QString m = shutdownMarker(p.database);

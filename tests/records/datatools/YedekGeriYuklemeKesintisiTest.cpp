@@ -149,7 +149,7 @@ TEST_P(YedekGeriYuklemeKesintisi, TheNextStartFindsEveryFileOnlineWithOneSideOfT
     for (const QString& d : kDosyalar)
         EXPECT_EQ(kapanisKipi(data + '/' + d), 0) << d.toStdString();
     EXPECT_EQ(sayilar(), c.yeniVeri ? yeniVeri : eskiVeri);
-    EXPECT_EQ(dosyalar(), kalanlar);
+    EXPECT_EQ(dosyalar().join(" ").toStdString(), kalanlar.join(" ").toStdString());
     QFile eski(data + "/VANDREL.FDB.eski");
     ASSERT_TRUE(eski.open(QIODevice::ReadOnly));
     EXPECT_EQ(eski.readAll(), QByteArray("önceki bir kurulumdan"));
@@ -163,7 +163,7 @@ TEST_P(YedekGeriYuklemeKesintisi, TheNextStartFindsEveryFileOnlineWithOneSideOfT
         ciftler.push_back({yedek + '/' + QString(d).replace(".FDB", ".IBK"), data + '/' + d});
     VeritabanlariniGeriYukle(servis, ciftler);
     EXPECT_EQ(sayilar(), yeniVeri);
-    EXPECT_EQ(dosyalar(), kalanlar);
+    EXPECT_EQ(dosyalar().join(" ").toStdString(), kalanlar.join(" ").toStdString());
     for (const QString& d : kDosyalar)
         EXPECT_EQ(kapanisKipi(data + '/' + d), 0) << d.toStdString();
 }
@@ -189,7 +189,7 @@ TEST_F(YedekGeriYuklemeKesintisi, ARestoreAfterAnInterruptedOneMendsTheSetFirst)
         ciftler.push_back({yedek + '/' + QString(d).replace(".FDB", ".IBK"), data + '/' + d});
     VeritabanlariniGeriYukle(servis, ciftler);
     EXPECT_EQ(sayilar(), yeniVeri);
-    EXPECT_EQ(dosyalar(), kalanlar);
+    EXPECT_EQ(dosyalar().join(" ").toStdString(), kalanlar.join(" ").toStdString());
     for (const QString& d : kDosyalar)
         EXPECT_EQ(kapanisKipi(data + '/' + d), 0) << d.toStdString();
     EXPECT_FALSE(a.KesintidenSonra());
