@@ -296,6 +296,10 @@ void VeritabanlariniGeriYukle(const db::ServiceParams& Parametreler,
                               const std::function<void(const QString&)>& Satir) {
     db::Services s(Parametreler);
     try {
+        // A restore cut off before (the program killed) is mended first.
+        for (const auto& c : Ciftler)
+            if (s.recoverInterrupted(c.database))
+                qWarning().noquote() << "A restore cut off earlier was mended:" << c.database;
         // Every backup goes into a new file first; the live files are
         // replaced only after all of them were restored, and only while
         // nobody else is attached: a restore of a folder is all or nothing.

@@ -12,8 +12,12 @@
 #include <QDebug>
 #include <QFile>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace db {
 
@@ -49,12 +53,78 @@ void renameFile(const QString& from, const QString& to) {
                       {}, 0, QStringLiteral("rename"));
 }
 
-// An empty marker file; a folder that cannot take it (a server's folder)
-// only loses the mending at the next start.
-void writeMarker(const QString& p) noexcept {
+// A marker file holding `content`; a folder that cannot take it (a
+// server's folder) only loses the mending at the next start. True when
+// written.
+bool writeMarker(const QString& p, const QByteArray& content = {}) noexcept {
     QFile f(p);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         qInfo().noquote() << "Shutdown marker not written:" << p << f.errorString();
+        return false;
+    }
+    if (!content.isEmpty() && f.write(content) != content.size()) {
+        qInfo().noquote() << "Shutdown marker not written:" << p << f.errorString();
+        f.close();
+        removeFile(p);
+        return false;
+    }
+    return true;
+}
+
+// The databases a marker names (the whole set of a step on several
+// files), always with `database` itself.
+std::vector<QString> markedSet(const QString& marker, const QString& database) {
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(fsPath(database), ec);
+    std::vector<QString> set{ec ? database : QFile::decodeName(QByteArray::fromStdString(absolute.string()))};
+    QFile f(marker);
+    if (!f.open(QIODevice::ReadOnly))
+        return set;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QString d = QFile::decodeName(line.trimmed());
+        if (!d.isEmpty() && std::find(set.begin(), set.end(), d) == set.end())
+            set.push_back(d);
+    }
+    return set;
+}
+
+// Change time of a file in nanoseconds (a rename sets it); -1 when missing.
+long long changeTime(const QString& p) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(p).constData(), &st) != 0)
+        return -1;
+    return static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+}
+
+long long modifyTime(const QString& p) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(p).constData(), &st) != 0)
+        return -1;
+    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+// The live file of `database` that a step set aside after its marker was
+// written (its newest ".eski" name); empty when there is none. An older
+// file of that name belongs to no interrupted step and is left alone.
+QString asideSince(const QString& database, long long markerTime) {
+    const std::filesystem::path p = fsPath(database);
+    const std::string prefix = p.filename().string() + ".eski";
+    QString newest;
+    long long newestTime = -1;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(p.parent_path(), ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.compare(0, prefix.size(), prefix) != 0 ||
+            n.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
+            continue;
+        const QString f = QFile::decodeName(QByteArray::fromStdString(e.path().string()));
+        const long long t = changeTime(f);
+        if (t >= markerTime && t > newestTime) {
+            newest = f;
+            newestTime = t;
+        }
+    }
+    return newest;
 }
 
 // A name beside `path` that no file has yet: path + suffix, then with a number.
@@ -189,13 +259,16 @@ void Services::shutdownDatabase(const QString& database, ShutdownMode mode) {
     // shutdown fails and the database stays as it was.
     req.addInt(isc_spb_prp_attachments_shutdown, 0);
     // The marker comes first: a program killed right after the shutdown
-    // still finds it at its next start.
-    writeMarker(shutdownMarker(database));
+    // still finds it at its next start. A marker the step wrote before
+    // (naming every file of the step) stays as it is.
+    const QString marker = shutdownMarker(database);
+    const bool wrote = !exists(marker) && writeMarker(marker);
     try {
         start(req.bytes());
         drain({});
     } catch (...) {
-        removeFile(shutdownMarker(database));
+        if (wrote)
+            removeFile(marker);
         throw;
     }
 }
@@ -218,46 +291,80 @@ bool Services::recoverInterrupted(const QString& database) {
     const QString marker = shutdownMarker(database);
     if (!exists(marker))
         return false;
-    if (!exists(database)) {
-        // Cut off between the two renames of replaceWith: the live file
-        // set aside is the newest of its ".eski" names.
-        const std::filesystem::path p = fsPath(database);
-        const std::string prefix = p.filename().string() + ".eski";
-        std::filesystem::path newest;
-        std::filesystem::file_time_type newestTime{};
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(p.parent_path(), ec)) {
-            const std::string n = e.path().filename().string();
-            if (n.compare(0, prefix.size(), prefix) != 0 ||
-                n.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
-                continue;
-            std::error_code tec;
-            const auto t = e.last_write_time(tec);
-            if (!tec && (newest.empty() || t > newestTime)) {
-                newest = e.path();
-                newestTime = t;
-            }
-        }
-        if (!newest.empty()) {
-            qWarning().noquote() << "Putting back the database set aside by an interrupted step:"
-                                 << QFile::decodeName(QByteArray::fromStdString(newest.string()));
-            renameFile(QFile::decodeName(QByteArray::fromStdString(newest.string())), database);
+    const long long since = modifyTime(marker);
+    // A step on several files is mended as a whole: while a replacement of
+    // any of them is still beside its live file, the step never reached
+    // its end and every file goes back to its old data; when none is left,
+    // every replacement took its place and only the old files go.
+    const std::vector<QString> set = markedSet(marker, database);
+    bool unfinished = false;
+    for (const QString& d : set)
+        unfinished = unfinished || exists(d + '2');
+    struct Aside {
+        QString database, file;
+    };
+    std::vector<Aside> asides;
+    for (const QString& d : set) {
+        const QString own = shutdownMarker(d);
+        const QString a = asideSince(d, exists(own) ? std::min(modifyTime(own), since) : since);
+        if (!a.isEmpty())
+            asides.push_back({d, a});
+    }
+    // The old files come back before any replacement goes: a program
+    // killed while mending finds the step unfinished again.
+    for (const Aside& a : asides) {
+        if (unfinished || !exists(a.database)) {
+            // The rename takes the place of a new file in one move.
+            qWarning().noquote() << "Putting back the database set aside by an interrupted step:" << a.file;
+            renameFile(a.file, a.database);
+        } else {
+            removeFile(a.file);
         }
     }
     // A replacement that was being restored never took the live file's place.
-    removeFile(database + '2');
-    if (exists(database)) {
+    for (const QString& d : set)
+        removeFile(d + '2');
+    std::optional<DbError> failed;
+    for (const QString& d : set) {
+        if (!exists(d)) {
+            removeFile(shutdownMarker(d));
+            continue;
+        }
         try {
-            bringOnline(database);
+            try {
+                bringOnline(d);
+            } catch (const DbError& e) {
+                // Online already (never shut, or a fresh file put in place):
+                // the check says whether it can be used.
+                qInfo().noquote() << "Bringing the database online after an interrupted step:" << d << e.message();
+                checkDatabase(d);
+            }
+            removeFile(shutdownMarker(d));
         } catch (const DbError& e) {
-            // Online already (the step had put a fresh file in place): the
-            // check below says whether it can be used.
-            qInfo().noquote() << "Bringing the database online after an interrupted step:" << e.message();
-            checkDatabase(database);
+            // Its marker stays for the next try.
+            if (!failed)
+                failed = e;
         }
     }
-    removeFile(marker);
+    if (failed)
+        throw *failed;
     return true;
+}
+
+QStringList Services::interruptedIn(const QString& folder) {
+    QStringList databases;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(fsPath(folder), ec)) {
+        const std::string n = e.path().filename().string();
+        static const std::string suffix = ".kapali";
+        if (n.size() <= 1 + suffix.size() || n[0] != '.' ||
+            n.compare(n.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        databases << QFile::decodeName(QByteArray::fromStdString(
+            (e.path().parent_path() / n.substr(1, n.size() - 1 - suffix.size())).string()));
+    }
+    databases.sort();
+    return databases;
 }
 
 QString Services::serverVersion() {
@@ -307,6 +414,7 @@ void Services::checkDatabase(const QString& database) const {
 void Services::replaceWith(const QString& fresh, const QString& database) {
     if (!exists(database)) {
         renameFile(fresh, database);
+        removeFile(shutdownMarker(database));
         return;
     }
     const QString aside = freeName(database, QStringLiteral(".eski"));
@@ -325,6 +433,10 @@ void Services::replaceWith(const QString& fresh, const QString& database) {
 void Services::restoreInPlace(const QString& backupFile, const QString& database, const LineSink& onLine) {
     const QString fresh = database + '2';
     bool shutDown = false;
+    // The marker comes before the new file: a program killed while it is
+    // restored finds it and removes the half-made file.
+    const QString marker = shutdownMarker(database);
+    const bool marked = !exists(marker) && writeMarker(marker);
     try {
         restore(backupFile, fresh, true, onLine);  // checks what it restored
         if (exists(database)) {
@@ -348,6 +460,8 @@ void Services::restoreInPlace(const QString& backupFile, const QString& database
                 bringOnline(database);
             } catch (const DbError&) {
             }
+        } else if (marked) {
+            removeFile(marker);
         }
         throw;
     }
@@ -358,19 +472,38 @@ void Services::restoreAllInPlace(const std::vector<RestorePair>& pairs, const Li
         restoreInPlace(pairs.front().backupFile, pairs.front().database, onLine);
         return;
     }
+    auto fileOf = [](const QString& d) { return QFile::decodeName(QByteArray::fromStdString(fsPath(d).filename().string())); };
+    // Every file of the step gets a marker naming the whole set before
+    // anything is made: a program killed at any moment is mended at its
+    // next start, every file together (see recoverInterrupted).
+    QByteArray set;
+    for (const RestorePair& p : pairs) {
+        std::error_code ec;
+        const auto absolute = std::filesystem::absolute(fsPath(p.database), ec);
+        set += (ec ? QFile::encodeName(p.database) : QByteArray::fromStdString(absolute.string())) + '\n';
+    }
+    std::vector<QString> markers;
+    for (const RestorePair& p : pairs) {
+        const QString m = shutdownMarker(p.database);
+        if (writeMarker(m, set))
+            markers.push_back(m);
+    }
     std::vector<QString> fresh;      // restored and checked, not yet in place
     std::vector<QString> offline;    // live databases shut down here
     std::vector<std::pair<QString, QString>> swapped;   // database, its old file set aside
     auto undo = [&] {
+        bool whole = true;
         // Back to the old files, newest swap first.
         for (auto it = swapped.rbegin(); it != swapped.rend(); ++it) {
             removeFile(it->first);
             if (!it->second.isEmpty()) {
                 std::error_code ec;
                 std::filesystem::rename(fsPath(it->second), fsPath(it->first), ec);
-                if (ec)
+                if (ec) {
+                    whole = false;
                     qWarning().noquote() << "Restore rollback could not put back" << it->first << ":"
                                          << QString::fromLocal8Bit(ec.message().c_str());
+                }
             }
         }
         for (const QString& f : fresh)
@@ -379,9 +512,14 @@ void Services::restoreAllInPlace(const std::vector<RestorePair>& pairs, const Li
             try {
                 bringOnline(d);
             } catch (const DbError& e) {
+                whole = false;
                 qWarning().noquote() << "Database could not be brought back online:" << d << e.message();
             }
         }
+        // What could not be undone is mended at the next start.
+        if (whole)
+            for (const QString& m : markers)
+                removeFile(m);
     };
     try {
         for (const RestorePair& p : pairs) {
@@ -392,6 +530,8 @@ void Services::restoreAllInPlace(const std::vector<RestorePair>& pairs, const Li
         for (const RestorePair& p : pairs) {
             if (!exists(p.database))
                 continue;
+            if (onLine)
+                onLine(QStringLiteral("Veritabanı kapatılıyor: ") + fileOf(p.database));
             try {
                 shutdownDatabase(p.database, ShutdownMode::Full);
                 offline.push_back(p.database);
@@ -402,6 +542,8 @@ void Services::restoreAllInPlace(const std::vector<RestorePair>& pairs, const Li
         }
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const QString& database = pairs[i].database;
+            if (onLine)
+                onLine(QStringLiteral("Yerine konuluyor: ") + fileOf(database));
             QString aside;
             if (exists(database)) {
                 aside = freeName(database, QStringLiteral(".eski"));
@@ -414,9 +556,16 @@ void Services::restoreAllInPlace(const std::vector<RestorePair>& pairs, const Li
         undo();
         throw;
     }
+    // Every new file is in place: from here on the step is done, and a
+    // program killed now only leaves old files that the next start removes.
     for (const auto& [database, aside] : swapped)
-        if (!aside.isEmpty())
+        if (!aside.isEmpty()) {
+            if (onLine)
+                onLine(QStringLiteral("Eski dosya siliniyor: ") + fileOf(database));
             removeFile(aside);
+        }
+    for (const QString& m : markers)
+        removeFile(m);
 }
 
 } // namespace db

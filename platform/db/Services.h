@@ -4,6 +4,7 @@
 // server ("host:service_mgr"). Every failure, of a call or of the service's
 // own work, throws DbError with the Firebird error codes.
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 #include <functional>
@@ -61,7 +62,11 @@ public:
     // The same for several databases as one step: every backup is restored
     // into its new file and checked first, then every live database is shut
     // down, and only then are all swapped in. Any failure on the way leaves
-    // every database as it was and throws.
+    // every database as it was and throws. Each file has a marker naming
+    // the whole set from the start to the end: a program killed at any
+    // moment leaves them for recoverInterrupted. Progress lines of its own
+    // ("Veritabanı kapatılıyor: ", "Yerine konuluyor: ", "Eski dosya
+    // siliniyor: " and the file name) go to onLine with the service's.
     void restoreAllInPlace(const std::vector<RestorePair>& pairs, const LineSink& onLine = {});
     // Shuts the database down without waiting: throws DbError (isc_shutfail)
     // when another attachment is open.
@@ -69,14 +74,20 @@ public:
     // recoverInterrupted) until it is brought online or replaced.
     void shutdownDatabase(const QString& database, ShutdownMode mode = ShutdownMode::Full);
     void bringOnline(const QString& database);
-    // After a step on `database` that was cut off between its shutdown and
-    // its end (the program killed): a live file renamed aside and not yet
-    // replaced is put back, a half-made replacement ("database" + "2") is
-    // removed, and the database is brought online. Does nothing when no
-    // step of this program left the file shut down (no marker). True when
-    // something was mended. Throws DbError when the database cannot be
-    // brought online; the marker then stays for the next try.
+    // After a step on `database` that was cut off between its start and
+    // its end (the program killed). A step on several files (a restore of
+    // a backup folder) is mended as a whole, every file its marker names:
+    // while a replacement ("database" + "2") of any of them is left, the
+    // step never reached its end, so every live file renamed aside comes
+    // back and the replacements are removed; when none is left, every new
+    // file is in place and only the old files set aside are removed. Then
+    // every file is brought online. Does nothing when no step of this
+    // program left a marker. True when something was mended. Throws
+    // DbError when a database cannot be brought online; its marker then
+    // stays for the next try.
     bool recoverInterrupted(const QString& database);
+    // The databases of a folder that have a marker of an interrupted step.
+    static QStringList interruptedIn(const QString& folder);
     // The marker a shut-down local file has beside it.
     static QString shutdownMarker(const QString& database);
     QString serverVersion();

@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace {
@@ -111,8 +112,22 @@ QStringList TVeriArsivi::Dosyalar() const {
 bool TVeriArsivi::KesintidenSonra() {
     bool onarildi = false;
     if (!Veritabani.isEmpty()) {
+        // Every database of the data folder that a step left shut or half
+        // replaced: the main one and the picture databases of a restore.
         db::Services s(Servis);
-        onarildi = s.recoverInterrupted(Veritabani);
+        std::optional<db::DbError> hata;
+        for (const QString& vt : db::Services::interruptedIn(QFileInfo(Veritabani).absolutePath())) {
+            try {
+                onarildi = s.recoverInterrupted(vt) || onarildi;
+            } catch (const db::DbError& e) {
+                qWarning().noquote() << "Database could not be mended after an interrupted step:" << vt
+                                     << e.message();
+                if (!hata)
+                    hata = e;
+            }
+        }
+        if (hata)
+            throw *hata;
     }
     if (!QFileInfo(Klasor).isDir())
         return onarildi;

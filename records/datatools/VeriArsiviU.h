@@ -76,10 +76,12 @@ public:
     // engine cannot open, is taken over from its backup "VANDREL.FBK" (or
     // ".GBK") in the same folder. Returns the archive of the data replaced.
     QString Devral(const QString& KaynakKlasor);
-    // After a step of this class that was cut off (the program killed at
-    // any moment of it): the live database is put back where it was set
-    // aside and brought online, and the half-made files of the archive
-    // folder are removed. Every step runs it first; the program runs it at
+    // After a step of this class or a restore of backups that was cut off
+    // (the program killed at any moment of it): every database of the
+    // main database's folder that the step shut down or replaced is put
+    // back where it was set aside (or its replacement kept, when every
+    // file of the step had taken its place) and brought online, and the
+    // half-made files of the data and archive folders are removed. Every step runs it first; the program runs it at
     // the start of a session on the workstation that holds the database.
     // True when something was mended.
     bool KesintidenSonra();

@@ -5,10 +5,15 @@
 //   kesilen_veri_araci ADIM VERITABANI KLASOR KESME_METNI[#N]
 //
 // With #N the process dies at the Nth such line.
-// ADIM: "temizle" (a new period emptying every group) or "geriyukle" (the
-// first archive of KLASOR put back). Ends with 0 when the step ran to its
+// ADIM: "temizle" (a new period emptying every group), "geriyukle" (the
+// first archive of KLASOR put back) or "yedek" (the backup folder KLASOR,
+// every ".IBK" in it, restored over the ".FDB" files of VERITABANI's folder). Ends with 0 when the step ran to its
 // end without meeting the text, 2 on an error of the step.
+#include "data/MVIBYedek.h"
 #include "records/datatools/VeriArsiviU.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -43,6 +48,14 @@ int main(int argc, char** argv) {
             arsiv.Temizle({1, 2, 3, 4, 5, 6, 7});
         else if (a[1] == QLatin1String("geriyukle"))
             arsiv.GeriYukle(arsiv.Dosyalar().value(0));
+        else if (a[1] == QLatin1String("yedek")) {
+            std::vector<db::RestorePair> ciftler;
+            const QDir klasor(a[3]);
+            for (const QString& ibk : klasor.entryList({QStringLiteral("*.IBK")}, QDir::Files, QDir::Name))
+                ciftler.push_back({klasor.filePath(ibk), QFileInfo(a[2]).dir().filePath(
+                                                             QFileInfo(ibk).completeBaseName() + ".FDB")});
+            VeritabanlariniGeriYukle(arsiv.Servis, ciftler, arsiv.Durum);
+        }
         else
             return 64;
     } catch (const std::exception& e) {
