@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Services.h"
 #include "tests/data/VeritabaniIcerigi.h"
+#include "tests/support/KapanisKipi.h"
 #include "tests/support/SqlSatir.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TempProgram.h"
@@ -34,20 +35,6 @@ std::vector<int> sayilar(const QString& Yol) {
         n.push_back(sqlSatirlar(vt, "SELECT COUNT(*) N FROM " + t).front().at("N").toInt());
     vt.disconnect();
     return n;
-}
-
-// The database's shutdown mode (0: online); -1 when it cannot be attached.
-int kapanisKipi(const QString& Yol) {
-    try {
-        db::Database vt;
-        vt.setParams(embeddedParams(Yol));
-        vt.connect();
-        const int kip = sqlSatirlar(vt, "SELECT MON$SHUTDOWN_MODE K FROM MON$DATABASE").front().at("K").toInt();
-        vt.disconnect();
-        return kip;
-    } catch (const db::DbError&) {
-        return -1;
-    }
 }
 
 struct Kesinti {

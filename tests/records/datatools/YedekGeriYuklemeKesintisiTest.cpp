@@ -11,6 +11,7 @@
 #include "platform/db/Services.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "tests/support/KapanisKipi.h"
 #include "tests/support/SqlSatir.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TempProgram.h"
@@ -30,20 +31,6 @@ const QStringList kDosyalar = {"PLAKA_2026_01.FDB", "PLAKA_2026_02.FDB", "VANDRE
 
 // The table that tells old data from new in each file.
 QString tablo(const QString& Dosya) { return Dosya == "VANDREL.FDB" ? "ABONE" : "RESIM"; }
-
-// The database's shutdown mode (0: online); -1 when it cannot be attached.
-int kapanisKipi(const QString& Yol) {
-    try {
-        db::Database vt;
-        vt.setParams(embeddedParams(Yol));
-        vt.connect();
-        const int kip = sqlSatirlar(vt, "SELECT MON$SHUTDOWN_MODE K FROM MON$DATABASE").front().at("K").toInt();
-        vt.disconnect();
-        return kip;
-    } catch (const db::DbError&) {
-        return -1;
-    }
-}
 
 struct Kesinti {
     const char* ad;
