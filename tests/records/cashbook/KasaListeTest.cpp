@@ -19,6 +19,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "tests/support/SqlSatir.h"
 #include "tests/records/movements/HareketSatirlari.h"
+#include "tests/support/ListelenenKodlar.h"
 
 #include <gtest/gtest.h>
 
@@ -58,15 +59,7 @@ protected:
     }
     void TearDown() override { GunlukKasaRaporu = false; }
 
-    std::set<int> listelenen() {
-        std::set<int> s;
-        db::DataSet& q = dm->KasaHrAra_Ds;
-        q.fetchAll();
-        const int c = q.fieldByName(QStringLiteral("BLHRKKODU")).index();
-        for (int r = 0; r < q.recordCount(); ++r)
-            s.insert(static_cast<int>(q.fieldValue(r, c).toDouble()));
-        return s;
-    }
+    std::set<int> listelenen() { return testsupport::listelenenKodlar(dm->KasaHrAra_Ds); }
 
     ConnectedDataModule dm;
     ui::ScriptedResponder kutular;

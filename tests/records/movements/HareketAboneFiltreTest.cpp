@@ -11,6 +11,7 @@
 #include "records/movements/F_HareketU.h"
 #include "tests/support/DataModuleFixture.h"
 #include "tests/support/SqlSatir.h"
+#include "tests/support/ListelenenKodlar.h"
 
 #include <gtest/gtest.h>
 
@@ -84,15 +85,7 @@ protected:
                           {"PESIN", 0}});
     }
 
-    std::set<int> listelenen() {
-        std::set<int> s;
-        db::DataSet& q = dm->HareketAra_Ds;
-        q.fetchAll();
-        const int c = q.fieldByName(QStringLiteral("BLHRKKODU")).index();
-        for (int r = 0; r < q.recordCount(); ++r)
-            s.insert(static_cast<int>(q.fieldValue(r, c).toDouble()));
-        return s;
-    }
+    std::set<int> listelenen() { return testsupport::listelenenKodlar(dm->HareketAra_Ds); }
 
     ConnectedDataModule dm;
     ui::ScriptedResponder kutular;

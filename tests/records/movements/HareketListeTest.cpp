@@ -12,6 +12,7 @@
 #include "platform/ui/MessageService.h"
 #include "records/movements/F_HareketU.h"
 #include "tests/records/movements/HareketSatirlari.h"
+#include "tests/support/ListelenenKodlar.h"
 
 #include <gtest/gtest.h>
 
@@ -54,15 +55,7 @@ protected:
         PesinCalisma = false;
     }
 
-    std::set<int> listelenen() {
-        std::set<int> s;
-        db::DataSet& q = dm->HareketAra_Ds;
-        q.fetchAll();
-        const int c = q.fieldByName(QStringLiteral("BLHRKKODU")).index();
-        for (int r = 0; r < q.recordCount(); ++r)
-            s.insert(static_cast<int>(q.fieldValue(r, c).toDouble()));
-        return s;
-    }
+    std::set<int> listelenen() { return testsupport::listelenenKodlar(dm->HareketAra_Ds); }
 
     ConnectedDataModule dm;
     ui::ScriptedResponder kutular;
