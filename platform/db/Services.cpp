@@ -10,12 +10,14 @@
 #include <ibase.h>
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -186,7 +188,37 @@ void Services::start(const QByteArray& request) {
     attach();
     ISC_STATUS status[20];
     isc_service_start(status, &handle_, nullptr, static_cast<unsigned short>(request.size()), request.constData());
-    check(sv(status), QStringLiteral("service start"));
+    if (status[0] == 1 && status[1] == isc_svc_in_use) {
+        // The previous action of this attachment is still ending; what it
+        // reports now was its own and is not this action's.
+        waitUntilEnded(false);
+        isc_service_start(status, &handle_, nullptr, static_cast<unsigned short>(request.size()),
+                          request.constData());
+    }
+    if (status[0] == 1 && status[1]) {
+        // Refused: a service that began all the same ends before the next.
+        waitUntilEnded(false);
+        check(sv(status), QStringLiteral("service start"));
+    }
+}
+
+void Services::waitUntilEnded(bool reportErrors) {
+    const char items[] = {isc_info_svc_running};
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        char buf[16] = {};
+        ISC_STATUS status[20];
+        isc_service_query(status, &handle_, nullptr, 0, nullptr, sizeof items, items, sizeof buf, buf);
+        const bool failed = status[0] == 1 && status[1];
+        if (failed && reportErrors)
+            check(sv(status), QStringLiteral("service query"));
+        // A manager that does not tell is taken at its word that the
+        // output has ended.
+        if ((!failed && (buf[0] != isc_info_svc_running || isc_vax_integer(buf + 1, 4) == 0)) || t.elapsed() > 60000)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void Services::drain(const LineSink& onLine) {
@@ -198,7 +230,12 @@ void Services::drain(const LineSink& onLine) {
         ISC_STATUS status[20];
         isc_service_query(status, &handle_, nullptr, 0, nullptr, sizeof items, items,
                           static_cast<unsigned short>(buf.size()), buf.data());
-        check(sv(status), QStringLiteral("service query"));
+        if (status[0] == 1 && status[1]) {
+            // The service failed: it ends before the error is told, so that
+            // the next action of this attachment is not refused as busy.
+            waitUntilEnded(false);
+            check(sv(status), QStringLiteral("service query"));
+        }
         const char* p = buf.data();
         if (*p != isc_info_svc_line)
             throw DbError(QStringLiteral("unexpected answer of the services manager"), {}, 0,
@@ -206,8 +243,10 @@ void Services::drain(const LineSink& onLine) {
         ++p;
         const unsigned len = readLength(p);
         p += 2;
-        if (len == 0)
+        if (len == 0) {
+            waitUntilEnded(true);
             return;
+        }
         if (onLine)
             onLine(QString::fromLocal8Bit(p, static_cast<qsizetype>(len)));
     }

@@ -108,7 +108,13 @@ public:
 private:
     void start(const QByteArray& request);
     // Reads the service's output until it ends; throws when it failed.
+    // Returns once the service's thread has ended too.
     void drain(const LineSink& onLine);
+    // Waits until no service runs on this attachment any more (at most a
+    // minute): the last line of output comes before the service has let go
+    // of its database. With reportErrors an error the manager reports
+    // meanwhile is thrown; else it belongs to an action already told.
+    void waitUntilEnded(bool reportErrors);
 
     ServiceParams params_;
     unsigned int handle_ = 0;

@@ -185,6 +185,45 @@ TEST_F(DbServices, ShutdownIsRefusedWhileAnotherAttachmentIsOpen) {
     EXPECT_EQ(scalarOf(t.path(), "SELECT COUNT(*) FROM K").toInt(), 3);
 }
 
+// The last line of a service's output, or its error, comes before the
+// service has let go of its database: each call returns only once it has,
+// so that the next action on the same manager is neither refused as busy,
+// nor told the error of the one before, nor finds the database still in use
+// (a shutdown that waits for no attachment).
+TEST_F(DbServices, EveryActionHasLetGoOfItsDatabaseWhenItReturns) {
+    t.db().disconnect();
+    // A database of an earlier on-disk structure: its backup fails.
+    const QString eski = t.dir().file("ESKI.FDB");
+    {
+        db::Services s(localServices());
+        s.restore(backupFile, eski, false);
+    }
+    {
+        QFile f(eski);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(18));   // the header's structure version
+        const char ods11[] = {0x0B, char(0x80)};
+        ASSERT_EQ(f.write(ods11, 2), 2);
+    }
+    db::Services s(localServices());
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        try {
+            s.backup(eski, t.dir().file("ESKI.FBK"));
+            ADD_FAILURE() << "the backup of an earlier structure succeeded";
+        } catch (const db::DbError& e) {
+            ASSERT_TRUE(e.hasCode(isc_wrong_ods)) << e.message().toStdString();
+        }
+        ASSERT_NO_THROW(s.backup(t.path(), t.dir().file("ARDISIK.FBK")));
+        ASSERT_NO_THROW(s.shutdownDatabase(t.path()));
+        ASSERT_NO_THROW(s.bringOnline(t.path()));
+        ASSERT_NO_THROW(s.restore(t.dir().file("ARDISIK.FBK"), t.dir().file("ARDISIK.FDB"), true));
+        ASSERT_NO_THROW(s.shutdownDatabase(t.dir().file("ARDISIK.FDB")));
+        ASSERT_NO_THROW(s.bringOnline(t.dir().file("ARDISIK.FDB")));
+    }
+    EXPECT_EQ(scalarOf(t.path(), "SELECT COUNT(*) FROM L").toInt(), 3000);
+}
+
 TEST_F(DbServices, SingleShutdownLetsTheBackupThroughButNoOtherAttachment) {
     t.db().disconnect();
     db::Services s(localServices());

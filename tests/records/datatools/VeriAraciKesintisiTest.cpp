@@ -77,6 +77,13 @@ protected:
     void kes(const QString& adim, const QString& metin) {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The killed process keeps its engine's lock files apart: killed
+        // while the engine held a mutex of those files, it would leave it
+        // held for every later attachment that shares them. It never has a
+        // file open at the same time as this process.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("FIREBIRD_LOCK", dir.file("kilit-kesilen"));
+        p.setProcessEnvironment(env);
         p.start(QStringLiteral(KESILEN_VERI_ARACI), {adim, yol, a.Klasor, metin});
         ASSERT_TRUE(p.waitForStarted(20000));
         ASSERT_TRUE(p.waitForFinished(120000));
