@@ -21,14 +21,14 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
-class TAnaF;
+class TKayitPenceresi;
 class TMvStorage;
 
 class TK_OzelAyarlarF : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TK_OzelAyarlarF(TAnaF& AnaF, QWidget* parent = nullptr);
+    explicit TK_OzelAyarlarF(TKayitPenceresi& AnaPencere, QWidget* parent = nullptr);
     ~TK_OzelAyarlarF() override;
 
     // How a key is written: "True"/"False", "1"/"0", an item index or a
@@ -153,7 +153,7 @@ private:
     void olustur();
     void bagla(const QString& Anahtar, Bicim Tur, QWidget* Kontrol, QButtonGroup* Grup = nullptr);
     void yaziciListesi(QComboBox* Combo);
-    TAnaF& anaF_;
+    TKayitPenceresi& anaF_;
     TMvStorage& ayar_;
     std::vector<Baglanti> baglantilar_;
 };

@@ -7,7 +7,7 @@
 #include "components/MvDBCustomEdit.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
@@ -58,12 +58,12 @@ void TarifeKademeleriniDuzenle(db::DataSetBase& ds) {
     yaz(ds, "GUN4_1", tamsayi(ds, "GUN4") + 1);
 }
 
-TK_TarifeF::TK_TarifeF(TAnaF& AnaF, QWidget* Ust)
+TK_TarifeF::TK_TarifeF(TKayitPenceresi& AnaPencere, QWidget* Ust)
     : QDialog(Ust),
       Tarife_Tr(D_Genel->Vandrel_DB),
       Tarife_DS(D_Genel->Vandrel_DB, Tarife_Tr, QStringLiteral("Tarife_DS")),
       AyarUcret_DS(D_Genel->Vandrel_DB, Tarife_Tr, QStringLiteral("AyarUcret_DS")),
-      anaF_(AnaF) {
+      anaF_(AnaPencere) {
     setObjectName(QStringLiteral("K_TarifeF"));
     setWindowTitle(QStringLiteral("Tarife Tanımları"));
 
@@ -516,8 +516,8 @@ void TK_TarifeF::Tarife_DSAfterPost(Ds& ds) {
     if (D_Genel->TarifeListesiDoldur)
         D_Genel->TarifeListesiDoldur();
     if (onceki == 0 || !anaF_.UcretTuruSec(onceki)) {
-        if (QComboBox* c = anaF_.ComboUCRET; c && c->count() > 0)
-            c->setCurrentIndex(0);
+        if (!anaF_.UcretTuruAdlari().isEmpty())
+            anaF_.UcretTuruIndeksiSec(0);
     }
     SureBirimiEtiketle();
     GorunumAyarla();

@@ -6,8 +6,9 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/GenelForm.h"
+#include "data/OturumU.h"
 #include "data/PlakaResimU.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "vehicleflow/AracIslemU.h"
 #include "records/payment/K_OdemeU.h"
 #include "platform/db/Statement.h"
@@ -255,9 +256,9 @@ TAracAraSorgusu AracAraSorgusuOlustur(const TAracAraFiltre& f) {
 
 // ---------------------------------------------------------------------------
 
-TA_AracAraF::TA_AracAraF(TAnaF& AnaF, QWidget* Ust)
+TA_AracAraF::TA_AracAraF(TKayitPenceresi& AnaPencere, QWidget* Ust)
     : QDialog(Ust), HareketAra_Ds(D_Genel->Vandrel_DB, D_Genel->Vandrel_Tr, QStringLiteral("HareketAra_Ds")),
-      anaF_(AnaF) {
+      anaF_(AnaPencere) {
     setObjectName(QStringLiteral("A_AracAraF"));
     HareketAra_Ds.setSelectSql(AracAraSorgusuOlustur({}).Sql);
     HareketAra_Ds.setReadOnly(true);
@@ -476,10 +477,10 @@ TA_AracAraF::TA_AracAraF(TAnaF& AnaF, QWidget* Ust)
     PopupGrid->addMenu(PopupEkUcret);
     connect(PopupGrid->addAction(QStringLiteral("İptal")), &QAction::triggered, this,
             [this] { ui::runGuarded([this] { ButtonIptalClick(); }); });
-    if (anaF_.PopupMenu1) {
+    if (anaF_.GridMenusu()) {
         PopupGrid->addSeparator();
         // Copies of the main window's grid menu, acting on this grid.
-        for (QAction* a : anaF_.PopupMenu1->actions()) {
+        for (QAction* a : anaF_.GridMenusu()->actions()) {
             if (a->isSeparator()) {
                 PopupGrid->addSeparator();
                 continue;
@@ -487,7 +488,7 @@ TA_AracAraF::TA_AracAraF(TAnaF& AnaF, QWidget* Ust)
             QAction* k = PopupGrid->addAction(a->icon(), a->text());
             QPointer<QAction> asil(a);
             connect(k, &QAction::triggered, this, [this, asil] {
-                anaF_.GridMenusuGridi = DBGrid1;
+                anaF_.GridMenusuHedefi(DBGrid1);
                 if (asil)
                     asil->trigger();
             });
@@ -495,7 +496,7 @@ TA_AracAraF::TA_AracAraF(TAnaF& AnaF, QWidget* Ust)
     }
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        anaF_.GridMenusuGridi = DBGrid1;
+        anaF_.GridMenusuHedefi(DBGrid1);
         PopupGrid->popup(DBGrid1->viewport()->mapToGlobal(p));
     });
 
@@ -624,7 +625,7 @@ void TA_AracAraF::satirDegisti() {
     ImagePtsGiris->clear();
     ImagePtsCikis->clear();
     if (dolu && sayi(HareketAra_Ds, "BLHRKKODU") > 0) {
-        if (TPlakaResim* r = anaF_.PlakaResim.get()) {
+        if (TPlakaResim* r = anaF_.PlakaResimleri()) {
             r->PlakaResmiGoster(HareketAra_Ds, ImagePtsGiris, QString(), QStringLiteral("G"));
             r->PlakaResmiGoster(HareketAra_Ds, ImagePtsCikis, QString(), QStringLiteral("C"));
         }
@@ -659,7 +660,7 @@ bool TA_AracAraF::secileniAc(const char* Yetki) {
 }
 
 void TA_AracAraF::IslemSonrasi() {
-    if (anaF_.AyarAcik(QStringLiteral("PARKIMDAKIARACLAR_ISLEMSONUNDAKAPAT"))) {
+    if (ProgramOturumu().AyarAcik(QStringLiteral("PARKIMDAKIARACLAR_ISLEMSONUNDAKAPAT"))) {
         close();
         return;
     }
@@ -687,9 +688,7 @@ void TA_AracAraF::ButtonCikisClick() {
     }
     // The exit runs as the operator's Enter in the main window's plate box:
     // the same checks, the payment screen, the barrier and the receipt.
-    anaF_.EditPlaka->setText(plaka);
-    QChar tus(13);
-    anaF_.EditPlakaKeyPress(anaF_.EditPlaka, tus);
+    anaF_.PlakaIleIslemYap(plaka);
     anaF_.GirisPaneliTemizle();
     IslemSonrasi();
 }
@@ -853,8 +852,8 @@ void TA_AracAraF::done(int Sonuc) {
     QDialog::done(Sonuc);
 }
 
-void AracAraGoster(TAnaF& AnaF, bool PtsModu, int TekKayitKodu) {
-    auto* f = new TA_AracAraF(AnaF, &AnaF);
+void AracAraGoster(TKayitPenceresi& AnaPencere, bool PtsModu, int TekKayitKodu) {
+    auto* f = new TA_AracAraF(AnaPencere, AnaPencere.Pencere());
     auto sil = qScopeGuard([f] { delete f; });
     f->IslemModu = true;
     f->PtsModu = PtsModu;
