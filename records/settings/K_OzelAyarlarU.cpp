@@ -148,7 +148,7 @@ bool TK_OzelAyarlarF::DogruMu(const QString& Deger) {
 }
 
 TK_OzelAyarlarF::TK_OzelAyarlarF(TKayitPenceresi& AnaPencere, QWidget* parent)
-    : QDialog(parent), anaF_(AnaPencere), ayar_(ProgramOturumu().FsAyar) {
+    : QDialog(parent), pencere_(AnaPencere), ayar_(ProgramOturumu().FsAyar) {
     setObjectName(QStringLiteral("K_OzelAyarlarF"));
     // Create: the main window's caption, the first page.
     setWindowTitle(AnaPencere.Pencere()->windowTitle());
@@ -685,7 +685,7 @@ void TK_OzelAyarlarF::KaydetClick() {
     ayar_.SaveValues();
     // The devices and displays follow at once; each reports its own failure
     // and the others are still set up.
-    TKayitPenceresi& a = anaF_;
+    TKayitPenceresi& a = pencere_;
     ui::runGuarded([&a] { a.PtsAyarla(); });
     ui::runGuarded([&a] { a.PtsComAc(); });
     ui::runGuarded([&a] { a.KapasiteLedAc(); });
@@ -702,6 +702,6 @@ void TK_OzelAyarlarF::SeriPortAyarla(const QString& DosyaAdi) {
 }
 
 void TK_OzelAyarlarF::BelgeAyarla(const QString& AyarDosyasi, const QString& VarsayilanDizayn) {
-    if (anaF_.RaporKancalari().AyarlariniGoster)
-        anaF_.RaporKancalari().AyarlariniGoster(IniDizini() + AyarDosyasi, DefDizaynDizini() + VarsayilanDizayn);
+    if (pencere_.RaporKancalari().AyarlariniGoster)
+        pencere_.RaporKancalari().AyarlariniGoster(IniDizini() + AyarDosyasi, DefDizaynDizini() + VarsayilanDizayn);
 }

@@ -2,9 +2,9 @@
 // The station settings of this workstation ("Bilgisayara Özel Ayarlar"):
 // plate recognition, the barrier controller's lanes, the card reader, the
 // customer and capacity screens and LED displays, the view options and the
-// ticket and receipt printers. The form edits the main window's store
-// FsAyar ("vandrelayar.Ini"); "Kaydet" writes it and sets the devices and
-// displays up again at once.
+// ticket and receipt printers. The form edits the session's store FsAyar
+// ("vandrelayar.Ini"); "Kaydet" writes it and has the main window set the
+// devices and displays up again at once.
 #include <QDialog>
 #include <QString>
 
@@ -153,7 +153,7 @@ private:
     void olustur();
     void bagla(const QString& Anahtar, Bicim Tur, QWidget* Kontrol, QButtonGroup* Grup = nullptr);
     void yaziciListesi(QComboBox* Combo);
-    TKayitPenceresi& anaF_;
+    TKayitPenceresi& pencere_;
     TMvStorage& ayar_;
     std::vector<Baglanti> baglantilar_;
 };

@@ -69,7 +69,7 @@ struct TK_PrgAyarF::Gozlemci : db::DataSetObserver {
     TK_PrgAyarF& form;
 };
 
-TK_PrgAyarF::TK_PrgAyarF(TKayitPenceresi& AnaPencere, QWidget* parent) : QDialog(parent), anaF_(AnaPencere) {
+TK_PrgAyarF::TK_PrgAyarF(TKayitPenceresi& AnaPencere, QWidget* parent) : QDialog(parent), pencere_(AnaPencere) {
     setObjectName(QStringLiteral("K_PrgAyarF"));
     setWindowTitle(QStringLiteral("Program Ayarları"));
     olustur();
@@ -79,7 +79,7 @@ TK_PrgAyarF::TK_PrgAyarF(TKayitPenceresi& AnaPencere, QWidget* parent) : QDialog
         return ok ? std::optional<QString>(s) : std::nullopt;
     };
     RenkSor = [this](const QColor& Ilk) { return QColorDialog::getColor(Ilk, this); };
-    YedekAl = [this] { anaF_.YedeklemeClick(); };
+    YedekAl = [this] { pencere_.YedeklemeClick(); };
     TAcikKart kart;
     kart.Form = this;
     kart.AlanKontrolu = [this](const QString& Alan) { return AlanKontrolu(Alan); };
@@ -445,7 +445,7 @@ void TK_PrgAyarF::olustur() {
     connect(ToolButtonKapat, &QToolButton::clicked, this, &QWidget::close);
     connect(ToolButtonTarife, &QToolButton::clicked, this, [this] {
         ui::runGuarded([this] {
-            anaF_.FormAc(QStringLiteral("TK_TarifeF"));
+            pencere_.FormAc(QStringLiteral("TK_TarifeF"));
             tarifeleriDoldur();
         });
     });
@@ -479,7 +479,7 @@ void TK_PrgAyarF::showEvent(QShowEvent* e) {
 
 void TK_PrgAyarF::FormShow() {
     TD_Genel& v = vm();
-    anaF_.FormAyar(this, nullptr, -1);
+    pencere_.FormAyar(this, nullptr, -1);
     SayfaSec(QString::fromUtf8(kSayfalar[0]));
     if (!v.Ayar_Ds.active())
         v.Ayar_Ds.open();
@@ -601,7 +601,7 @@ void TK_PrgAyarF::fisNoGoster() {
 
 void TK_PrgAyarF::FisNoDegistirClick() {
     const std::optional<QString> s =
-        GirdiSor(anaF_.Pencere()->windowTitle(), QStringLiteral("Yeni Fiş no yu giriniz"), EditFisNo->text());
+        GirdiSor(pencere_.Pencere()->windowTitle(), QStringLiteral("Yeni Fiş no yu giriniz"), EditFisNo->text());
     if (!s)
         return;
     bool ok = false;
@@ -688,7 +688,7 @@ void TK_PrgAyarF::RenkSecClick(QPushButton* Kutu) {
     s.WriteValue(QStringLiteral("DOLULUKRENKARKA"), ColorToString(fromQColor(renkler_[ShapeBos])));
     s.WriteValue(QStringLiteral("DOLULUKRENKON"), ColorToString(fromQColor(renkler_[ShapeDolu])));
     s.WriteValue(QStringLiteral("DOLULUKYAZI"), ColorToString(fromQColor(renkler_[ShapeYazi])));
-    anaF_.DolulukRenkleriAyarla();
+    pencere_.DolulukRenkleriAyarla();
 }
 
 // ---------------------------------------------------------------- warnings
@@ -767,8 +767,8 @@ bool TK_PrgAyarF::FormClose() {
     OtomatikCalistir(QCoreApplication::applicationFilePath(), QStringLiteral("Mordaven VANDREL"),
                      CheckBoxOtomatikBaslat->isChecked());
     s.SaveValues();
-    anaF_.PesinCalismaAyarla();
-    anaF_.DolulukGuncelle();
+    pencere_.PesinCalismaAyarla();
+    pencere_.DolulukGuncelle();
     return true;
 }
 

@@ -121,7 +121,7 @@ private:
     void fisNoGoster();
     void tarifeleriDoldur();
     void durumlariAyarla();
-    TKayitPenceresi& anaF_;
+    TKayitPenceresi& pencere_;
     // Follows the row's state: "Kaydet" and "Vazgeç" while it is edited.
     struct Gozlemci;
     std::unique_ptr<Gozlemci> gozlemci_;

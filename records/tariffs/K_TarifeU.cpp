@@ -63,7 +63,7 @@ TK_TarifeF::TK_TarifeF(TKayitPenceresi& AnaPencere, QWidget* Ust)
       Tarife_Tr(D_Genel->Vandrel_DB),
       Tarife_DS(D_Genel->Vandrel_DB, Tarife_Tr, QStringLiteral("Tarife_DS")),
       AyarUcret_DS(D_Genel->Vandrel_DB, Tarife_Tr, QStringLiteral("AyarUcret_DS")),
-      anaF_(AnaPencere) {
+      pencere_(AnaPencere) {
     setObjectName(QStringLiteral("K_TarifeF"));
     setWindowTitle(QStringLiteral("Tarife Tanımları"));
 
@@ -281,7 +281,7 @@ TK_TarifeF::TK_TarifeF(TKayitPenceresi& AnaPencere, QWidget* Ust)
     resize(1100, 700);
 
     ParaFormatlariniAyarla();
-    anaF_.FormAyar(this, nullptr, 14);
+    pencere_.FormAyar(this, nullptr, 14);
     setWindowTitle(QStringLiteral("Tarife Tanımları"));
     MGenelBilgi.open();
     MGenelBilgi.append();
@@ -512,12 +512,12 @@ void TK_TarifeF::Tarife_DSAfterPost(Ds& ds) {
             throw;
         }
     }
-    const double onceki = anaF_.SeciliUcretKodu();
+    const double onceki = pencere_.SeciliUcretKodu();
     if (D_Genel->TarifeListesiDoldur)
         D_Genel->TarifeListesiDoldur();
-    if (onceki == 0 || !anaF_.UcretTuruSec(onceki)) {
-        if (!anaF_.UcretTuruAdlari().isEmpty())
-            anaF_.UcretTuruIndeksiSec(0);
+    if (onceki == 0 || !pencere_.UcretTuruSec(onceki)) {
+        if (!pencere_.UcretTuruAdlari().isEmpty())
+            pencere_.UcretTuruIndeksiSec(0);
     }
     SureBirimiEtiketle();
     GorunumAyarla();

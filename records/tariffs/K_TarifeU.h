@@ -111,7 +111,7 @@ private:
     void surumleriAc();
     double anaKod() const;
 
-    TKayitPenceresi& anaF_;
+    TKayitPenceresi& pencere_;
     std::vector<TMvDBCustomEdit*> paraEditleri_;
     bool ilkSurumYaziliyor_ = false;
 };

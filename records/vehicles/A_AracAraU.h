@@ -149,7 +149,7 @@ private:
     bool ptsOnaySonrasi();
     QString siralama_;
     bool siralamaAzalan_ = false;
-    TKayitPenceresi& anaF_;
+    TKayitPenceresi& pencere_;
 };
 
 // Opens the window modally in its action mode (PtsModu: as "PTS Kontrol";

@@ -23,7 +23,7 @@ int tamOku(const QLineEdit* e) { return e->text().trimmed().isEmpty() ? 0 : e->t
 
 } // namespace
 
-TK_UcretAlF::TK_UcretAlF(TKayitPenceresi& AnaPencere, QWidget* Ust) : QDialog(Ust), anaF_(AnaPencere) {
+TK_UcretAlF::TK_UcretAlF(TKayitPenceresi& AnaPencere, QWidget* Ust) : QDialog(Ust), pencere_(AnaPencere) {
     setObjectName(QStringLiteral("K_UcretAlF"));
     setWindowTitle(AnaPencere.Pencere()->windowTitle());
     auto* g = new QGridLayout(this);
@@ -116,16 +116,16 @@ void TK_UcretAlF::TamamClick() {
     istek.Tur = TAracIstekTuru::ElleGiris;
     istek.Plaka = Plaka->text();
     istek.Aciklama = Aciklama->text();
-    istek.UcretKodu = anaF_.SeciliUcretKodu();
+    istek.UcretKodu = pencere_.SeciliUcretKodu();
     if (tutar > 0) {
         istek.GirisZamani = ProgramZamani;
         istek.EkUcret = tutar;
     } else {
         istek.GirisZamani = ProgramZamani.addSecs(-60LL * (static_cast<qint64>(saat) * 60 + dakika));
     }
-    const bool sirada = anaF_.AracMotoru()->Suruyor();
-    anaF_.AracMotoru()->Islem(istek);
+    const bool sirada = pencere_.AracMotoru()->Suruyor();
+    pencere_.AracMotoru()->Islem(istek);
     // Behind an exit in progress the entry runs when that one ends.
-    if (sirada || anaF_.AracMotoru()->ElleGirisYazildi())
+    if (sirada || pencere_.AracMotoru()->ElleGirisYazildi())
         accept();
 }

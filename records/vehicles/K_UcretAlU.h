@@ -38,7 +38,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    TKayitPenceresi& anaF_;
+    TKayitPenceresi& pencere_;
     bool dolduruluyor_ = false;
     bool plakaKilitli_ = false;
 };
