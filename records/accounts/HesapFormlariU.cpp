@@ -8,16 +8,17 @@
 #include "records/accounts/K_CekiciU.h"
 
 void HesapFormlariniBagla(TKayitPenceresi& AnaPencere) {
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_CekiciF")] = [] { FormAcGoster(K_CekiciF, true); };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_PolisF")] = [] { FormAcGoster(K_PolisF, true); };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TA_CekiciF")] = [] { FormAcGoster(A_CekiciF, true); };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TA_EkipF")] = [] { FormAcGoster(A_EkipF, true); };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TF_HesapF")] = [] { FormAcGoster(F_HesapF, true); };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_HesapUF")] = [] { FormAcGoster(K_HesapUF, true); };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TF_AboneHesapF")] = [] { FormAcGoster(F_AboneHesapF, true); };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_AboneHrkGirisF")] = [] { FormAcGoster(K_AboneHrkGirisF, true); };
-    auto onceki = AnaPencere.FormKancalari().VeriSeti;
-    AnaPencere.FormKancalari().VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
+    TFormKancalari& Formlar = AnaPencere.FormKancalari();
+    Formlar.Acicilar[QStringLiteral("TK_CekiciF")] = [] { FormAcGoster(K_CekiciF, true); };
+    Formlar.Acicilar[QStringLiteral("TK_PolisF")] = [] { FormAcGoster(K_PolisF, true); };
+    Formlar.Acicilar[QStringLiteral("TA_CekiciF")] = [] { FormAcGoster(A_CekiciF, true); };
+    Formlar.Acicilar[QStringLiteral("TA_EkipF")] = [] { FormAcGoster(A_EkipF, true); };
+    Formlar.Acicilar[QStringLiteral("TF_HesapF")] = [] { FormAcGoster(F_HesapF, true); };
+    Formlar.Acicilar[QStringLiteral("TK_HesapUF")] = [] { FormAcGoster(K_HesapUF, true); };
+    Formlar.Acicilar[QStringLiteral("TF_AboneHesapF")] = [] { FormAcGoster(F_AboneHesapF, true); };
+    Formlar.Acicilar[QStringLiteral("TK_AboneHrkGirisF")] = [] { FormAcGoster(K_AboneHrkGirisF, true); };
+    auto onceki = Formlar.VeriSeti;
+    Formlar.VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
         for (THesapSahibi s : {THesapSahibi::Cekici, THesapSahibi::Abone})
             if (THesapRaporF* r = THesapRaporF::Acik(s); r && Form == r->objectName()) {
                 if (VeriSeti == QLatin1String("Alt_T"))

@@ -6,10 +6,11 @@
 #include "records/cashbook/K_KasaHrU.h"
 
 void KasaFormlariniBagla(TKayitPenceresi& AnaPencere) {
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TF_KasaHrF")] = [] { FormAcGoster(F_KasaHrF, true); };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_KasaHrF")] = [] { FormAcGoster(K_KasaHrF, true); };
-    auto onceki = AnaPencere.FormKancalari().VeriSeti;
-    AnaPencere.FormKancalari().VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
+    TFormKancalari& Formlar = AnaPencere.FormKancalari();
+    Formlar.Acicilar[QStringLiteral("TF_KasaHrF")] = [] { FormAcGoster(F_KasaHrF, true); };
+    Formlar.Acicilar[QStringLiteral("TK_KasaHrF")] = [] { FormAcGoster(K_KasaHrF, true); };
+    auto onceki = Formlar.VeriSeti;
+    Formlar.VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
         if (Form == QLatin1String("F_KasaHrF") && VeriSeti == QLatin1String("Alt_T") && F_KasaHrF) {
             // the report prints the totals of the list it prints
             F_KasaHrF->ToplamlariBekle();

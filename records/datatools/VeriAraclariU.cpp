@@ -61,14 +61,15 @@ void KesintiSonrasiOnar() {
 }
 
 void VeriAraclariniBagla(TKayitPenceresi& AnaPencere) {
+    TFormKancalari& Formlar = AnaPencere.FormKancalari();
     AnaPencere.KesintiOnariciKoy([] { KesintiSonrasiOnar(); });
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_UpgradeF")] = [&AnaPencere] {
+    Formlar.Acicilar[QStringLiteral("TK_UpgradeF")] = [&AnaPencere] {
         TK_UpgradeF::OturumKapatilacak = false;
         FormAcGoster(K_UpgradeF, true);
         if (TK_UpgradeF::OturumKapatilacak)
             AnaPencere.OturumuKapatClick();
     };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_YTLCeviriF")] = [] { FormAcGoster(K_YTLCeviriF, true); };
+    Formlar.Acicilar[QStringLiteral("TK_YTLCeviriF")] = [] { FormAcGoster(K_YTLCeviriF, true); };
     // The take-over: the databases are let go first, and the session
     // logs in again afterwards.
     auto devral = [&AnaPencere] {
@@ -77,7 +78,7 @@ void VeriAraclariniBagla(TKayitPenceresi& AnaPencere) {
         FormAcGoster(K_VandrelUpgradeF, true);
         AnaPencere.OturumuKapatClick();
     };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_VandrelUpgradeF")] = devral;
+    Formlar.Acicilar[QStringLiteral("TK_VandrelUpgradeF")] = devral;
     if (QAction* a = AnaPencere.MenuOgesi(QStringLiteral("Vandrel1Upgrade1")))
         QObject::connect(a, &QAction::triggered, AnaPencere.Pencere(), [devral] { ui::runGuarded(devral); });
 }

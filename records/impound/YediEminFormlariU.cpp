@@ -61,11 +61,12 @@ void YediEminBaglantilari() {
 }
 
 void YediEminFormlariniBagla(TKayitPenceresi& AnaPencere) {
+    TFormKancalari& Formlar = AnaPencere.FormKancalari();
     YediEminBaglantilari();
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_YediEminF")] = [] { FormAcGoster(K_YediEminF, true); };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TF_YedEminF")] = [] { FormAcGoster(F_YedEminF, true); };
-    auto onceki = AnaPencere.FormKancalari().VeriSeti;
-    AnaPencere.FormKancalari().VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
+    Formlar.Acicilar[QStringLiteral("TK_YediEminF")] = [] { FormAcGoster(K_YediEminF, true); };
+    Formlar.Acicilar[QStringLiteral("TF_YedEminF")] = [] { FormAcGoster(F_YedEminF, true); };
+    auto onceki = Formlar.VeriSeti;
+    Formlar.VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
         if (Form == QLatin1String("F_YedEminF") && VeriSeti == QLatin1String("YedEmin_Q") && F_YedEminF)
             return &F_YedEminF->YedEmin_Q;
         return onceki ? onceki(Form, VeriSeti) : nullptr;

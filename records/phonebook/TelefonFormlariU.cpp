@@ -6,6 +6,7 @@
 #include "records/phonebook/K_TelefonAdresU.h"
 
 void TelefonFormlariniBagla(TKayitPenceresi& AnaPencere) {
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_TelefonAdresF")] = [] { FormAcGoster(K_TelefonAdresF, true); };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TF_TelefonAdresF")] = [] { FormAcGoster(F_TelefonAdresF, true); };
+    TFormKancalari& Formlar = AnaPencere.FormKancalari();
+    Formlar.Acicilar[QStringLiteral("TK_TelefonAdresF")] = [] { FormAcGoster(K_TelefonAdresF, true); };
+    Formlar.Acicilar[QStringLiteral("TF_TelefonAdresF")] = [] { FormAcGoster(F_TelefonAdresF, true); };
 }

@@ -10,36 +10,37 @@
 #include "records/settings/K_PrgAyarU.h"
 
 void AyarFormlariniBagla(TKayitPenceresi& AnaPencere) {
+    TFormKancalari& Formlar = AnaPencere.FormKancalari();
     TKayitPenceresi* f = &AnaPencere;
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_OzelAyarlarF")] = [f] {
+    Formlar.Acicilar[QStringLiteral("TK_OzelAyarlarF")] = [f] {
         TK_OzelAyarlarF form(*f, f->Pencere());
         K_OzelAyarlarF = &form;
         form.exec();
         K_OzelAyarlarF = nullptr;
     };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_PrgAyarF")] = [f] {
+    Formlar.Acicilar[QStringLiteral("TK_PrgAyarF")] = [f] {
         TK_PrgAyarF form(*f, f->Pencere());
         K_PrgAyarF = &form;
         form.exec();
         K_PrgAyarF = nullptr;
     };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_BariyerAyarF")] = [f] {
+    Formlar.Acicilar[QStringLiteral("TK_BariyerAyarF")] = [f] {
         TK_BariyerAyarF form(ProgramOturumu().FsAyarBariyer, f->Pencere());
         K_BariyerAyarF = &form;
         form.exec();
         K_BariyerAyarF = nullptr;
     };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TF_BariyerLogF")] = [f] {
+    Formlar.Acicilar[QStringLiteral("TF_BariyerLogF")] = [f] {
         TF_BariyerLogF form(f->Pencere());
         F_BariyerLogF = &form;
         form.exec();
         F_BariyerLogF = nullptr;
     };
-    AnaPencere.FormKancalari().BariyerSec = [f] { return TK_BariyerSecF::Sec(f->Pencere()); };
+    Formlar.BariyerSec = [f] { return TK_BariyerSecF::Sec(f->Pencere()); };
     // The barrier log's own dataset for its print, beside any window that
     // answered before.
-    auto onceki = AnaPencere.FormKancalari().VeriSeti;
-    AnaPencere.FormKancalari().VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
+    auto onceki = Formlar.VeriSeti;
+    Formlar.VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
         if (Form == QLatin1String("F_BariyerLogF") && VeriSeti == QLatin1String("BariyerLog_Q") && F_BariyerLogF)
             return &F_BariyerLogF->BariyerLog_Q;
         return onceki ? onceki(Form, VeriSeti) : nullptr;

@@ -38,13 +38,14 @@ void goster(TK_TopluSMSF* f) {
 } // namespace
 
 void SmsFormlariniBagla(TKayitPenceresi& AnaPencere) {
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_TopluSMSF")] = [] {
+    TFormKancalari& Formlar = AnaPencere.FormKancalari();
+    Formlar.Acicilar[QStringLiteral("TK_TopluSMSF")] = [] {
         TK_TopluSMSF* f = smsFormu();
         f->Temizle();
         f->IQGrapFiltreleClick();
         goster(f);
     };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_TopluSMSF.Listelenenler")] = [] {
+    Formlar.Acicilar[QStringLiteral("TK_TopluSMSF.Listelenenler")] = [] {
         TK_TopluSMSF* f = smsFormu();
         f->Temizle();
         db::DataSet& liste = D_Genel->AboneAra2_Ds;
@@ -52,7 +53,7 @@ void SmsFormlariniBagla(TKayitPenceresi& AnaPencere) {
             f->AboneleriListeyeAktar(liste);
         goster(f);
     };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_TopluSMSF.Hatirlat")] = [] {
+    Formlar.Acicilar[QStringLiteral("TK_TopluSMSF.Hatirlat")] = [] {
         TK_TopluSMSF* f = smsFormu();
         const int gun = std::max(TOturum::ParkAyariSayi("ABONEBITGUNONCE"), 0);
         const QDate bugun = SmsBugun();

@@ -7,7 +7,8 @@
 #include "records/staff/K_SifreDegU.h"
 
 void PersonelFormlariniBagla(TKayitPenceresi& AnaPencere) {
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_PersonelF")] = [] { FormAcGoster(K_PersonelF, true); };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_PersonelYetkiF")] = [] { FormAcGoster(K_PersonelYetkiF, true); };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_SifreDegF")] = [] { FormAcGoster(K_SifreDegF, true); };
+    TFormKancalari& Formlar = AnaPencere.FormKancalari();
+    Formlar.Acicilar[QStringLiteral("TK_PersonelF")] = [] { FormAcGoster(K_PersonelF, true); };
+    Formlar.Acicilar[QStringLiteral("TK_PersonelYetkiF")] = [] { FormAcGoster(K_PersonelYetkiF, true); };
+    Formlar.Acicilar[QStringLiteral("TK_SifreDegF")] = [] { FormAcGoster(K_SifreDegF, true); };
 }

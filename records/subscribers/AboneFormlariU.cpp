@@ -10,19 +10,20 @@
 #include <QScopeGuard>
 
 void AboneFormlariniBagla(TKayitPenceresi& AnaPencere) {
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_AboneF")] = [] { FormAcGoster(K_AboneF, true); };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TF_AboneF")] = [] { FormAcGoster(F_AboneF, true); };
-    AnaPencere.FormKancalari().AboneUyariGoster = [] { FormAcGoster(AboneUyariF, true); };
+    TFormKancalari& Formlar = AnaPencere.FormKancalari();
+    Formlar.Acicilar[QStringLiteral("TK_AboneF")] = [] { FormAcGoster(K_AboneF, true); };
+    Formlar.Acicilar[QStringLiteral("TF_AboneF")] = [] { FormAcGoster(F_AboneF, true); };
+    Formlar.AboneUyariGoster = [] { FormAcGoster(AboneUyariF, true); };
     // The extension opens on the subscriber card's subscriber, and not at
     // all when the subscriber's tariff is gone.
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_AboneUzatF")] = [] {
+    Formlar.Acicilar[QStringLiteral("TK_AboneUzatF")] = [] {
         auto* f = new TK_AboneUzatF(KayitPenceresi ? KayitPenceresi->Pencere() : nullptr);
         const auto sil = qScopeGuard([f] { delete f; });
         if (f->FormShow())
             ModalGoster(f);
     };
-    auto onceki = AnaPencere.FormKancalari().VeriSeti;
-    AnaPencere.FormKancalari().VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
+    auto onceki = Formlar.VeriSeti;
+    Formlar.VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
         if (Form == QLatin1String("K_AboneUzatF") && VeriSeti == QLatin1String("Hareket_Ds") && K_AboneUzatF)
             return &K_AboneUzatF->Hareket_Ds;
         return onceki ? onceki(Form, VeriSeti) : nullptr;

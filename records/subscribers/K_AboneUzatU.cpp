@@ -440,7 +440,8 @@ bool TK_AboneUzatF::MvWinButton1Click() {
                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES &&
         RaporServisi && RaporServisi->RaporKancalari().DosyasiAl) {
         const QString ayar = IniDizini() + QStringLiteral("abonemakbuzayar.ini");
-        const QString dizayn = RaporServisi->RaporKancalari().DosyasiAl(ayar, DefDizaynDizini() + QStringLiteral("abonemakbuz.mlf"));
+        const QString dizayn =
+            RaporServisi->RaporKancalari().DosyasiAl(ayar, DefDizaynDizini() + QStringLiteral("abonemakbuz.mlf"));
         if (dizayn.isEmpty())
             return false;
         RaporAyarDosyasi = ayar;

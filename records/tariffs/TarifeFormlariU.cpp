@@ -5,12 +5,13 @@
 #include "records/tariffs/K_TarifeU.h"
 
 void TarifeFormlariniBagla(TKayitPenceresi& AnaPencere) {
+    TFormKancalari& Formlar = AnaPencere.FormKancalari();
     TKayitPenceresi* f = &AnaPencere;
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_TarifeF")] = [f] {
+    Formlar.Acicilar[QStringLiteral("TK_TarifeF")] = [f] {
         TK_TarifeF form(*f, f->Pencere());
         form.exec();
     };
-    AnaPencere.FormKancalari().PesinGirisSec = [f](double& SecilenTarife, bool& GunlukSecildi) {
+    Formlar.PesinGirisSec = [f](double& SecilenTarife, bool& GunlukSecildi) {
         TK_PesinGirisF form(f, f->Pencere());
         if (form.exec() != QDialog::Accepted)
             return false;

@@ -12,19 +12,20 @@
 #include <QScopeGuard>
 
 void AracFormlariniBagla(TKayitPenceresi& AnaPencere) {
+    TFormKancalari& Formlar = AnaPencere.FormKancalari();
     TKayitPenceresi* f = &AnaPencere;
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TA_AracAraF")] = [f] { AracAraGoster(*f); };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_YikamaF")] = [f] {
+    Formlar.Acicilar[QStringLiteral("TA_AracAraF")] = [f] { AracAraGoster(*f); };
+    Formlar.Acicilar[QStringLiteral("TK_YikamaF")] = [f] {
         auto* form = new TK_YikamaF(*f, YikamaTuruMetni, f->Pencere());
         auto sil = qScopeGuard([form] { delete form; });
         ModalGoster(form);
     };
-    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_UcretAlF")] = [f] {
+    Formlar.Acicilar[QStringLiteral("TK_UcretAlF")] = [f] {
         auto* form = new TK_UcretAlF(*f, f->Pencere());
         auto sil = qScopeGuard([form] { delete form; });
         ModalGoster(form);
     };
-    AnaPencere.FormKancalari().FarkUcretiAl = [f](const QString& Plaka, const QString& Aciklama, double Tutar) {
+    Formlar.FarkUcretiAl = [f](const QString& Plaka, const QString& Aciklama, double Tutar) {
         auto* form = new TK_UcretAlF(*f, f->Pencere());
         auto sil = qScopeGuard([form] { delete form; });
         form->HemenCikisHazirla(Plaka, Aciklama, Tutar);
@@ -33,13 +34,13 @@ void AracFormlariniBagla(TKayitPenceresi& AnaPencere) {
     // The plate-recognition panels: "Ücret Al" takes the unread or unknown
     // exit plate's fee by hand; "PTS Kontrol" and "Düzenle" open the list of
     // plate readings, on the pending entry when there is one.
-    AnaPencere.FormKancalari().PtsUcretAl = [f](const QString& Plaka) {
+    Formlar.PtsUcretAl = [f](const QString& Plaka) {
         auto* form = new TK_UcretAlF(*f, f->Pencere());
         auto sil = qScopeGuard([form] { delete form; });
         form->PlakaKilitle(Plaka);
         return ModalGoster(form) == QDialog::Accepted;
     };
-    AnaPencere.FormKancalari().PtsAracAraAc = [f](int Kod) { AracAraGoster(*f, true, Kod); };
+    Formlar.PtsAracAraAc = [f](int Kod) { AracAraGoster(*f, true, Kod); };
 
     // "Parktaki Araçlar (F2)": the window's own action.
     if (!AnaPencere.Pencere()->findChild<QAction*>(QStringLiteral("AracBul"))) {
