@@ -597,15 +597,9 @@ QList<std::pair<QString, QString>> TAnaFOdemeArayuzu::UcretTurleri() const {
     return turler;
 }
 
-void TAnaFOdemeArayuzu::UcretTuruIndeksiSec(int Indeks) {
-    if (f_.ComboUCRET)
-        f_.ComboUCRET->setCurrentIndex(Indeks);
-}
+void TAnaFOdemeArayuzu::UcretTuruIndeksiSec(int Indeks) { f_.UcretTuruIndeksiSec(Indeks); }
 
-std::optional<QString> TAnaFOdemeArayuzu::TanimBasligi(int No) const {
-    const QLabel* l = No == 1 ? f_.LabelTANIM1 : No == 2 ? f_.LabelTANIM2 : nullptr;
-    return l ? std::optional<QString>(l->text()) : std::nullopt;
-}
+std::optional<QString> TAnaFOdemeArayuzu::TanimBasligi(int No) const { return f_.TanimBasligi(No); }
 
 db::DataSetBase* TAnaFOdemeArayuzu::HareketListesi() {
     return f_.Formlar.HareketListesiAcik ? f_.Formlar.HareketListesiAcik() : nullptr;

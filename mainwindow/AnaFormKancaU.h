@@ -1,11 +1,16 @@
 #pragma once
 // What the main window asks of the parts that are not its own, in four
-// groups: the report component, the lane devices, the windows of the record
-// forms, and the login with the database connection. The window holds one
-// of each (TAnaF::Raporlar, Cihazlar, Formlar, Baglanti); each group is
-// filled where its part is set up when the program starts, and a new form or
-// device adds a slot here, not a member to the window. An unset slot does
+// groups: the report component (TRaporKancalari, records/RaporServisiU.h),
+// the lane devices, the windows of the record forms (TFormKancalari,
+// records/FormAciciU.h, where the record forms reach them), and the login
+// with the database connection. The window holds one of each
+// (TAnaF::Raporlar, Cihazlar, Formlar, Baglanti); each group is filled where
+// its part is set up when the program starts, and a new form or device adds
+// a slot to its group, not a member to the window. An unset slot does
 // nothing unless its comment says otherwise.
+#include "records/FormAciciU.h"
+#include "records/RaporServisiU.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -16,23 +21,6 @@
 namespace db {
 class DataSetBase;
 }
-
-// The report component: every ticket, receipt and list prints through it.
-// Filled by TAnaF::RaporBileseniniKur.
-struct TRaporKancalari {
-    // The layout of a settings file: DosyasiAl asks the user when none is
-    // chosen, DosyasiSormadanAl never asks.
-    std::function<QString(const QString& AyarDosyasi, const QString& VarsayilanDizayn)> DosyasiAl;
-    std::function<QString(const QString& AyarDosyasi, const QString& VarsayilanDizayn)> DosyasiSormadanAl;
-    std::function<void(const QString& Dizayn)> Yazdir;
-    std::function<void(const QString& Dizayn)> OnIzle;
-    std::function<void(const QString& Dizayn)> EpostaGonder;
-    std::function<void(const QString& Dizayn)> PdfKaydet;
-    std::function<void(const QString& Dizayn)> Tasarla;
-    std::function<void(const QString& AyarDosyasi, const QString& VarsayilanDizayn)> AyarlariniGoster;
-    std::function<int(const QString& AyarDosyasi)> KopyaSayisiOku;
-    std::function<int(const QString& AyarDosyasi)> YaziciOku;
-};
 
 // The lane devices beside the window's own serial ports and relays. The
 // capacity display's are filled by TAnaF::CihazlariOlustur, the box's by
@@ -53,37 +41,6 @@ struct TCihazKancalari {
     std::function<void(int BariyerId)> KutuBariyerAc;
     std::function<void(const QString& Satir)> KutuLedPanoYaz;
     std::function<void(int KameraId, int Komut)> KameraKomutu;
-};
-
-// The windows and dialogs of the record forms, and the window's own input
-// box. The record areas fill theirs in KayitFormlariniBagla (one line each);
-// the window sets GirdiAl and AboneHareketBildirimi to its own.
-struct TFormKancalari {
-    // Windows of the menu commands, by class name ("TK_AboneF"): each opens
-    // its window. A command whose window is not registered does nothing.
-    std::map<QString, std::function<void()>> Acicilar;
-    // A dataset of an open window's own, by window and dataset name.
-    std::function<db::DataSetBase*(const QString& FormAdi, const QString& VeriSetiAdi)> VeriSeti;
-    // The prepaid tariff dialog, the direct fee, the expired-subscription
-    // warning and the subscriber notification of the vehicle flow.
-    std::function<bool(double& SecilenTarife, bool& GunlukSecildi)> PesinGirisSec;
-    std::function<bool(const QString& Plaka, const QString& Aciklama, double Tutar)> FarkUcretiAl;
-    std::function<void()> AboneUyariGoster;
-    std::function<void(bool Giris)> AboneHareketBildirimi;   // the window's notification by default
-    // The lane choice dialog.
-    std::function<int()> BariyerSec;
-    // The movement report window's row while it is open, and its "Alt
-    // Toplam Hesapla".
-    std::function<db::DataSetBase*()> HareketListesiAcik;
-    std::function<void()> HareketAltToplamHesapla;
-    // An input box (title, prompt) -> the text; QInputDialog by default.
-    std::function<QString(const QString& Baslik, const QString& Soru)> GirdiAl;
-    // Opens the vehicles-in-the-park window in plate-recognition mode,
-    // positioned on the key (0: not positioned).
-    std::function<void(int Kod)> PtsAracAraAc;
-    // The manual fee dialog for the exit plate; true on OK. Unset: "Ücret
-    // Al" does nothing.
-    std::function<bool(const QString& Plaka)> PtsUcretAl;
 };
 
 // The login, the login relay between workstations and the database

@@ -41,11 +41,6 @@
 #include <QStyle>
 #include <QToolBar>
 
-QString RaporModu;
-QString YikamaTuruMetni;
-bool GunlukKasaRaporu = false;
-bool SifreDegistirildi = false;
-
 namespace {
 
 // The web site when VANDREL_WEB_SITESI does not name another.

@@ -81,6 +81,9 @@ const QStringList kTusAlanKontroller = {
 
 TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
     AnaF = this;
+    KayitPenceresi = this;
+    RaporServisi = this;
+    FormAcici = this;
     odemeArayuzu_ = std::make_unique<TAnaFOdemeArayuzu>(*this);
     OdemeArayuzu = odemeArayuzu_.get();
     DakikaSayaci = 0;
@@ -264,6 +267,12 @@ TAnaF::~TAnaF() {
     EssException.reset();
     if (AnaF == this)
         AnaF = nullptr;
+    if (KayitPenceresi == this)
+        KayitPenceresi = nullptr;
+    if (RaporServisi == this)
+        RaporServisi = nullptr;
+    if (FormAcici == this)
+        FormAcici = nullptr;
     if (OdemeArayuzu == odemeArayuzu_.get())
         OdemeArayuzu = nullptr;
 }

@@ -8,6 +8,7 @@
 #include "data/MvStorage.h"
 #include "data/OturumU.h"
 #include "mainwindow/AnaFormKancaU.h"
+#include "records/KayitPenceresiU.h"
 #include "vehicleflow/AracIslemU.h"
 #include "platform/devices/SeriPort.h"
 
@@ -91,18 +92,18 @@ extern bool AcilisBekliyor;
 extern bool GeriYuklemeModu;
 
 // The program's name, the login values, the vehicle flow state and the
-// settings stores are the session's (data/OturumU.h).
-// Modes handed to the windows of the menu commands.
-extern QString RaporModu;               // "GUNLUK" for the daily movement report
-extern QString YikamaTuruMetni;         // wash kind of the wash window
-extern bool GunlukKasaRaporu;           // daily (true) or general cash report
-extern bool SifreDegistirildi;          // set by the password dialog after a change
+// settings stores are the session's (data/OturumU.h); the modes the menu
+// commands hand to the windows they open are the record forms'
+// (records/FormAciciU.h).
 
 class TAnaF;
 class TMvRapor;
 extern TAnaF* AnaF;
 
-class TAnaF : public QMainWindow {
+// The window is also what the record forms know of it (TKayitPenceresi:
+// records/KayitPenceresiU.h); it puts itself in KayitPenceresi, RaporServisi
+// and FormAcici while it exists.
+class TAnaF : public QMainWindow, public TKayitPenceresi {
     Q_OBJECT
 
 public:
@@ -152,9 +153,9 @@ public:
     QComboBox* ComboUCRET = nullptr;
     QStringList UcretKodlari;  // tariff keys, parallel to ComboUCRET's items
     // Key of the selected fee type; 0 when none is selected.
-    double SeciliUcretKodu() const;
+    double SeciliUcretKodu() const override;
     // Selects the fee type with the given key; false when it is not listed.
-    bool UcretTuruSec(double Kod);
+    bool UcretTuruSec(double Kod) override;
     QWidget* PanelAbone = nullptr;
     QLabel* LabelAdi = nullptr;
     QLabel* LabelSoyadi = nullptr;
@@ -201,7 +202,7 @@ public:
     // The request the panel's controls make, for a start of kind Tur.
     TAracIstegi AracIstegi(TAracIstekTuru Tur = TAracIstekTuru::Plaka) const;
     bool HrkLocate(const QString& Alan, const QString& Deger);
-    bool HareketSorgula(const QString& Alan, const QString& Deger);
+    bool HareketSorgula(const QString& Alan, const QString& Deger) override;
     bool AboneGirisSorgula(const QString& Alan, const QString& Deger);
     static bool PlakaKontrol(const QString& Plaka);
     bool PlakaListeKontrol(const QString& Metin);
@@ -209,7 +210,7 @@ public:
     void PlakaListesiYukle();
     int AboneOdemeAl();
     void MusteriEkraniGuncelle();
-    void GirisPaneliTemizle();
+    void GirisPaneliTemizle() override;
     // Selects the first fee type, unless the timed tariff change holds it.
     void IlkUcretTuruSec();
     void ComboUCRETEnter();
@@ -224,18 +225,19 @@ public:
 
     // --- Subscriber check ---
     // -1 none, 0 ended, 1 not active, 2 valid, 3 valid but not today.
-    int AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kartla = false);
+    int AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kartla = false) override;
+    void AbonePaneliGoster(double KalanGun) override;
     void AboneBilgiTemizle();
 
     // --- Tickets, receipts and occupancy ---
-    void FisYazdir(db::DataSetBase& DataSet, const QString& Tur);
+    void FisYazdir(db::DataSetBase& DataSet, const QString& Tur) override;
     // Designed ticket or receipt: false when no layout resulted (the caller
     // ends there).
-    bool TasarimYazdir(const QString& AyarDosyasi, const QString& VarsayilanDizayn, db::DataSetBase& DataSet);
+    bool TasarimYazdir(const QString& AyarDosyasi, const QString& VarsayilanDizayn, db::DataSetBase& DataSet) override;
     void GirisSCROLL();
     void TimerOTOGIRISTimer();
-    void DolulukGuncelle();
-    void DolulukRenkleriAyarla();
+    void DolulukGuncelle() override;
+    void DolulukRenkleriAyarla() override;
     // Nothing is under way: no entry or exit, no modal window, no nested
     // event loop.
     bool SessizAn() const;
@@ -247,13 +249,13 @@ public:
     void TimerSessizAnTimer();
     static constexpr std::uint32_t kIslemBitirmeAraligiMs = 5 * 60 * 1000;
     // Opens the customer screen on its monitor when the station uses one.
-    void EkranlariAc();
+    void EkranlariAc() override;
     // Prepaid mode from the car-park settings.
-    void PesinCalismaAyarla();
+    void PesinCalismaAyarla() override;
 
     // --- Barriers and displays ---
     // 0 releases every relay, 1 pulses the entry relay, 2 the exit relay.
-    void BariyerSinyali(int Tur);
+    void BariyerSinyali(int Tur) override;
     void TimerBariyerTimer();
     void GirisBariyeriAc(int Serit);
     void CikisBariyeriAc();
@@ -293,10 +295,10 @@ public:
     void PtsCihazlariniBagla(TPtsBaglanti& Baglanti);
     // Each opener first closes what it opened before; a device that fails
     // shows its one information box and stays off.
-    void PtsComAc();
-    void MusteriLedAc();
-    void KapasiteLedAc();
-    void GorunumAyarla();
+    void PtsComAc() override;
+    void MusteriLedAc() override;
+    void KapasiteLedAc() override;
+    void GorunumAyarla() override;
     void ComDataPacketPtsPacket(const QString& Paket);
     void GirisKamerasiTetikle(int Serit);
     void CikisKamerasiTetikle();
@@ -321,11 +323,11 @@ public:
 
     // Main menu: top-level menus and their items, found by name.
     QMenu* AnaMenu(const QString& ad) const;
-    QAction* MenuOgesi(const QString& ad) const;
+    QAction* MenuOgesi(const QString& ad) const override;
 
     // --- Menus, tool bar, grid menu and print drop-down ---
     // Opens the window registered under a class name (Formlar.Acicilar).
-    void FormAc(const QString& FormAdi);
+    void FormAc(const QString& FormAdi) override;
     // A menu item's Tag (-1 keeps it and its menu off the tool bar), its
     // hint (the caption of its tool-bar button) and its picture in
     // ImageListMenu (-1 none).
@@ -338,7 +340,7 @@ public:
     // A window's decoration when it shows: the main window's caption, the
     // header pictures, and in "ImageTOP" the program picture (ImajNo -1) or
     // picture ImajNo of ImajListesi (of ImageListMenu when none).
-    void FormAyar(QWidget* Form, TImageList* ImajListesi, int ImajNo);
+    void FormAyar(QWidget* Form, TImageList* ImajListesi, int ImajNo) override;
 
     // Tool bar of large buttons made from the visible menu items, with its
     // layout in "Speedbar.ini" of the settings folder.
@@ -363,7 +365,7 @@ public:
     void SmsProgramYokMesaji();
     // Starts the SMS sender of the program folder with Parametre (its words
     // as separate arguments); the missing-sender message when it is absent.
-    void SmsProgramiCalistir(const QString& Parametre);
+    void SmsProgramiCalistir(const QString& Parametre) override;
     void rtibat1Click();
     void Yardim1Click();
     void WebSitesi1Click();
@@ -390,12 +392,12 @@ public:
     // menu was last opened on, and do nothing for any other control.
     TRxPopupMenu* PopupMenu1 = nullptr;
     QPointer<QWidget> GridMenusuGridi;
-    void GridMenusuBagla(QWidget* Grid);
+    void GridMenusuBagla(QWidget* Grid) override;
     void GridMenusuAc(QWidget* Grid, const QPoint& GlobalNokta);
     // What a list window takes from the main window: its grid's menu (also
     // on its "Tablo" button), its print drop-down on "Yazdır", and the user's
     // grid layout saved after a customisation.
-    void ListeBagla(TMVRXDBGrid* Grid, QAbstractButton* Yazdir, QAbstractButton* Tablo);
+    void ListeBagla(TMVRXDBGrid* Grid, QAbstractButton* Yazdir, QAbstractButton* Tablo) override;
     void PopupMenu1DrawMargin(QPainter& Canvas, const QRect& Rect);
     // IniDizini() + the grid's form name + ".ini" (the user's layout) or
     // "_o.ini" (the designed layout).
@@ -410,7 +412,7 @@ public:
     void AlanAktar1Click();
     // Called by the list windows when they show: keeps the designed layout,
     // then loads the user's.
-    void RaporGridSakla(QWidget* Grid);
+    void RaporGridSakla(QWidget* Grid) override;
     // After a grid's customise dialog: keeps the user's layout.
     void RaporGridKaydet(QWidget* Grid);
     // The lines of the field catalogue of the grid's dataset.
@@ -423,8 +425,8 @@ public:
     QMenu* PopupOzelRapor = nullptr;
     QPointer<QWidget> OzelRaporCubugu;
     QPoint OzelRaporNoktasi;
-    void OzelRaporAc(QWidget* AracCubugu, const QPoint& GlobalNokta);
-    void OzelRaporBagla(QAbstractButton* Buton);
+    void OzelRaporAc(QWidget* AracCubugu, const QPoint& GlobalNokta) override;
+    void OzelRaporBagla(QAbstractButton* Buton) override;
     // The document under the drop-down: the bar's form name + "_" + the
     // button's name; empty without a bar.
     QString BelgeAnahtari() const;
@@ -487,7 +489,7 @@ public:
     // Fee of one stay for the tariff TarifeKodu (vehicleflow/UcretHesaplaU.h):
     // DataSet holds GIRISTARIHI and GIRISSAATI, or nullptr for the open
     // impound card's record or the current vehicle inside.
-    long double UcretHesapla(db::DataSetBase* DataSet, long double TarifeKodu);
+    long double UcretHesapla(db::DataSetBase* DataSet, long double TarifeKodu) override;
     // Elapsed time from entry to exit in units of Birim seconds.
     long double SureHesapla(int Birim, const QDate& GirisTarihi, const QDate& CikisTarihi,
                             const QTime& GirisSaati, const QTime& CikisSaati);
@@ -497,7 +499,7 @@ public:
     // Login flow
     void MvKPassword1Ok(TKPasswordVarsayilan& Ayarlar);
     void MvKPassword1Cancel();
-    void OturumuKapatClick();
+    void OturumuKapatClick() override;
     // Opens again those of `Acik` (datasets open before a log-out) that
     // still exist and are closed.
     void AcikKalanlariYenidenAc(const std::vector<db::DataSet*>& Acik);
@@ -511,7 +513,7 @@ public:
     // The backup settings: source = the data folder, target = YEDEKDIZIN,
     // information folder = the data folder + "BACKUPINF", the services'
     // user and password, the window caption.
-    void YedekAyarla();
+    void YedekAyarla() override;
     // The automatic backup at start-up, when it is due (OTOYEDEK,
     // YEDEKTURU and the marker "Yedek.VKD"); the marker is rewritten only
     // after a backup that succeeded.
@@ -520,7 +522,7 @@ public:
     // and the interval setting; creates a missing marker.
     bool YedekZamaniGeldi(const QDate& Bugun);
     static QString YedekIsaretDosyasi();
-    void YedeklemeClick();
+    void YedeklemeClick() override;
     // The restore window between disconnecting and reconnecting the
     // databases; on the workstation that holds the database only.
     void GeriYukleClick();
@@ -578,7 +580,7 @@ public:
     QDateTime FPtsGirisZamani;
     QByteArray PtsCikisResmi;  // JPEG of the exit on screen
     // (Re)starts plate recognition from the station settings.
-    void PtsAyarla();
+    void PtsAyarla() override;
     void WMPtsGiris(int Serit, const TClientPacket& Paket);
     // WParam 0: a reading; 1: the next queued exit.
     void WMPtsCikis(int WParam, const TClientPacket& Paket);
@@ -619,7 +621,7 @@ public:
     void UDPServerOzelOkuyucuUDPRead(const QByteArray& Veri, const QHostAddress& Gonderen);
     // (Re)opens the card server as the station's settings say, closing it
     // first; false when its port could not be opened (the message is shown).
-    bool OzelOkuyucuAc();
+    bool OzelOkuyucuAc() override;
     // The settings the card server runs with: listening address
     // (OZELOKUYUCUDINLEMEADRESI, empty = all) and the reader hosts whose
     // datagrams are taken (OZELOKUYUCUIZINLIADRESLER, empty = every host).
@@ -639,6 +641,31 @@ public:
     void AboneKartTestClick(bool Giris);
     // Makes the notifications, the card server and the warning timer.
     void AboneKartlariHazirla();
+
+    // --- The rest of what the record forms know of the window
+    // (TKayitPenceresi; mainwindow/AnaFormKayitU.cpp) ---
+    TRaporKancalari& RaporKancalari() override { return Raporlar; }
+    QMenu* GridMenusu() const override;
+    void GridMenusuHedefi(QWidget* Grid) override { GridMenusuGridi = Grid; }
+    TFormKancalari& FormKancalari() override { return Formlar; }
+    bool FormKayitli(const QString& FormAdi) const override { return Formlar.Acicilar.count(FormAdi) > 0; }
+    int MenuResmi(const QString& OgeAdi) const override { return MenuResim(MenuOgesi(OgeAdi)); }
+    QWidget* Pencere() override { return this; }
+    QString GirilenPlaka() const override;
+    void PlakaKutusuTemizle() override;
+    void PlakaIleIslemYap(const QString& Plaka) override;
+    QStringList UcretTuruAdlari() const override;
+    QStringList UcretTuruKodlari() const override { return UcretKodlari; }
+    void UcretTuruIndeksiSec(int Indeks) override;
+    std::optional<QString> TanimBasligi(int No) const override;
+    void DurumMesajiTemizle() override;
+    TAracIslem* AracMotoru() override { return AracIslem; }
+    TPlakaResim* PlakaResimleri() override { return PlakaResim.get(); }
+    TMvKPassword& GirisBileseni() override { return MvKPassword1; }
+    void GirisRelayiDurdur() override;
+    void KesintiOnariciKoy(std::function<void()> Onarici) override { Baglanti.KesintiOnar = std::move(Onarici); }
+    TMVIBYedek* YedekBileseni() override { return MVIBYedek1; }
+    TMvCalc* HesapMakinesi() override { return MvCalc1; }
 
 protected:
     bool event(QEvent* e) override;
@@ -673,7 +700,6 @@ private:
     friend class TAnaFOdemeArayuzu;
     friend class TAnaFPtsArayuzu;
     void KapanisAdimlari();
-    void AbonePaneliGoster(double KalanGun);
     void UyariGoster(const QString& Metin);
     std::unique_ptr<TAnaFAracArayuzu> aracArayuzu_;
     // The payment screen's way to the window (OdemeArayuzu while it exists).

@@ -1,6 +1,6 @@
 #include "records/KayitFormlariU.h"
 
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "records/accounts/HesapFormlariU.h"
 #include "records/cashbook/KasaFormlariU.h"
 #include "records/impound/YediEminFormlariU.h"
@@ -15,18 +15,18 @@
 #include "records/tariffs/TarifeFormlariU.h"
 #include "records/vehicles/AracFormlariU.h"
 
-void KayitFormlariniBagla(TAnaF& AnaF) {
-    AboneFormlariniBagla(AnaF);
-    PersonelFormlariniBagla(AnaF);
-    TarifeFormlariniBagla(AnaF);
-    AracFormlariniBagla(AnaF);
-    HareketFormlariniBagla(AnaF);
-    KasaFormlariniBagla(AnaF);
-    AyarFormlariniBagla(AnaF);
-    TelefonFormlariniBagla(AnaF);
-    HesapFormlariniBagla(AnaF);
-    YediEminFormlariniBagla(AnaF);
-    VeriAraclariniBagla(AnaF);
-    SmsFormlariniBagla(AnaF);
-    AktarimFormlariniBagla(AnaF);
+void KayitFormlariniBagla(TKayitPenceresi& AnaPencere) {
+    AboneFormlariniBagla(AnaPencere);
+    PersonelFormlariniBagla(AnaPencere);
+    TarifeFormlariniBagla(AnaPencere);
+    AracFormlariniBagla(AnaPencere);
+    HareketFormlariniBagla(AnaPencere);
+    KasaFormlariniBagla(AnaPencere);
+    AyarFormlariniBagla(AnaPencere);
+    TelefonFormlariniBagla(AnaPencere);
+    HesapFormlariniBagla(AnaPencere);
+    YediEminFormlariniBagla(AnaPencere);
+    VeriAraclariniBagla(AnaPencere);
+    SmsFormlariniBagla(AnaPencere);
+    AktarimFormlariniBagla(AnaPencere);
 }

@@ -7,7 +7,7 @@
 #include "components/MvDBCustomEdit.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/FormAciciU.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/SilentAbort.h"
 
@@ -182,8 +182,8 @@ void TAnaDetayKartF::showEvent(QShowEvent* e) {
     if (gosterildi_)
         return;
     gosterildi_ = true;
-    if (AnaF)
-        AnaF->FormAyar(this, nullptr, -1);
+    if (FormAcici)
+        FormAcici->FormAyar(this, nullptr, -1);
     if (ayar_.VeriAc)
         ui::runGuarded([this] { ayar_.VeriAc(); });
     PageControl1->setCurrentIndex(0);

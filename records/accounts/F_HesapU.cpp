@@ -10,7 +10,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/GenelForm.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/accounts/F_AboneHesapU.h"
@@ -178,7 +178,7 @@ THesapRaporF::THesapRaporF(THesapSahibi S, QWidget* parent)
     Hesap_Q.setReadOnly(true);
     Hesap_Q.addField(QStringLiteral("PARABIRIMI"), db::FieldType::String, 10, true);
     Hesap_Q.addField(QStringLiteral("ADISOYADI"), db::FieldType::String, 100, true);
-    const QString simge = TAnaF::ParkAyari("PARASIMGE").toString();
+    const QString simge = TOturum::ParkAyari("PARASIMGE").toString();
     Hesap_Q.onCalcFields = [simge](db::DataSetBase& q) {
         q.fieldByName(QStringLiteral("PARABIRIMI")).setValue(simge);
         q.fieldByName(QStringLiteral("ADISOYADI"))
@@ -405,8 +405,8 @@ void THesapRaporF::olustur() {
     kisayol(QKeySequence(Qt::Key_F8), guvenli(&THesapRaporF::ToolButtonBILGIClick));
     kisayol(QKeySequence(Qt::Key_F6), guvenli(&THesapRaporF::MvWinButton1Click));
     kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
-    if (AnaF)
-        AnaF->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
+    if (RaporServisi)
+        RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
 }
 
 QString THesapRaporF::kosullar() const {
@@ -442,9 +442,9 @@ void THesapRaporF::showEvent(QShowEvent* e) {
         // Without a window manager the state alone does not size the window.
         if (QScreen* ekran = screen())
             setGeometry(ekran->availableGeometry());
-        if (AnaF) {
-            AnaF->FormAyar(this, nullptr, -1);
-            AnaF->RaporGridSakla(MVRXDBGrid1);
+        if (FormAcici) {
+            FormAcici->FormAyar(this, nullptr, -1);
+            RaporServisi->RaporGridSakla(MVRXDBGrid1);
         }
         FiltreCollateAta(PageControl1, D_Genel->Collation);
         PageControl1->setCurrentIndex(0);

@@ -1,6 +1,6 @@
 #pragma once
 // Hands the tow and police cards, their searches and the account reports
 // and movement cards of tow trucks and subscribers to the main window.
-class TAnaF;
+class TKayitPenceresi;
 
-void HesapFormlariniBagla(TAnaF& AnaF);
+void HesapFormlariniBagla(TKayitPenceresi& AnaPencere);

@@ -12,7 +12,7 @@
 #include "data/Genel.h"
 #include "data/GenelForm.h"
 #include "data/MvGenelU.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/accounts/A_CekiciU.h"
 #include "records/accounts/K_AboneHrkGirisU.h"
@@ -220,8 +220,8 @@ void THesapKartF::olustur() {
     connect(ButtonBul, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { ButtonBulClick(); }); });
     auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
     connect(f4, &QShortcut::activated, ToolButton2, &QToolButton::click);
-    if (AnaF)
-        AnaF->OzelRaporBagla(ToolButton2);
+    if (RaporServisi)
+        RaporServisi->OzelRaporBagla(ToolButton2);
     resize(640, 400);
 }
 
@@ -230,8 +230,8 @@ void THesapKartF::showEvent(QShowEvent* e) {
     if (gosterildi_)
         return;
     gosterildi_ = true;
-    if (AnaF)
-        AnaF->FormAyar(this, nullptr, -1);
+    if (FormAcici)
+        FormAcici->FormAyar(this, nullptr, -1);
     ui::runGuarded([this] { FormShow(); });
 }
 

@@ -8,7 +8,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/GenelForm.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/cashbook/K_KasaHrU.h"
 #include "records/movements/ListePenceresi.h"
@@ -330,8 +330,8 @@ void TF_KasaHrF::olustur() {
     kisayol(QKeySequence(Qt::ALT | Qt::Key_T), guvenli(&TF_KasaHrF::Temizle));
     kisayol(QKeySequence(Qt::Key_F8), guvenli(&TF_KasaHrF::ToolButtonHrkAcClick));
     kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
-    if (AnaF)
-        AnaF->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
+    if (RaporServisi)
+        RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
 }
 
 TKasaFiltresi TF_KasaHrF::Filtre() const {
@@ -363,11 +363,11 @@ void TF_KasaHrF::FormShow() {
     EditEvrakNo->setFocus();
     liste::PersonelDoldur(ComboGiren);
     liste::PersonelDoldur(ComboCikan);
-    if (AnaF) {
-        AnaF->RaporGridSakla(MVRXDBGrid1);
-        const QAction* oge =
-            AnaF->MenuOgesi(Gunluk ? QStringLiteral("GnlkKasaRaporu1") : QStringLiteral("GenelKasaRaporu1"));
-        AnaF->FormAyar(this, nullptr, TAnaF::MenuResim(oge));
+    if (RaporServisi) {
+        RaporServisi->RaporGridSakla(MVRXDBGrid1);
+        const QString oge =
+            Gunluk ? QStringLiteral("GnlkKasaRaporu1") : QStringLiteral("GenelKasaRaporu1");
+        FormAcici->FormAyar(this, nullptr, FormAcici->MenuResmi(oge));
     }
     setWindowTitle(baslik());
     MVFormHeader1->SetTitle(baslik());
@@ -425,7 +425,7 @@ void TF_KasaHrF::toplamlariYaz(const std::vector<QVariant>& toplam) {
     const double gelir = ParaYuvarla(toplam.size() > 1 && !toplam[1].isNull() ? toplam[1].toDouble() : 0);
     Alt_T.emptyTable();
     Alt_T.append();
-    Alt_T.fieldByName(QStringLiteral("HESAP_TURU")).setValue(TAnaF::ParkAyari("PARASIMGE").toString());
+    Alt_T.fieldByName(QStringLiteral("HESAP_TURU")).setValue(TOturum::ParkAyari("PARASIMGE").toString());
     Alt_T.fieldByName(QStringLiteral("GIDER")).setValue(gider);
     Alt_T.fieldByName(QStringLiteral("GELIR")).setValue(gelir);
     Alt_T.fieldByName(QStringLiteral("BAKIYE")).setValue(ParaYuvarla(std::fabs(gelir - gider)));

@@ -6,7 +6,7 @@
 #include "components/MvDBCustomEdit.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/cashbook/F_KasaHrU.h"
 
@@ -111,8 +111,8 @@ void TK_KasaHrF::olustur() {
     ToolButton1 = new QPushButton(QStringLiteral("Makbuz"), this);
     ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
     ToolButton1->setAutoDefault(false);
-    if (AnaF)
-        AnaF->OzelRaporBagla(ToolButton1);
+    if (RaporServisi)
+        RaporServisi->OzelRaporBagla(ToolButton1);
     alt->addWidget(ToolButton1);
     auto* kapat = new QPushButton(QStringLiteral("Kapat"), this);
     kapat->setObjectName(QStringLiteral("ButtonKapat"));
@@ -126,10 +126,10 @@ void TK_KasaHrF::olustur() {
 void TK_KasaHrF::FormShow() {
     TD_Genel& v = *D_Genel;
     db::DataSet& ds = v.KasaHr_Ds;
-    if (AnaF)
-        AnaF->FormAyar(this, nullptr, TAnaF::MenuResim(AnaF->MenuOgesi(QStringLiteral("YeniKasaHareketi1"))));
+    if (FormAcici)
+        FormAcici->FormAyar(this, nullptr, FormAcici->MenuResmi(QStringLiteral("YeniKasaHareketi1")));
     ds.props(QStringLiteral("ODENEN")).displayFormat = ParaFormati;
-    LabelParaSimge->setText(TAnaF::ParkAyari("PARASIMGE").toString());
+    LabelParaSimge->setText(TOturum::ParkAyari("PARASIMGE").toString());
     ds.close();
     db::DataSet& liste = v.KasaHrAra_Ds;
     if (F_KasaHrF && liste.active() && !liste.isEmpty()) {

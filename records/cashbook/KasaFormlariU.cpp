@@ -1,15 +1,16 @@
 #include "records/cashbook/KasaFormlariU.h"
 
 #include "data/GenelForm.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "records/cashbook/F_KasaHrU.h"
 #include "records/cashbook/K_KasaHrU.h"
 
-void KasaFormlariniBagla(TAnaF& AnaF) {
-    AnaF.Formlar.Acicilar[QStringLiteral("TF_KasaHrF")] = [] { FormAcGoster(F_KasaHrF, true); };
-    AnaF.Formlar.Acicilar[QStringLiteral("TK_KasaHrF")] = [] { FormAcGoster(K_KasaHrF, true); };
-    auto onceki = AnaF.Formlar.VeriSeti;
-    AnaF.Formlar.VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
+void KasaFormlariniBagla(TKayitPenceresi& AnaPencere) {
+    TFormKancalari& Formlar = AnaPencere.FormKancalari();
+    Formlar.Acicilar[QStringLiteral("TF_KasaHrF")] = [] { FormAcGoster(F_KasaHrF, true); };
+    Formlar.Acicilar[QStringLiteral("TK_KasaHrF")] = [] { FormAcGoster(K_KasaHrF, true); };
+    auto onceki = Formlar.VeriSeti;
+    Formlar.VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
         if (Form == QLatin1String("F_KasaHrF") && VeriSeti == QLatin1String("Alt_T") && F_KasaHrF) {
             // the report prints the totals of the list it prints
             F_KasaHrF->ToplamlariBekle();

@@ -1,6 +1,6 @@
 #pragma once
 // Hands the cash list (general and daily) and the cash card to the main
 // window, and the cash list's totals row to the report hooks ("KASAALT").
-class TAnaF;
+class TKayitPenceresi;
 
-void KasaFormlariniBagla(TAnaF& AnaF);
+void KasaFormlariniBagla(TKayitPenceresi& AnaPencere);

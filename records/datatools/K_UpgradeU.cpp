@@ -4,7 +4,7 @@
 #include "components/MVFormHeader.h"
 #include "components/MvWinButton.h"
 #include "data/Genel.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/FormAciciU.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/datatools/VeriAraclariU.h"
 
@@ -122,8 +122,8 @@ void TK_UpgradeF::showEvent(QShowEvent* e) {
 }
 
 void TK_UpgradeF::FormShow() {
-    if (AnaF)
-        AnaF->FormAyar(this, nullptr, TAnaF::MenuResim(AnaF->MenuOgesi(QStringLiteral("VeritabanTemizlii1"))));
+    if (FormAcici)
+        FormAcici->FormAyar(this, nullptr, FormAcici->MenuResmi(QStringLiteral("VeritabanTemizlii1")));
     PageControl1->setCurrentIndex(0);
     isaretle(CheckTemizlik, true);
     YedekVerilerListesi();

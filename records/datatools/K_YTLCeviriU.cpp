@@ -4,7 +4,7 @@
 #include "components/MvWinButton.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/FormAciciU.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/datatools/YtlCevrimU.h"
 
@@ -134,8 +134,8 @@ void TK_YTLCeviriF::showEvent(QShowEvent* e) {
 }
 
 void TK_YTLCeviriF::FormShow() {
-    if (AnaF)
-        AnaF->FormAyar(this, nullptr, TAnaF::MenuResim(AnaF->MenuOgesi(QStringLiteral("LYTLevrimi1"))));
+    if (FormAcici)
+        FormAcici->FormAyar(this, nullptr, FormAcici->MenuResmi(QStringLiteral("LYTLevrimi1")));
     MvWinButton1->setFocus();
 }
 

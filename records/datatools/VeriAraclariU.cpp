@@ -4,7 +4,8 @@
 #include "data/Genel.h"
 #include "data/GenelForm.h"
 #include "data/MVIBYedek.h"
-#include "mainwindow/AnaFormU.h"
+#include "data/MvKPassWordU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/sys/ProgramFolders.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/datatools/K_UpgradeU.h"
@@ -18,23 +19,23 @@ QString AcilacakArsiv;
 
 TVeriArsivi VeriArsivi() {
     TVeriArsivi a;
-    AnaF->YedekAyarla();
-    a.Servis = AnaF->MVIBYedek1->ServisParametreleri();
+    KayitPenceresi->YedekAyarla();
+    a.Servis = KayitPenceresi->YedekBileseni()->ServisParametreleri();
     a.Veritabani = sys::ProgramFolders::resolve(DataDizini(), QStringLiteral("VANDREL.FDB"));
     a.Klasor = DataDizini() + QStringLiteral("YEDEKVERI");
     return a;
 }
 
 void SunucuYetkilisiKontrol(QWidget* Kontrol) {
-    KosulluHata(!AnaF || !AnaF->MvKPassword1.SysdbaSunucu,
+    KosulluHata(!KayitPenceresi || !KayitPenceresi->GirisBileseni().SysdbaSunucu,
                 QStringLiteral("Bu işlem yalnızca sunucu bilgisayarda Yetkili olarak oturum açıldığında "
                                "yapılabilir."),
                 1, Kontrol);
 }
 
 void VeritabaniniBirak() {
-    if (AnaF && AnaF->Baglanti.GirisRelayDurdur)
-        AnaF->Baglanti.GirisRelayDurdur();
+    if (KayitPenceresi)
+        KayitPenceresi->GirisRelayiDurdur();
     if (!D_Genel)
         return;
     for (db::Database* d : {&D_Genel->Vandrel_DB, &D_Genel->PlakaDosya_DB, &D_Genel->PlakaView_DB}) {
@@ -59,24 +60,25 @@ void KesintiSonrasiOnar() {
     }
 }
 
-void VeriAraclariniBagla(TAnaF& AnaF) {
-    AnaF.Baglanti.KesintiOnar = [] { KesintiSonrasiOnar(); };
-    AnaF.Formlar.Acicilar[QStringLiteral("TK_UpgradeF")] = [&AnaF] {
+void VeriAraclariniBagla(TKayitPenceresi& AnaPencere) {
+    TFormKancalari& Formlar = AnaPencere.FormKancalari();
+    AnaPencere.KesintiOnariciKoy([] { KesintiSonrasiOnar(); });
+    Formlar.Acicilar[QStringLiteral("TK_UpgradeF")] = [&AnaPencere] {
         TK_UpgradeF::OturumKapatilacak = false;
         FormAcGoster(K_UpgradeF, true);
         if (TK_UpgradeF::OturumKapatilacak)
-            AnaF.OturumuKapatClick();
+            AnaPencere.OturumuKapatClick();
     };
-    AnaF.Formlar.Acicilar[QStringLiteral("TK_YTLCeviriF")] = [] { FormAcGoster(K_YTLCeviriF, true); };
+    Formlar.Acicilar[QStringLiteral("TK_YTLCeviriF")] = [] { FormAcGoster(K_YTLCeviriF, true); };
     // The take-over: the databases are let go first, and the session
     // logs in again afterwards.
-    auto devral = [&AnaF] {
+    auto devral = [&AnaPencere] {
         SunucuYetkilisiKontrol(nullptr);
         VeritabaniniBirak();
         FormAcGoster(K_VandrelUpgradeF, true);
-        AnaF.OturumuKapatClick();
+        AnaPencere.OturumuKapatClick();
     };
-    AnaF.Formlar.Acicilar[QStringLiteral("TK_VandrelUpgradeF")] = devral;
-    if (QAction* a = AnaF.MenuOgesi(QStringLiteral("Vandrel1Upgrade1")))
-        QObject::connect(a, &QAction::triggered, &AnaF, [devral] { ui::runGuarded(devral); });
+    Formlar.Acicilar[QStringLiteral("TK_VandrelUpgradeF")] = devral;
+    if (QAction* a = AnaPencere.MenuOgesi(QStringLiteral("Vandrel1Upgrade1")))
+        QObject::connect(a, &QAction::triggered, AnaPencere.Pencere(), [devral] { ui::runGuarded(devral); });
 }

@@ -7,9 +7,9 @@
 
 #include <QString>
 
-class TAnaF;
+class TKayitPenceresi;
 
-void VeriAraclariniBagla(TAnaF& AnaF);
+void VeriAraclariniBagla(TKayitPenceresi& AnaPencere);
 
 // The file name of the archive last chosen with "Seçili Yedeği Aç".
 extern QString AcilacakArsiv;

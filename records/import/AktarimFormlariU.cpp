@@ -1,9 +1,9 @@
 #include "records/import/AktarimFormlariU.h"
 
 #include "data/GenelForm.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "records/import/K_ExcelAktar.h"
 
-void AktarimFormlariniBagla(TAnaF& AnaF) {
-    AnaF.Formlar.Acicilar[QStringLiteral("TK_ExcelAktarF")] = [] { FormAcGoster(K_ExcelAktarF, true); };
+void AktarimFormlariniBagla(TKayitPenceresi& AnaPencere) {
+    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TK_ExcelAktarF")] = [] { FormAcGoster(K_ExcelAktarF, true); };
 }

@@ -1,4 +1,4 @@
 #pragma once
-class TAnaF;
+class TKayitPenceresi;
 // Hands the spreadsheet import form to the main window's form openers.
-void AktarimFormlariniBagla(TAnaF& AnaF);
+void AktarimFormlariniBagla(TKayitPenceresi& AnaPencere);

@@ -9,7 +9,7 @@
 #include "data/Genel.h"
 #include "data/GenelForm.h"
 #include "data/MvGenelU.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/FormAciciU.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/import/ExcelAboneAktarimi.h"
 
@@ -328,8 +328,8 @@ void TK_ExcelAktarF::showEvent(QShowEvent* e) {
 }
 
 void TK_ExcelAktarF::FormShow() {
-    if (AnaF)
-        AnaF->FormAyar(this, nullptr, TAnaF::MenuResim(AnaF->MenuOgesi(QStringLiteral("ExceldenVeriTransferi1"))));
+    if (FormAcici)
+        FormAcici->FormAyar(this, nullptr, FormAcici->MenuResmi(QStringLiteral("ExceldenVeriTransferi1")));
 }
 
 void TK_ExcelAktarF::closeEvent(QCloseEvent* e) {

@@ -13,7 +13,7 @@
 #include "data/Genel.h"
 #include "data/GenelForm.h"
 #include "data/MvGenelU.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/ListeSayimi.h"
 #include "records/impound/K_YediEminU.h"
@@ -318,8 +318,8 @@ TF_YedEminF::TF_YedEminF(QWidget* parent) : QDialog(parent), YedEmin_Q(vm().Vand
     kisayol(QKeySequence(Qt::ALT | Qt::Key_T), guvenli(&TF_YedEminF::IQGrapTemizleClick));
     kisayol(QKeySequence(Qt::Key_F8), guvenli(&TF_YedEminF::ToolButtonBILGIClick));
     kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
-    if (AnaF)
-        AnaF->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
+    if (RaporServisi)
+        RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -338,9 +338,9 @@ void TF_YedEminF::showEvent(QShowEvent* e) {
 
 void TF_YedEminF::FormShow() {
     TD_Genel& v = vm();
-    if (AnaF) {
-        AnaF->FormAyar(this, nullptr, TAnaF::MenuResim(AnaF->MenuOgesi(QStringLiteral("Rapor1"))));
-        AnaF->RaporGridSakla(MVRXDBGrid1);
+    if (FormAcici) {
+        FormAcici->FormAyar(this, nullptr, FormAcici->MenuResmi(QStringLiteral("Rapor1")));
+        RaporServisi->RaporGridSakla(MVRXDBGrid1);
     }
     // Maximised; without a window manager to do it, the screen's work area.
     setWindowState(windowState() | Qt::WindowMaximized);

@@ -15,7 +15,7 @@
 #include "data/GenelForm.h"
 #include "data/MvDosyaU.h"
 #include "data/MvGenelU.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/payment/K_OdemeU.h"
@@ -211,8 +211,8 @@ void TK_YediEminF::olustur() {
     ToolButton1->setFocusPolicy(Qt::NoFocus);
     yazdirDuzeni->addWidget(ToolButton1);
     alt->addWidget(yazdirCubugu);
-    if (AnaF)
-        AnaF->OzelRaporBagla(ToolButton1);
+    if (RaporServisi)
+        RaporServisi->OzelRaporBagla(ToolButton1);
     auto* kapat = new QPushButton(QStringLiteral("Kapat"), this);
     kapat->setObjectName(QStringLiteral("ButtonKapat"));
     kapat->setAutoDefault(false);
@@ -689,8 +689,8 @@ void TK_YediEminF::ListeleriDoldur() {
 void TK_YediEminF::FormShow() {
     TD_Genel& v = *D_Genel;
     db::DataSet& ds = ye();
-    if (AnaF)
-        AnaF->FormAyar(this, nullptr, TAnaF::MenuResim(AnaF->MenuOgesi(QStringLiteral("Raporlar1"))));
+    if (FormAcici)
+        FormAcici->FormAyar(this, nullptr, FormAcici->MenuResmi(QStringLiteral("Raporlar1")));
     // Maximised; without a window manager to do it, the screen's work area.
     setWindowState(windowState() | Qt::WindowMaximized);
     if (QScreen* ekran = screen())
@@ -923,8 +923,8 @@ void TK_YediEminF::CekiciHrkClick() {
     }
     if (!ds.active() || ds.isEmpty() || ds.fieldByName(QStringLiteral("BLCKKODU")).asFloat() <= 0)
         return;
-    if (AnaF)
-        AnaF->FormAc(QStringLiteral("TK_HesapUF"));
+    if (FormAcici)
+        FormAcici->FormAc(QStringLiteral("TK_HesapUF"));
 }
 
 void TK_YediEminF::kartAc(const char* FormAdi) {
@@ -933,8 +933,8 @@ void TK_YediEminF::kartAc(const char* FormAdi) {
     const QVariant ekip = ds.active() ? ds.fieldByName(QStringLiteral("BLEKKODU")).value() : QVariant();
     const QVariant cikisEkip =
         ds.active() ? ds.fieldByName(QStringLiteral("CIKISTALIMATIVERENEKIPBLKODU")).value() : QVariant();
-    if (AnaF)
-        AnaF->FormAc(QString::fromLatin1(FormAdi));
+    if (FormAcici)
+        FormAcici->FormAc(QString::fromLatin1(FormAdi));
     ListeleriDoldur();
     if (!ds.active() || ds.isEmpty())
         return;

@@ -4,7 +4,8 @@
 #include "data/D_YediEminKurallar.h"
 #include "data/Genel.h"
 #include "data/GenelForm.h"
-#include "mainwindow/AnaFormU.h"
+#include "data/MvGenelU.h"
+#include "records/KayitPenceresiU.h"
 #include "records/impound/F_YedEminU.h"
 #include "records/impound/K_YediEminU.h"
 #include "records/payment/K_OdemeU.h"
@@ -59,12 +60,13 @@ void YediEminBaglantilari() {
     };
 }
 
-void YediEminFormlariniBagla(TAnaF& AnaF) {
+void YediEminFormlariniBagla(TKayitPenceresi& AnaPencere) {
+    TFormKancalari& Formlar = AnaPencere.FormKancalari();
     YediEminBaglantilari();
-    AnaF.Formlar.Acicilar[QStringLiteral("TK_YediEminF")] = [] { FormAcGoster(K_YediEminF, true); };
-    AnaF.Formlar.Acicilar[QStringLiteral("TF_YedEminF")] = [] { FormAcGoster(F_YedEminF, true); };
-    auto onceki = AnaF.Formlar.VeriSeti;
-    AnaF.Formlar.VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
+    Formlar.Acicilar[QStringLiteral("TK_YediEminF")] = [] { FormAcGoster(K_YediEminF, true); };
+    Formlar.Acicilar[QStringLiteral("TF_YedEminF")] = [] { FormAcGoster(F_YedEminF, true); };
+    auto onceki = Formlar.VeriSeti;
+    Formlar.VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
         if (Form == QLatin1String("F_YedEminF") && VeriSeti == QLatin1String("YedEmin_Q") && F_YedEminF)
             return &F_YedEminF->YedEmin_Q;
         return onceki ? onceki(Form, VeriSeti) : nullptr;

@@ -10,7 +10,7 @@
 #include "data/Genel.h"
 #include "data/GenelForm.h"
 #include "data/PlakaResimU.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "lanes/PtsBaglantiU.h"
 #include "platform/db/DataSet.h"
 #include "platform/text/FormatFloat.h"
@@ -125,8 +125,8 @@ TF_HareketF::TF_HareketF(QWidget* parent) : QDialog(parent) {
         kart.Form = this;
         D_Genel->KartAc(QStringLiteral("TF_HareketF"), kart);
     }
-    if (AnaF)
-        AnaF->Formlar.HareketAltToplamHesapla = [this] { AltToplamHesapla(); };
+    if (FormAcici)
+        FormAcici->FormKancalari().HareketAltToplamHesapla = [this] { AltToplamHesapla(); };
     Toplamlar.Hazir = [this](const THareketToplami& T) {
         sonuc_ = T;
         sonucuGoster();
@@ -138,8 +138,8 @@ TF_HareketF::TF_HareketF(QWidget* parent) : QDialog(parent) {
 }
 
 TF_HareketF::~TF_HareketF() {
-    if (AnaF)
-        AnaF->Formlar.HareketAltToplamHesapla = nullptr;
+    if (FormAcici)
+        FormAcici->FormKancalari().HareketAltToplamHesapla = nullptr;
     if (D_Genel) {
         D_Genel->KartKapat(QStringLiteral("TF_HareketF"));
         D_Genel->HareketAra_Ds.close();
@@ -402,13 +402,13 @@ void TF_HareketF::olustur() {
     kisayol(QKeySequence(Qt::Key_F6), guvenli(&TF_HareketF::SayiIste));
     kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
 
-    if (AnaF) {
-        AnaF->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
-        AnaF->OzelRaporBagla(ToolButtonALT);
+    if (RaporServisi) {
+        RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
+        RaporServisi->OzelRaporBagla(ToolButtonALT);
         // The receipt layouts print from the row's subscriber.
         connect(ToolButtonMakbuzYazdir, &QToolButton::clicked, this, [this] {
-            if (ui::runGuarded([this] { ToolButtonMakbuzYazdirClick(); }) && AnaF)
-                AnaF->OzelRaporAc(ToolBar1, ToolButtonMakbuzYazdir->mapToGlobal(
+            if (ui::runGuarded([this] { ToolButtonMakbuzYazdirClick(); }) && RaporServisi)
+                RaporServisi->OzelRaporAc(ToolBar1, ToolButtonMakbuzYazdir->mapToGlobal(
                                                 QPoint(0, ToolButtonMakbuzYazdir->height())));
         });
     }
@@ -443,22 +443,22 @@ void TF_HareketF::FormShow() {
     PageControl1->setCurrentWidget(TabFiltre);
     setWindowTitle(baslik());
     MVFormHeader1->SetTitle(baslik());
-    if (AnaF) {
-        const QAction* oge = AnaF->MenuOgesi(Gunluk ? QStringLiteral("Tmkursiyerler3") : QStringLiteral("AraKayd1"));
-        AnaF->FormAyar(this, nullptr, TAnaF::MenuResim(oge));
-        AnaF->RaporGridSakla(MVRXDBGrid1);
+    if (FormAcici) {
+        const QString oge = Gunluk ? QStringLiteral("Tmkursiyerler3") : QStringLiteral("AraKayd1");
+        FormAcici->FormAyar(this, nullptr, FormAcici->MenuResmi(oge));
+        RaporServisi->RaporGridSakla(MVRXDBGrid1);
     }
     liste::PersonelDoldur(ComboGiren);
     liste::PersonelDoldur(ComboCikan);
     const bool kart = YetkiliGiris || YetkiVarMi(QStringLiteral("HAREKETGORME"));
     ToolButtonKartiniAc->setVisible(kart);
-    const bool pts = AnaF && TPtsAyarlari::Oku(AnaF->FsAyar).PTSKULLAN && YetkiVarMi(QStringLiteral("PLAKA_EXPORT"));
+    const bool pts = KayitPenceresi && TPtsAyarlari::Oku(ProgramOturumu().FsAyar).PTSKULLAN && YetkiVarMi(QStringLiteral("PLAKA_EXPORT"));
     ToolButtonFotoKaydet->setVisible(pts);
     ToolButtonFotoKaydet->setEnabled(pts);
     // The free definitions are named as on the main window.
-    if (AnaF && AnaF->LabelTANIM1 && AnaF->LabelTANIM2) {
-        LabelOzelTanim1->setText(AnaF->LabelTANIM1->text());
-        LabelOzelTanim2->setText(AnaF->LabelTANIM2->text());
+    if (KayitPenceresi && KayitPenceresi->TanimBasligi(1) && KayitPenceresi->TanimBasligi(2)) {
+        LabelOzelTanim1->setText(*KayitPenceresi->TanimBasligi(1));
+        LabelOzelTanim2->setText(*KayitPenceresi->TanimBasligi(2));
     }
     for (int i = 0; i < MVRXDBGrid1->columnCount(); ++i) {
         TColumn c = MVRXDBGrid1->column(i);
@@ -470,10 +470,10 @@ void TF_HareketF::FormShow() {
     // The main window's tariffs, and "TÜMÜ" for every tariff.
     ComboTarife->clear();
     TarifeKodlari.clear();
-    if (AnaF && AnaF->ComboUCRET) {
-        for (int i = 0; i < AnaF->ComboUCRET->count(); ++i)
-            ComboTarife->addItem(AnaF->ComboUCRET->itemText(i));
-        TarifeKodlari = AnaF->UcretKodlari;
+    if (KayitPenceresi) {
+        for (const QString& ad : KayitPenceresi->UcretTuruAdlari())
+            ComboTarife->addItem(ad);
+        TarifeKodlari = KayitPenceresi->UcretTuruKodlari();
     }
     while (TarifeKodlari.size() < ComboTarife->count())
         TarifeKodlari << QString();
@@ -662,11 +662,11 @@ void TF_HareketF::ToolButtonFotoKaydetClick() {
             QApplication::restoreOverrideCursor();
             IslemGizle();
         });
-        if (q.active() && AnaF && AnaF->PlakaResim) {
+        if (q.active() && KayitPenceresi && KayitPenceresi->PlakaResimleri()) {
             q.disableControls();
             const auto ac = qScopeGuard([&] { q.enableControls(); });
             for (q.first(); !q.eof(); q.next())
-                AnaF->PlakaResim->PlakaResmiGoster(
+                KayitPenceresi->PlakaResimleri()->PlakaResmiGoster(
                     q, nullptr,
                     FotoDosyaAdi(klasor, q.fieldByName(QStringLiteral("PLAKA")).asString(),
                                  q.fieldByName(QStringLiteral("BLHRKKODU")).asFloat()),

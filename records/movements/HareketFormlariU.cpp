@@ -1,9 +1,9 @@
 #include "records/movements/HareketFormlariU.h"
 
 #include "data/GenelForm.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "records/movements/F_HareketU.h"
 
-void HareketFormlariniBagla(TAnaF& AnaF) {
-    AnaF.Formlar.Acicilar[QStringLiteral("TF_HareketF")] = [] { FormAcGoster(F_HareketF, true); };
+void HareketFormlariniBagla(TKayitPenceresi& AnaPencere) {
+    AnaPencere.FormKancalari().Acicilar[QStringLiteral("TF_HareketF")] = [] { FormAcGoster(F_HareketF, true); };
 }

@@ -1,5 +1,5 @@
 #pragma once
 // Hands the movement list (general and daily report) to the main window.
-class TAnaF;
+class TKayitPenceresi;
 
-void HareketFormlariniBagla(TAnaF& AnaF);
+void HareketFormlariniBagla(TKayitPenceresi& AnaPencere);

@@ -8,7 +8,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/MvGenelU.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/FormAciciU.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/movements/F_HareketU.h"
@@ -216,8 +216,8 @@ void TK_HareketF::Ac(double Kod) {
 }
 
 void TK_HareketF::FormShow() {
-    if (AnaF)
-        AnaF->FormAyar(this, nullptr, 33);
+    if (FormAcici)
+        FormAcici->FormAyar(this, nullptr, 33);
     QStringList kodlar;
     TarifeListesiDoldur(ComboUCR_TURU, nullptr, &kodlar);
     alanbag::Secenek(ComboUCR_TURU, Hareket_Ds, QStringLiteral("UCR_TURU"), kodlar);

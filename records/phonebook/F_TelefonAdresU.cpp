@@ -11,7 +11,7 @@
 #include "data/Genel.h"
 #include "data/GenelForm.h"
 #include "data/MvGenelU.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/phonebook/K_TelefonAdresU.h"
@@ -163,8 +163,8 @@ TF_TelefonAdresF::TF_TelefonAdresF(QWidget* parent)
     StatusBar1 = new QStatusBar;
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     ana->addWidget(StatusBar1);
-    if (AnaF)
-        AnaF->GridMenusuBagla(MVRXDBGrid1);
+    if (RaporServisi)
+        RaporServisi->GridMenusuBagla(MVRXDBGrid1);
     setWindowState(Qt::WindowMaximized);
     resize(1000, 640);
 }
@@ -176,8 +176,8 @@ void TF_TelefonAdresF::showEvent(QShowEvent* e) {
     if (gosterildi_)
         return;
     gosterildi_ = true;
-    if (AnaF)
-        AnaF->FormAyar(this, nullptr, TAnaF::MenuResim(AnaF->MenuOgesi(QStringLiteral("elefonKaytArama1"))));
+    if (FormAcici)
+        FormAcici->FormAyar(this, nullptr, FormAcici->MenuResmi(QStringLiteral("elefonKaytArama1")));
     try {
         SiralamaPaneliHazirla(this, TelAd_Q);
     } catch (const std::exception&) {
@@ -190,8 +190,8 @@ void TF_TelefonAdresF::showEvent(QShowEvent* e) {
 bool TF_TelefonAdresF::event(QEvent* e) {
     if (e->type() == WM_FORMHAZIR) {
         Temizle();
-        if (AnaF)
-            ui::runGuarded([this] { AnaF->RaporGridSakla(MVRXDBGrid1); });
+        if (RaporServisi)
+            ui::runGuarded([this] { RaporServisi->RaporGridSakla(MVRXDBGrid1); });
         return true;
     }
     return QDialog::event(e);
@@ -235,8 +235,8 @@ void TF_TelefonAdresF::KartiniAc() {
 }
 
 void TF_TelefonAdresF::Yazdir() {
-    if (AnaF)
-        AnaF->OzelRaporAc(ToolButtonYazdir->parentWidget(),
+    if (RaporServisi)
+        RaporServisi->OzelRaporAc(ToolButtonYazdir->parentWidget(),
                           ToolButtonYazdir->mapToGlobal(QPoint(0, ToolButtonYazdir->height())));
 }
 

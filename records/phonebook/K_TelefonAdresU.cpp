@@ -8,7 +8,7 @@
 #include "data/Genel.h"
 #include "data/GenelForm.h"
 #include "data/MvGenelU.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/FormAciciU.h"
 #include "platform/devices/ProgramBaslatici.h"
 #include "platform/ui/SilentAbort.h"
 
@@ -189,8 +189,8 @@ void TK_TelefonAdresF::showEvent(QShowEvent* e) {
     if (gosterildi_)
         return;
     gosterildi_ = true;
-    if (AnaF)
-        AnaF->FormAyar(this, nullptr, TAnaF::MenuResim(AnaF->MenuOgesi(QStringLiteral("elefonDefteri2"))));
+    if (FormAcici)
+        FormAcici->FormAyar(this, nullptr, FormAcici->MenuResmi(QStringLiteral("elefonDefteri2")));
     ui::runGuarded([this] { veriAc(); });
     PageControl1->setCurrentIndex(0);
     if (QWidget* w = AlanKontrolu(QStringLiteral("ADI")))

@@ -1,11 +1,12 @@
 #include "records/phonebook/TelefonFormlariU.h"
 
 #include "data/GenelForm.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "records/phonebook/F_TelefonAdresU.h"
 #include "records/phonebook/K_TelefonAdresU.h"
 
-void TelefonFormlariniBagla(TAnaF& AnaF) {
-    AnaF.Formlar.Acicilar[QStringLiteral("TK_TelefonAdresF")] = [] { FormAcGoster(K_TelefonAdresF, true); };
-    AnaF.Formlar.Acicilar[QStringLiteral("TF_TelefonAdresF")] = [] { FormAcGoster(F_TelefonAdresF, true); };
+void TelefonFormlariniBagla(TKayitPenceresi& AnaPencere) {
+    TFormKancalari& Formlar = AnaPencere.FormKancalari();
+    Formlar.Acicilar[QStringLiteral("TK_TelefonAdresF")] = [] { FormAcGoster(K_TelefonAdresF, true); };
+    Formlar.Acicilar[QStringLiteral("TF_TelefonAdresF")] = [] { FormAcGoster(F_TelefonAdresF, true); };
 }

@@ -1,4 +1,4 @@
 #pragma once
-class TAnaF;
+class TKayitPenceresi;
 // Hands the contact list and card to the main window's form openers.
-void TelefonFormlariniBagla(TAnaF& AnaF);
+void TelefonFormlariniBagla(TKayitPenceresi& AnaPencere);

@@ -2,6 +2,6 @@
 // The settings forms handed to the main window: the station settings, the
 // program settings, the barrier settings, the barrier log and the lane
 // choice of the entry barrier.
-class TAnaF;
+class TKayitPenceresi;
 
-void AyarFormlariniBagla(TAnaF& AnaF);
+void AyarFormlariniBagla(TKayitPenceresi& AnaPencere);

@@ -8,7 +8,7 @@
 #include "components/MvFiltreTimeEdit.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/SilentAbort.h"
@@ -157,8 +157,8 @@ TF_BariyerLogF::TF_BariyerLogF(QWidget* parent)
     };
     olustur();
     // FormCreate: the main window's client area, maximised.
-    if (AnaF)
-        resize(AnaF->size());
+    if (KayitPenceresi)
+        resize(KayitPenceresi->Pencere()->size());
     setWindowState(windowState() | Qt::WindowMaximized);
     ToolButtonLogSil->setVisible(YetkiVarMi(QStringLiteral("BARIYERLOGSILME")));
 }
@@ -333,8 +333,8 @@ void TF_BariyerLogF::olustur() {
     kisayol(QKeySequence(Qt::Key_F3), guvenli(&TF_BariyerLogF::Temizle));
     kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
 
-    if (AnaF)
-        AnaF->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
+    if (RaporServisi)
+        RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
 }
 
 TBariyerLogFiltresi TF_BariyerLogF::Filtre() const {
@@ -423,9 +423,9 @@ void TF_BariyerLogF::LogSilExecute() {
 }
 
 void TF_BariyerLogF::FormShow() {
-    if (AnaF) {
-        AnaF->FormAyar(this, nullptr, -1);
-        AnaF->RaporGridSakla(MVRXDBGrid1);
+    if (FormAcici) {
+        FormAcici->FormAyar(this, nullptr, -1);
+        RaporServisi->RaporGridSakla(MVRXDBGrid1);
     }
     setWindowTitle(QStringLiteral("Manuel Bariyer Kullanım Logları"));
     PageControl1->setCurrentWidget(TabFiltre);
@@ -451,8 +451,8 @@ void TF_BariyerLogF::showEvent(QShowEvent* e) {
 
 void TF_BariyerLogF::done(int r) {
     BariyerLog_Q.close();
-    if (AnaF && AnaF->StatusBar1)
-        AnaF->StatusBar1->clearMessage();
+    if (KayitPenceresi)
+        KayitPenceresi->DurumMesajiTemizle();
     QDialog::done(r);
 }
 

@@ -2,7 +2,8 @@
 
 #include "components/MVFormHeader.h"
 #include "data/MvStorage.h"
-#include "mainwindow/AnaFormU.h"
+#include "data/OturumU.h"
+#include "records/FormAciciU.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <QButtonGroup>
@@ -119,10 +120,10 @@ void TK_BariyerAyarF::showEvent(QShowEvent* e) {
 }
 
 void TK_BariyerAyarF::FormShow() {
-    if (AnaF)
-        AnaF->FormAyar(this, nullptr, -1);
-    CheckBoxGiris->setChecked(TAnaF::DepoAcik(ayar_, QStringLiteral("GIRISBARIYER")));
-    CheckBoxCikis->setChecked(TAnaF::DepoAcik(ayar_, QStringLiteral("CIKISBARIYER")));
+    if (FormAcici)
+        FormAcici->FormAyar(this, nullptr, -1);
+    CheckBoxGiris->setChecked(TOturum::DepoAcik(ayar_, QStringLiteral("GIRISBARIYER")));
+    CheckBoxCikis->setChecked(TOturum::DepoAcik(ayar_, QStringLiteral("CIKISBARIYER")));
     auto bit = [this](QButtonGroup* g, const char* Anahtar, int Varsayilan) {
         const int n = tamsayi(ayar_, Anahtar, Varsayilan);
         g->button(n >= 0 && n <= 7 ? n : Varsayilan)->setChecked(true);

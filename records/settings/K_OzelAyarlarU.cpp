@@ -2,7 +2,8 @@
 
 #include "data/Genel.h"
 #include "data/MvStorage.h"
-#include "mainwindow/AnaFormU.h"
+#include "data/OturumU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/settings/K_SeriPortAyarU.h"
 #include "reports/Yazicilar.h"
@@ -146,11 +147,11 @@ bool TK_OzelAyarlarF::DogruMu(const QString& Deger) {
     return v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || v == QLatin1String("1");
 }
 
-TK_OzelAyarlarF::TK_OzelAyarlarF(TAnaF& AnaF, QWidget* parent)
-    : QDialog(parent), anaF_(AnaF), ayar_(AnaF.FsAyar) {
+TK_OzelAyarlarF::TK_OzelAyarlarF(TKayitPenceresi& AnaPencere, QWidget* parent)
+    : QDialog(parent), pencere_(AnaPencere), ayar_(ProgramOturumu().FsAyar) {
     setObjectName(QStringLiteral("K_OzelAyarlarF"));
     // Create: the main window's caption, the first page.
-    setWindowTitle(AnaF.windowTitle());
+    setWindowTitle(AnaPencere.Pencere()->windowTitle());
     olustur();
     PageControl1->setCurrentIndex(0);
     SeriPortDiyalogu = [this](const QString& Dosya) { return TK_SeriPortAyarF::Duzenle(Dosya, this); };
@@ -684,7 +685,7 @@ void TK_OzelAyarlarF::KaydetClick() {
     ayar_.SaveValues();
     // The devices and displays follow at once; each reports its own failure
     // and the others are still set up.
-    TAnaF& a = anaF_;
+    TKayitPenceresi& a = pencere_;
     ui::runGuarded([&a] { a.PtsAyarla(); });
     ui::runGuarded([&a] { a.PtsComAc(); });
     ui::runGuarded([&a] { a.KapasiteLedAc(); });
@@ -701,6 +702,6 @@ void TK_OzelAyarlarF::SeriPortAyarla(const QString& DosyaAdi) {
 }
 
 void TK_OzelAyarlarF::BelgeAyarla(const QString& AyarDosyasi, const QString& VarsayilanDizayn) {
-    if (anaF_.Raporlar.AyarlariniGoster)
-        anaF_.Raporlar.AyarlariniGoster(IniDizini() + AyarDosyasi, DefDizaynDizini() + VarsayilanDizayn);
+    if (pencere_.RaporKancalari().AyarlariniGoster)
+        pencere_.RaporKancalari().AyarlariniGoster(IniDizini() + AyarDosyasi, DefDizaynDizini() + VarsayilanDizayn);
 }

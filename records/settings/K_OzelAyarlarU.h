@@ -2,9 +2,9 @@
 // The station settings of this workstation ("Bilgisayara Özel Ayarlar"):
 // plate recognition, the barrier controller's lanes, the card reader, the
 // customer and capacity screens and LED displays, the view options and the
-// ticket and receipt printers. The form edits the main window's store
-// FsAyar ("vandrelayar.Ini"); "Kaydet" writes it and sets the devices and
-// displays up again at once.
+// ticket and receipt printers. The form edits the session's store FsAyar
+// ("vandrelayar.Ini"); "Kaydet" writes it and has the main window set the
+// devices and displays up again at once.
 #include <QDialog>
 #include <QString>
 
@@ -21,14 +21,14 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
-class TAnaF;
+class TKayitPenceresi;
 class TMvStorage;
 
 class TK_OzelAyarlarF : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TK_OzelAyarlarF(TAnaF& AnaF, QWidget* parent = nullptr);
+    explicit TK_OzelAyarlarF(TKayitPenceresi& AnaPencere, QWidget* parent = nullptr);
     ~TK_OzelAyarlarF() override;
 
     // How a key is written: "True"/"False", "1"/"0", an item index or a
@@ -153,7 +153,7 @@ private:
     void olustur();
     void bagla(const QString& Anahtar, Bicim Tur, QWidget* Kontrol, QButtonGroup* Grup = nullptr);
     void yaziciListesi(QComboBox* Combo);
-    TAnaF& anaF_;
+    TKayitPenceresi& pencere_;
     TMvStorage& ayar_;
     std::vector<Baglanti> baglantilar_;
 };

@@ -9,7 +9,8 @@
 #include "data/DisProgramlarU.h"
 #include "data/Genel.h"
 #include "data/MvStorage.h"
-#include "mainwindow/AnaFormU.h"
+#include "data/OturumU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -68,7 +69,7 @@ struct TK_PrgAyarF::Gozlemci : db::DataSetObserver {
     TK_PrgAyarF& form;
 };
 
-TK_PrgAyarF::TK_PrgAyarF(TAnaF& AnaF, QWidget* parent) : QDialog(parent), anaF_(AnaF) {
+TK_PrgAyarF::TK_PrgAyarF(TKayitPenceresi& AnaPencere, QWidget* parent) : QDialog(parent), pencere_(AnaPencere) {
     setObjectName(QStringLiteral("K_PrgAyarF"));
     setWindowTitle(QStringLiteral("Program Ayarları"));
     olustur();
@@ -78,7 +79,7 @@ TK_PrgAyarF::TK_PrgAyarF(TAnaF& AnaF, QWidget* parent) : QDialog(parent), anaF_(
         return ok ? std::optional<QString>(s) : std::nullopt;
     };
     RenkSor = [this](const QColor& Ilk) { return QColorDialog::getColor(Ilk, this); };
-    YedekAl = [this] { anaF_.YedeklemeClick(); };
+    YedekAl = [this] { pencere_.YedeklemeClick(); };
     TAcikKart kart;
     kart.Form = this;
     kart.AlanKontrolu = [this](const QString& Alan) { return AlanKontrolu(Alan); };
@@ -444,7 +445,7 @@ void TK_PrgAyarF::olustur() {
     connect(ToolButtonKapat, &QToolButton::clicked, this, &QWidget::close);
     connect(ToolButtonTarife, &QToolButton::clicked, this, [this] {
         ui::runGuarded([this] {
-            anaF_.FormAc(QStringLiteral("TK_TarifeF"));
+            pencere_.FormAc(QStringLiteral("TK_TarifeF"));
             tarifeleriDoldur();
         });
     });
@@ -478,7 +479,7 @@ void TK_PrgAyarF::showEvent(QShowEvent* e) {
 
 void TK_PrgAyarF::FormShow() {
     TD_Genel& v = vm();
-    anaF_.FormAyar(this, nullptr, -1);
+    pencere_.FormAyar(this, nullptr, -1);
     SayfaSec(QString::fromUtf8(kSayfalar[0]));
     if (!v.Ayar_Ds.active())
         v.Ayar_Ds.open();
@@ -492,8 +493,8 @@ void TK_PrgAyarF::FormShow() {
     }
     yukleniyor_ = true;
     CheckBoxParktakiKapat->setChecked(
-        TAnaF::DepoAcik(anaF_.FsAyar, QStringLiteral("PARKIMDAKIARACLAR_ISLEMSONUNDAKAPAT")));
-    CheckBoxOtomatikBaslat->setChecked(TAnaF::DepoAcik(anaF_.FsAyar, QStringLiteral("AUTORUN")));
+        TOturum::DepoAcik(ProgramOturumu().FsAyar, QStringLiteral("PARKIMDAKIARACLAR_ISLEMSONUNDAKAPAT")));
+    CheckBoxOtomatikBaslat->setChecked(TOturum::DepoAcik(ProgramOturumu().FsAyar, QStringLiteral("AUTORUN")));
     yedekDegerleriniYukle();
     yukleniyor_ = false;
     fisNoGoster();
@@ -501,9 +502,9 @@ void TK_PrgAyarF::FormShow() {
     tarifeleriDoldur();
     YenidenAc(v.TarifeUcret_DS);
     v.TarifeUcret_DS.first();
-    kutuRengi(ShapeBos, anaF_.FsAyar.ReadValue(QStringLiteral("DOLULUKRENKARKA")), Qt::white);
-    kutuRengi(ShapeDolu, anaF_.FsAyar.ReadValue(QStringLiteral("DOLULUKRENKON")), Qt::red);
-    kutuRengi(ShapeYazi, anaF_.FsAyar.ReadValue(QStringLiteral("DOLULUKYAZI")), Qt::white);
+    kutuRengi(ShapeBos, ProgramOturumu().FsAyar.ReadValue(QStringLiteral("DOLULUKRENKARKA")), Qt::white);
+    kutuRengi(ShapeDolu, ProgramOturumu().FsAyar.ReadValue(QStringLiteral("DOLULUKRENKON")), Qt::red);
+    kutuRengi(ShapeYazi, ProgramOturumu().FsAyar.ReadValue(QStringLiteral("DOLULUKYAZI")), Qt::white);
     ToolButtonDatabaseTemizle->setVisible(YetkiliGiris);
     durumlariAyarla();
 }
@@ -584,8 +585,8 @@ void TK_PrgAyarF::VazgecClick() {
         v.TarifeUcret_DS.cancel();
     yukleniyor_ = true;
     CheckBoxParktakiKapat->setChecked(
-        TAnaF::DepoAcik(anaF_.FsAyar, QStringLiteral("PARKIMDAKIARACLAR_ISLEMSONUNDAKAPAT")));
-    CheckBoxOtomatikBaslat->setChecked(TAnaF::DepoAcik(anaF_.FsAyar, QStringLiteral("AUTORUN")));
+        TOturum::DepoAcik(ProgramOturumu().FsAyar, QStringLiteral("PARKIMDAKIARACLAR_ISLEMSONUNDAKAPAT")));
+    CheckBoxOtomatikBaslat->setChecked(TOturum::DepoAcik(ProgramOturumu().FsAyar, QStringLiteral("AUTORUN")));
     yukleniyor_ = false;
     tarifeleriDoldur();
     durumlariAyarla();
@@ -600,7 +601,7 @@ void TK_PrgAyarF::fisNoGoster() {
 
 void TK_PrgAyarF::FisNoDegistirClick() {
     const std::optional<QString> s =
-        GirdiSor(anaF_.windowTitle(), QStringLiteral("Yeni Fiş no yu giriniz"), EditFisNo->text());
+        GirdiSor(pencere_.Pencere()->windowTitle(), QStringLiteral("Yeni Fiş no yu giriniz"), EditFisNo->text());
     if (!s)
         return;
     bool ok = false;
@@ -637,8 +638,8 @@ bool TK_PrgAyarF::FisNoAyarla(qint64 YeniNo) {
 void TK_PrgAyarF::yedekDegerleriniYukle() {
     const bool eski = yukleniyor_;
     yukleniyor_ = true;
-    TMvStorage& s = anaF_.FsAyar;
-    CheckBoxOtoYedek->setChecked(TAnaF::DepoAcik(s, QStringLiteral("OTOYEDEK")));
+    TMvStorage& s = ProgramOturumu().FsAyar;
+    CheckBoxOtoYedek->setChecked(TOturum::DepoAcik(s, QStringLiteral("OTOYEDEK")));
     const int tur = s.ReadValue(QStringLiteral("YEDEKTURU")).trimmed().toInt();
     if (QAbstractButton* b = RadioGroupYedekTuruDugmeleri->button(tur >= 0 && tur <= 2 ? tur : 0))
         b->setChecked(true);
@@ -658,7 +659,7 @@ void TK_PrgAyarF::yedekDegisti() {
 }
 
 void TK_PrgAyarF::YedekKaydetClick() {
-    TMvStorage& s = anaF_.FsAyar;
+    TMvStorage& s = ProgramOturumu().FsAyar;
     s.WriteValue(QStringLiteral("OTOYEDEK"), mantik(CheckBoxOtoYedek->isChecked()));
     s.WriteValue(QStringLiteral("YEDEKDIZIN"), EditYedekDizin->text());
     s.WriteValue(QStringLiteral("YEDEKTURU"), QString::number(std::max(0, RadioGroupYedekTuruDugmeleri->checkedId())));
@@ -683,11 +684,11 @@ void TK_PrgAyarF::RenkSecClick(QPushButton* Kutu) {
     if (!yeni.isValid())
         return;
     kutuRengi(Kutu, ColorToString(fromQColor(yeni)), yeni);
-    TMvStorage& s = anaF_.FsAyar;
+    TMvStorage& s = ProgramOturumu().FsAyar;
     s.WriteValue(QStringLiteral("DOLULUKRENKARKA"), ColorToString(fromQColor(renkler_[ShapeBos])));
     s.WriteValue(QStringLiteral("DOLULUKRENKON"), ColorToString(fromQColor(renkler_[ShapeDolu])));
     s.WriteValue(QStringLiteral("DOLULUKYAZI"), ColorToString(fromQColor(renkler_[ShapeYazi])));
-    anaF_.DolulukRenkleriAyarla();
+    pencere_.DolulukRenkleriAyarla();
 }
 
 // ---------------------------------------------------------------- warnings
@@ -760,14 +761,14 @@ bool TK_PrgAyarF::FormClose() {
         }
     }
     v.SayiFormatlariAyarla();
-    TMvStorage& s = anaF_.FsAyar;
+    TMvStorage& s = ProgramOturumu().FsAyar;
     s.WriteValue(QStringLiteral("PARKIMDAKIARACLAR_ISLEMSONUNDAKAPAT"), mantik(CheckBoxParktakiKapat->isChecked()));
     s.WriteValue(QStringLiteral("AUTORUN"), mantik(CheckBoxOtomatikBaslat->isChecked()));
     OtomatikCalistir(QCoreApplication::applicationFilePath(), QStringLiteral("Mordaven VANDREL"),
                      CheckBoxOtomatikBaslat->isChecked());
     s.SaveValues();
-    anaF_.PesinCalismaAyarla();
-    anaF_.DolulukGuncelle();
+    pencere_.PesinCalismaAyarla();
+    pencere_.DolulukGuncelle();
     return true;
 }
 

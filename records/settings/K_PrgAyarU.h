@@ -27,14 +27,14 @@ class QStackedWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TAnaF;
+class TKayitPenceresi;
 class TMVFormHeader;
 
 class TK_PrgAyarF : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TK_PrgAyarF(TAnaF& AnaF, QWidget* parent = nullptr);
+    explicit TK_PrgAyarF(TKayitPenceresi& AnaPencere, QWidget* parent = nullptr);
     ~TK_PrgAyarF() override;
 
     TMVFormHeader* MVFormHeader1 = nullptr;
@@ -121,7 +121,7 @@ private:
     void fisNoGoster();
     void tarifeleriDoldur();
     void durumlariAyarla();
-    TAnaF& anaF_;
+    TKayitPenceresi& pencere_;
     // Follows the row's state: "Kaydet" and "Vazgeç" while it is edited.
     struct Gozlemci;
     std::unique_ptr<Gozlemci> gozlemci_;

@@ -6,7 +6,7 @@
 #include "components/MVRXDBGrid.h"
 #include "data/Genel.h"
 #include "data/GenelForm.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/FormAciciU.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/sms/K_TopluSMSU.h"
 #include "records/sms/TopluSmsU.h"
@@ -55,8 +55,8 @@ TK_MesajSablonF::TK_MesajSablonF(QWidget* parent) : QDialog(parent) {
 QString TK_MesajSablonF::SablonDosyasi() { return DataDizini() + QStringLiteral("SmsSablon.ini"); }
 
 void TK_MesajSablonF::FormShow() {
-    if (AnaF)
-        AnaF->FormAyar(this, nullptr, -1);
+    if (FormAcici)
+        FormAcici->FormAyar(this, nullptr, -1);
     setWindowTitle(QStringLiteral("Mesaj Sablonlari"));
     BellekTabloBosalt({&Sablon_Ds});
     if (QFileInfo(SablonDosyasi()).isFile())

@@ -10,7 +10,7 @@
 #include "data/Genel.h"
 #include "data/GenelForm.h"
 #include "data/OturumU.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/DosyaSor.h"
 #include "platform/ui/SilentAbort.h"
@@ -415,8 +415,8 @@ void TK_TopluSMSF::KartiniAcClick() {
     else
         v.Abone_Ds.open();
     v.Abone_Ds.locate(QStringLiteral("BLABONEKODU"), kod);
-    if (AnaF)
-        AnaF->FormAc(QStringLiteral("TK_AboneF"));
+    if (FormAcici)
+        FormAcici->FormAc(QStringLiteral("TK_AboneF"));
 }
 
 void TK_TopluSMSF::ListeyiKaydet(const QString& Dosya) { BellekTabloKaydet(RxSms_Ds, Dosya); }
@@ -465,8 +465,8 @@ void TK_TopluSMSF::SablonlarClick() { FormAcGoster(K_MesajSablonF, true); }
 QString TK_TopluSMSF::GonderClick() {
     const QStringList satirlar = SmsGonderimSatirlari(MesajMetni(), RxSms_Ds);
     const QString ad = SmsGonderimDosyasiYaz(ProgramKlasoru(), sys::Clock::currentDateTime(), satirlar);
-    if (AnaF)
-        AnaF->SmsProgramiCalistir(QStringLiteral("TOPLUSMS ") + ad);
+    if (KayitPenceresi)
+        KayitPenceresi->SmsProgramiCalistir(QStringLiteral("TOPLUSMS ") + ad);
     return ad;
 }
 
@@ -521,8 +521,8 @@ void TK_TopluSMSF::showEvent(QShowEvent* e) {
         return;
     gosterildi_ = true;
     ui::runGuarded([this] {
-        if (AnaF)
-            AnaF->FormAyar(this, nullptr, -1);
+        if (FormAcici)
+            FormAcici->FormAyar(this, nullptr, -1);
         setWindowTitle(QStringLiteral("Toplu Sms Gönderimi"));
         if (!RxSms_Ds.active())
             RxSms_Ds.open();

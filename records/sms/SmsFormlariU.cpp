@@ -4,7 +4,7 @@
 #include "data/D_GenelU.h"
 #include "data/GenelForm.h"
 #include "data/OturumU.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "records/sms/K_TopluSMSU.h"
 #include "records/sms/TopluSmsU.h"
 
@@ -37,14 +37,15 @@ void goster(TK_TopluSMSF* f) {
 
 } // namespace
 
-void SmsFormlariniBagla(TAnaF& AnaF) {
-    AnaF.Formlar.Acicilar[QStringLiteral("TK_TopluSMSF")] = [] {
+void SmsFormlariniBagla(TKayitPenceresi& AnaPencere) {
+    TFormKancalari& Formlar = AnaPencere.FormKancalari();
+    Formlar.Acicilar[QStringLiteral("TK_TopluSMSF")] = [] {
         TK_TopluSMSF* f = smsFormu();
         f->Temizle();
         f->IQGrapFiltreleClick();
         goster(f);
     };
-    AnaF.Formlar.Acicilar[QStringLiteral("TK_TopluSMSF.Listelenenler")] = [] {
+    Formlar.Acicilar[QStringLiteral("TK_TopluSMSF.Listelenenler")] = [] {
         TK_TopluSMSF* f = smsFormu();
         f->Temizle();
         db::DataSet& liste = D_Genel->AboneAra2_Ds;
@@ -52,7 +53,7 @@ void SmsFormlariniBagla(TAnaF& AnaF) {
             f->AboneleriListeyeAktar(liste);
         goster(f);
     };
-    AnaF.Formlar.Acicilar[QStringLiteral("TK_TopluSMSF.Hatirlat")] = [] {
+    Formlar.Acicilar[QStringLiteral("TK_TopluSMSF.Hatirlat")] = [] {
         TK_TopluSMSF* f = smsFormu();
         const int gun = std::max(TOturum::ParkAyariSayi("ABONEBITGUNONCE"), 0);
         const QDate bugun = SmsBugun();

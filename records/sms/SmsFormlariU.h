@@ -3,6 +3,6 @@
 // filter cleared and run), "TK_TopluSMSF.Listelenenler" (the subscriber
 // list's rows) and "TK_TopluSMSF.Hatirlat" (subscriptions ending or ended
 // within the warning days).
-class TAnaF;
+class TKayitPenceresi;
 
-void SmsFormlariniBagla(TAnaF& AnaF);
+void SmsFormlariniBagla(TKayitPenceresi& AnaPencere);

@@ -6,7 +6,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/MvGenelU.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/devices/ProgramBaslatici.h"
 #include "platform/ui/SilentAbort.h"
 
@@ -143,8 +143,8 @@ TK_PersonelF::TK_PersonelF(QWidget* parent) : QDialog(parent) {
     auto* hesap = new QShortcut(QKeySequence(Qt::Key_F12), this);
     hesap->setObjectName(QStringLiteral("KisayolHesapMakinesi"));
     connect(hesap, &QShortcut::activated, this, [] {
-        if (AnaF && AnaF->MvCalc1)
-            ui::runGuarded([] { AnaF->MvCalc1->Execute(); });
+        if (KayitPenceresi && KayitPenceresi->HesapMakinesi())
+            ui::runGuarded([] { KayitPenceresi->HesapMakinesi()->Execute(); });
     });
     connect(ButtonMailYaz, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { MailYazClick(); }); });
     connect(EditUSERPWD, &QLineEdit::textEdited, this, [this](const QString& t) { sifreYazildi(t); });
@@ -260,8 +260,8 @@ void TK_PersonelF::showEvent(QShowEvent* e) {
     if (gosterildi_)
         return;
     gosterildi_ = true;
-    if (AnaF)
-        AnaF->FormAyar(this, nullptr, TAnaF::MenuResim(AnaF->MenuOgesi(QStringLiteral("PersonelKayt1"))));
+    if (FormAcici)
+        FormAcici->FormAyar(this, nullptr, FormAcici->MenuResmi(QStringLiteral("PersonelKayt1")));
     PageControl1->setCurrentIndex(0);
     ui::runGuarded([] {
         TD_Genel& v = vm();

@@ -4,7 +4,7 @@
 #include "data/Genel.h"
 #include "data/GenelForm.h"
 #include "data/MvGenelU.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/FormAciciU.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/staff/A_PersonelAramaU.h"
@@ -360,8 +360,8 @@ void TK_PersonelYetkiF::dugmeleriGuncelle() {
 // ---------------------------------------------------------------- staff
 
 bool TK_PersonelYetkiF::Hazirla() {
-    if (AnaF)
-        AnaF->FormAyar(this, nullptr, TAnaF::MenuResim(AnaF->MenuOgesi(QStringLiteral("PersonelYetkilendirme1"))));
+    if (FormAcici)
+        FormAcici->FormAyar(this, nullptr, FormAcici->MenuResmi(QStringLiteral("PersonelYetkilendirme1")));
     JvCheckTreeView1->expandAll();
     if (QTreeWidgetItem* ilk = JvCheckTreeView1->topLevelItem(0)) {
         JvCheckTreeView1->setCurrentItem(ilk);

@@ -3,7 +3,8 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/MvKPassWordU.h"
-#include "mainwindow/AnaFormU.h"
+#include "data/OturumU.h"
+#include "records/KayitPenceresiU.h"
 #include "loginrelay/GirisRelayU.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -137,9 +138,9 @@ void TK_SifreDegF::TamamClick() {
     KosulluHata(tekrar.isEmpty(), QStringLiteral("Şifre tekrarını girmelisiniz."), 1, EditSifreTekrar);
     KosulluHata(yeni != tekrar, QStringLiteral("Girdiğiniz yeni şifreler uyumsuz."), 1, EditYeniSifre);
     KosulluHata(eski != GirisSifresi, QStringLiteral("Girdiğiniz eski şifre hatalı."), 1, EditEskiSifre);
-    if (!AnaF || !D_Genel)
+    if (!KayitPenceresi || !D_Genel)
         throw std::logic_error("the password change needs the main window");
-    TMvKPassword& k = AnaF->MvKPassword1;
+    TMvKPassword& k = KayitPenceresi->GirisBileseni();
 
     if (k.SysdbaSunucu) {
         KosulluHata(gomuluMotor(k),

@@ -1,6 +1,6 @@
 #pragma once
 // Hands the staff forms to the main window: the staff card, the rights form
 // and the password change open from their menu items.
-class TAnaF;
+class TKayitPenceresi;
 
-void PersonelFormlariniBagla(TAnaF& AnaF);
+void PersonelFormlariniBagla(TKayitPenceresi& AnaPencere);

@@ -1,6 +1,6 @@
 #pragma once
 // Hands the subscriber forms to the main window: the card and the list as
 // menu windows, the expired-subscription warning as the plate exit's hook.
-class TAnaF;
+class TKayitPenceresi;
 
-void AboneFormlariniBagla(TAnaF& AnaF);
+void AboneFormlariniBagla(TKayitPenceresi& AnaPencere);

@@ -3,7 +3,8 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/GenelForm.h"
-#include "mainwindow/AnaFormU.h"
+#include "data/OturumU.h"
+#include "records/KayitPenceresiU.h"
 #include "records/payment/K_OdemeU.h"
 #include "platform/db/Statement.h"
 #include "platform/text/FormatFloat.h"
@@ -59,8 +60,8 @@ TAboneUyariF::TAboneUyariF(QWidget* parent) : QDialog(parent) {
     db::DataSet& h = D_Genel->Hareket_Ds;
     if (h.active() && !h.isEmpty())
         hareketKodu_ = h.fieldByName(QStringLiteral("BLHRKKODU")).asFloat();
-    if (AnaF)
-        plaka_ = AnaF->EditPlaka->text();
+    if (KayitPenceresi)
+        plaka_ = KayitPenceresi->GirilenPlaka();
     if (plaka_.trimmed().isEmpty() && h.active() && !h.isEmpty())
         plaka_ = h.fieldByName(QStringLiteral("PLAKA")).asString();
 }
@@ -93,9 +94,9 @@ void TAboneUyariF::Button1Click() {
 }
 
 void TAboneUyariF::Button2Click() {
-    if (!AnaF)
+    if (!KayitPenceresi)
         return;
-    TAnaF& f = *AnaF;
+    TKayitPenceresi& f = *KayitPenceresi;
     double kalan = 0;
     const int durum = f.AboneKontrol(plaka_, kalan);
     if (durum != 2) {
@@ -103,13 +104,7 @@ void TAboneUyariF::Button2Click() {
             MesajGoster(QStringLiteral("Abonelik süresi bitmiş"), MesajTipi);
         return;
     }
-    f.LabelAdi->setText(AboneAdi);
-    f.LabelSoyadi->setText(AboneSoyadi);
-    f.LabelIsyeri->setText(AboneIsyeri);
-    f.LabelKalan->setText(text::floatToStr(kalan) + QStringLiteral(" Gün"));
-    f.Timer1->start();
-    f.PanelAbone->show();
-    f.PanelAbone->raise();
+    f.AbonePaneliGoster(kalan);
 
     // The movement this warning was opened for, by its key, and only while
     // the vehicle is still inside.
@@ -118,19 +113,19 @@ void TAboneUyariF::Button2Click() {
         !v.IcerdekiCikisiYaz(hareketKodu_, ProgramTarihi, ProgramSaati, {{QStringLiteral("ODEMETURU"), -1}})) {
         MesajGoster(QStringLiteral("Bu araç zaten çıkış yapmış."), MesajTipi);
         f.HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(hareketKodu_));
-        f.EditPlaka->clear();
+        f.PlakaKutusuTemizle();
         accept();
         return;
     }
     f.BariyerSinyali(2);
     f.HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(hareketKodu_));
-    f.EditPlaka->clear();
+    f.PlakaKutusuTemizle();
 
-    if (!f.AyarAcik(QStringLiteral("MAKBUZYAZABONE"))) {
+    if (!ProgramOturumu().AyarAcik(QStringLiteral("MAKBUZYAZABONE"))) {
         accept();
         return;
     }
-    if (f.AyarSayi(QStringLiteral("MAKBUZYAZTIP")) != 0) {
+    if (ProgramOturumu().AyarSayi(QStringLiteral("MAKBUZYAZTIP")) != 0) {
         f.FisYazdir(v.Hareket_Ds, QStringLiteral("O"));
         accept();
         return;
@@ -143,8 +138,8 @@ void TAboneUyariF::Button2Click() {
 void TAboneUyariF::Button3Click() {
     // The payment screen works on the movement dataset's row: put it back
     // on this vehicle first.
-    if (AnaF && hareketKodu_ > 0)
-        AnaF->HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(hareketKodu_));
+    if (RaporServisi && hareketKodu_ > 0)
+        RaporServisi->HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(hareketKodu_));
     OdemeEkraniGoster(false, QString());
     accept();
 }

@@ -9,7 +9,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/GenelForm.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/subscribers/K_AboneU.h"
@@ -311,8 +311,8 @@ void TF_AboneF::olustur() {
     kisayol(QKeySequence(Qt::Key_F8), guvenli(&TF_AboneF::ToolButtonKartAcClick));
     kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
 
-    if (AnaF)
-        AnaF->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
+    if (RaporServisi)
+        RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
 }
 
 TAboneListeFiltresi TF_AboneF::Filtre() const { return AboneListeFiltresiOku(*this); }
@@ -459,8 +459,8 @@ namespace {
 
 // The bulk SMS window, opened the named way, when the program has it.
 void smsFormuAc(const QString& Ad) {
-    if (AnaF && AnaF->Formlar.Acicilar.count(Ad))
-        AnaF->FormAc(Ad);
+    if (FormAcici && FormAcici->FormKayitli(Ad))
+        FormAcici->FormAc(Ad);
     else
         MesajGoster(kSmsYok, MesajTipi);
 }
@@ -474,9 +474,9 @@ void TF_AboneF::ListelenenAbonelerezelSMSYolla1Click() {
 }
 
 void TF_AboneF::FormShow() {
-    if (AnaF) {
-        AnaF->FormAyar(this, nullptr, -1);
-        AnaF->RaporGridSakla(MVRXDBGrid1);
+    if (FormAcici) {
+        FormAcici->FormAyar(this, nullptr, -1);
+        RaporServisi->RaporGridSakla(MVRXDBGrid1);
     }
     setWindowTitle(QStringLiteral("Abone Listesi"));
     PageControl1->setCurrentWidget(TabFiltre);

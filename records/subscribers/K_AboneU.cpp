@@ -8,7 +8,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/GenelForm.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/FormAciciU.h"
 #include "records/subscribers/A_AboneAraU.h"
 #include "platform/ui/SilentAbort.h"
 
@@ -372,8 +372,8 @@ void TK_AboneF::tarifeleriDoldur() {
 }
 
 void TK_AboneF::FormShow() {
-    if (AnaF)
-        AnaF->FormAyar(this, nullptr, -1);
+    if (FormAcici)
+        FormAcici->FormAyar(this, nullptr, -1);
     setWindowTitle(QStringLiteral("Abone Kayıt"));
     tarifeleriDoldur();
     TD_Genel& v = *D_Genel;
@@ -441,8 +441,8 @@ void TK_AboneF::ToolButton2Click() {
     }
     // The extension form is a window of its own; without it the user is
     // told so.
-    if (AnaF && AnaF->Formlar.Acicilar.count(QStringLiteral("TK_AboneUzatF")))
-        AnaF->FormAc(QStringLiteral("TK_AboneUzatF"));
+    if (FormAcici && FormAcici->FormKayitli(QStringLiteral("TK_AboneUzatF")))
+        FormAcici->FormAc(QStringLiteral("TK_AboneUzatF"));
     else
         MesajGoster(kUzatmaYok, MesajTipi);
 }
@@ -456,8 +456,8 @@ void TK_AboneF::ToolButtonHesapClick() {
     if (!a.active() || a.isEmpty())
         return;
     // The movement card starts a new movement of the subscriber shown here.
-    if (AnaF)
-        AnaF->FormAc(QStringLiteral("TK_AboneHrkGirisF"));
+    if (FormAcici)
+        FormAcici->FormAc(QStringLiteral("TK_AboneHrkGirisF"));
 }
 
 bool TK_AboneF::FormClose() {

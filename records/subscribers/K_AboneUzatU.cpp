@@ -3,7 +3,8 @@
 #include "components/MVFormHeader.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
-#include "mainwindow/AnaFormU.h"
+#include "data/OturumU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/db/Statement.h"
 #include "platform/text/Turkish.h"
 #include "platform/ui/MessageService.h"
@@ -308,8 +309,8 @@ bool TK_AboneUzatF::FormShow() {
     q.open();
     if (q.isEmpty())
         return false;
-    if (AnaF)
-        AnaF->FormAyar(this, nullptr, -1);
+    if (FormAcici)
+        FormAcici->FormAyar(this, nullptr, -1);
     plaka_ = q.fieldByName(QStringLiteral("PLAKA")).asString();
     eskiBitis_ = q.fieldByName(QStringLiteral("ABONELIKBITIS")).asDate();
     LabelAdiSoyadi->setText(q.fieldByName(QStringLiteral("AdiSoyadi")).asString());
@@ -349,7 +350,7 @@ bool TK_AboneUzatF::FormShow() {
     const QVariant giris = q.fieldByName(QStringLiteral("PARKGIRISI")).value();
     const int g = giris.isNull() ? 3 : giris.toInt();
     DBRadioUzatmaIslem->button(g >= 0 && g <= 3 ? g + 1 : 4)->setChecked(true);
-    LabelParaSimge->setText(TAnaF::ParkAyari("PARASIMGE").toString());
+    LabelParaSimge->setText(TOturum::ParkAyari("PARASIMGE").toString());
     DBRadioUzatilacakGunClick();
     CalcTutar->setFocus();
     return true;
@@ -437,15 +438,16 @@ bool TK_AboneUzatF::MvWinButton1Click() {
 
     if (MesajKutusu(QStringLiteral("Makbuzu yazdırmak istiyor musunuz?"), QStringLiteral("Makbuz Yazdır"),
                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES &&
-        AnaF && AnaF->Raporlar.DosyasiAl) {
+        RaporServisi && RaporServisi->RaporKancalari().DosyasiAl) {
         const QString ayar = IniDizini() + QStringLiteral("abonemakbuzayar.ini");
-        const QString dizayn = AnaF->Raporlar.DosyasiAl(ayar, DefDizaynDizini() + QStringLiteral("abonemakbuz.mlf"));
+        const QString dizayn =
+            RaporServisi->RaporKancalari().DosyasiAl(ayar, DefDizaynDizini() + QStringLiteral("abonemakbuz.mlf"));
         if (dizayn.isEmpty())
             return false;
         RaporAyarDosyasi = ayar;
         const auto temizle = qScopeGuard([] { RaporAyarDosyasi.clear(); });
-        if (AnaF->Raporlar.Yazdir)
-            AnaF->Raporlar.Yazdir(dizayn);
+        if (RaporServisi->RaporKancalari().Yazdir)
+            RaporServisi->RaporKancalari().Yazdir(dizayn);
     }
     return true;
 }

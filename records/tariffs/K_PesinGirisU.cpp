@@ -3,11 +3,12 @@
 #include "components/TamamVazgecSatiri.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/FormatFloat.h"
 #include "platform/ui/SilentAbort.h"
+#include "vehicleflow/AracIslemU.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,7 +27,7 @@ double PesinGunlukFiyat(double TarifeKodu, int DetayKullan, double AnaGunluk) {
         .toDouble();
 }
 
-TK_PesinGirisF::TK_PesinGirisF(TAnaF* AnaF, QWidget* Ust) : QDialog(Ust) {
+TK_PesinGirisF::TK_PesinGirisF(TKayitPenceresi* AnaPencere, QWidget* Ust) : QDialog(Ust) {
     setObjectName(QStringLiteral("K_PesinGirisF"));
     auto* kok = new QVBoxLayout(this);
     ListView1 = new QTreeWidget(this);
@@ -46,12 +47,8 @@ TK_PesinGirisF::TK_PesinGirisF(TAnaF* AnaF, QWidget* Ust) : QDialog(Ust) {
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this,
             [this] { ui::runGuarded([this] { TarifeSec(); }); });
 
-    if (AnaF) {
-        int resim = -1;
-        if (QAction* a = AnaF->MenuOgesi(QStringLiteral("PesinGiris1")))
-            resim = TAnaF::MenuResim(a);
-        AnaF->FormAyar(this, nullptr, resim);
-    }
+    if (AnaPencere)
+        AnaPencere->FormAyar(this, nullptr, AnaPencere->MenuResmi(QStringLiteral("PesinGiris1")));
     setWindowTitle(QStringLiteral("Peşin Giriş"));
     ListeyiDoldur();
 }

@@ -5,13 +5,13 @@
 
 class QTreeWidget;
 class QPushButton;
-class TAnaF;
+class TKayitPenceresi;
 
 class TK_PesinGirisF : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TK_PesinGirisF(TAnaF* AnaF = nullptr, QWidget* Ust = nullptr);
+    explicit TK_PesinGirisF(TKayitPenceresi* AnaPencere = nullptr, QWidget* Ust = nullptr);
 
     // The chosen tariff's key and whether its daily variant was chosen;
     // valid when the dialog ended with Accepted.

@@ -7,7 +7,7 @@
 #include "components/MvDBCustomEdit.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
@@ -58,12 +58,12 @@ void TarifeKademeleriniDuzenle(db::DataSetBase& ds) {
     yaz(ds, "GUN4_1", tamsayi(ds, "GUN4") + 1);
 }
 
-TK_TarifeF::TK_TarifeF(TAnaF& AnaF, QWidget* Ust)
+TK_TarifeF::TK_TarifeF(TKayitPenceresi& AnaPencere, QWidget* Ust)
     : QDialog(Ust),
       Tarife_Tr(D_Genel->Vandrel_DB),
       Tarife_DS(D_Genel->Vandrel_DB, Tarife_Tr, QStringLiteral("Tarife_DS")),
       AyarUcret_DS(D_Genel->Vandrel_DB, Tarife_Tr, QStringLiteral("AyarUcret_DS")),
-      anaF_(AnaF) {
+      pencere_(AnaPencere) {
     setObjectName(QStringLiteral("K_TarifeF"));
     setWindowTitle(QStringLiteral("Tarife Tanımları"));
 
@@ -281,7 +281,7 @@ TK_TarifeF::TK_TarifeF(TAnaF& AnaF, QWidget* Ust)
     resize(1100, 700);
 
     ParaFormatlariniAyarla();
-    anaF_.FormAyar(this, nullptr, 14);
+    pencere_.FormAyar(this, nullptr, 14);
     setWindowTitle(QStringLiteral("Tarife Tanımları"));
     MGenelBilgi.open();
     MGenelBilgi.append();
@@ -512,12 +512,12 @@ void TK_TarifeF::Tarife_DSAfterPost(Ds& ds) {
             throw;
         }
     }
-    const double onceki = anaF_.SeciliUcretKodu();
+    const double onceki = pencere_.SeciliUcretKodu();
     if (D_Genel->TarifeListesiDoldur)
         D_Genel->TarifeListesiDoldur();
-    if (onceki == 0 || !anaF_.UcretTuruSec(onceki)) {
-        if (QComboBox* c = anaF_.ComboUCRET; c && c->count() > 0)
-            c->setCurrentIndex(0);
+    if (onceki == 0 || !pencere_.UcretTuruSec(onceki)) {
+        if (!pencere_.UcretTuruAdlari().isEmpty())
+            pencere_.UcretTuruIndeksiSec(0);
     }
     SureBirimiEtiketle();
     GorunumAyarla();

@@ -20,7 +20,7 @@ class QGroupBox;
 class QLabel;
 class QTabWidget;
 class QWidget;
-class TAnaF;
+class TKayitPenceresi;
 class TBiDiDBNavigator;
 class TMVRXDBGrid;
 class TMvDBCustomEdit;
@@ -29,7 +29,7 @@ class TK_TarifeF : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TK_TarifeF(TAnaF& AnaF, QWidget* Ust = nullptr);
+    explicit TK_TarifeF(TKayitPenceresi& AnaPencere, QWidget* Ust = nullptr);
     ~TK_TarifeF() override;
 
     db::Transaction Tarife_Tr;
@@ -111,7 +111,7 @@ private:
     void surumleriAc();
     double anaKod() const;
 
-    TAnaF& anaF_;
+    TKayitPenceresi& pencere_;
     std::vector<TMvDBCustomEdit*> paraEditleri_;
     bool ilkSurumYaziliyor_ = false;
 };

@@ -1,17 +1,18 @@
 #include "records/tariffs/TarifeFormlariU.h"
 
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "records/tariffs/K_PesinGirisU.h"
 #include "records/tariffs/K_TarifeU.h"
 
-void TarifeFormlariniBagla(TAnaF& AnaF) {
-    TAnaF* f = &AnaF;
-    AnaF.Formlar.Acicilar[QStringLiteral("TK_TarifeF")] = [f] {
-        TK_TarifeF form(*f, f);
+void TarifeFormlariniBagla(TKayitPenceresi& AnaPencere) {
+    TFormKancalari& Formlar = AnaPencere.FormKancalari();
+    TKayitPenceresi* f = &AnaPencere;
+    Formlar.Acicilar[QStringLiteral("TK_TarifeF")] = [f] {
+        TK_TarifeF form(*f, f->Pencere());
         form.exec();
     };
-    AnaF.Formlar.PesinGirisSec = [f](double& SecilenTarife, bool& GunlukSecildi) {
-        TK_PesinGirisF form(f, f);
+    Formlar.PesinGirisSec = [f](double& SecilenTarife, bool& GunlukSecildi) {
+        TK_PesinGirisF form(f, f->Pencere());
         if (form.exec() != QDialog::Accepted)
             return false;
         SecilenTarife = form.SecilenTarife;

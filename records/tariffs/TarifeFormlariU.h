@@ -1,6 +1,6 @@
 #pragma once
 // The tariff forms handed to the main window: the editor's opener and the
 // prepaid tariff choice of the prepaid entry.
-class TAnaF;
+class TKayitPenceresi;
 
-void TarifeFormlariniBagla(TAnaF& AnaF);
+void TarifeFormlariniBagla(TKayitPenceresi& AnaPencere);

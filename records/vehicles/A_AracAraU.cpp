@@ -6,8 +6,9 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/GenelForm.h"
+#include "data/OturumU.h"
 #include "data/PlakaResimU.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "vehicleflow/AracIslemU.h"
 #include "records/payment/K_OdemeU.h"
 #include "platform/db/Statement.h"
@@ -255,9 +256,9 @@ TAracAraSorgusu AracAraSorgusuOlustur(const TAracAraFiltre& f) {
 
 // ---------------------------------------------------------------------------
 
-TA_AracAraF::TA_AracAraF(TAnaF& AnaF, QWidget* Ust)
+TA_AracAraF::TA_AracAraF(TKayitPenceresi& AnaPencere, QWidget* Ust)
     : QDialog(Ust), HareketAra_Ds(D_Genel->Vandrel_DB, D_Genel->Vandrel_Tr, QStringLiteral("HareketAra_Ds")),
-      anaF_(AnaF) {
+      pencere_(AnaPencere) {
     setObjectName(QStringLiteral("A_AracAraF"));
     HareketAra_Ds.setSelectSql(AracAraSorgusuOlustur({}).Sql);
     HareketAra_Ds.setReadOnly(true);
@@ -476,10 +477,10 @@ TA_AracAraF::TA_AracAraF(TAnaF& AnaF, QWidget* Ust)
     PopupGrid->addMenu(PopupEkUcret);
     connect(PopupGrid->addAction(QStringLiteral("İptal")), &QAction::triggered, this,
             [this] { ui::runGuarded([this] { ButtonIptalClick(); }); });
-    if (anaF_.PopupMenu1) {
+    if (pencere_.GridMenusu()) {
         PopupGrid->addSeparator();
         // Copies of the main window's grid menu, acting on this grid.
-        for (QAction* a : anaF_.PopupMenu1->actions()) {
+        for (QAction* a : pencere_.GridMenusu()->actions()) {
             if (a->isSeparator()) {
                 PopupGrid->addSeparator();
                 continue;
@@ -487,7 +488,7 @@ TA_AracAraF::TA_AracAraF(TAnaF& AnaF, QWidget* Ust)
             QAction* k = PopupGrid->addAction(a->icon(), a->text());
             QPointer<QAction> asil(a);
             connect(k, &QAction::triggered, this, [this, asil] {
-                anaF_.GridMenusuGridi = DBGrid1;
+                pencere_.GridMenusuHedefi(DBGrid1);
                 if (asil)
                     asil->trigger();
             });
@@ -495,7 +496,7 @@ TA_AracAraF::TA_AracAraF(TAnaF& AnaF, QWidget* Ust)
     }
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        anaF_.GridMenusuGridi = DBGrid1;
+        pencere_.GridMenusuHedefi(DBGrid1);
         PopupGrid->popup(DBGrid1->viewport()->mapToGlobal(p));
     });
 
@@ -510,11 +511,11 @@ TA_AracAraF::~TA_AracAraF() {
 }
 
 void TA_AracAraF::Hazirla() {
-    anaF_.FormAyar(this, nullptr, 31);
+    pencere_.FormAyar(this, nullptr, 31);
     setWindowTitle(PtsModu ? QStringLiteral("PTS Kontrol") : QStringLiteral("Parktaki Araçlar"));
     if (auto* b = findChild<TMVFormHeader*>(QStringLiteral("MVFormHeader1")))
         b->SetTitle(windowTitle());
-    anaF_.RaporGridSakla(DBGrid1);
+    pencere_.RaporGridSakla(DBGrid1);
     PanelIslem->setVisible(IslemModu);
     PanelTamam->setVisible(!IslemModu);
     if (IslemModu) {
@@ -624,7 +625,7 @@ void TA_AracAraF::satirDegisti() {
     ImagePtsGiris->clear();
     ImagePtsCikis->clear();
     if (dolu && sayi(HareketAra_Ds, "BLHRKKODU") > 0) {
-        if (TPlakaResim* r = anaF_.PlakaResim.get()) {
+        if (TPlakaResim* r = pencere_.PlakaResimleri()) {
             r->PlakaResmiGoster(HareketAra_Ds, ImagePtsGiris, QString(), QStringLiteral("G"));
             r->PlakaResmiGoster(HareketAra_Ds, ImagePtsCikis, QString(), QStringLiteral("C"));
         }
@@ -659,7 +660,7 @@ bool TA_AracAraF::secileniAc(const char* Yetki) {
 }
 
 void TA_AracAraF::IslemSonrasi() {
-    if (anaF_.AyarAcik(QStringLiteral("PARKIMDAKIARACLAR_ISLEMSONUNDAKAPAT"))) {
+    if (ProgramOturumu().AyarAcik(QStringLiteral("PARKIMDAKIARACLAR_ISLEMSONUNDAKAPAT"))) {
         close();
         return;
     }
@@ -687,10 +688,8 @@ void TA_AracAraF::ButtonCikisClick() {
     }
     // The exit runs as the operator's Enter in the main window's plate box:
     // the same checks, the payment screen, the barrier and the receipt.
-    anaF_.EditPlaka->setText(plaka);
-    QChar tus(13);
-    anaF_.EditPlakaKeyPress(anaF_.EditPlaka, tus);
-    anaF_.GirisPaneliTemizle();
+    pencere_.PlakaIleIslemYap(plaka);
+    pencere_.GirisPaneliTemizle();
     IslemSonrasi();
 }
 
@@ -708,7 +707,7 @@ void TA_AracAraF::ButtonIptalClick() {
     if (EvetHayirSor(plaka + QStringLiteral("\r\nPlaka nolu aracın giriş çıkış işlemini iptal etmek istiyor musunuz")) !=
         IDYES)
         return;
-    const double ucret = static_cast<double>(anaF_.UcretHesapla(nullptr, sayi(h, "UCR_TURU")));
+    const double ucret = static_cast<double>(pencere_.UcretHesapla(nullptr, sayi(h, "UCR_TURU")));
     hareketiAc(kod);
     h.edit();
     h.fieldByName(QStringLiteral("CIKISTARIHI")).setValue(ProgramTarihi);
@@ -729,7 +728,7 @@ void TA_AracAraF::MvWinButtonDEGISTIRClick() {
         auto bitir = qScopeGuard([] { BilgiDegistirmeModu = false; });
         OdemeEkraniGoster(true, QStringLiteral("Araç Bilgi Değişikliği"));
     }
-    anaF_.GirisPaneliTemizle();
+    pencere_.GirisPaneliTemizle();
     IslemSonrasi();
 }
 
@@ -753,7 +752,7 @@ void TA_AracAraF::MenuIcYikamaClick(int Tur) {
 void TA_AracAraF::MenuExtraUcretClick() {
     if (!secileniAc("EKUCRET"))
         return;
-    auto* f = new TK_EkUcretF(&anaF_, this);
+    auto* f = new TK_EkUcretF(&pencere_, this);
     auto sil = qScopeGuard([f] { delete f; });
     ModalGoster(f);
     IslemSonrasi();
@@ -780,7 +779,7 @@ void TA_AracAraF::PtsPlakaDuzelt() {
         return;
     const double kod = seciliKod();
     double kalan = 0;
-    const int durum = anaF_.AboneKontrol(plaka, kalan);
+    const int durum = pencere_.AboneKontrol(plaka, kalan);
     sqlCalistir(QStringLiteral("UPDATE HAREKET SET ABONE=:A, PLAKA=:P WHERE BLHRKKODU=:K"),
                 {{QStringLiteral("A"), durum != -1 ? QStringLiteral("1") : QStringLiteral("0")},
                  {QStringLiteral("P"), plaka},
@@ -853,8 +852,8 @@ void TA_AracAraF::done(int Sonuc) {
     QDialog::done(Sonuc);
 }
 
-void AracAraGoster(TAnaF& AnaF, bool PtsModu, int TekKayitKodu) {
-    auto* f = new TA_AracAraF(AnaF, &AnaF);
+void AracAraGoster(TKayitPenceresi& AnaPencere, bool PtsModu, int TekKayitKodu) {
+    auto* f = new TA_AracAraF(AnaPencere, AnaPencere.Pencere());
     auto sil = qScopeGuard([f] { delete f; });
     f->IslemModu = true;
     f->PtsModu = PtsModu;

@@ -24,7 +24,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class QWidget;
-class TAnaF;
+class TKayitPenceresi;
 class TMVRXDBGrid;
 
 // What the list is filtered by. The time boxes hold the text typed
@@ -66,7 +66,7 @@ class TA_AracAraF : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TA_AracAraF(TAnaF& AnaF, QWidget* Ust = nullptr);
+    explicit TA_AracAraF(TKayitPenceresi& AnaPencere, QWidget* Ust = nullptr);
     ~TA_AracAraF() override;
 
     // Set by the opener before showing.
@@ -149,9 +149,9 @@ private:
     bool ptsOnaySonrasi();
     QString siralama_;
     bool siralamaAzalan_ = false;
-    TAnaF& anaF_;
+    TKayitPenceresi& pencere_;
 };
 
 // Opens the window modally in its action mode (PtsModu: as "PTS Kontrol";
 // TekKayitKodu: only that movement).
-void AracAraGoster(TAnaF& AnaF, bool PtsModu = false, int TekKayitKodu = 0);
+void AracAraGoster(TKayitPenceresi& AnaPencere, bool PtsModu = false, int TekKayitKodu = 0);

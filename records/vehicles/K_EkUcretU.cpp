@@ -3,7 +3,7 @@
 #include "components/TamamVazgecSatiri.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/text/FormatFloat.h"
 #include "platform/text/Turkish.h"
 #include "platform/ui/SilentAbort.h"
@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TK_EkUcretF::TK_EkUcretF(TAnaF* AnaF, QWidget* Ust) : QDialog(Ust) {
+TK_EkUcretF::TK_EkUcretF(TKayitPenceresi* AnaPencere, QWidget* Ust) : QDialog(Ust) {
     setObjectName(QStringLiteral("K_EkUcretF"));
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("Tutar"), this), 0, 0);
@@ -29,8 +29,8 @@ TK_EkUcretF::TK_EkUcretF(TAnaF* AnaF, QWidget* Ust) : QDialog(Ust) {
     ButtonVazgec = alt.Vazgec;
     g->addLayout(alt.Satir, 1, 0, 1, 2);
     connect(ButtonTamam, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Kaydet(); }); });
-    if (AnaF)
-        AnaF->FormAyar(this, nullptr, 56);
+    if (AnaPencere)
+        AnaPencere->FormAyar(this, nullptr, 56);
     setWindowTitle(QStringLiteral("Ek Ücret"));
 
     db::DataSet& h = D_Genel->Hareket_Ds;

@@ -5,13 +5,13 @@
 
 class QLineEdit;
 class QPushButton;
-class TAnaF;
+class TKayitPenceresi;
 
 class TK_EkUcretF : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TK_EkUcretF(TAnaF* AnaF = nullptr, QWidget* Ust = nullptr);
+    explicit TK_EkUcretF(TKayitPenceresi* AnaPencere = nullptr, QWidget* Ust = nullptr);
 
     QLineEdit* EditTutar = nullptr;   // "Tutar"
     QPushButton* ButtonTamam = nullptr;

@@ -3,7 +3,7 @@
 #include "components/TamamVazgecSatiri.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
-#include "mainwindow/AnaFormU.h"
+#include "records/KayitPenceresiU.h"
 #include "vehicleflow/AracIslemU.h"
 #include "platform/text/Turkish.h"
 #include "platform/ui/SilentAbort.h"
@@ -23,9 +23,9 @@ int tamOku(const QLineEdit* e) { return e->text().trimmed().isEmpty() ? 0 : e->t
 
 } // namespace
 
-TK_UcretAlF::TK_UcretAlF(TAnaF& AnaF, QWidget* Ust) : QDialog(Ust), anaF_(AnaF) {
+TK_UcretAlF::TK_UcretAlF(TKayitPenceresi& AnaPencere, QWidget* Ust) : QDialog(Ust), pencere_(AnaPencere) {
     setObjectName(QStringLiteral("K_UcretAlF"));
-    setWindowTitle(AnaF.windowTitle());
+    setWindowTitle(AnaPencere.Pencere()->windowTitle());
     auto* g = new QGridLayout(this);
     auto satir = [this, g](int r, const QString& baslik, const QString& ad) {
         g->addWidget(new QLabel(baslik, this), r, 0);
@@ -116,16 +116,16 @@ void TK_UcretAlF::TamamClick() {
     istek.Tur = TAracIstekTuru::ElleGiris;
     istek.Plaka = Plaka->text();
     istek.Aciklama = Aciklama->text();
-    istek.UcretKodu = anaF_.SeciliUcretKodu();
+    istek.UcretKodu = pencere_.SeciliUcretKodu();
     if (tutar > 0) {
         istek.GirisZamani = ProgramZamani;
         istek.EkUcret = tutar;
     } else {
         istek.GirisZamani = ProgramZamani.addSecs(-60LL * (static_cast<qint64>(saat) * 60 + dakika));
     }
-    const bool sirada = anaF_.AracIslem->Suruyor();
-    anaF_.AracIslem->Islem(istek);
+    const bool sirada = pencere_.AracMotoru()->Suruyor();
+    pencere_.AracMotoru()->Islem(istek);
     // Behind an exit in progress the entry runs when that one ends.
-    if (sirada || anaF_.AracIslem->ElleGirisYazildi())
+    if (sirada || pencere_.AracMotoru()->ElleGirisYazildi())
         accept();
 }

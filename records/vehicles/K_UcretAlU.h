@@ -7,13 +7,13 @@
 
 class QLineEdit;
 class QPushButton;
-class TAnaF;
+class TKayitPenceresi;
 
 class TK_UcretAlF : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TK_UcretAlF(TAnaF& AnaF, QWidget* Ust = nullptr);
+    explicit TK_UcretAlF(TKayitPenceresi& AnaPencere, QWidget* Ust = nullptr);
 
     bool HemenCikis = false;
 
@@ -38,7 +38,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    TAnaF& anaF_;
+    TKayitPenceresi& pencere_;
     bool dolduruluyor_ = false;
     bool plakaKilitli_ = false;
 };

@@ -3,7 +3,8 @@
 #include "components/TamamVazgecSatiri.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
-#include "mainwindow/AnaFormU.h"
+#include "data/OturumU.h"
+#include "records/KayitPenceresiU.h"
 #include "platform/text/Turkish.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/vehicles/HareketYazimU.h"
@@ -37,7 +38,7 @@ QButtonGroup* secenekler(QGroupBox* kutu, const QStringList& basliklar, const QS
 
 } // namespace
 
-TK_YikamaF::TK_YikamaF(TAnaF& AnaF, const QString& Tur, QWidget* Ust) : QDialog(Ust) {
+TK_YikamaF::TK_YikamaF(TKayitPenceresi& AnaPencere, const QString& Tur, QWidget* Ust) : QDialog(Ust) {
     setObjectName(QStringLiteral("K_YikamaF"));
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("Plaka No  : "), this), 0, 0);
@@ -53,7 +54,7 @@ TK_YikamaF::TK_YikamaF(TAnaF& AnaF, const QString& Tur, QWidget* Ust) : QDialog(
         yikama, {QStringLiteral("İç Yıkama"), QStringLiteral("Dış Yıkama"), QStringLiteral("İç ve Dış Yıkama")},
         QStringLiteral("RadioYikama"));
     g->addWidget(yikama, 2, 0, 1, 2);
-    const QString simge = TAnaF::ParkAyari("PARASIMGE").toString();
+    const QString simge = TOturum::ParkAyari("PARASIMGE").toString();
     g->addWidget(new QLabel(QStringLiteral("Ödenecek Tutar"), this), 3, 0);
     EditOdenecek = new QLineEdit(this);
     EditOdenecek->setObjectName(QStringLiteral("EditOdenecek"));
@@ -92,13 +93,12 @@ TK_YikamaF::TK_YikamaF(TAnaF& AnaF, const QString& Tur, QWidget* Ust) : QDialog(
         RadioYikama->button(2)->setChecked(true);
 
     // The tariffs of the main window's fee-type combo.
-    for (int i = 0; i < AnaF.ComboUCRET->count(); ++i)
-        ComboUCRET->addItem(AnaF.ComboUCRET->itemText(i));
-    kodlar_ = AnaF.UcretKodlari;
+    ComboUCRET->addItems(AnaPencere.UcretTuruAdlari());
+    kodlar_ = AnaPencere.UcretTuruKodlari();
     if (ComboUCRET->count() > 0)
         ComboUCRET->setCurrentIndex(0);
 
-    AnaF.FormAyar(this, nullptr, -1);
+    AnaPencere.FormAyar(this, nullptr, -1);
     setWindowTitle(QStringLiteral("Yıkama Ücreti"));
 
     connect(ComboUCRET, &QComboBox::currentIndexChanged, this, [this] { UcretDoldur(); });

@@ -9,7 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TAnaF;
+class TKayitPenceresi;
 
 class TK_YikamaF : public QDialog {
     Q_OBJECT
@@ -17,7 +17,7 @@ class TK_YikamaF : public QDialog {
 public:
     // Tur: the wash menu item's kind ("İç Temizlik", "Dış Yıkama",
     // "Her İkisi").
-    explicit TK_YikamaF(TAnaF& AnaF, const QString& Tur, QWidget* Ust = nullptr);
+    explicit TK_YikamaF(TKayitPenceresi& AnaPencere, const QString& Tur, QWidget* Ust = nullptr);
 
     QLineEdit* EditPlaka = nullptr;
     QComboBox* ComboUCRET = nullptr;
