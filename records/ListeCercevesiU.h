@@ -4,8 +4,8 @@
 // ("Filtrele", "Hepsi", "Temizle"), the grid with its column table and row
 // colours, the totals grid, the status bar with its record count, the keys
 // (F2, F3, Alt+T, F4 on "Yazdır", F6, F8) and Enter: in a filter it filters,
-// on the grid it opens the row's card, and it never reaches a default
-// button. A list fills the frame with its dataset, columns, colours and
+// on the grid it opens the row's card, and where the list says so it never
+// reaches a default button. A list fills the frame with its dataset, columns, colours and
 // filter pages, and lays out what is its own (the filter pages beside or
 // above the grid, the totals); its print drop-down and grid menu come from
 // whoever shows it, on the buttons and grid the frame gives.
@@ -73,6 +73,7 @@ struct TGridBicimi {
     bool CokluSecim = false;  // several rows at once (Ctrl, Shift)
 };
 
+// A tool-bar button: its caption only, never taking the keyboard.
 QToolButton* AracDugmesi(QWidget* Cubuk, QHBoxLayout* Duzen, const char* Ad, const QString& Metin,
                          const QString& Ipucu);
 

@@ -24,12 +24,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -60,12 +58,6 @@ struct Filtre {
     QStringList ogeler = {};
 };
 
-struct Kolon {
-    const char* alan;
-    const char* baslik;
-    int genislik;
-};
-
 struct Ayar {
     const char* formAdi;
     const char* baslik;
@@ -75,7 +67,7 @@ struct Ayar {
     QString kaynak;
     std::vector<std::pair<const char*, const char*>> siralar;   // caption, column
     std::vector<Filtre> filtreler;
-    std::vector<Kolon> kolonlar;
+    std::vector<liste::TKolon> kolonlar;
 };
 
 const Ayar& ayar(THesapSahibi s) {
@@ -334,10 +326,7 @@ void THesapRaporF::olustur() {
     govde->addLayout(sol);
 
     auto* sag = new QVBoxLayout;
-    std::vector<liste::TKolon> kolonlar;
-    for (const Kolon& kolon : a.kolonlar)
-        kolonlar.push_back({kolon.alan, kolon.baslik, kolon.genislik});
-    MVRXDBGrid1 = C->Grid(&Hesap_Q, kolonlar, -1, {false, false});
+    MVRXDBGrid1 = C->Grid(&Hesap_Q, a.kolonlar, -1, {false, false});
     sag->addWidget(MVRXDBGrid1, 1);
     const std::vector<liste::TKolon> altKolonlar = {{"ISLEMTURU", "İşlem Türü", 100}, {"BORC", "Borc", 100},
                                                    {"ALACAK", "Alacak", 100},         {"BAKIYE", "Bakiye", 100},
