@@ -135,7 +135,7 @@ const EnterVakasi kEnterVakalari[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Vakalar, ListeCercevesiEnter, ::testing::ValuesIn(kEnterVakalari), vaka::Adi());
 
-TEST(ListeCercevesi, BuildsThePiecesUnderTheNamesTheListsAreFoundBy) {
+TEST(ListeCercevesi, BuildsTheWidgetsUnderTheNamesTheListsAreFoundBy) {
     OrnekListe l(true);
     QDialog& f = l.form;
     auto* baslik = f.findChild<TMVFormHeader*>(QStringLiteral("MVFormHeader1"));
