@@ -1,5 +1,5 @@
 #pragma once
-// Pieces that the movement list and the cash list share beyond their list
+// What the movement list and the cash list share beyond their list
 // frame (records/ListeCercevesiU.h): the staff combos and columns, the time
 // edits read as range bounds, and one statement run with its parameters.
 #include "records/ListeCercevesiU.h"
