@@ -13,9 +13,9 @@
 #include "records/KayitPenceresiU.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
+#include "records/ListeCercevesiU.h"
 #include "records/accounts/F_AboneHesapU.h"
 #include "records/accounts/K_HesapU.h"
-#include "records/movements/ListePenceresi.h"
 #include "records/payment/K_OdemeU.h"
 
 #include <QApplication>
@@ -24,12 +24,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -60,12 +58,6 @@ struct Filtre {
     QStringList ogeler = {};
 };
 
-struct Kolon {
-    const char* alan;
-    const char* baslik;
-    int genislik;
-};
-
 struct Ayar {
     const char* formAdi;
     const char* baslik;
@@ -75,7 +67,7 @@ struct Ayar {
     QString kaynak;
     std::vector<std::pair<const char*, const char*>> siralar;   // caption, column
     std::vector<Filtre> filtreler;
-    std::vector<Kolon> kolonlar;
+    std::vector<liste::TKolon> kolonlar;
 };
 
 const Ayar& ayar(THesapSahibi s) {
@@ -221,26 +213,16 @@ THesapRaporF::~THesapRaporF() {
 
 void THesapRaporF::olustur() {
     const Ayar& a = ayar(Sahip);
-    auto* duzen = new QVBoxLayout(this);
-    duzen->setContentsMargins(0, 0, 0, 0);
-    duzen->setSpacing(2);
-    MVFormHeader1 = new TMVFormHeader(this, QString::fromUtf8(a.baslik));
-    MVFormHeader1->setObjectName(QStringLiteral("MVFormHeader1"));
-    duzen->addWidget(MVFormHeader1);
-    auto* cubuk = new QWidget(this);
-    cubuk->setObjectName(QStringLiteral("ToolBar1"));
-    auto* arac = new QHBoxLayout(cubuk);
-    arac->setContentsMargins(4, 0, 4, 0);
-    ToolButtonBILGI = liste::AracDugmesi(cubuk, arac, "ToolButtonBILGI", QStringLiteral("Kaydı Aç"),
-                                         QStringLiteral("Kaydı Aç (F8)"));
-    ToolButtonTablo = liste::AracDugmesi(cubuk, arac, "ToolButtonTablo", QStringLiteral("Tablo"),
-                                         QStringLiteral("Tablo İşlemleri (Tablo üstünde sağ Click)"));
-    ToolButtonYazdir =
-        liste::AracDugmesi(cubuk, arac, "ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)"));
-    ToolButtonKapat =
-        liste::AracDugmesi(cubuk, arac, "ToolButtonKapat", QStringLiteral("Kapat"), QStringLiteral("Kapat (Esc)"));
-    arac->addStretch();
-    duzen->addWidget(cubuk);
+    auto* C = new liste::TListeCercevesi(this, QString::fromUtf8(a.baslik));
+    MVFormHeader1 = C->Baslik();
+    C->AracCubugu();
+    ToolButtonBILGI = C->AracDugmesi({"ToolButtonBILGI", QStringLiteral("Kaydı Aç"), QStringLiteral("Kaydı Aç (F8)")});
+    ToolButtonTablo = C->AracDugmesi(
+        {"ToolButtonTablo", QStringLiteral("Tablo"), QStringLiteral("Tablo İşlemleri (Tablo üstünde sağ Click)")});
+    ToolButtonYazdir = C->AracDugmesi({"ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)")});
+    ToolButtonKapat = C->AracDugmesi({"ToolButtonKapat", QStringLiteral("Kapat"), QStringLiteral("Kapat (Esc)")});
+    C->AracDuzeni()->addStretch();
+    const auto filtrele = [this] { IQGrapFiltreleClick(); };
 
     auto* govde = new QHBoxLayout;
     auto* sol = new QVBoxLayout;
@@ -264,7 +246,7 @@ void THesapRaporF::olustur() {
                 d->F_FieldName = alan;
                 d->F_FilterType = t;
                 d->setMinimumWidth(110);
-                d->installEventFilter(this);
+                C->EnterFiltreler(d, filtrele);
                 g->addWidget(d, i, 0);
                 g->addWidget(new QLabel(i == 0 ? QStringLiteral("Tarihinden") : QStringLiteral("Tarihine"), kutu), i, 1);
                 ++i;
@@ -282,7 +264,7 @@ void THesapRaporF::olustur() {
                 e->F_FieldName = alan;
                 e->F_FilterType = t;
                 e->F_FieldType = ftInteger;
-                e->installEventFilter(this);
+                C->EnterFiltreler(e, filtrele);
                 h->addWidget(e);
                 if (i == 1)
                     h->addWidget(new QLabel(QStringLiteral("ile"), filtre));
@@ -295,14 +277,14 @@ void THesapRaporF::olustur() {
             c->F_FieldName = alan;
             c->F_FilterType = f.tip;
             c->addItems(f.ogeler);
-            c->installEventFilter(this);
+            C->EnterFiltreler(c, filtrele);
             fd->addWidget(c, satir++, 1);
         } else {
             auto* e = new TMvFiltreEdit(filtre);
             e->setObjectName(ad);
             e->F_FieldName = alan;
             e->F_FilterType = f.tip;
-            e->installEventFilter(this);
+            C->EnterFiltreler(e, filtrele);
             fd->addWidget(e, satir++, 1);
         }
     }
@@ -332,79 +314,55 @@ void THesapRaporF::olustur() {
     sol->addWidget(PageControl1, 1);
 
     auto* dugmeler = new QHBoxLayout;
-    auto dugme = [&](const char* ad, const QString& metin) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(ad));
-        b->setText(metin);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        dugmeler->addWidget(b);
-        return b;
-    };
-    IQGrapFiltrele = dugme("IQGrapFiltrele", QStringLiteral("Filtrele (F2)"));
-    IQGrapHepsi = dugme("IQGrapHepsi", QStringLiteral("Hepsi (F3)"));
-    IQGrapTemizle = dugme("IQGrapTemizle", QStringLiteral("Temizle (Alt+T)"));
+    const auto k = C->Komutlar(this, dugmeler,
+                               {{"IQGrapFiltrele", QStringLiteral("Filtrele (F2)")},
+                                {"IQGrapHepsi", QStringLiteral("Hepsi (F3)")},
+                                {"IQGrapTemizle", QStringLiteral("Temizle (Alt+T)")}},
+                               {true, QSizePolicy::Fixed, false});
+    IQGrapFiltrele = k[0];
+    IQGrapHepsi = k[1];
+    IQGrapTemizle = k[2];
     sol->addLayout(dugmeler);
     govde->addLayout(sol);
 
     auto* sag = new QVBoxLayout;
-    MVRXDBGrid1 = new TMVRXDBGrid(this);
-    MVRXDBGrid1->setObjectName(QStringLiteral("MVRXDBGrid1"));
-    MVRXDBGrid1->setDataSet(&Hesap_Q);
-    for (const Kolon& k : a.kolonlar)
-        MVRXDBGrid1->addColumn(QString::fromLatin1(k.alan), QString::fromUtf8(k.baslik), k.genislik);
-    MVRXDBGrid1->installEventFilter(this);
+    MVRXDBGrid1 = C->Grid(&Hesap_Q, a.kolonlar, -1, {false, false});
     sag->addWidget(MVRXDBGrid1, 1);
-    MVRXDBGrid2 = new TMVRXDBGrid(this);
-    MVRXDBGrid2->setObjectName(QStringLiteral("MVRXDBGrid2"));
-    MVRXDBGrid2->setDataSet(&Alt_T);
-    const std::pair<const char*, const char*> altKolonlar[] = {{"ISLEMTURU", "İşlem Türü"}, {"BORC", "Borc"},
-                                                              {"ALACAK", "Alacak"},        {"BAKIYE", "Bakiye"},
-                                                              {"DURUM", "Hesap"},          {"PARABIRIMI", "Para Birimi"}};
-    for (const auto& [alan, baslik] : altKolonlar) {
-        Alt_T.props(QString::fromLatin1(alan)).displayLabel = QString::fromUtf8(baslik);
-        MVRXDBGrid2->addColumn(QString::fromLatin1(alan), QString::fromUtf8(baslik), 100);
-    }
-    MVRXDBGrid2->setFixedHeight(130);
+    const std::vector<liste::TKolon> altKolonlar = {{"ISLEMTURU", "İşlem Türü", 100}, {"BORC", "Borc", 100},
+                                                   {"ALACAK", "Alacak", 100},         {"BAKIYE", "Bakiye", 100},
+                                                   {"DURUM", "Hesap", 100},           {"PARABIRIMI", "Para Birimi", 100}};
+    for (const liste::TKolon& kolon : altKolonlar)
+        Alt_T.props(QString::fromLatin1(kolon.Alan)).displayLabel = QString::fromUtf8(kolon.Baslik);
+    MVRXDBGrid2 = C->ToplamGridi(&Alt_T, altKolonlar, 130, false);
     sag->addWidget(MVRXDBGrid2);
     govde->addLayout(sag, 1);
-    duzen->addLayout(govde, 1);
+    C->Duzen()->addLayout(govde, 1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    MvWinButton1 = new QToolButton(StatusBar1);
-    MvWinButton1->setObjectName(QStringLiteral("MvWinButton1"));
-    MvWinButton1->setText(QStringLiteral("?"));
-    MvWinButton1->setToolTip(QStringLiteral("Listelenen Sayısını Göster (F6)"));
-    StatusBar1->addWidget(MvWinButton1);
+    StatusBar1 = C->DurumCubugu(false, true);
+    MvWinButton1 = C->SayiDugmesi("MvWinButton1");
     auto* sayi = new QLabel(StatusBar1);
     sayi->setObjectName(QStringLiteral("StatusBar1Panel2"));
     sayi->setMinimumWidth(120);
     StatusBar1->addWidget(sayi);
-    MVRXDBGrid1->StatusBar = StatusBar1;
-    duzen->addWidget(StatusBar1);
 
-    auto guvenli = [this](void (THesapRaporF::*Islem)()) {
-        return [this, Islem] { ui::runGuarded([&] { (this->*Islem)(); }); };
-    };
-    connect(IQGrapFiltrele, &QToolButton::clicked, this, guvenli(&THesapRaporF::IQGrapFiltreleClick));
-    connect(IQGrapHepsi, &QToolButton::clicked, this, guvenli(&THesapRaporF::IQGrapHepsiClick));
-    connect(IQGrapTemizle, &QToolButton::clicked, this, guvenli(&THesapRaporF::IQGrapTemizleClick));
-    connect(ToolButtonBILGI, &QToolButton::clicked, this, guvenli(&THesapRaporF::ToolButtonBILGIClick));
-    connect(MVRXDBGrid1, &QAbstractItemView::doubleClicked, this, guvenli(&THesapRaporF::ToolButtonBILGIClick));
-    connect(MvWinButton1, &QToolButton::clicked, this, guvenli(&THesapRaporF::MvWinButton1Click));
-    connect(ToolButtonKapat, &QToolButton::clicked, this, &QDialog::reject);
-    auto kisayol = [this](const QKeySequence& Tus, std::function<void()> Islem) {
-        auto* k = new QShortcut(Tus, this);
-        connect(k, &QShortcut::activated, this, std::move(Islem));
-    };
-    kisayol(QKeySequence(Qt::Key_F2), guvenli(&THesapRaporF::IQGrapFiltreleClick));
-    kisayol(QKeySequence(Qt::Key_F3), guvenli(&THesapRaporF::IQGrapHepsiClick));
-    kisayol(QKeySequence(Qt::ALT | Qt::Key_T), guvenli(&THesapRaporF::IQGrapTemizleClick));
-    kisayol(QKeySequence(Qt::Key_F8), guvenli(&THesapRaporF::ToolButtonBILGIClick));
-    kisayol(QKeySequence(Qt::Key_F6), guvenli(&THesapRaporF::MvWinButton1Click));
-    kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
+    const auto hepsi = [this] { IQGrapHepsiClick(); };
+    const auto temizle = [this] { IQGrapTemizleClick(); };
+    const auto bilgi = [this] { ToolButtonBILGIClick(); };
+    const auto say = [this] { MvWinButton1Click(); };
+    C->Tikla(IQGrapFiltrele, filtrele);
+    C->Tikla(IQGrapHepsi, hepsi);
+    C->Tikla(IQGrapTemizle, temizle);
+    C->Tikla(ToolButtonBILGI, bilgi);
+    C->CiftTikla(bilgi);
+    C->Tikla(MvWinButton1, say);
+    C->Kapatir(ToolButtonKapat);
+    C->Kisayol(QKeySequence(Qt::Key_F2), filtrele);
+    C->Kisayol(QKeySequence(Qt::Key_F3), hepsi);
+    C->Kisayol(QKeySequence(Qt::ALT | Qt::Key_T), temizle);
+    C->Kisayol(QKeySequence(Qt::Key_F8), bilgi);
+    C->Kisayol(QKeySequence(Qt::Key_F6), say);
+    C->YazdirKisayolu(ToolButtonYazdir);
+    C->EnterGrid(bilgi);
     if (RaporServisi)
         RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
 }
@@ -524,18 +482,4 @@ void THesapRaporF::done(int r) {
     ui::runGuarded([this] { FormStorage1.SaveValues(); });
     Hesap_Q.close();
     QDialog::done(r);
-}
-
-bool THesapRaporF::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (o == MVRXDBGrid1)
-                ui::runGuarded([this] { ToolButtonBILGIClick(); });
-            else
-                ui::runGuarded([this] { IQGrapFiltreleClick(); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }

@@ -11,6 +11,7 @@
 #include "records/KayitPenceresiU.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/cashbook/K_KasaHrU.h"
+#include "records/ListeCercevesiU.h"
 #include "records/movements/ListePenceresi.h"
 
 #include <QApplication>
@@ -21,13 +22,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -110,26 +109,16 @@ void TF_KasaHrF::olustur() {
     v.KasaHrAra_Ds.setReadOnly(true);
     for (const char* a : {"TUTAR_GELIR", "TUTAR_GIDER"})
         v.KasaHrAra_Ds.props(QString::fromLatin1(a)).displayFormat = ParaFormati;
-    auto* duzen = new QVBoxLayout(this);
-    duzen->setContentsMargins(0, 0, 0, 0);
-    duzen->setSpacing(2);
-    MVFormHeader1 = new TMVFormHeader(this, baslik());
-    MVFormHeader1->setObjectName(QStringLiteral("MVFormHeader1"));
-    duzen->addWidget(MVFormHeader1);
-    ToolBar1 = new QWidget(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    auto* arac = new QHBoxLayout(ToolBar1);
-    arac->setContentsMargins(4, 0, 4, 0);
-    ToolButtonHrkAc = liste::AracDugmesi(ToolBar1, arac, "ToolButtonHrkAc", QStringLiteral("Hrk.Aç"),
-                                         QStringLiteral("Kasa Hareketini Aç (F8)"));
-    ToolButtonTablo = liste::AracDugmesi(ToolBar1, arac, "ToolButtonTablo", QStringLiteral("Tablo"),
-                                         QStringLiteral("Tablo İşlemleri (Tablo üstünde sağ Click)"));
-    ToolButtonYazdir =
-        liste::AracDugmesi(ToolBar1, arac, "ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)"));
-    ToolButtonKapat =
-        liste::AracDugmesi(ToolBar1, arac, "ToolButtonKapat", QStringLiteral("Kapat"), QStringLiteral("Kapat (Esc)"));
-    arac->addStretch();
-    duzen->addWidget(ToolBar1);
+    auto* C = new liste::TListeCercevesi(this, baslik());
+    MVFormHeader1 = C->Baslik();
+    ToolBar1 = C->AracCubugu();
+    ToolButtonHrkAc =
+        C->AracDugmesi({"ToolButtonHrkAc", QStringLiteral("Hrk.Aç"), QStringLiteral("Kasa Hareketini Aç (F8)")});
+    ToolButtonTablo = C->AracDugmesi(
+        {"ToolButtonTablo", QStringLiteral("Tablo"), QStringLiteral("Tablo İşlemleri (Tablo üstünde sağ Click)")});
+    ToolButtonYazdir = C->AracDugmesi({"ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)")});
+    ToolButtonKapat = C->AracDugmesi({"ToolButtonKapat", QStringLiteral("Kapat"), QStringLiteral("Kapat (Esc)")});
+    C->AracDuzeni()->addStretch();
 
     auto* govde = new QHBoxLayout;
     auto* sol = new QVBoxLayout;
@@ -145,7 +134,6 @@ void TF_KasaHrF::olustur() {
         auto* e = new QLineEdit(TabFiltreleme);
         e->setObjectName(QString::fromLatin1(Ad));
         fd->addWidget(e, Satir, 1, 1, 3);
-        e->installEventFilter(this);
         return e;
     };
     EditEvrakNo = edit("EditEvrakNo", QStringLiteral("Evrak No"), 0);
@@ -160,10 +148,8 @@ void TF_KasaHrF::olustur() {
     EditKod2->setObjectName(QStringLiteral("EditKod2"));
     fd->addWidget(EditKod2, 3, 3);
     // Only digits reach the key edits.
-    for (QLineEdit* e : {EditKod1, EditKod2}) {
+    for (QLineEdit* e : {EditKod1, EditKod2})
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,15}")), e));
-        e->installEventFilter(this);
-    }
     RadioGroupTUTARTURU =
         radyo(TabFiltreleme, fd, 4, "RadioGroupTUTARTURU", QStringLiteral(" Tutar Türü "),
               {QStringLiteral("Gider"), QStringLiteral("Gelir"), QStringLiteral("Hepsi")}, 2);
@@ -187,8 +173,6 @@ void TF_KasaHrF::olustur() {
     id->addWidget(new QLabel(QStringLiteral("Tarihinde"), islem), 0, 1);
     id->addWidget(DateEditIslem2, 1, 0);
     id->addWidget(new QLabel(QStringLiteral("Tarihine"), islem), 1, 1);
-    DateEditIslem1->installEventFilter(this);
-    DateEditIslem2->installEventFilter(this);
     ad->addWidget(islem);
     auto zaman = [&](const QString& Baslik, const char* t1, const char* s1, const char* t2, const char* s2,
                      TMvFiltreDateEdit*& T1, TMvTimeEdit*& S1, TMvFiltreDateEdit*& T2, TMvTimeEdit*& S2) {
@@ -246,90 +230,69 @@ void TF_KasaHrF::olustur() {
     sol->addWidget(PageControl1, 1);
 
     auto* komutlar = new QHBoxLayout;
-    auto komut = [&](const char* Ad, const QString& Metin, const QString& Ipucu) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(Ad));
-        b->setText(Metin);
-        b->setToolTip(Ipucu);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        b->setFocusPolicy(Qt::NoFocus);
-        komutlar->addWidget(b);
-        return b;
-    };
-    IQGrapFiltrele = komut("IQGrapFiltrele", QStringLiteral("Filtrele"), QStringLiteral("Filtrele (F2)"));
-    IQGrapHepsi = komut("IQGrapHepsi", QStringLiteral("Hepsi"), QStringLiteral("Hepsi (F3)"));
-    IQGrapTemizle = komut("IQGrapTemizle", QStringLiteral("&Temizle"), QStringLiteral("Temizle (Alt+T)"));
+    const auto k = C->Komutlar(this, komutlar,
+                               {{"IQGrapFiltrele", QStringLiteral("Filtrele"), QStringLiteral("Filtrele (F2)")},
+                                {"IQGrapHepsi", QStringLiteral("Hepsi"), QStringLiteral("Hepsi (F3)")},
+                                {"IQGrapTemizle", QStringLiteral("&Temizle"), QStringLiteral("Temizle (Alt+T)")}});
+    IQGrapFiltrele = k[0];
+    IQGrapHepsi = k[1];
+    IQGrapTemizle = k[2];
     sol->addLayout(komutlar);
     govde->addLayout(sol);
 
     auto* sag = new QVBoxLayout;
-    MVRXDBGrid1 = new TMVRXDBGrid(this);
-    MVRXDBGrid1->setObjectName(QStringLiteral("MVRXDBGrid1"));
-    MVRXDBGrid1->setReadOnly(true);
-    MVRXDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MVRXDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    MVRXDBGrid1->setDataSet(&v.KasaHrAra_Ds);
-    const std::pair<const char*, const char*> kolonlar[] = {
-        {"GIREN", "Giriş Yapan"},           {"CIKAN", "Çıkış Yapan"},       {"OZEL_TANIM1", "Özel Kodu"},
-        {"EVRAKNO", "Giriş Çıkış Evrak No"}, {"OZEL_TANIM2", "Grubu"},       {"ISLEMTARIHI", "İşlem Tarihi"},
-        {"YIKAMA_STR", "Yıkama"},           {"TUTARTURU2", "Tutar Türü"},    {"TUTAR_GIDER", "Gider Tutarı"},
-        {"TUTAR_GELIR", "Gelir Tutarı"},    {"ACIKLA", "Açıklama"},          {"GIRISTARIHI", "Giriş Tarihi"},
-    };
-    for (const auto& [alan, b] : kolonlar)
-        MVRXDBGrid1->addColumn(QString::fromLatin1(alan), QString::fromUtf8(b), 95);
+    MVRXDBGrid1 = C->Grid(&v.KasaHrAra_Ds,
+                          {{"GIREN", "Giriş Yapan"},            {"CIKAN", "Çıkış Yapan"},
+                           {"OZEL_TANIM1", "Özel Kodu"},         {"EVRAKNO", "Giriş Çıkış Evrak No"},
+                           {"OZEL_TANIM2", "Grubu"},             {"ISLEMTARIHI", "İşlem Tarihi"},
+                           {"YIKAMA_STR", "Yıkama"},             {"TUTARTURU2", "Tutar Türü"},
+                           {"TUTAR_GIDER", "Gider Tutarı"},      {"TUTAR_GELIR", "Gelir Tutarı"},
+                           {"ACIKLA", "Açıklama"},               {"GIRISTARIHI", "Giriş Tarihi"}},
+                          95);
     liste::PersonelKolonlari(MVRXDBGrid1);
-    MVRXDBGrid1->setItemDelegate(new liste::SatirRengi(MVRXDBGrid1, [&v](int Satir) {
-        db::DataSet& q = v.KasaHrAra_Ds;
-        db::Field* f = q.active() ? q.findField(QStringLiteral("TUTARTURU")) : nullptr;
-        const bool gelir = f && Satir < q.recordCount() && q.fieldValue(Satir, f->index()).toString() == QLatin1String("2");
-        return gelir ? QColor(174, 255, 215) : QColor(242, 245, 180);
-    }));
-    MVRXDBGrid1->installEventFilter(this);
+    C->SatirRenkleri(
+        [&v](int Satir) {
+            db::DataSet& q = v.KasaHrAra_Ds;
+            db::Field* f = q.active() ? q.findField(QStringLiteral("TUTARTURU")) : nullptr;
+            const bool gelir =
+                f && Satir < q.recordCount() && q.fieldValue(Satir, f->index()).toString() == QLatin1String("2");
+            return gelir ? QColor(174, 255, 215) : QColor(242, 245, 180);
+        },
+        liste::PersonelAlanlari());
     sag->addWidget(MVRXDBGrid1, 1);
 
-    MVRXDBGrid2 = new TMVRXDBGrid(this);
-    MVRXDBGrid2->setObjectName(QStringLiteral("MVRXDBGrid2"));
-    MVRXDBGrid2->setReadOnly(true);
-    MVRXDBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MVRXDBGrid2->setDataSet(&Alt_T);
-    // The titled columns below only: the table is open already, and the
-    // grid would otherwise keep a column per field before them.
-    MVRXDBGrid2->setColumns({});
-    MVRXDBGrid2->addColumn(QStringLiteral("HESAP_TURU"), QStringLiteral("Hesap"), 70);
-    MVRXDBGrid2->addColumn(QStringLiteral("GELIR"), QStringLiteral("Gelir Toplamı"), 120);
-    MVRXDBGrid2->addColumn(QStringLiteral("GIDER"), QStringLiteral("Gider Toplamı"), 120);
-    MVRXDBGrid2->addColumn(QStringLiteral("BAKIYE"), QStringLiteral("Kasa Bakiyesi"), 120);
-    MVRXDBGrid2->addColumn(QStringLiteral("TUTAR_TURU"), QStringLiteral("Tutar Türü"), 90);
-    MVRXDBGrid2->setFixedHeight(64);
+    MVRXDBGrid2 = C->ToplamGridi(&Alt_T,
+                                 {{"HESAP_TURU", "Hesap", 70},
+                                  {"GELIR", "Gelir Toplamı", 120},
+                                  {"GIDER", "Gider Toplamı", 120},
+                                  {"BAKIYE", "Kasa Bakiyesi", 120},
+                                  {"TUTAR_TURU", "Tutar Türü", 90}},
+                                 64, true);
     sag->addWidget(MVRXDBGrid2);
     govde->addLayout(sag, 1);
-    duzen->addLayout(govde, 1);
+    C->Duzen()->addLayout(govde, 1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    MVRXDBGrid1->StatusBar = StatusBar1;
-    duzen->addWidget(StatusBar1);
+    StatusBar1 = C->DurumCubugu(false, true);
 
-    auto guvenli = [this](void (TF_KasaHrF::*Islem)()) {
-        return [this, Islem] { ui::runGuarded([&] { (this->*Islem)(); }); };
-    };
-    connect(IQGrapFiltrele, &QToolButton::clicked, this, guvenli(&TF_KasaHrF::IQGrapFiltreleClick));
-    connect(IQGrapHepsi, &QToolButton::clicked, this, guvenli(&TF_KasaHrF::IQGrapHepsiClick));
-    connect(IQGrapTemizle, &QToolButton::clicked, this, guvenli(&TF_KasaHrF::Temizle));
-    connect(ToolButtonHrkAc, &QToolButton::clicked, this, guvenli(&TF_KasaHrF::ToolButtonHrkAcClick));
-    connect(MVRXDBGrid1, &QAbstractItemView::doubleClicked, this, guvenli(&TF_KasaHrF::ToolButtonHrkAcClick));
-    connect(ToolButtonKapat, &QToolButton::clicked, this, &QDialog::reject);
-    auto kisayol = [this](const QKeySequence& Tus, std::function<void()> Islem) {
-        auto* k = new QShortcut(Tus, this);
-        connect(k, &QShortcut::activated, this, std::move(Islem));
-    };
-    kisayol(QKeySequence(Qt::Key_F2), guvenli(&TF_KasaHrF::IQGrapFiltreleClick));
-    kisayol(QKeySequence(Qt::Key_F3), guvenli(&TF_KasaHrF::IQGrapHepsiClick));
-    kisayol(QKeySequence(Qt::ALT | Qt::Key_T), guvenli(&TF_KasaHrF::Temizle));
-    kisayol(QKeySequence(Qt::Key_F8), guvenli(&TF_KasaHrF::ToolButtonHrkAcClick));
-    kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
+    const auto filtrele = [this] { IQGrapFiltreleClick(); };
+    const auto hepsi = [this] { IQGrapHepsiClick(); };
+    const auto temizle = [this] { Temizle(); };
+    const auto hrkAc = [this] { ToolButtonHrkAcClick(); };
+    C->Tikla(IQGrapFiltrele, filtrele);
+    C->Tikla(IQGrapHepsi, hepsi);
+    C->Tikla(IQGrapTemizle, temizle);
+    C->Tikla(ToolButtonHrkAc, hrkAc);
+    C->CiftTikla(hrkAc);
+    C->Kapatir(ToolButtonKapat);
+    C->Kisayol(QKeySequence(Qt::Key_F2), filtrele);
+    C->Kisayol(QKeySequence(Qt::Key_F3), hepsi);
+    C->Kisayol(QKeySequence(Qt::ALT | Qt::Key_T), temizle);
+    C->Kisayol(QKeySequence(Qt::Key_F8), hrkAc);
+    C->YazdirKisayolu(ToolButtonYazdir);
+    C->EnterFiltreler({EditEvrakNo, EditOzelKodu, EditGrubu, EditKod1, EditKod2, DateEditIslem1, DateEditIslem2},
+                      filtrele);
+    C->EnterGrid(hrkAc);
+    C->EnterTutulur();
     if (RaporServisi)
         RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
 }
@@ -463,24 +426,4 @@ void TF_KasaHrF::done(int r) {
     ui::runGuarded([this] { FormStorage1.SaveValues(); });
     D_Genel->KasaHrAra_Ds.close();
     QDialog::done(r);
-}
-
-void TF_KasaHrF::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        return;
-    QDialog::keyPressEvent(e);
-}
-
-bool TF_KasaHrF::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (o == MVRXDBGrid1)
-                ui::runGuarded([this] { ToolButtonHrkAcClick(); });
-            else
-                ui::runGuarded([this] { IQGrapFiltreleClick(); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }

@@ -15,10 +15,10 @@
 #include "data/MvGenelU.h"
 #include "records/KayitPenceresiU.h"
 #include "platform/ui/SilentAbort.h"
+#include "records/ListeCercevesiU.h"
 #include "records/ListeSayimi.h"
 #include "records/impound/K_YediEminU.h"
 #include "records/impound/YediEminBasliklari.h"
-#include "records/movements/ListePenceresi.h"
 
 #include <QButtonGroup>
 #include <QScopeGuard>
@@ -26,13 +26,11 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -115,25 +113,15 @@ TF_YedEminF::TF_YedEminF(QWidget* parent) : QDialog(parent), YedEmin_Q(vm().Vand
                           "BLCFKODU", "BLEKKODU", "CIKISTALIMATIVERENEKIPBLKODU", "MENEDENBIRIMBLKODU"})
         YedEmin_Q.props(QString::fromLatin1(a)).visible = false;
 
-    auto* ana = new QVBoxLayout(this);
-    ana->setContentsMargins(0, 0, 0, 0);
-    auto* baslik = new TMVFormHeader(this, QStringLiteral("Yedi Emin Arama"));
-    baslik->setObjectName(QStringLiteral("MVFormHeader1"));
-    ana->addWidget(baslik);
-    auto* cubukW = new QWidget(this);
-    cubukW->setObjectName(QStringLiteral("ToolBar1"));
-    auto* cubuk = new QHBoxLayout(cubukW);
-    cubuk->setContentsMargins(4, 0, 4, 0);
-    ToolButtonBILGI = liste::AracDugmesi(cubukW, cubuk, "ToolButtonBILGI", QStringLiteral("Kartı Aç"),
-                                         QStringLiteral("Kartı Aç (F8)"));
-    ToolButtonTablo = liste::AracDugmesi(cubukW, cubuk, "ToolButtonTablo", QStringLiteral("Tablo"),
-                                         QStringLiteral("Tablo İşlemleri (Tablo üstünde sağ Click)"));
-    ToolButtonYazdir =
-        liste::AracDugmesi(cubukW, cubuk, "ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)"));
-    ToolButtonKapat =
-        liste::AracDugmesi(cubukW, cubuk, "ToolButtonKapat", QStringLiteral("Kapat"), QStringLiteral("Kapat (Esc)"));
-    cubuk->addStretch();
-    ana->addWidget(cubukW);
+    auto* C = new liste::TListeCercevesi(this, QStringLiteral("Yedi Emin Arama"), {true, -1});
+    C->AracCubugu();
+    ToolButtonBILGI = C->AracDugmesi({"ToolButtonBILGI", QStringLiteral("Kartı Aç"), QStringLiteral("Kartı Aç (F8)")});
+    ToolButtonTablo = C->AracDugmesi(
+        {"ToolButtonTablo", QStringLiteral("Tablo"), QStringLiteral("Tablo İşlemleri (Tablo üstünde sağ Click)")});
+    ToolButtonYazdir = C->AracDugmesi({"ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)")});
+    ToolButtonKapat = C->AracDugmesi({"ToolButtonKapat", QStringLiteral("Kapat"), QStringLiteral("Kapat (Esc)")});
+    C->AracDuzeni()->addStretch();
+    const auto filtrele = [this] { IQGrapFiltreleClick(); };
 
     auto* bolucu = new QSplitter(this);
     auto* solW = new QWidget;
@@ -150,13 +138,13 @@ TF_YedEminF::TF_YedEminF(QWidget* parent) : QDialog(parent), YedEmin_Q(vm().Vand
         PageControl1->addTab(kaydir, Baslik);
         return new QFormLayout(w);
     };
-    auto edit = [this](const char* Alan) {
+    auto edit = [this, C, filtrele](const char* Alan) {
         auto* e = new TMvFiltreEdit(this);
         const QString a = QString::fromLatin1(Alan);
         e->setObjectName(QStringLiteral("Edit") + a.section(QLatin1Char('.'), -1));
         e->F_FieldName = a;
         e->F_FilterType = ftLike2;
-        e->installEventFilter(this);
+        C->EnterFiltreler(e, filtrele);
         return e;
     };
     auto tarihAraligi = [this](QFormLayout* f, const QString& Baslik, const char* Ad, const char* Alan,
@@ -273,51 +261,41 @@ TF_YedEminF::TF_YedEminF(QWidget* parent) : QDialog(parent), YedEmin_Q(vm().Vand
     connect(RadioGroupSira, &QButtonGroup::idClicked, this, [this] { ui::runGuarded([this] { IQGrapFiltreleClick(); }); });
 
     auto* dugmeler = new QHBoxLayout;
-    auto dugme = [&](const char* Ad, const QString& Metin) {
-        auto* b = new QToolButton(solW);
-        b->setObjectName(QString::fromLatin1(Ad));
-        b->setText(Metin);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        dugmeler->addWidget(b);
-        return b;
-    };
-    IQGrapFiltrele = dugme("IQGrapFiltrele", QStringLiteral("Filtrele (F2)"));
-    IQGrapHepsi = dugme("IQGrapHepsi", QStringLiteral("Hepsi (F3)"));
-    IQGrapTemizle = dugme("IQGrapTemizle", QStringLiteral("Temizle (Alt+T)"));
-    MvWinButton1 = dugme("MvWinButton1", QStringLiteral("?"));
+    const auto k = C->Komutlar(solW, dugmeler,
+                               {{"IQGrapFiltrele", QStringLiteral("Filtrele (F2)")},
+                                {"IQGrapHepsi", QStringLiteral("Hepsi (F3)")},
+                                {"IQGrapTemizle", QStringLiteral("Temizle (Alt+T)")},
+                                {"MvWinButton1", QStringLiteral("?")}},
+                               {false, QSizePolicy::Preferred, false});
+    IQGrapFiltrele = k[0];
+    IQGrapHepsi = k[1];
+    IQGrapTemizle = k[2];
+    MvWinButton1 = k[3];
     sol->addLayout(dugmeler);
     bolucu->addWidget(solW);
 
-    MVRXDBGrid1 = new TMVRXDBGrid(this);
-    MVRXDBGrid1->setObjectName(QStringLiteral("MVRXDBGrid1"));
-    MVRXDBGrid1->setDataSet(&YedEmin_Q);
-    MVRXDBGrid1->installEventFilter(this);
-    connect(MVRXDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { ToolButtonBILGIClick(); }); });
+    MVRXDBGrid1 = C->Grid(&YedEmin_Q, {}, -1, {false, false});
     bolucu->addWidget(MVRXDBGrid1);
     bolucu->setStretchFactor(1, 1);
-    ana->addWidget(bolucu, 1);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    ana->addWidget(StatusBar1);
+    C->Duzen()->addWidget(bolucu, 1);
+    StatusBar1 = C->DurumCubugu(true, false);
 
-    auto guvenli = [this](void (TF_YedEminF::*Islem)()) {
-        return [this, Islem] { ui::runGuarded([this, Islem] { (this->*Islem)(); }); };
-    };
-    connect(IQGrapFiltrele, &QToolButton::clicked, this, guvenli(&TF_YedEminF::IQGrapFiltreleClick));
-    connect(IQGrapHepsi, &QToolButton::clicked, this, guvenli(&TF_YedEminF::IQGrapHepsiClick));
-    connect(IQGrapTemizle, &QToolButton::clicked, this, guvenli(&TF_YedEminF::IQGrapTemizleClick));
-    connect(MvWinButton1, &QToolButton::clicked, this, guvenli(&TF_YedEminF::MvWinButton1Click));
-    connect(ToolButtonBILGI, &QToolButton::clicked, this, guvenli(&TF_YedEminF::ToolButtonBILGIClick));
-    connect(ToolButtonKapat, &QToolButton::clicked, this, &QDialog::reject);
-    auto kisayol = [this](const QKeySequence& Tus, std::function<void()> Islem) {
-        auto* k = new QShortcut(Tus, this);
-        connect(k, &QShortcut::activated, this, std::move(Islem));
-    };
-    kisayol(QKeySequence(Qt::Key_F2), guvenli(&TF_YedEminF::IQGrapFiltreleClick));
-    kisayol(QKeySequence(Qt::Key_F3), guvenli(&TF_YedEminF::IQGrapHepsiClick));
-    kisayol(QKeySequence(Qt::ALT | Qt::Key_T), guvenli(&TF_YedEminF::IQGrapTemizleClick));
-    kisayol(QKeySequence(Qt::Key_F8), guvenli(&TF_YedEminF::ToolButtonBILGIClick));
-    kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
+    const auto hepsi = [this] { IQGrapHepsiClick(); };
+    const auto temizle = [this] { IQGrapTemizleClick(); };
+    const auto bilgi = [this] { ToolButtonBILGIClick(); };
+    C->CiftTikla(bilgi);
+    C->Tikla(IQGrapFiltrele, filtrele);
+    C->Tikla(IQGrapHepsi, hepsi);
+    C->Tikla(IQGrapTemizle, temizle);
+    C->Tikla(MvWinButton1, [this] { MvWinButton1Click(); });
+    C->Tikla(ToolButtonBILGI, bilgi);
+    C->Kapatir(ToolButtonKapat);
+    C->Kisayol(QKeySequence(Qt::Key_F2), filtrele);
+    C->Kisayol(QKeySequence(Qt::Key_F3), hepsi);
+    C->Kisayol(QKeySequence(Qt::ALT | Qt::Key_T), temizle);
+    C->Kisayol(QKeySequence(Qt::Key_F8), bilgi);
+    C->YazdirKisayolu(ToolButtonYazdir);
+    C->EnterGrid(bilgi);
     if (RaporServisi)
         RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -530,20 +508,4 @@ void TF_YedEminF::MvWinButton1Click() {
     // counted by the database: the list stays on its row with what it read
     const int n = ListeSayimi(YedEmin_Q, sayimSql_.isEmpty() ? SayimSorgusu() : sayimSql_, {});
     StatusBar1->showMessage(QStringLiteral("Kayıt Sayısı : %1").arg(n));
-}
-
-bool TF_YedEminF::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (enter && o == MVRXDBGrid1) {
-            ui::runGuarded([this] { ToolButtonBILGIClick(); });
-            return true;
-        }
-        if (enter && qobject_cast<TMvFiltreEdit*>(o)) {
-            ui::runGuarded([this] { IQGrapFiltreleClick(); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }

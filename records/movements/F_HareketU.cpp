@@ -16,6 +16,7 @@
 #include "platform/text/FormatFloat.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/movements/K_HareketU.h"
+#include "records/ListeCercevesiU.h"
 #include "records/movements/ListePenceresi.h"
 #include "records/subscribers/A_AboneAraU.h"
 
@@ -29,14 +30,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -230,34 +229,22 @@ QWidget* TF_HareketF::filtreSayfasi() {
 void TF_HareketF::olustur() {
     TD_Genel& v = *D_Genel;
     v.HareketAra_Ds.setReadOnly(true);
-    auto* duzen = new QVBoxLayout(this);
-    duzen->setContentsMargins(0, 0, 0, 0);
-    duzen->setSpacing(2);
-    MVFormHeader1 = new TMVFormHeader(this, baslik());
-    MVFormHeader1->setObjectName(QStringLiteral("MVFormHeader1"));
-    duzen->addWidget(MVFormHeader1);
-
-    ToolBar1 = new QWidget(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    auto* arac = new QHBoxLayout(ToolBar1);
-    arac->setContentsMargins(4, 0, 4, 0);
-    ToolButtonKartiniAc = liste::AracDugmesi(ToolBar1, arac, "ToolButtonKartiniAc", QStringLiteral("Kartını Aç"),
-                                             QStringLiteral("Kartını Aç"));
-    ToolButtonFotoKaydet = liste::AracDugmesi(ToolBar1, arac, "ToolButtonFotoKaydet", QStringLiteral("Foto Kaydet"),
-                                              QStringLiteral("Foto Kaydet"));
-    ToolButtonMakbuzYazdir = liste::AracDugmesi(ToolBar1, arac, "ToolButtonMakbuzYazdir",
-                                                QStringLiteral("Makbuz Yazdır"), QStringLiteral("Makbuz Yazdır"));
-    ToolButtonTablo = liste::AracDugmesi(ToolBar1, arac, "ToolButtonTablo", QStringLiteral("Tablo"),
-                                         QStringLiteral("Tablo İşlemleri (Tablo üstünde sağ Click)"));
-    ToolButtonYazdir =
-        liste::AracDugmesi(ToolBar1, arac, "ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)"));
-    ToolButtonALT = liste::AracDugmesi(ToolBar1, arac, "ToolButtonALT", QStringLiteral("Alt Topl.Yazdır"),
-                                       QStringLiteral("Alt Toplam Yazdır"));
-    ToolButtonKapat =
-        liste::AracDugmesi(ToolBar1, arac, "ToolButtonKapat", QStringLiteral("Kapat"), QStringLiteral("Kapat (Esc)"));
-    arac->addStretch();
+    auto* C = new liste::TListeCercevesi(this, baslik());
+    MVFormHeader1 = C->Baslik();
+    ToolBar1 = C->AracCubugu();
+    ToolButtonKartiniAc = C->AracDugmesi({"ToolButtonKartiniAc", QStringLiteral("Kartını Aç"), QStringLiteral("Kartını Aç")});
+    ToolButtonFotoKaydet =
+        C->AracDugmesi({"ToolButtonFotoKaydet", QStringLiteral("Foto Kaydet"), QStringLiteral("Foto Kaydet")});
+    ToolButtonMakbuzYazdir =
+        C->AracDugmesi({"ToolButtonMakbuzYazdir", QStringLiteral("Makbuz Yazdır"), QStringLiteral("Makbuz Yazdır")});
+    ToolButtonTablo = C->AracDugmesi(
+        {"ToolButtonTablo", QStringLiteral("Tablo"), QStringLiteral("Tablo İşlemleri (Tablo üstünde sağ Click)")});
+    ToolButtonYazdir = C->AracDugmesi({"ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)")});
+    ToolButtonALT =
+        C->AracDugmesi({"ToolButtonALT", QStringLiteral("Alt Topl.Yazdır"), QStringLiteral("Alt Toplam Yazdır")});
+    ToolButtonKapat = C->AracDugmesi({"ToolButtonKapat", QStringLiteral("Kapat"), QStringLiteral("Kapat (Esc)")});
+    C->AracDuzeni()->addStretch();
     ToolButtonMakbuzYazdir->hide();
-    duzen->addWidget(ToolBar1);
 
     auto* govde = new QHBoxLayout;
     govde->setSpacing(2);
@@ -294,48 +281,37 @@ void TF_HareketF::olustur() {
     sol->addWidget(PageControl1, 1);
 
     auto* komutlar = new QHBoxLayout;
-    auto komut = [&](const char* Ad, const QString& Metin, const QString& Ipucu) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(Ad));
-        b->setText(Metin);
-        b->setToolTip(Ipucu);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        b->setFocusPolicy(Qt::NoFocus);
-        komutlar->addWidget(b);
-        return b;
-    };
-    IQGrapFiltrele = komut("IQGrapFiltrele", QStringLiteral("Filtrele"), QStringLiteral("Filtrele (F2)"));
-    IQGrapHepsi = komut("IQGrapHepsi", QStringLiteral("Hepsi"), QStringLiteral("Hepsi (F3)"));
-    IQGrapTemizle = komut("IQGrapTemizle", QStringLiteral("&Temizle"), QStringLiteral("Temizle (Alt+T)"));
+    const auto k = C->Komutlar(this, komutlar,
+                               {{"IQGrapFiltrele", QStringLiteral("Filtrele"), QStringLiteral("Filtrele (F2)")},
+                                {"IQGrapHepsi", QStringLiteral("Hepsi"), QStringLiteral("Hepsi (F3)")},
+                                {"IQGrapTemizle", QStringLiteral("&Temizle"), QStringLiteral("Temizle (Alt+T)")}});
+    IQGrapFiltrele = k[0];
+    IQGrapHepsi = k[1];
+    IQGrapTemizle = k[2];
     sol->addLayout(komutlar);
     govde->addLayout(sol);
 
     auto* sag = new QVBoxLayout;
-    MVRXDBGrid1 = new TMVRXDBGrid(this);
-    MVRXDBGrid1->setObjectName(QStringLiteral("MVRXDBGrid1"));
-    MVRXDBGrid1->setReadOnly(true);
-    MVRXDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MVRXDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    MVRXDBGrid1->setDataSet(&v.HareketAra_Ds);
-    const std::pair<const char*, const char*> kolonlar[] = {
-        {"GIREN", "Giriş Yapan"},         {"CIKAN", "Çıkış Yapan"},         {"PLAKA", "Plaka"},
-        {"GIRISTARIHI", "Giriş Tarihi"},  {"GIRISSAATI", "Giriş Saati"},    {"CIKISTARIHI", "Çıkış Tarihi"},
-        {"CIKISSAATI", "Çıkış Saati"},    {"YIKAMA", "Yıkama"},             {"EKUCRET", "Ek Ücret"},
-        {"TOPLAMUCRET", "Toplam Ücret"},  {"ODENEN", "Ödenen Tutar"},       {"ODEMESEKLI", "Ödeme Şekli"},
-        {"ACIKLAMA", "Açıklama"},         {"ACIKLA", "Ek Bilgi (Açıklama)"}, {"HAREKETKODU", "Fiş Kodu"},
-        {"UCR_TURU_C", "Ücretlendirme"},  {"OZEL_TANIM1", "Özel Tanım-1"},  {"OZEL_TANIM2", "Özel Tanım-2"},
-    };
-    for (const auto& [alan, b] : kolonlar)
-        MVRXDBGrid1->addColumn(QString::fromLatin1(alan), QString::fromUtf8(b), 90);
+    MVRXDBGrid1 = C->Grid(&v.HareketAra_Ds,
+                          {{"GIREN", "Giriş Yapan"},         {"CIKAN", "Çıkış Yapan"},
+                           {"PLAKA", "Plaka"},               {"GIRISTARIHI", "Giriş Tarihi"},
+                           {"GIRISSAATI", "Giriş Saati"},    {"CIKISTARIHI", "Çıkış Tarihi"},
+                           {"CIKISSAATI", "Çıkış Saati"},    {"YIKAMA", "Yıkama"},
+                           {"EKUCRET", "Ek Ücret"},          {"TOPLAMUCRET", "Toplam Ücret"},
+                           {"ODENEN", "Ödenen Tutar"},       {"ODEMESEKLI", "Ödeme Şekli"},
+                           {"ACIKLAMA", "Açıklama"},         {"ACIKLA", "Ek Bilgi (Açıklama)"},
+                           {"HAREKETKODU", "Fiş Kodu"},      {"UCR_TURU_C", "Ücretlendirme"},
+                           {"OZEL_TANIM1", "Özel Tanım-1"},  {"OZEL_TANIM2", "Özel Tanım-2"}},
+                          90);
     liste::PersonelKolonlari(MVRXDBGrid1);
-    MVRXDBGrid1->setItemDelegate(new liste::SatirRengi(MVRXDBGrid1, [&v](int Satir) {
-        db::DataSet& q = v.HareketAra_Ds;
-        db::Field* f = q.active() ? q.findField(QStringLiteral("ODEMETURU")) : nullptr;
-        const QVariant o = f && Satir < q.recordCount() ? q.fieldValue(Satir, f->index()) : QVariant();
-        return o.isValid() && !o.isNull() && o.toInt() == -2 ? QColor(255, 187, 187) : QColor(255, 243, 206);
-    }));
-    MVRXDBGrid1->installEventFilter(this);
+    C->SatirRenkleri(
+        [&v](int Satir) {
+            db::DataSet& q = v.HareketAra_Ds;
+            db::Field* f = q.active() ? q.findField(QStringLiteral("ODEMETURU")) : nullptr;
+            const QVariant o = f && Satir < q.recordCount() ? q.fieldValue(Satir, f->index()) : QVariant();
+            return o.isValid() && !o.isNull() && o.toInt() == -2 ? QColor(255, 187, 187) : QColor(255, 243, 206);
+        },
+        liste::PersonelAlanlari());
     sag->addWidget(MVRXDBGrid1, 1);
 
     auto* alt = new QHBoxLayout;
@@ -359,48 +335,40 @@ void TF_HareketF::olustur() {
     alt->addStretch();
     sag->addLayout(alt);
     govde->addLayout(sag, 1);
-    duzen->addLayout(govde, 1);
+    C->Duzen()->addLayout(govde, 1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1 = C->DurumCubugu(false, false);
     StatusBar1->addWidget(new QLabel(QStringLiteral(" Listelenen Kayıt Sayısı"), StatusBar1));
-    ButtonSayi = new QToolButton(StatusBar1);
-    ButtonSayi->setObjectName(QStringLiteral("ButtonSayi"));
-    ButtonSayi->setText(QStringLiteral("?"));
-    ButtonSayi->setToolTip(QStringLiteral("Listelenen Sayısını Göster (F6)"));
-    StatusBar1->addWidget(ButtonSayi);
+    ButtonSayi = C->SayiDugmesi("ButtonSayi");
     LabelKayitSayisi = new QLabel(StatusBar1);
     LabelKayitSayisi->setObjectName(QStringLiteral("LabelKayitSayisi"));
     LabelKayitSayisi->setMinimumWidth(80);
     StatusBar1->addWidget(LabelKayitSayisi, 1);
-    duzen->addWidget(StatusBar1);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{EditPlaka, EditOzelTanim1, EditOzelTanim2})
-        w->installEventFilter(this);
     EditPlaka->OnBtnClick = [this](QObject*) { ui::runGuarded([this] { EditPlakaButtonClick(); }); };
 
-    auto guvenli = [this](void (TF_HareketF::*Islem)()) {
-        return [this, Islem] { ui::runGuarded([&] { (this->*Islem)(); }); };
-    };
-    connect(IQGrapFiltrele, &QToolButton::clicked, this, guvenli(&TF_HareketF::IQGrapFiltreleClick));
-    connect(IQGrapHepsi, &QToolButton::clicked, this, guvenli(&TF_HareketF::IQGrapHepsiClick));
-    connect(IQGrapTemizle, &QToolButton::clicked, this, guvenli(&TF_HareketF::Temizle));
-    connect(ButtonAltToplam, &QPushButton::clicked, this, guvenli(&TF_HareketF::AltToplamIste));
-    connect(ButtonSayi, &QToolButton::clicked, this, guvenli(&TF_HareketF::SayiIste));
-    connect(ToolButtonKartiniAc, &QToolButton::clicked, this, guvenli(&TF_HareketF::ToolButtonKartiniAcClick));
-    connect(MVRXDBGrid1, &QAbstractItemView::doubleClicked, this, guvenli(&TF_HareketF::ToolButtonKartiniAcClick));
-    connect(ToolButtonFotoKaydet, &QToolButton::clicked, this, guvenli(&TF_HareketF::ToolButtonFotoKaydetClick));
-    connect(ToolButtonKapat, &QToolButton::clicked, this, &QDialog::reject);
-    auto kisayol = [this](const QKeySequence& Tus, std::function<void()> Islem) {
-        auto* k = new QShortcut(Tus, this);
-        connect(k, &QShortcut::activated, this, std::move(Islem));
-    };
-    kisayol(QKeySequence(Qt::Key_F2), guvenli(&TF_HareketF::IQGrapFiltreleClick));
-    kisayol(QKeySequence(Qt::Key_F3), guvenli(&TF_HareketF::IQGrapHepsiClick));
-    kisayol(QKeySequence(Qt::ALT | Qt::Key_T), guvenli(&TF_HareketF::Temizle));
-    kisayol(QKeySequence(Qt::Key_F6), guvenli(&TF_HareketF::SayiIste));
-    kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
+    const auto filtrele = [this] { IQGrapFiltreleClick(); };
+    const auto hepsi = [this] { IQGrapHepsiClick(); };
+    const auto temizle = [this] { Temizle(); };
+    const auto kartiniAc = [this] { ToolButtonKartiniAcClick(); };
+    const auto sayi = [this] { SayiIste(); };
+    C->Tikla(IQGrapFiltrele, filtrele);
+    C->Tikla(IQGrapHepsi, hepsi);
+    C->Tikla(IQGrapTemizle, temizle);
+    C->Tikla(ButtonAltToplam, [this] { AltToplamIste(); });
+    C->Tikla(ButtonSayi, sayi);
+    C->Tikla(ToolButtonKartiniAc, kartiniAc);
+    C->CiftTikla(kartiniAc);
+    C->Tikla(ToolButtonFotoKaydet, [this] { ToolButtonFotoKaydetClick(); });
+    C->Kapatir(ToolButtonKapat);
+    C->Kisayol(QKeySequence(Qt::Key_F2), filtrele);
+    C->Kisayol(QKeySequence(Qt::Key_F3), hepsi);
+    C->Kisayol(QKeySequence(Qt::ALT | Qt::Key_T), temizle);
+    C->Kisayol(QKeySequence(Qt::Key_F6), sayi);
+    C->YazdirKisayolu(ToolButtonYazdir);
+    C->EnterFiltreler({EditPlaka, EditOzelTanim1, EditOzelTanim2}, filtrele);
+    C->EnterGrid(kartiniAc);
+    C->EnterTutulur();
 
     if (RaporServisi) {
         RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
@@ -700,24 +668,4 @@ void TF_HareketF::done(int r) {
     D_Genel->HareketAra_Ds.close();
     D_Genel->QAbone.close();
     QDialog::done(r);
-}
-
-void TF_HareketF::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        return;
-    QDialog::keyPressEvent(e);
-}
-
-bool TF_HareketF::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (o == MVRXDBGrid1)
-                ui::runGuarded([this] { ToolButtonKartiniAcClick(); });
-            else
-                ui::runGuarded([this] { IQGrapFiltreleClick(); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }

@@ -8,25 +8,11 @@
 #include "platform/db/Statement.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
 
 namespace liste {
-
-QToolButton* AracDugmesi(QWidget* Cubuk, QHBoxLayout* Duzen, const char* Ad, const QString& Metin,
-                         const QString& Ipucu) {
-    auto* b = new QToolButton(Cubuk);
-    b->setObjectName(QString::fromLatin1(Ad));
-    b->setText(Metin);
-    b->setToolTip(Ipucu);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setFocusPolicy(Qt::NoFocus);
-    Duzen->addWidget(b);
-    return b;
-}
 
 void PersonelDoldur(QComboBox* Combo) {
     Combo->clear();
@@ -85,21 +71,6 @@ std::vector<QVariant> TekSatir(db::DataSet& DataSet, const QString& Sql,
 std::vector<QVariant> TekSatir(db::Database& Vt, db::Transaction& tr, const QString& Sql,
                                const std::vector<std::pair<QString, QVariant>>& Parametreler) {
     return db::firstRow(Vt, tr, Sql, Parametreler);
-}
-
-SatirRengi::SatirRengi(TMVRXDBGrid* Grid, std::function<QColor(int)> Renk)
-    : QStyledItemDelegate(Grid), grid_(Grid), renk_(std::move(Renk)) {}
-
-void SatirRengi::initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const {
-    QStyledItemDelegate::initStyleOption(o, i);
-    if (o->state & QStyle::State_Selected)
-        return;
-    if (i.column() >= 0 && i.column() < grid_->columnCount()) {
-        const QString alan = grid_->column(i.column()).FieldName;
-        if (alan == QLatin1String("GIREN") || alan == QLatin1String("CIKAN"))
-            return;
-    }
-    o->backgroundBrush = renk_(i.row());
 }
 
 } // namespace liste

@@ -14,6 +14,7 @@
 #include "records/KayitPenceresiU.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/SilentAbort.h"
+#include "records/ListeCercevesiU.h"
 #include "records/phonebook/K_TelefonAdresU.h"
 
 #include <QAction>
@@ -50,14 +51,9 @@ TF_TelefonAdresF::TF_TelefonAdresF(QWidget* parent)
     TelAd_Q.setReadOnly(true);
     TelAd_Q.setSelectSql(QStringLiteral("SELECT * FROM TELEFON_ADRES"));
 
-    auto* ana = new QVBoxLayout(this);
-    auto* baslik = new TMVFormHeader(this, QStringLiteral("Telefon Kayıt Arama"));
-    baslik->setObjectName(QStringLiteral("MVFormHeader1"));
-    ana->addWidget(baslik);
-    auto* aracCubugu = new QWidget(this);
-    aracCubugu->setObjectName(QStringLiteral("AracCubugu"));
-    auto* cubuk = new QHBoxLayout(aracCubugu);
-    cubuk->setContentsMargins(0, 0, 0, 0);
+    auto* C = new liste::TListeCercevesi(this, QStringLiteral("Telefon Kayıt Arama"), {false, -1});
+    auto* aracCubugu = C->AracCubugu("AracCubugu", 0);
+    QHBoxLayout* cubuk = C->AracDuzeni();
     auto eylem = [this, cubuk](const char* ad, const char* metin, const QKeySequence& k, auto islem) {
         auto* b = new QToolButton(cubuk->parentWidget());
         b->setObjectName(QString::fromLatin1(ad));
@@ -81,7 +77,6 @@ TF_TelefonAdresF::TF_TelefonAdresF(QWidget* parent)
     connect(ToolButtonKapat, &QToolButton::clicked, this, &QDialog::reject);
     cubuk->addWidget(ToolButtonKapat);
     cubuk->addStretch(1);
-    ana->addWidget(aracCubugu);
 
     auto* bolucu = new QSplitter;
     PageControl1 = new QTabWidget;
@@ -89,12 +84,14 @@ TF_TelefonAdresF::TF_TelefonAdresF(QWidget* parent)
     auto* filtre = new QWidget;
     filtre->setObjectName(QStringLiteral("TabFiltre"));
     auto* ff = new QFormLayout(filtre);
-    auto edit = [this](const char* ad, const char* alan, TFilterType tip, TFieldType tur = FtString) {
+    auto edit = [this, C](const char* ad, const char* alan, TFilterType tip, TFieldType tur = FtString) {
         auto* e = new TMvFiltreEdit(this);
         e->setObjectName(QString::fromLatin1(ad));
         e->F_FieldName = QString::fromLatin1(alan);
         e->F_FilterType = tip;
         e->F_FieldType = tur;
+        C->EnterFiltreler(e, [this] { Filtrele(); });
+        // A quote never reaches the filters.
         e->installEventFilter(this);
         return e;
     };
@@ -152,17 +149,13 @@ TF_TelefonAdresF::TF_TelefonAdresF(QWidget* parent)
     PageControl1->setMinimumWidth(300);
     bolucu->addWidget(PageControl1);
 
-    MVRXDBGrid1 = new TMVRXDBGrid(this);
-    MVRXDBGrid1->setObjectName(QStringLiteral("MVRXDBGrid1"));
-    MVRXDBGrid1->setDataSet(&TelAd_Q);
-    MVRXDBGrid1->installEventFilter(this);
-    connect(MVRXDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { KartiniAc(); }); });
+    MVRXDBGrid1 = C->Grid(&TelAd_Q, {}, -1, {false, false});
+    C->CiftTikla([this] { KartiniAc(); });
+    C->EnterGrid([this] { KartiniAc(); });
     bolucu->addWidget(MVRXDBGrid1);
     bolucu->setStretchFactor(1, 1);
-    ana->addWidget(bolucu, 1);
-    StatusBar1 = new QStatusBar;
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    ana->addWidget(StatusBar1);
+    C->Duzen()->addWidget(bolucu, 1);
+    StatusBar1 = C->DurumCubugu(true, false);
     if (RaporServisi)
         RaporServisi->GridMenusuBagla(MVRXDBGrid1);
     setWindowState(Qt::WindowMaximized);
@@ -241,21 +234,8 @@ void TF_TelefonAdresF::Yazdir() {
 }
 
 bool TF_TelefonAdresF::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (o == MVRXDBGrid1 && enter) {
-            ui::runGuarded([this] { KartiniAc(); });
-            return true;
-        }
-        if (qobject_cast<TMvFiltreEdit*>(o)) {
-            if (enter) {
-                ui::runGuarded([this] { Filtrele(); });
-                return true;
-            }
-            if (k->text() == QLatin1String("'"))
-                return true;
-        }
-    }
+    if (e->type() == QEvent::KeyPress && qobject_cast<TMvFiltreEdit*>(o) &&
+        static_cast<QKeyEvent*>(e)->text() == QLatin1String("'"))
+        return true;
     return QDialog::eventFilter(o, e);
 }

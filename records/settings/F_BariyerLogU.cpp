@@ -1,7 +1,6 @@
 #include "records/settings/F_BariyerLogU.h"
 
 #include "components/IslemU.h"
-#include "records/ListeSayimi.h"
 #include "components/MVFormHeader.h"
 #include "components/MVRXDBGrid.h"
 #include "components/MvFiltreDateEdit.h"
@@ -12,6 +11,8 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/SilentAbort.h"
+#include "records/ListeCercevesiU.h"
+#include "records/ListeSayimi.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -21,13 +22,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -166,39 +165,21 @@ TF_BariyerLogF::TF_BariyerLogF(QWidget* parent)
 TF_BariyerLogF::~TF_BariyerLogF() = default;
 
 void TF_BariyerLogF::olustur() {
-    auto* duzen = new QVBoxLayout(this);
-    duzen->setContentsMargins(0, 0, 0, 0);
-    duzen->setSpacing(2);
-    MVFormHeader1 = new TMVFormHeader(this, QStringLiteral("Manuel Bariyer Kullanım Logları"));
-    MVFormHeader1->setObjectName(QStringLiteral("MVFormHeader1"));
-    duzen->addWidget(MVFormHeader1);
-
-    ToolBar1 = new QWidget(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    auto* arac = new QHBoxLayout(ToolBar1);
-    arac->setContentsMargins(4, 0, 4, 0);
-    auto dugme = [&](const char* Ad, const QString& Metin) {
-        auto* b = new QToolButton(ToolBar1);
-        b->setObjectName(QString::fromLatin1(Ad));
-        b->setText(Metin);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setFocusPolicy(Qt::NoFocus);
-        arac->addWidget(b);
-        return b;
-    };
-    ToolButtonYazdir = dugme("ToolButtonYazdir", QStringLiteral("Yazdır"));
-    ToolButtonTablo = dugme("ToolButtonTablo", QStringLiteral("Tablo"));
-    ToolButtonLogSil = dugme("ToolButtonLogSil", QStringLiteral("Listelenen Logları Sil"));
-    arac->addStretch();
-    ToolButtonKapat = dugme("ToolButtonKapat", QStringLiteral("Kapat"));
-    duzen->addWidget(ToolBar1);
+    auto* C = new liste::TListeCercevesi(this, QStringLiteral("Manuel Bariyer Kullanım Logları"));
+    MVFormHeader1 = C->Baslik();
+    ToolBar1 = C->AracCubugu();
+    ToolButtonYazdir = C->AracDugmesi({"ToolButtonYazdir", QStringLiteral("Yazdır")});
+    ToolButtonTablo = C->AracDugmesi({"ToolButtonTablo", QStringLiteral("Tablo")});
+    ToolButtonLogSil = C->AracDugmesi({"ToolButtonLogSil", QStringLiteral("Listelenen Logları Sil")});
+    C->AracDuzeni()->addStretch();
+    ToolButtonKapat = C->AracDugmesi({"ToolButtonKapat", QStringLiteral("Kapat")});
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabFiltre = new QWidget;
     TabFiltre->setObjectName(QStringLiteral("TabFiltre"));
     PageControl1->addTab(TabFiltre, QStringLiteral("Filtre"));
-    duzen->addWidget(PageControl1);
+    C->Duzen()->addWidget(PageControl1);
     auto* fd = new QHBoxLayout(TabFiltre);
 
     auto* turKutusu = new QGroupBox(QStringLiteral("İşlem Türleri"), TabFiltre);
@@ -276,62 +257,41 @@ void TF_BariyerLogF::olustur() {
     fd->addWidget(siraKutusu, 1);
 
     auto* dugmeler = new QVBoxLayout;
-    auto komut = [&](const char* Ad, const QString& Metin) {
-        auto* b = new QToolButton(TabFiltre);
-        b->setObjectName(QString::fromLatin1(Ad));
-        b->setText(Metin);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        b->setFocusPolicy(Qt::NoFocus);
-        dugmeler->addWidget(b);
-        return b;
-    };
-    IQGrapFiltrele = komut("IQGrapFiltrele", QStringLiteral("Filtrele (F2)"));
-    IQGrapTemizle = komut("IQGrapTemizle", QStringLiteral("Temizle (F3)"));
+    const auto k = C->Komutlar(TabFiltre, dugmeler,
+                               {{"IQGrapFiltrele", QStringLiteral("Filtrele (F2)")},
+                                {"IQGrapTemizle", QStringLiteral("Temizle (F3)")}});
+    IQGrapFiltrele = k[0];
+    IQGrapTemizle = k[1];
     dugmeler->addStretch();
     fd->addLayout(dugmeler);
 
-    MVRXDBGrid1 = new TMVRXDBGrid(this);
-    MVRXDBGrid1->setObjectName(QStringLiteral("MVRXDBGrid1"));
-    MVRXDBGrid1->setReadOnly(true);
-    MVRXDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MVRXDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    MVRXDBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    MVRXDBGrid1->setDataSet(&BariyerLog_Q);
-    const std::pair<const char*, const char*> kolonlar[] = {
-        {"BLKODU", "BL Kodu"}, {"KAYDEDEN", "Kaydeden"},  {"IslemTuruSTR", "İşlem Türü"},
-        {"TARIHI", "Tarih"},   {"SAATI", "Saat"},          {"ACIKLAMA", "Açıklama"}};
-    for (const auto& [alan, baslik] : kolonlar)
-        MVRXDBGrid1->addColumn(QString::fromLatin1(alan), QString::fromUtf8(baslik),
-                               qstrcmp(alan, "ACIKLAMA") == 0 ? 420 : 110);
-    duzen->addWidget(MVRXDBGrid1, 1);
+    MVRXDBGrid1 = C->Grid(&BariyerLog_Q,
+                          {{"BLKODU", "BL Kodu"},
+                           {"KAYDEDEN", "Kaydeden"},
+                           {"IslemTuruSTR", "İşlem Türü"},
+                           {"TARIHI", "Tarih"},
+                           {"SAATI", "Saat"},
+                           {"ACIKLAMA", "Açıklama", 420}},
+                          110, {true, true});
+    C->Duzen()->addWidget(MVRXDBGrid1, 1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    for (size_t i = 0; i < StatusBar1Paneller.size(); ++i) {
-        StatusBar1Paneller[i] = new QLabel(StatusBar1);
-        StatusBar1->addWidget(StatusBar1Paneller[i], i == 0 ? 0 : 1);
-    }
-    StatusBar1Paneller[0]->setText(QStringLiteral("Kayıt Sayısı :"));
-    MVRXDBGrid1->StatusBar = StatusBar1;
-    duzen->addWidget(StatusBar1);
+    StatusBar1 = C->DurumCubugu(true, true);
+    const auto paneller = C->SayiPanelleri();
+    StatusBar1Paneller = {paneller[0], paneller[1]};
 
-    for (QWidget* w : std::initializer_list<QWidget*>{DateEditTARIH1, DateEditTARIH2, TimeEditSAAT1, TimeEditSAAT2,
-                                                      EditKOD1, EditKOD2, ComboKAYDEDEN, EditACIKLAMA})
-        w->installEventFilter(this);
-
-    auto guvenli = [this](void (TF_BariyerLogF::*Is)()) { return [this, Is] { ui::runGuarded([&] { (this->*Is)(); }); }; };
-    connect(IQGrapFiltrele, &QToolButton::clicked, this, guvenli(&TF_BariyerLogF::Filtrele));
-    connect(IQGrapTemizle, &QToolButton::clicked, this, guvenli(&TF_BariyerLogF::Temizle));
-    connect(ToolButtonLogSil, &QToolButton::clicked, this, guvenli(&TF_BariyerLogF::LogSilExecute));
-    connect(ToolButtonKapat, &QToolButton::clicked, this, &QDialog::reject);
-    auto kisayol = [this](const QKeySequence& Tus, std::function<void()> Is) {
-        auto* k = new QShortcut(Tus, this);
-        connect(k, &QShortcut::activated, this, std::move(Is));
-    };
-    kisayol(QKeySequence(Qt::Key_F2), guvenli(&TF_BariyerLogF::Filtrele));
-    kisayol(QKeySequence(Qt::Key_F3), guvenli(&TF_BariyerLogF::Temizle));
-    kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
+    const auto filtrele = [this] { Filtrele(); };
+    const auto temizle = [this] { Temizle(); };
+    C->EnterFiltreler({DateEditTARIH1, DateEditTARIH2, TimeEditSAAT1, TimeEditSAAT2, EditKOD1, EditKOD2, ComboKAYDEDEN,
+                       EditACIKLAMA},
+                      filtrele);
+    C->EnterTutulur();
+    C->Tikla(IQGrapFiltrele, filtrele);
+    C->Tikla(IQGrapTemizle, temizle);
+    C->Tikla(ToolButtonLogSil, [this] { LogSilExecute(); });
+    C->Kapatir(ToolButtonKapat);
+    C->Kisayol(QKeySequence(Qt::Key_F2), filtrele);
+    C->Kisayol(QKeySequence(Qt::Key_F3), temizle);
+    C->YazdirKisayolu(ToolButtonYazdir);
 
     if (RaporServisi)
         RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
@@ -454,21 +414,4 @@ void TF_BariyerLogF::done(int r) {
     if (KayitPenceresi)
         KayitPenceresi->DurumMesajiTemizle();
     QDialog::done(r);
-}
-
-void TF_BariyerLogF::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        return;
-    QDialog::keyPressEvent(e);
-}
-
-bool TF_BariyerLogF::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            ui::runGuarded([this] { Filtrele(); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }

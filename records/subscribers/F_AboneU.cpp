@@ -1,7 +1,6 @@
 #include "records/subscribers/F_AboneU.h"
 
 #include "components/IslemU.h"
-#include "records/ListeSayimi.h"
 #include "components/MVFormHeader.h"
 #include "components/MVRXDBGrid.h"
 #include "components/MvFiltreCalcEdit.h"
@@ -12,6 +11,8 @@
 #include "records/KayitPenceresiU.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
+#include "records/ListeCercevesiU.h"
+#include "records/ListeSayimi.h"
 #include "records/subscribers/K_AboneU.h"
 
 #include <QApplication>
@@ -20,16 +21,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
-#include <QShortcut>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -45,27 +43,6 @@ namespace {
 const QString kSiralama = QStringLiteral("Siralama");
 const QString kTers = QStringLiteral("Ters");
 const QString kSmsYok = QStringLiteral("SMS gönderimi bu sürümde henüz yapılamıyor.");
-
-// Passive subscribers on pink, the others on cream; the selection keeps
-// the system's colours.
-class AboneSatirRengi : public QStyledItemDelegate {
-public:
-    AboneSatirRengi(db::DataSetBase& Ds, QObject* parent) : QStyledItemDelegate(parent), ds_(Ds) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
-        QStyledItemDelegate::initStyleOption(o, i);
-        if (o->state & QStyle::State_Selected)
-            return;
-        db::Field* aktif = ds_.active() ? ds_.findField(QStringLiteral("AKTIF")) : nullptr;
-        const bool pasif = aktif && i.row() < ds_.recordCount() &&
-                           ds_.fieldValue(i.row(), aktif->index()).toString() == QLatin1String("0");
-        o->backgroundBrush = pasif ? QColor(255, 187, 187) : QColor(255, 243, 206);
-    }
-
-private:
-    db::DataSetBase& ds_;
-};
 
 QLineEdit* filtreEdit(QWidget* Ust, const char* Ad) {
     auto* e = new QLineEdit(Ust);
@@ -102,33 +79,14 @@ TF_AboneF::~TF_AboneF() = default;
 void TF_AboneF::olustur() {
     TD_Genel& v = *D_Genel;
     v.AboneAra2_Ds.setReadOnly(true);
-    auto* duzen = new QVBoxLayout(this);
-    duzen->setContentsMargins(0, 0, 0, 0);
-    duzen->setSpacing(2);
-    MVFormHeader1 = new TMVFormHeader(this, QStringLiteral("Abone Listesi"));
-    MVFormHeader1->setObjectName(QStringLiteral("MVFormHeader1"));
-    duzen->addWidget(MVFormHeader1);
-
-    AracCubugu = new QWidget(this);
-    AracCubugu->setObjectName(QStringLiteral("ToolBar1"));
-    auto* arac = new QHBoxLayout(AracCubugu);
-    arac->setContentsMargins(4, 0, 4, 0);
-    auto dugme = [&](const char* Ad, const QString& Metin, const QString& Ipucu) {
-        auto* b = new QToolButton(AracCubugu);
-        b->setObjectName(QString::fromLatin1(Ad));
-        b->setText(Metin);
-        b->setToolTip(Ipucu);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setFocusPolicy(Qt::NoFocus);
-        arac->addWidget(b);
-        return b;
-    };
-    ToolButtonKartAc = dugme("ToolButtonKartAc", QStringLiteral("Kartını Aç"), QStringLiteral("Kartını Aç (F8)"));
-    ToolButtonSMS = dugme("ToolButtonSMS", QStringLiteral("SMS"), QStringLiteral("SMS"));
-    ToolButtonTablo = dugme("ToolButtonTablo", QStringLiteral("Tablo"), QStringLiteral("Tablo"));
-    ToolButtonYazdir = dugme("ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)"));
-    arac->addStretch();
-    duzen->addWidget(AracCubugu);
+    auto* C = new liste::TListeCercevesi(this, QStringLiteral("Abone Listesi"));
+    MVFormHeader1 = C->Baslik();
+    AracCubugu = C->AracCubugu();
+    ToolButtonKartAc = C->AracDugmesi({"ToolButtonKartAc", QStringLiteral("Kartını Aç"), QStringLiteral("Kartını Aç (F8)")});
+    ToolButtonSMS = C->AracDugmesi({"ToolButtonSMS", QStringLiteral("SMS"), QStringLiteral("SMS")});
+    ToolButtonTablo = C->AracDugmesi({"ToolButtonTablo", QStringLiteral("Tablo"), QStringLiteral("Tablo")});
+    ToolButtonYazdir = C->AracDugmesi({"ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)")});
+    C->AracDuzeni()->addStretch();
 
     auto* smsMenu = new QMenu(ToolButtonSMS);
     smsMenu->setObjectName(QStringLiteral("PopupMenuSMS"));
@@ -148,7 +106,7 @@ void TF_AboneF::olustur() {
     TabFiltre = new QWidget;
     TabFiltre->setObjectName(QStringLiteral("TabFiltre"));
     PageControl1->addTab(TabFiltre, QStringLiteral("Filtre"));
-    duzen->addWidget(PageControl1);
+    C->Duzen()->addWidget(PageControl1);
 
     auto* fd = new QHBoxLayout(TabFiltre);
     auto* alanlar = new QGridLayout;
@@ -230,86 +188,72 @@ void TF_AboneF::olustur() {
     fd->addWidget(siraKutusu, 2);
 
     auto* dugmeler = new QVBoxLayout;
-    auto komut = [&](const char* Ad, const QString& Metin) {
-        auto* b = new QToolButton(TabFiltre);
-        b->setObjectName(QString::fromLatin1(Ad));
-        b->setText(Metin);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        b->setFocusPolicy(Qt::NoFocus);
-        dugmeler->addWidget(b);
-        return b;
-    };
-    IQGrapFiltrele = komut("IQGrapFiltrele", QStringLiteral("Filtrele (F2)"));
-    IQGrapHepsi = komut("IQGrapHepsi", QStringLiteral("Hepsi (F3)"));
-    IQGrapTemizle = komut("IQGrapTemizle", QStringLiteral("&Temizle"));
+    const auto k = C->Komutlar(TabFiltre, dugmeler,
+                               {{"IQGrapFiltrele", QStringLiteral("Filtrele (F2)")},
+                                {"IQGrapHepsi", QStringLiteral("Hepsi (F3)")},
+                                {"IQGrapTemizle", QStringLiteral("&Temizle")}});
+    IQGrapFiltrele = k[0];
+    IQGrapHepsi = k[1];
+    IQGrapTemizle = k[2];
     dugmeler->addStretch();
     fd->addLayout(dugmeler);
 
-    MVRXDBGrid1 = new TMVRXDBGrid(this);
-    MVRXDBGrid1->setObjectName(QStringLiteral("MVRXDBGrid1"));
-    MVRXDBGrid1->setReadOnly(true);
-    MVRXDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MVRXDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    MVRXDBGrid1->setDataSet(&v.AboneAra2_Ds);
-    const std::pair<const char*, const char*> kolonlar[] = {
-        {"PLAKA", "Plaka"},
-        {"ADI", "Adı"},
-        {"SOYADI", "Soyadı"},
-        {"ISYERIADI", "İşyeri"},
-        {"VERGIDAIRE", "Vergi Dairesi"},
-        {"VARGINO", "Vergi No"},
-        {"EVTEL", "Ev Telefonu"},
-        {"ISTEL", "İş Telefonu"},
-        {"CEPTEL", "Cep Telefonu"},
-        {"ADRES", "Adres"},
-        {"MARKA", "Araç Markası"},
-        {"MODEL", "Modeli"},
-        {"RENK", "Rengi"},
-        {"ABONELIKBITIS", "Abonelik Bitiş Tarihi"},
-        {"TPL_UCRET", "Toplam Ücret"},
-        {"TPL_ODENEN", "Toplam Ödenen"},
-        {"TPL_BAKIYE", "Toplam Bakiye"},
-        {"AKTIF_STR", "Aboneliği Aktif mi?"},
-        {"BLABONEKODU", "Bil. Kodu"},
-    };
-    for (const auto& [alan, baslik] : kolonlar)
-        MVRXDBGrid1->addColumn(QString::fromLatin1(alan), QString::fromUtf8(baslik), 100);
-    MVRXDBGrid1->setItemDelegate(new AboneSatirRengi(v.AboneAra2_Ds, MVRXDBGrid1));
-    MVRXDBGrid1->installEventFilter(this);
-    duzen->addWidget(MVRXDBGrid1, 1);
+    MVRXDBGrid1 = C->Grid(&v.AboneAra2_Ds,
+                          {{"PLAKA", "Plaka"},
+                           {"ADI", "Adı"},
+                           {"SOYADI", "Soyadı"},
+                           {"ISYERIADI", "İşyeri"},
+                           {"VERGIDAIRE", "Vergi Dairesi"},
+                           {"VARGINO", "Vergi No"},
+                           {"EVTEL", "Ev Telefonu"},
+                           {"ISTEL", "İş Telefonu"},
+                           {"CEPTEL", "Cep Telefonu"},
+                           {"ADRES", "Adres"},
+                           {"MARKA", "Araç Markası"},
+                           {"MODEL", "Modeli"},
+                           {"RENK", "Rengi"},
+                           {"ABONELIKBITIS", "Abonelik Bitiş Tarihi"},
+                           {"TPL_UCRET", "Toplam Ücret"},
+                           {"TPL_ODENEN", "Toplam Ödenen"},
+                           {"TPL_BAKIYE", "Toplam Bakiye"},
+                           {"AKTIF_STR", "Aboneliği Aktif mi?"},
+                           {"BLABONEKODU", "Bil. Kodu"}},
+                          100);
+    // Passive subscribers on pink, the others on cream.
+    C->SatirRenkleri([&v](int Satir) {
+        db::DataSet& q = v.AboneAra2_Ds;
+        db::Field* aktif = q.active() ? q.findField(QStringLiteral("AKTIF")) : nullptr;
+        const bool pasif = aktif && Satir < q.recordCount() &&
+                           q.fieldValue(Satir, aktif->index()).toString() == QLatin1String("0");
+        return pasif ? QColor(255, 187, 187) : QColor(255, 243, 206);
+    });
+    C->Duzen()->addWidget(MVRXDBGrid1, 1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    for (size_t i = 0; i < StatusBar1Paneller.size(); ++i) {
-        StatusBar1Paneller[i] = new QLabel(StatusBar1);
-        StatusBar1->addWidget(StatusBar1Paneller[i], i == 0 ? 0 : 1);
-    }
-    StatusBar1Paneller[0]->setText(QStringLiteral("Kayıt Sayısı :"));
-    MVRXDBGrid1->StatusBar = StatusBar1;
-    duzen->addWidget(StatusBar1);
+    StatusBar1 = C->DurumCubugu(true, true);
+    const auto paneller = C->SayiPanelleri();
+    StatusBar1Paneller = {paneller[0], paneller[1]};
 
+    const auto filtrele = [this] { IQGrapFiltreleClick(); };
+    const auto hepsi = [this] { IQGrapHepsiClick(); };
+    const auto temizle = [this] { Temizle(); };
+    const auto kartAc = [this] { ToolButtonKartAcClick(); };
+    C->Tikla(IQGrapFiltrele, filtrele);
+    C->Tikla(IQGrapHepsi, hepsi);
+    C->Tikla(IQGrapTemizle, temizle);
+    C->Tikla(ToolButtonKartAc, kartAc);
+    C->CiftTikla(kartAc);
+    C->Kisayol(QKeySequence(Qt::Key_F2), filtrele);
+    C->Kisayol(QKeySequence(Qt::Key_F3), hepsi);
+    C->Kisayol(QKeySequence(Qt::ALT | Qt::Key_T), temizle);
+    C->Kisayol(QKeySequence(Qt::Key_F8), kartAc);
+    C->YazdirKisayolu(ToolButtonYazdir);
     // Enter in a filter edit filters.
-    for (QWidget* w : std::initializer_list<QWidget*>{EditKOD1, EditKOD2, EditADI, EditSOYADI, EditISYERI, EditPLAKA,
-                                                      EditMARKA, DateEditTARIH1, DateEditTARIH2, CalcEditBAKIYE1,
-                                                      CalcEditBAKIYE2})
-        w->installEventFilter(this);
-
-    auto guvenli = [this](void (TF_AboneF::*Islem)()) { return [this, Islem] { ui::runGuarded([&] { (this->*Islem)(); }); }; };
-    connect(IQGrapFiltrele, &QToolButton::clicked, this, guvenli(&TF_AboneF::IQGrapFiltreleClick));
-    connect(IQGrapHepsi, &QToolButton::clicked, this, guvenli(&TF_AboneF::IQGrapHepsiClick));
-    connect(IQGrapTemizle, &QToolButton::clicked, this, guvenli(&TF_AboneF::Temizle));
-    connect(ToolButtonKartAc, &QToolButton::clicked, this, guvenli(&TF_AboneF::ToolButtonKartAcClick));
-    connect(MVRXDBGrid1, &QAbstractItemView::doubleClicked, this, guvenli(&TF_AboneF::ToolButtonKartAcClick));
-    auto kisayol = [this](const QKeySequence& Tus, std::function<void()> Islem) {
-        auto* k = new QShortcut(Tus, this);
-        connect(k, &QShortcut::activated, this, std::move(Islem));
-    };
-    kisayol(QKeySequence(Qt::Key_F2), guvenli(&TF_AboneF::IQGrapFiltreleClick));
-    kisayol(QKeySequence(Qt::Key_F3), guvenli(&TF_AboneF::IQGrapHepsiClick));
-    kisayol(QKeySequence(Qt::ALT | Qt::Key_T), guvenli(&TF_AboneF::Temizle));
-    kisayol(QKeySequence(Qt::Key_F8), guvenli(&TF_AboneF::ToolButtonKartAcClick));
-    kisayol(QKeySequence(Qt::Key_F4), [this] { ToolButtonYazdir->click(); });
+    C->EnterFiltreler({EditKOD1, EditKOD2, EditADI, EditSOYADI, EditISYERI, EditPLAKA, EditMARKA, DateEditTARIH1,
+                       DateEditTARIH2, CalcEditBAKIYE1, CalcEditBAKIYE2},
+                      filtrele);
+    C->EnterGrid(kartAc);
+    // Enter belongs to the filters and the grid, never to a default button.
+    C->EnterTutulur();
 
     if (RaporServisi)
         RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
@@ -502,25 +446,4 @@ void TF_AboneF::FormClose() {
 void TF_AboneF::done(int r) {
     FormClose();
     QDialog::done(r);
-}
-
-void TF_AboneF::keyPressEvent(QKeyEvent* e) {
-    // Enter belongs to the filters and the grid, never to a default button.
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        return;
-    QDialog::keyPressEvent(e);
-}
-
-bool TF_AboneF::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (o == MVRXDBGrid1)
-                ui::runGuarded([this] { ToolButtonKartAcClick(); });
-            else
-                ui::runGuarded([this] { IQGrapFiltreleClick(); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }

@@ -1,0 +1,217 @@
+#include "records/ListeCercevesiU.h"
+
+#include "components/MVFormHeader.h"
+#include "components/MVRXDBGrid.h"
+#include "platform/ui/SilentAbort.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace liste {
+
+QToolButton* AracDugmesi(QWidget* Cubuk, QHBoxLayout* Duzen, const char* Ad, const QString& Metin,
+                         const QString& Ipucu) {
+    auto* b = new QToolButton(Cubuk);
+    b->setObjectName(QString::fromLatin1(Ad));
+    b->setText(Metin);
+    b->setToolTip(Ipucu);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setFocusPolicy(Qt::NoFocus);
+    Duzen->addWidget(b);
+    return b;
+}
+
+SatirRengi::SatirRengi(TMVRXDBGrid* Grid, std::function<QColor(int)> Renk, QStringList Atlananlar)
+    : QStyledItemDelegate(Grid), grid_(Grid), renk_(std::move(Renk)), atlananlar_(std::move(Atlananlar)) {}
+
+void SatirRengi::initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const {
+    QStyledItemDelegate::initStyleOption(o, i);
+    if (o->state & QStyle::State_Selected)
+        return;
+    if (!atlananlar_.isEmpty() && i.column() >= 0 && i.column() < grid_->columnCount() &&
+        atlananlar_.contains(grid_->column(i.column()).FieldName))
+        return;
+    o->backgroundBrush = renk_(i.row());
+}
+
+TListeCercevesi::TListeCercevesi(QDialog* Form, const QString& Baslik, const TCerceveBicimi& Bicim)
+    : QObject(Form), form_(Form) {
+    duzen_ = new QVBoxLayout(Form);
+    if (Bicim.Kenarsiz)
+        duzen_->setContentsMargins(0, 0, 0, 0);
+    if (Bicim.Aralik >= 0)
+        duzen_->setSpacing(Bicim.Aralik);
+    baslik_ = new TMVFormHeader(Form, Baslik);
+    baslik_->setObjectName(QStringLiteral("MVFormHeader1"));
+    duzen_->addWidget(baslik_);
+}
+
+QWidget* TListeCercevesi::AracCubugu(const char* Ad, int YanKenar) {
+    arac_ = new QWidget(form_);
+    arac_->setObjectName(QString::fromLatin1(Ad));
+    aracDuzeni_ = new QHBoxLayout(arac_);
+    aracDuzeni_->setContentsMargins(YanKenar, 0, YanKenar, 0);
+    duzen_->addWidget(arac_);
+    return arac_;
+}
+
+QToolButton* TListeCercevesi::AracDugmesi(const TDugme& D) {
+    return liste::AracDugmesi(arac_, aracDuzeni_, D.Ad, D.Metin, D.Ipucu);
+}
+
+std::vector<QToolButton*> TListeCercevesi::Komutlar(QWidget* Ust, QBoxLayout* Duzen,
+                                                    std::initializer_list<TDugme> Dugmeler,
+                                                    const TKomutBicimi& Bicim) {
+    std::vector<QToolButton*> v;
+    for (const TDugme& d : Dugmeler) {
+        auto* b = new QToolButton(Ust);
+        b->setObjectName(QString::fromLatin1(d.Ad));
+        b->setText(d.Metin);
+        if (!d.Ipucu.isEmpty())
+            b->setToolTip(d.Ipucu);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        if (Bicim.Genisler)
+            b->setSizePolicy(QSizePolicy::Expanding, Bicim.Dikey);
+        if (Bicim.OdakAlmaz)
+            b->setFocusPolicy(Qt::NoFocus);
+        Duzen->addWidget(b);
+        v.push_back(b);
+    }
+    return v;
+}
+
+TMVRXDBGrid* TListeCercevesi::Grid(db::DataSetBase* Veri, const std::vector<TKolon>& Kolonlar, int Genislik,
+                                   const TGridBicimi& Bicim) {
+    grid_ = new TMVRXDBGrid(form_);
+    grid_->setObjectName(QStringLiteral("MVRXDBGrid1"));
+    if (Bicim.SaltOkunur) {
+        grid_->setReadOnly(true);
+        grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    }
+    if (Bicim.CokluSecim)
+        grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid_->setDataSet(Veri);
+    for (const TKolon& k : Kolonlar)
+        grid_->addColumn(QString::fromLatin1(k.Alan), QString::fromUtf8(k.Baslik),
+                         k.Genislik > 0 ? k.Genislik : Genislik);
+    return grid_;
+}
+
+void TListeCercevesi::SatirRenkleri(std::function<QColor(int)> Renk, QStringList Atlananlar) {
+    grid_->setItemDelegate(new SatirRengi(grid_, std::move(Renk), std::move(Atlananlar)));
+}
+
+TMVRXDBGrid* TListeCercevesi::ToplamGridi(db::DataSetBase* Veri, const std::vector<TKolon>& Kolonlar,
+                                          int Yukseklik, bool SaltOkunur) {
+    altGrid_ = new TMVRXDBGrid(form_);
+    altGrid_->setObjectName(QStringLiteral("MVRXDBGrid2"));
+    if (SaltOkunur) {
+        altGrid_->setReadOnly(true);
+        altGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+    altGrid_->setDataSet(Veri);
+    // The titled columns below only: a table open already would otherwise
+    // keep a column per field before them.
+    altGrid_->setColumns({});
+    for (const TKolon& k : Kolonlar)
+        altGrid_->addColumn(QString::fromLatin1(k.Alan), QString::fromUtf8(k.Baslik), k.Genislik);
+    altGrid_->setFixedHeight(Yukseklik);
+    return altGrid_;
+}
+
+QStatusBar* TListeCercevesi::DurumCubugu(bool BoyutTutamagi, bool GrideBagla) {
+    durum_ = new QStatusBar(form_);
+    durum_->setObjectName(QStringLiteral("StatusBar1"));
+    if (!BoyutTutamagi)
+        durum_->setSizeGripEnabled(false);
+    if (GrideBagla && grid_)
+        grid_->StatusBar = durum_;
+    duzen_->addWidget(durum_);
+    return durum_;
+}
+
+QToolButton* TListeCercevesi::SayiDugmesi(const char* Ad) {
+    auto* b = new QToolButton(durum_);
+    b->setObjectName(QString::fromLatin1(Ad));
+    b->setText(QStringLiteral("?"));
+    b->setToolTip(QStringLiteral("Listelenen Sayısını Göster (F6)"));
+    durum_->addWidget(b);
+    return b;
+}
+
+std::vector<QLabel*> TListeCercevesi::SayiPanelleri() {
+    std::vector<QLabel*> p;
+    for (int i = 0; i < 2; ++i) {
+        p.push_back(new QLabel(durum_));
+        durum_->addWidget(p.back(), i == 0 ? 0 : 1);
+    }
+    p[0]->setText(QStringLiteral("Kayıt Sayısı :"));
+    return p;
+}
+
+void TListeCercevesi::Tikla(QAbstractButton* Dugme, std::function<void()> Islem) {
+    connect(Dugme, &QAbstractButton::clicked, form_, [Islem = std::move(Islem)] { ui::runGuarded(Islem); });
+}
+
+void TListeCercevesi::CiftTikla(std::function<void()> Islem) {
+    connect(grid_, &QAbstractItemView::doubleClicked, form_, [Islem = std::move(Islem)] { ui::runGuarded(Islem); });
+}
+
+void TListeCercevesi::Kisayol(const QKeySequence& Tus, std::function<void()> Islem) {
+    auto* k = new QShortcut(Tus, form_);
+    connect(k, &QShortcut::activated, form_, [Islem = std::move(Islem)] { ui::runGuarded(Islem); });
+}
+
+void TListeCercevesi::YazdirKisayolu(QAbstractButton* Yazdir) {
+    auto* k = new QShortcut(QKeySequence(Qt::Key_F4), form_);
+    connect(k, &QShortcut::activated, form_, [Yazdir] { Yazdir->click(); });
+}
+
+void TListeCercevesi::Kapatir(QAbstractButton* Dugme) {
+    connect(Dugme, &QAbstractButton::clicked, form_, &QDialog::reject);
+}
+
+void TListeCercevesi::EnterFiltreler(std::initializer_list<QWidget*> Kontroller, std::function<void()> Filtrele) {
+    for (QWidget* w : Kontroller)
+        EnterFiltreler(w, Filtrele);
+}
+
+void TListeCercevesi::EnterFiltreler(QWidget* Kontrol, std::function<void()> Filtrele) {
+    enter_[Kontrol] = std::move(Filtrele);
+    Kontrol->installEventFilter(this);
+}
+
+void TListeCercevesi::EnterGrid(std::function<void()> Ac) {
+    enter_[grid_] = std::move(Ac);
+    grid_->installEventFilter(this);
+}
+
+void TListeCercevesi::EnterTutulur() {
+    enterTutulur_ = true;
+    form_->installEventFilter(this);
+}
+
+bool TListeCercevesi::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const int tus = static_cast<QKeyEvent*>(e)->key();
+        if (tus == Qt::Key_Return || tus == Qt::Key_Enter) {
+            if (const auto i = enter_.find(o); i != enter_.end()) {
+                ui::runGuarded(i->second);
+                return true;
+            }
+            if (enterTutulur_ && o == form_)
+                return true;
+        }
+    }
+    return QObject::eventFilter(o, e);
+}
+
+} // namespace liste

@@ -1,0 +1,170 @@
+#pragma once
+// The frame every list window is built on: the header with the list's
+// title, the tool bar under it, the command buttons of the filter pane
+// ("Filtrele", "Hepsi", "Temizle"), the grid with its column table and row
+// colours, the totals grid, the status bar with its record count, the keys
+// (F2, F3, Alt+T, F4 on "Yazdır", F6, F8) and Enter: in a filter it filters,
+// on the grid it opens the row's card, and where the list says so it never
+// reaches a default button. A list fills the frame with its dataset, columns, colours and
+// filter pages, and lays out what is its own (the filter pages beside or
+// above the grid, the totals); its print drop-down and grid menu come from
+// whoever shows it, on the buttons and grid the frame gives.
+#include <QColor>
+#include <QObject>
+#include <QSizePolicy>
+#include <QString>
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <vector>
+
+class QAbstractButton;
+class QBoxLayout;
+class QDialog;
+class QHBoxLayout;
+class QKeySequence;
+class QLabel;
+class QStatusBar;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+class TMVFormHeader;
+class TMVRXDBGrid;
+namespace db {
+class DataSetBase;
+}
+
+namespace liste {
+
+// A column of a list's grid: the field, its title and its width (0: the
+// width the list gives all its columns).
+struct TKolon {
+    const char* Alan;
+    const char* Baslik;
+    int Genislik = 0;
+};
+
+// A button: object name, caption and tool tip.
+struct TDugme {
+    const char* Ad;
+    QString Metin;
+    QString Ipucu = QString();
+};
+
+// How the rows of the window are spaced.
+struct TCerceveBicimi {
+    bool Kenarsiz = true;   // no margins around the rows
+    int Aralik = 2;         // between the rows; -1 the style's
+};
+
+// How the command buttons look.
+struct TKomutBicimi {
+    bool Genisler = true;                              // share the row's width
+    QSizePolicy::Policy Dikey = QSizePolicy::Preferred;
+    bool OdakAlmaz = true;   // a click leaves the keys in the filter typed in
+};
+
+// How the grid takes the rows.
+struct TGridBicimi {
+    bool SaltOkunur = true;   // read only, whole rows selected
+    bool CokluSecim = false;  // several rows at once (Ctrl, Shift)
+};
+
+// A tool-bar button: its caption only, never taking the keyboard.
+QToolButton* AracDugmesi(QWidget* Cubuk, QHBoxLayout* Duzen, const char* Ad, const QString& Metin,
+                         const QString& Ipucu);
+
+// Paints every cell but those of the skipped fields by the row: Renk gives
+// the colour of a row. The selection keeps the system's colours.
+class SatirRengi : public QStyledItemDelegate {
+public:
+    SatirRengi(TMVRXDBGrid* Grid, std::function<QColor(int Satir)> Renk, QStringList Atlananlar = {});
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override;
+
+private:
+    TMVRXDBGrid* grid_;
+    std::function<QColor(int)> renk_;
+    QStringList atlananlar_;
+};
+
+class TListeCercevesi : public QObject {
+public:
+    // The window's rows and its header with the title.
+    TListeCercevesi(QDialog* Form, const QString& Baslik, const TCerceveBicimi& Bicim = {});
+
+    QDialog* Form() const { return form_; }
+    QVBoxLayout* Duzen() const { return duzen_; }
+    TMVFormHeader* Baslik() const { return baslik_; }
+
+    // The tool bar, the row under the header; its buttons follow in the
+    // order they are made.
+    QWidget* AracCubugu(const char* Ad = "ToolBar1", int YanKenar = 4);
+    QHBoxLayout* AracDuzeni() const { return aracDuzeni_; }
+    QToolButton* AracDugmesi(const TDugme& D);
+
+    // The command buttons of the filter pane, in Duzen.
+    std::vector<QToolButton*> Komutlar(QWidget* Ust, QBoxLayout* Duzen, std::initializer_list<TDugme> Dugmeler,
+                                       const TKomutBicimi& Bicim = {});
+
+    // The list's grid "MVRXDBGrid1" on the dataset with its columns.
+    TMVRXDBGrid* Grid(db::DataSetBase* Veri, const std::vector<TKolon>& Kolonlar, int Genislik = -1,
+                      const TGridBicimi& Bicim = {});
+    // Rows painted by Renk (the cells of the Atlananlar fields keep their
+    // column's colour).
+    void SatirRenkleri(std::function<QColor(int Satir)> Renk, QStringList Atlananlar = {});
+    // The totals grid "MVRXDBGrid2": these columns only, Yukseklik high.
+    TMVRXDBGrid* ToplamGridi(db::DataSetBase* Veri, const std::vector<TKolon>& Kolonlar, int Yukseklik,
+                             bool SaltOkunur);
+
+    // The status bar "StatusBar1", the window's last row; with GrideBagla the
+    // grid shows its messages there.
+    QStatusBar* DurumCubugu(bool BoyutTutamagi, bool GrideBagla);
+    // The "?" button of the status bar that counts the list (F6).
+    QToolButton* SayiDugmesi(const char* Ad);
+    // Two panels: "Kayıt Sayısı :" and the count.
+    std::vector<QLabel*> SayiPanelleri();
+
+    // A click, a double click on the grid, a key: the action, its errors
+    // shown as the program shows them.
+    void Tikla(QAbstractButton* Dugme, std::function<void()> Islem);
+    void CiftTikla(std::function<void()> Islem);
+    void Kisayol(const QKeySequence& Tus, std::function<void()> Islem);
+    // F4 clicks "Yazdır" (its drop-down opens as on a click).
+    void YazdirKisayolu(QAbstractButton* Yazdir);
+    // The button closes the window.
+    void Kapatir(QAbstractButton* Dugme);
+
+    // Enter in one of these controls filters.
+    void EnterFiltreler(std::initializer_list<QWidget*> Kontroller, std::function<void()> Filtrele);
+    void EnterFiltreler(QWidget* Kontrol, std::function<void()> Filtrele);
+    // Enter on the grid opens the row.
+    void EnterGrid(std::function<void()> Ac);
+    // Enter not taken by a control goes nowhere (no default button).
+    void EnterTutulur();
+
+    TMVRXDBGrid* AnaGrid() const { return grid_; }
+    TMVRXDBGrid* AltGrid() const { return altGrid_; }
+    QStatusBar* Durum() const { return durum_; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QDialog* form_;
+    QVBoxLayout* duzen_ = nullptr;
+    TMVFormHeader* baslik_ = nullptr;
+    QWidget* arac_ = nullptr;
+    QHBoxLayout* aracDuzeni_ = nullptr;
+    TMVRXDBGrid* grid_ = nullptr;
+    TMVRXDBGrid* altGrid_ = nullptr;
+    QStatusBar* durum_ = nullptr;
+    std::map<QObject*, std::function<void()>> enter_;
+    bool enterTutulur_ = false;
+};
+
+} // namespace liste
