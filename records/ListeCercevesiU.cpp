@@ -3,6 +3,7 @@
 #include "components/MVFormHeader.h"
 #include "components/MVRXDBGrid.h"
 #include "platform/ui/SilentAbort.h"
+#include "records/RaporServisiU.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -13,6 +14,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace liste {
 
@@ -26,6 +29,12 @@ QToolButton* AracDugmesi(QWidget* Cubuk, QHBoxLayout* Duzen, const char* Ad, con
     b->setFocusPolicy(Qt::NoFocus);
     Duzen->addWidget(b);
     return b;
+}
+
+std::vector<TDugme> KomutlarIpucuTuslu() {
+    return {{"IQGrapFiltrele", QStringLiteral("Filtrele"), QStringLiteral("Filtrele (F2)")},
+            {"IQGrapHepsi", QStringLiteral("Hepsi"), QStringLiteral("Hepsi (F3)")},
+            {"IQGrapTemizle", QStringLiteral("&Temizle"), QStringLiteral("Temizle (Alt+T)")}};
 }
 
 SatirRengi::SatirRengi(TMVRXDBGrid* Grid, std::function<QColor(int)> Renk, QStringList Atlananlar)
@@ -66,8 +75,31 @@ QToolButton* TListeCercevesi::AracDugmesi(const TDugme& D) {
     return liste::AracDugmesi(arac_, aracDuzeni_, D.Ad, D.Metin, D.Ipucu);
 }
 
+QToolButton* TListeCercevesi::AcDugmesi(const TDugme& D, bool F8) {
+    ac_ = AracDugmesi(D);
+    acF8_ = F8;
+    return ac_;
+}
+
+QToolButton* TListeCercevesi::TabloDugmesi(const QString& Ipucu) {
+    tablo_ = AracDugmesi({"ToolButtonTablo", QStringLiteral("Tablo"), Ipucu});
+    return tablo_;
+}
+
+QToolButton* TListeCercevesi::YazdirDugmesi(const QString& Ipucu) {
+    yazdir_ = AracDugmesi({"ToolButtonYazdir", QStringLiteral("Yazdır"), Ipucu});
+    YazdirKisayolu(yazdir_);
+    return yazdir_;
+}
+
+QToolButton* TListeCercevesi::KapatDugmesi(const QString& Ipucu) {
+    QToolButton* b = AracDugmesi({"ToolButtonKapat", QStringLiteral("Kapat"), Ipucu});
+    Kapatir(b);
+    return b;
+}
+
 std::vector<QToolButton*> TListeCercevesi::Komutlar(QWidget* Ust, QBoxLayout* Duzen,
-                                                    std::initializer_list<TDugme> Dugmeler,
+                                                    const std::vector<TDugme>& Dugmeler,
                                                     const TKomutBicimi& Bicim) {
     std::vector<QToolButton*> v;
     for (const TDugme& d : Dugmeler) {
@@ -82,6 +114,7 @@ std::vector<QToolButton*> TListeCercevesi::Komutlar(QWidget* Ust, QBoxLayout* Du
         if (Bicim.OdakAlmaz)
             b->setFocusPolicy(Qt::NoFocus);
         Duzen->addWidget(b);
+        komutlar_[b->objectName()] = b;
         v.push_back(b);
     }
     return v;
@@ -199,7 +232,52 @@ void TListeCercevesi::EnterTutulur() {
     form_->installEventFilter(this);
 }
 
+void TListeCercevesi::KomutlariBagla(const TKomutIslemleri& Islemler) {
+    const auto bagla = [this](const char* Ad, const QKeySequence& Tus, const std::function<void()>& Islem) {
+        const auto i = komutlar_.find(QString::fromLatin1(Ad));
+        if (i == komutlar_.end())
+            throw std::logic_error(std::string("the list has no command button ") + Ad);
+        Tikla(i->second, Islem);
+        Kisayol(Tus, Islem);
+    };
+    bagla("IQGrapFiltrele", QKeySequence(Qt::Key_F2), Islemler.Filtrele);
+    if (Islemler.Hepsi)
+        bagla("IQGrapHepsi", QKeySequence(Qt::Key_F3), Islemler.Hepsi);
+    bagla("IQGrapTemizle", Islemler.Hepsi ? QKeySequence(Qt::ALT | Qt::Key_T) : QKeySequence(Qt::Key_F3),
+          Islemler.Temizle);
+}
+
+void TListeCercevesi::KaydiAcar(std::function<void()> Ac) {
+    if (ac_) {
+        Tikla(ac_, Ac);
+        if (acF8_)
+            Kisayol(QKeySequence(Qt::Key_F8), Ac);
+    }
+    CiftTikla(Ac);
+    EnterGrid(std::move(Ac));
+}
+
+void TListeCercevesi::RaporaBagla() {
+    if (RaporServisi)
+        RaporServisi->ListeBagla(grid_, yazdir_, tablo_);
+}
+
+void TListeCercevesi::IlkGosterimde(std::function<void()> Islem) {
+    ilkGosterim_ = std::move(Islem);
+    form_->installEventFilter(this);
+}
+
 bool TListeCercevesi::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::Show && o == form_ && ilkGosterim_ && !e->spontaneous()) {
+        // The dialog handles its showing first (it places itself there),
+        // straight, so no other filter sees this event twice; then the
+        // list's own first showing.
+        const std::function<void()> islem = std::move(ilkGosterim_);
+        ilkGosterim_ = nullptr;
+        static_cast<QObject*>(form_)->event(e);
+        ui::runGuarded(islem);
+        return true;
+    }
     if (e->type() == QEvent::KeyPress) {
         const int tus = static_cast<QKeyEvent*>(e)->key();
         if (tus == Qt::Key_Return || tus == Qt::Key_Enter) {

@@ -5,7 +5,10 @@
 // colours, the totals grid, the status bar with its record count, the keys
 // (F2, F3, Alt+T, F4 on "Yazdır", F6, F8) and Enter: in a filter it filters,
 // on the grid it opens the row's card, and where the list says so it never
-// reaches a default button. A list fills the frame with its dataset, columns, colours and
+// reaches a default button. The standard tool-bar buttons ("Kaydı Aç" and
+// the like, "Tablo", "Yazdır", "Kapat") come with what they do, the command
+// buttons with their keys, and the window's first showing runs what the list
+// gives for it. A list fills the frame with its dataset, columns, colours and
 // filter pages, and lays out what is its own (the filter pages beside or
 // above the grid, the totals); its print drop-down and grid menu come from
 // whoever shows it, on the buttons and grid the frame gives.
@@ -53,6 +56,25 @@ struct TDugme {
     QString Metin;
     QString Ipucu = QString();
 };
+
+// What the command buttons of the filter pane do. Each runs from its
+// button ("IQGrapFiltrele", "IQGrapHepsi", "IQGrapTemizle", as Komutlar made
+// them) and its key: F2 filters, F3 lists all, Alt+T clears; in a list
+// without "Hepsi", F3 clears.
+struct TKomutIslemleri {
+    std::function<void()> Filtrele;
+    std::function<void()> Hepsi;   // none: the list has no "Hepsi"
+    std::function<void()> Temizle;
+};
+
+// The tips of the standard tool-bar buttons where a list gives none of its own.
+inline const QString kTabloIpucu = QStringLiteral("Tablo İşlemleri (Tablo üstünde sağ Click)");
+inline const QString kYazdirIpucu = QStringLiteral("Yazdır (F4)");
+inline const QString kKapatIpucu = QStringLiteral("Kapat (Esc)");
+
+// "Filtrele", "Hepsi" and "&Temizle" with their keys in their tips, as the
+// movement and cash lists show them.
+std::vector<TDugme> KomutlarIpucuTuslu();
 
 // How the rows of the window are spaced.
 struct TCerceveBicimi {
@@ -106,9 +128,18 @@ public:
     QWidget* AracCubugu(const char* Ad = "ToolBar1", int YanKenar = 4);
     QHBoxLayout* AracDuzeni() const { return aracDuzeni_; }
     QToolButton* AracDugmesi(const TDugme& D);
+    // The standard buttons of the tool bar, each with what it does:
+    // the button that opens the row's record (KaydiAcar says with what; F8
+    // clicks it unless F8 is false), "Tablo" "ToolButtonTablo" and "Yazdır"
+    // "ToolButtonYazdir" (F4 clicks it), handed to the report service by
+    // RaporaBagla, and "Kapat" "ToolButtonKapat", which closes the window.
+    QToolButton* AcDugmesi(const TDugme& D, bool F8 = true);
+    QToolButton* TabloDugmesi(const QString& Ipucu = kTabloIpucu);
+    QToolButton* YazdirDugmesi(const QString& Ipucu = kYazdirIpucu);
+    QToolButton* KapatDugmesi(const QString& Ipucu = kKapatIpucu);
 
     // The command buttons of the filter pane, in Duzen.
-    std::vector<QToolButton*> Komutlar(QWidget* Ust, QBoxLayout* Duzen, std::initializer_list<TDugme> Dugmeler,
+    std::vector<QToolButton*> Komutlar(QWidget* Ust, QBoxLayout* Duzen, const std::vector<TDugme>& Dugmeler,
                                        const TKomutBicimi& Bicim = {});
 
     // The list's grid "MVRXDBGrid1" on the dataset with its columns.
@@ -147,6 +178,19 @@ public:
     // Enter not taken by a control goes nowhere (no default button).
     void EnterTutulur();
 
+    // The command buttons and their keys run these.
+    void KomutlariBagla(const TKomutIslemleri& Islemler);
+    // The row's record opens from the open button (and F8 with it), a
+    // double click and Enter on the grid.
+    void KaydiAcar(std::function<void()> Ac);
+    // The grid, "Yazdır" and "Tablo" go to the report service, when there
+    // is one: the print drop-down and the table menu hang on them.
+    void RaporaBagla();
+    // Runs once, the first time the window is shown, after the dialog's
+    // own handling of that showing (where it places itself); its errors are
+    // shown as the program shows them.
+    void IlkGosterimde(std::function<void()> Islem);
+
     TMVRXDBGrid* AnaGrid() const { return grid_; }
     TMVRXDBGrid* AltGrid() const { return altGrid_; }
     QStatusBar* Durum() const { return durum_; }
@@ -163,8 +207,14 @@ private:
     TMVRXDBGrid* grid_ = nullptr;
     TMVRXDBGrid* altGrid_ = nullptr;
     QStatusBar* durum_ = nullptr;
+    QToolButton* ac_ = nullptr;
+    bool acF8_ = false;
+    QToolButton* tablo_ = nullptr;
+    QToolButton* yazdir_ = nullptr;
+    std::map<QString, QToolButton*> komutlar_;
     std::map<QObject*, std::function<void()>> enter_;
     bool enterTutulur_ = false;
+    std::function<void()> ilkGosterim_;
 };
 
 } // namespace liste

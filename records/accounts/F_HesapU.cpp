@@ -216,11 +216,10 @@ void THesapRaporF::olustur() {
     auto* C = new liste::TListeCercevesi(this, QString::fromUtf8(a.baslik));
     MVFormHeader1 = C->Baslik();
     C->AracCubugu();
-    ToolButtonBILGI = C->AracDugmesi({"ToolButtonBILGI", QStringLiteral("Kaydı Aç"), QStringLiteral("Kaydı Aç (F8)")});
-    ToolButtonTablo = C->AracDugmesi(
-        {"ToolButtonTablo", QStringLiteral("Tablo"), QStringLiteral("Tablo İşlemleri (Tablo üstünde sağ Click)")});
-    ToolButtonYazdir = C->AracDugmesi({"ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)")});
-    ToolButtonKapat = C->AracDugmesi({"ToolButtonKapat", QStringLiteral("Kapat"), QStringLiteral("Kapat (Esc)")});
+    ToolButtonBILGI = C->AcDugmesi({"ToolButtonBILGI", QStringLiteral("Kaydı Aç"), QStringLiteral("Kaydı Aç (F8)")});
+    ToolButtonTablo = C->TabloDugmesi();
+    ToolButtonYazdir = C->YazdirDugmesi();
+    ToolButtonKapat = C->KapatDugmesi();
     C->AracDuzeni()->addStretch();
     const auto filtrele = [this] { IQGrapFiltreleClick(); };
 
@@ -345,26 +344,13 @@ void THesapRaporF::olustur() {
     sayi->setMinimumWidth(120);
     StatusBar1->addWidget(sayi);
 
-    const auto hepsi = [this] { IQGrapHepsiClick(); };
-    const auto temizle = [this] { IQGrapTemizleClick(); };
-    const auto bilgi = [this] { ToolButtonBILGIClick(); };
     const auto say = [this] { MvWinButton1Click(); };
-    C->Tikla(IQGrapFiltrele, filtrele);
-    C->Tikla(IQGrapHepsi, hepsi);
-    C->Tikla(IQGrapTemizle, temizle);
-    C->Tikla(ToolButtonBILGI, bilgi);
-    C->CiftTikla(bilgi);
+    C->KomutlariBagla({filtrele, [this] { IQGrapHepsiClick(); }, [this] { IQGrapTemizleClick(); }});
+    C->KaydiAcar([this] { ToolButtonBILGIClick(); });
     C->Tikla(MvWinButton1, say);
-    C->Kapatir(ToolButtonKapat);
-    C->Kisayol(QKeySequence(Qt::Key_F2), filtrele);
-    C->Kisayol(QKeySequence(Qt::Key_F3), hepsi);
-    C->Kisayol(QKeySequence(Qt::ALT | Qt::Key_T), temizle);
-    C->Kisayol(QKeySequence(Qt::Key_F8), bilgi);
     C->Kisayol(QKeySequence(Qt::Key_F6), say);
-    C->YazdirKisayolu(ToolButtonYazdir);
-    C->EnterGrid(bilgi);
-    if (RaporServisi)
-        RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
+    C->IlkGosterimde([this] { FormShow(); });
+    C->RaporaBagla();
 }
 
 QString THesapRaporF::kosullar() const {
@@ -390,38 +376,32 @@ QString THesapRaporF::AltToplamSql() const {
            QStringLiteral("\nGROUP BY HESAP.ISLEMTURU");
 }
 
-void THesapRaporF::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (gosterildi_)
-        return;
-    gosterildi_ = true;
-    ui::runGuarded([this] {
-        setWindowState(windowState() | Qt::WindowMaximized);
-        // Without a window manager the state alone does not size the window.
-        if (QScreen* ekran = screen())
-            setGeometry(ekran->availableGeometry());
-        if (FormAcici) {
-            FormAcici->FormAyar(this, nullptr, -1);
-            RaporServisi->RaporGridSakla(MVRXDBGrid1);
-        }
-        FiltreCollateAta(PageControl1, D_Genel->Collation);
-        PageControl1->setCurrentIndex(0);
-        IQGrapTemizleClick();
-        const int s = FormStorage1.ReadValue(kSira).toInt();
-        if (QAbstractButton* b = RadioGroupSIRA->button(s))
-            b->setChecked(true);
-        if (auto* c = findChild<TMvFiltreComboBox*>(QStringLiteral("ComboARACTANIM"))) {
-            db::Statement q(D_Genel->Vandrel_DB, &D_Genel->Vandrel_Tr);
-            q.execute(QStringLiteral("SELECT ARACTANIM FROM CEKICI"));
-            QStringList l;
-            while (q.fetch())
-                if (!q.value(0).toString().isEmpty())
-                    l << q.value(0).toString();
-            c->clear();
-            c->addItems(l);
-            c->setCurrentIndex(-1);
-        }
-    });
+void THesapRaporF::FormShow() {
+    setWindowState(windowState() | Qt::WindowMaximized);
+    // Without a window manager the state alone does not size the window.
+    if (QScreen* ekran = screen())
+        setGeometry(ekran->availableGeometry());
+    if (FormAcici) {
+        FormAcici->FormAyar(this, nullptr, -1);
+        RaporServisi->RaporGridSakla(MVRXDBGrid1);
+    }
+    FiltreCollateAta(PageControl1, D_Genel->Collation);
+    PageControl1->setCurrentIndex(0);
+    IQGrapTemizleClick();
+    const int s = FormStorage1.ReadValue(kSira).toInt();
+    if (QAbstractButton* b = RadioGroupSIRA->button(s))
+        b->setChecked(true);
+    if (auto* c = findChild<TMvFiltreComboBox*>(QStringLiteral("ComboARACTANIM"))) {
+        db::Statement q(D_Genel->Vandrel_DB, &D_Genel->Vandrel_Tr);
+        q.execute(QStringLiteral("SELECT ARACTANIM FROM CEKICI"));
+        QStringList l;
+        while (q.fetch())
+            if (!q.value(0).toString().isEmpty())
+                l << q.value(0).toString();
+        c->clear();
+        c->addItems(l);
+        c->setCurrentIndex(-1);
+    }
 }
 
 void THesapRaporF::IQGrapTemizleClick() { FormFiltreTemizle(this); }

@@ -69,13 +69,14 @@ public:
     static THesapRaporF* Acik(THesapSahibi Sahip);
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void done(int r) override;
 
 private:
     void olustur();
+    // The first showing: the window filling the screen, the filters
+    // cleared, the saved order, the tow trucks' definitions.
+    void FormShow();
     QString kosullar() const;
-    bool gosterildi_ = false;
 };
 
 // The tow trucks' account report.

@@ -113,11 +113,10 @@ void TF_KasaHrF::olustur() {
     MVFormHeader1 = C->Baslik();
     ToolBar1 = C->AracCubugu();
     ToolButtonHrkAc =
-        C->AracDugmesi({"ToolButtonHrkAc", QStringLiteral("Hrk.Aç"), QStringLiteral("Kasa Hareketini Aç (F8)")});
-    ToolButtonTablo = C->AracDugmesi(
-        {"ToolButtonTablo", QStringLiteral("Tablo"), QStringLiteral("Tablo İşlemleri (Tablo üstünde sağ Click)")});
-    ToolButtonYazdir = C->AracDugmesi({"ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)")});
-    ToolButtonKapat = C->AracDugmesi({"ToolButtonKapat", QStringLiteral("Kapat"), QStringLiteral("Kapat (Esc)")});
+        C->AcDugmesi({"ToolButtonHrkAc", QStringLiteral("Hrk.Aç"), QStringLiteral("Kasa Hareketini Aç (F8)")});
+    ToolButtonTablo = C->TabloDugmesi();
+    ToolButtonYazdir = C->YazdirDugmesi();
+    ToolButtonKapat = C->KapatDugmesi();
     C->AracDuzeni()->addStretch();
 
     auto* govde = new QHBoxLayout;
@@ -230,10 +229,7 @@ void TF_KasaHrF::olustur() {
     sol->addWidget(PageControl1, 1);
 
     auto* komutlar = new QHBoxLayout;
-    const auto k = C->Komutlar(this, komutlar,
-                               {{"IQGrapFiltrele", QStringLiteral("Filtrele"), QStringLiteral("Filtrele (F2)")},
-                                {"IQGrapHepsi", QStringLiteral("Hepsi"), QStringLiteral("Hepsi (F3)")},
-                                {"IQGrapTemizle", QStringLiteral("&Temizle"), QStringLiteral("Temizle (Alt+T)")}});
+    const auto k = C->Komutlar(this, komutlar, liste::KomutlarIpucuTuslu());
     IQGrapFiltrele = k[0];
     IQGrapHepsi = k[1];
     IQGrapTemizle = k[2];
@@ -275,26 +271,13 @@ void TF_KasaHrF::olustur() {
     StatusBar1 = C->DurumCubugu(false, true);
 
     const auto filtrele = [this] { IQGrapFiltreleClick(); };
-    const auto hepsi = [this] { IQGrapHepsiClick(); };
-    const auto temizle = [this] { Temizle(); };
-    const auto hrkAc = [this] { ToolButtonHrkAcClick(); };
-    C->Tikla(IQGrapFiltrele, filtrele);
-    C->Tikla(IQGrapHepsi, hepsi);
-    C->Tikla(IQGrapTemizle, temizle);
-    C->Tikla(ToolButtonHrkAc, hrkAc);
-    C->CiftTikla(hrkAc);
-    C->Kapatir(ToolButtonKapat);
-    C->Kisayol(QKeySequence(Qt::Key_F2), filtrele);
-    C->Kisayol(QKeySequence(Qt::Key_F3), hepsi);
-    C->Kisayol(QKeySequence(Qt::ALT | Qt::Key_T), temizle);
-    C->Kisayol(QKeySequence(Qt::Key_F8), hrkAc);
-    C->YazdirKisayolu(ToolButtonYazdir);
+    C->KomutlariBagla({filtrele, [this] { IQGrapHepsiClick(); }, [this] { Temizle(); }});
+    C->KaydiAcar([this] { ToolButtonHrkAcClick(); });
     C->EnterFiltreler({EditEvrakNo, EditOzelKodu, EditGrubu, EditKod1, EditKod2, DateEditIslem1, DateEditIslem2},
                       filtrele);
-    C->EnterGrid(hrkAc);
     C->EnterTutulur();
-    if (RaporServisi)
-        RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
+    C->IlkGosterimde([this] { FormShow(); });
+    C->RaporaBagla();
 }
 
 TKasaFiltresi TF_KasaHrF::Filtre() const {
@@ -410,14 +393,6 @@ void TF_KasaHrF::ToolButtonHrkAcClick() {
     FormAcGoster(K_KasaHrF, true);
     IQGrapFiltreleClick();
     q.locate(QStringLiteral("BLHRKKODU"), kod);
-}
-
-void TF_KasaHrF::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (gosterildi_)
-        return;
-    gosterildi_ = true;
-    ui::runGuarded([this] { FormShow(); });
 }
 
 void TF_KasaHrF::done(int r) {

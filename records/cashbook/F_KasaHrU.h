@@ -90,7 +90,6 @@ public:
     void ToplamlariBekle();
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void done(int r) override;
 
 private:
@@ -98,7 +97,6 @@ private:
     QString baslik() const;
     void toplamlariYaz(const std::vector<QVariant>& Toplam);
     TListeSorgusu sorgu_;
-    bool gosterildi_ = false;
     db::BackgroundRow toplamIscisi_;
 };
 

@@ -115,11 +115,10 @@ TF_YedEminF::TF_YedEminF(QWidget* parent) : QDialog(parent), YedEmin_Q(vm().Vand
 
     auto* C = new liste::TListeCercevesi(this, QStringLiteral("Yedi Emin Arama"), {true, -1});
     C->AracCubugu();
-    ToolButtonBILGI = C->AracDugmesi({"ToolButtonBILGI", QStringLiteral("Kartı Aç"), QStringLiteral("Kartı Aç (F8)")});
-    ToolButtonTablo = C->AracDugmesi(
-        {"ToolButtonTablo", QStringLiteral("Tablo"), QStringLiteral("Tablo İşlemleri (Tablo üstünde sağ Click)")});
-    ToolButtonYazdir = C->AracDugmesi({"ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)")});
-    ToolButtonKapat = C->AracDugmesi({"ToolButtonKapat", QStringLiteral("Kapat"), QStringLiteral("Kapat (Esc)")});
+    ToolButtonBILGI = C->AcDugmesi({"ToolButtonBILGI", QStringLiteral("Kartı Aç"), QStringLiteral("Kartı Aç (F8)")});
+    ToolButtonTablo = C->TabloDugmesi();
+    ToolButtonYazdir = C->YazdirDugmesi();
+    ToolButtonKapat = C->KapatDugmesi();
     C->AracDuzeni()->addStretch();
     const auto filtrele = [this] { IQGrapFiltreleClick(); };
 
@@ -280,38 +279,17 @@ TF_YedEminF::TF_YedEminF(QWidget* parent) : QDialog(parent), YedEmin_Q(vm().Vand
     C->Duzen()->addWidget(bolucu, 1);
     StatusBar1 = C->DurumCubugu(true, false);
 
-    const auto hepsi = [this] { IQGrapHepsiClick(); };
-    const auto temizle = [this] { IQGrapTemizleClick(); };
-    const auto bilgi = [this] { ToolButtonBILGIClick(); };
-    C->CiftTikla(bilgi);
-    C->Tikla(IQGrapFiltrele, filtrele);
-    C->Tikla(IQGrapHepsi, hepsi);
-    C->Tikla(IQGrapTemizle, temizle);
+    C->KomutlariBagla({filtrele, [this] { IQGrapHepsiClick(); }, [this] { IQGrapTemizleClick(); }});
+    C->KaydiAcar([this] { ToolButtonBILGIClick(); });
     C->Tikla(MvWinButton1, [this] { MvWinButton1Click(); });
-    C->Tikla(ToolButtonBILGI, bilgi);
-    C->Kapatir(ToolButtonKapat);
-    C->Kisayol(QKeySequence(Qt::Key_F2), filtrele);
-    C->Kisayol(QKeySequence(Qt::Key_F3), hepsi);
-    C->Kisayol(QKeySequence(Qt::ALT | Qt::Key_T), temizle);
-    C->Kisayol(QKeySequence(Qt::Key_F8), bilgi);
-    C->YazdirKisayolu(ToolButtonYazdir);
-    C->EnterGrid(bilgi);
-    if (RaporServisi)
-        RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
+    C->IlkGosterimde([this] { FormShow(); });
+    C->RaporaBagla();
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 TF_YedEminF::~TF_YedEminF() {
     if (F_YedEminF == this)
         F_YedEminF = nullptr;
-}
-
-void TF_YedEminF::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (gosterildi_)
-        return;
-    gosterildi_ = true;
-    ui::runGuarded([this] { FormShow(); });
 }
 
 void TF_YedEminF::FormShow() {

@@ -53,14 +53,10 @@ public:
     void ToolButtonBILGIClick();
     void MvWinButton1Click();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     void FormShow();
     QString ListeKaynagi();
     QString BagliSiraSorgusu(int Sira, bool Ters);
-    bool gosterildi_ = false;
     QString sayimSql_;   // the count of the list as last filtered
 };
 

@@ -232,17 +232,17 @@ void TF_HareketF::olustur() {
     auto* C = new liste::TListeCercevesi(this, baslik());
     MVFormHeader1 = C->Baslik();
     ToolBar1 = C->AracCubugu();
-    ToolButtonKartiniAc = C->AracDugmesi({"ToolButtonKartiniAc", QStringLiteral("Kartını Aç"), QStringLiteral("Kartını Aç")});
+    ToolButtonKartiniAc =
+        C->AcDugmesi({"ToolButtonKartiniAc", QStringLiteral("Kartını Aç"), QStringLiteral("Kartını Aç")}, false);
     ToolButtonFotoKaydet =
         C->AracDugmesi({"ToolButtonFotoKaydet", QStringLiteral("Foto Kaydet"), QStringLiteral("Foto Kaydet")});
     ToolButtonMakbuzYazdir =
         C->AracDugmesi({"ToolButtonMakbuzYazdir", QStringLiteral("Makbuz Yazdır"), QStringLiteral("Makbuz Yazdır")});
-    ToolButtonTablo = C->AracDugmesi(
-        {"ToolButtonTablo", QStringLiteral("Tablo"), QStringLiteral("Tablo İşlemleri (Tablo üstünde sağ Click)")});
-    ToolButtonYazdir = C->AracDugmesi({"ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)")});
+    ToolButtonTablo = C->TabloDugmesi();
+    ToolButtonYazdir = C->YazdirDugmesi();
     ToolButtonALT =
         C->AracDugmesi({"ToolButtonALT", QStringLiteral("Alt Topl.Yazdır"), QStringLiteral("Alt Toplam Yazdır")});
-    ToolButtonKapat = C->AracDugmesi({"ToolButtonKapat", QStringLiteral("Kapat"), QStringLiteral("Kapat (Esc)")});
+    ToolButtonKapat = C->KapatDugmesi();
     C->AracDuzeni()->addStretch();
     ToolButtonMakbuzYazdir->hide();
 
@@ -281,10 +281,7 @@ void TF_HareketF::olustur() {
     sol->addWidget(PageControl1, 1);
 
     auto* komutlar = new QHBoxLayout;
-    const auto k = C->Komutlar(this, komutlar,
-                               {{"IQGrapFiltrele", QStringLiteral("Filtrele"), QStringLiteral("Filtrele (F2)")},
-                                {"IQGrapHepsi", QStringLiteral("Hepsi"), QStringLiteral("Hepsi (F3)")},
-                                {"IQGrapTemizle", QStringLiteral("&Temizle"), QStringLiteral("Temizle (Alt+T)")}});
+    const auto k = C->Komutlar(this, komutlar, liste::KomutlarIpucuTuslu());
     IQGrapFiltrele = k[0];
     IQGrapHepsi = k[1];
     IQGrapTemizle = k[2];
@@ -348,30 +345,19 @@ void TF_HareketF::olustur() {
     EditPlaka->OnBtnClick = [this](QObject*) { ui::runGuarded([this] { EditPlakaButtonClick(); }); };
 
     const auto filtrele = [this] { IQGrapFiltreleClick(); };
-    const auto hepsi = [this] { IQGrapHepsiClick(); };
-    const auto temizle = [this] { Temizle(); };
-    const auto kartiniAc = [this] { ToolButtonKartiniAcClick(); };
     const auto sayi = [this] { SayiIste(); };
-    C->Tikla(IQGrapFiltrele, filtrele);
-    C->Tikla(IQGrapHepsi, hepsi);
-    C->Tikla(IQGrapTemizle, temizle);
+    C->KomutlariBagla({filtrele, [this] { IQGrapHepsiClick(); }, [this] { Temizle(); }});
+    C->KaydiAcar([this] { ToolButtonKartiniAcClick(); });
     C->Tikla(ButtonAltToplam, [this] { AltToplamIste(); });
     C->Tikla(ButtonSayi, sayi);
-    C->Tikla(ToolButtonKartiniAc, kartiniAc);
-    C->CiftTikla(kartiniAc);
     C->Tikla(ToolButtonFotoKaydet, [this] { ToolButtonFotoKaydetClick(); });
-    C->Kapatir(ToolButtonKapat);
-    C->Kisayol(QKeySequence(Qt::Key_F2), filtrele);
-    C->Kisayol(QKeySequence(Qt::Key_F3), hepsi);
-    C->Kisayol(QKeySequence(Qt::ALT | Qt::Key_T), temizle);
     C->Kisayol(QKeySequence(Qt::Key_F6), sayi);
-    C->YazdirKisayolu(ToolButtonYazdir);
     C->EnterFiltreler({EditPlaka, EditOzelTanim1, EditOzelTanim2}, filtrele);
-    C->EnterGrid(kartiniAc);
     C->EnterTutulur();
+    C->IlkGosterimde([this] { FormShow(); });
+    C->RaporaBagla();
 
     if (RaporServisi) {
-        RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
         RaporServisi->OzelRaporBagla(ToolButtonALT);
         // The receipt layouts print from the row's subscriber.
         connect(ToolButtonMakbuzYazdir, &QToolButton::clicked, this, [this] {
@@ -651,14 +637,6 @@ void TF_HareketF::EditPlakaButtonClick() {
         EditPlaka->setText(AboneAraSecilenPlaka);
         IQGrapFiltreleClick();
     }
-}
-
-void TF_HareketF::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (gosterildi_)
-        return;
-    gosterildi_ = true;
-    ui::runGuarded([this] { FormShow(); });
 }
 
 void TF_HareketF::done(int r) {

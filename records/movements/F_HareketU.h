@@ -131,9 +131,6 @@ public:
     // Closing keeps the sort choice and closes the list's datasets.
     void done(int r) override;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     void olustur();
     QWidget* filtreSayfasi();
@@ -143,7 +140,6 @@ private:
     void toplamlariGoster(const THareketToplami& T);
     TListeSorgusu sorgu_;
     int kayitSayisi_ = 0;
-    bool gosterildi_ = false;
     // The figures of the last filtering, once computed in the background.
     std::optional<THareketToplami> sonuc_;
     bool toplamIstendi_ = false;

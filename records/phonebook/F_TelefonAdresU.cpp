@@ -150,35 +150,29 @@ TF_TelefonAdresF::TF_TelefonAdresF(QWidget* parent)
     bolucu->addWidget(PageControl1);
 
     MVRXDBGrid1 = C->Grid(&TelAd_Q, {}, -1, {false, false});
-    C->CiftTikla([this] { KartiniAc(); });
-    C->EnterGrid([this] { KartiniAc(); });
+    C->KaydiAcar([this] { KartiniAc(); });
     bolucu->addWidget(MVRXDBGrid1);
     bolucu->setStretchFactor(1, 1);
     C->Duzen()->addWidget(bolucu, 1);
     StatusBar1 = C->DurumCubugu(true, false);
     if (RaporServisi)
         RaporServisi->GridMenusuBagla(MVRXDBGrid1);
+    C->IlkGosterimde([this] {
+        if (FormAcici)
+            FormAcici->FormAyar(this, nullptr, FormAcici->MenuResmi(QStringLiteral("elefonKaytArama1")));
+        try {
+            SiralamaPaneliHazirla(this, TelAd_Q);
+        } catch (const std::exception&) {
+        }
+        PageControl1->setCurrentIndex(0);
+        if (auto* w = findChild<QWidget*>(QStringLiteral("EditTICARI_UNVANI")))
+            w->setFocus();
+    });
     setWindowState(Qt::WindowMaximized);
     resize(1000, 640);
 }
 
 TF_TelefonAdresF::~TF_TelefonAdresF() = default;
-
-void TF_TelefonAdresF::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (gosterildi_)
-        return;
-    gosterildi_ = true;
-    if (FormAcici)
-        FormAcici->FormAyar(this, nullptr, FormAcici->MenuResmi(QStringLiteral("elefonKaytArama1")));
-    try {
-        SiralamaPaneliHazirla(this, TelAd_Q);
-    } catch (const std::exception&) {
-    }
-    PageControl1->setCurrentIndex(0);
-    if (auto* w = findChild<QWidget*>(QStringLiteral("EditTICARI_UNVANI")))
-        w->setFocus();
-}
 
 bool TF_TelefonAdresF::event(QEvent* e) {
     if (e->type() == WM_FORMHAZIR) {

@@ -34,12 +34,8 @@ public:
     void Yazdir();
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
-    bool gosterildi_ = false;
 };
 
 extern TF_TelefonAdresF* F_TelefonAdresF;

@@ -168,11 +168,11 @@ void TF_BariyerLogF::olustur() {
     auto* C = new liste::TListeCercevesi(this, QStringLiteral("Manuel Bariyer Kullanım Logları"));
     MVFormHeader1 = C->Baslik();
     ToolBar1 = C->AracCubugu();
-    ToolButtonYazdir = C->AracDugmesi({"ToolButtonYazdir", QStringLiteral("Yazdır")});
-    ToolButtonTablo = C->AracDugmesi({"ToolButtonTablo", QStringLiteral("Tablo")});
+    ToolButtonYazdir = C->YazdirDugmesi(QString());
+    ToolButtonTablo = C->TabloDugmesi(QString());
     ToolButtonLogSil = C->AracDugmesi({"ToolButtonLogSil", QStringLiteral("Listelenen Logları Sil")});
     C->AracDuzeni()->addStretch();
-    ToolButtonKapat = C->AracDugmesi({"ToolButtonKapat", QStringLiteral("Kapat")});
+    ToolButtonKapat = C->KapatDugmesi(QString());
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -280,21 +280,14 @@ void TF_BariyerLogF::olustur() {
     StatusBar1Paneller = {paneller[0], paneller[1]};
 
     const auto filtrele = [this] { Filtrele(); };
-    const auto temizle = [this] { Temizle(); };
     C->EnterFiltreler({DateEditTARIH1, DateEditTARIH2, TimeEditSAAT1, TimeEditSAAT2, EditKOD1, EditKOD2, ComboKAYDEDEN,
                        EditACIKLAMA},
                       filtrele);
     C->EnterTutulur();
-    C->Tikla(IQGrapFiltrele, filtrele);
-    C->Tikla(IQGrapTemizle, temizle);
+    C->KomutlariBagla({filtrele, nullptr, [this] { Temizle(); }});
     C->Tikla(ToolButtonLogSil, [this] { LogSilExecute(); });
-    C->Kapatir(ToolButtonKapat);
-    C->Kisayol(QKeySequence(Qt::Key_F2), filtrele);
-    C->Kisayol(QKeySequence(Qt::Key_F3), temizle);
-    C->YazdirKisayolu(ToolButtonYazdir);
-
-    if (RaporServisi)
-        RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
+    C->IlkGosterimde([this] { FormShow(); });
+    C->RaporaBagla();
 }
 
 TBariyerLogFiltresi TF_BariyerLogF::Filtre() const {
@@ -399,14 +392,6 @@ void TF_BariyerLogF::FormShow() {
         ComboKAYDEDEN->addItem(q.value(0).toString());
     q.close();
     Temizle();
-}
-
-void TF_BariyerLogF::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (gosterildi_)
-        return;
-    gosterildi_ = true;
-    ui::runGuarded([this] { FormShow(); });
 }
 
 void TF_BariyerLogF::done(int r) {

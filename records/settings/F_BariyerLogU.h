@@ -95,14 +95,12 @@ public:
     int KayitSayisi() const { return kayitSayisi_; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void done(int r) override;
 
 private:
     void olustur();
     void FormShow();
     int kayitSayisi_ = 0;
-    bool gosterildi_ = false;
     std::vector<qint64> secilenler_;
 };
 

@@ -82,10 +82,10 @@ void TF_AboneF::olustur() {
     auto* C = new liste::TListeCercevesi(this, QStringLiteral("Abone Listesi"));
     MVFormHeader1 = C->Baslik();
     AracCubugu = C->AracCubugu();
-    ToolButtonKartAc = C->AracDugmesi({"ToolButtonKartAc", QStringLiteral("Kartını Aç"), QStringLiteral("Kartını Aç (F8)")});
+    ToolButtonKartAc = C->AcDugmesi({"ToolButtonKartAc", QStringLiteral("Kartını Aç"), QStringLiteral("Kartını Aç (F8)")});
     ToolButtonSMS = C->AracDugmesi({"ToolButtonSMS", QStringLiteral("SMS"), QStringLiteral("SMS")});
-    ToolButtonTablo = C->AracDugmesi({"ToolButtonTablo", QStringLiteral("Tablo"), QStringLiteral("Tablo")});
-    ToolButtonYazdir = C->AracDugmesi({"ToolButtonYazdir", QStringLiteral("Yazdır"), QStringLiteral("Yazdır (F4)")});
+    ToolButtonTablo = C->TabloDugmesi(QStringLiteral("Tablo"));
+    ToolButtonYazdir = C->YazdirDugmesi();
     C->AracDuzeni()->addStretch();
 
     auto* smsMenu = new QMenu(ToolButtonSMS);
@@ -234,29 +234,16 @@ void TF_AboneF::olustur() {
     StatusBar1Paneller = {paneller[0], paneller[1]};
 
     const auto filtrele = [this] { IQGrapFiltreleClick(); };
-    const auto hepsi = [this] { IQGrapHepsiClick(); };
-    const auto temizle = [this] { Temizle(); };
-    const auto kartAc = [this] { ToolButtonKartAcClick(); };
-    C->Tikla(IQGrapFiltrele, filtrele);
-    C->Tikla(IQGrapHepsi, hepsi);
-    C->Tikla(IQGrapTemizle, temizle);
-    C->Tikla(ToolButtonKartAc, kartAc);
-    C->CiftTikla(kartAc);
-    C->Kisayol(QKeySequence(Qt::Key_F2), filtrele);
-    C->Kisayol(QKeySequence(Qt::Key_F3), hepsi);
-    C->Kisayol(QKeySequence(Qt::ALT | Qt::Key_T), temizle);
-    C->Kisayol(QKeySequence(Qt::Key_F8), kartAc);
-    C->YazdirKisayolu(ToolButtonYazdir);
+    C->KomutlariBagla({filtrele, [this] { IQGrapHepsiClick(); }, [this] { Temizle(); }});
+    C->KaydiAcar([this] { ToolButtonKartAcClick(); });
     // Enter in a filter edit filters.
     C->EnterFiltreler({EditKOD1, EditKOD2, EditADI, EditSOYADI, EditISYERI, EditPLAKA, EditMARKA, DateEditTARIH1,
                        DateEditTARIH2, CalcEditBAKIYE1, CalcEditBAKIYE2},
                       filtrele);
-    C->EnterGrid(kartAc);
     // Enter belongs to the filters and the grid, never to a default button.
     C->EnterTutulur();
-
-    if (RaporServisi)
-        RaporServisi->ListeBagla(MVRXDBGrid1, ToolButtonYazdir, ToolButtonTablo);
+    C->IlkGosterimde([this] { FormShow(); });
+    C->RaporaBagla();
 }
 
 TAboneListeFiltresi TF_AboneF::Filtre() const { return AboneListeFiltresiOku(*this); }
@@ -425,14 +412,6 @@ void TF_AboneF::FormShow() {
     setWindowTitle(QStringLiteral("Abone Listesi"));
     PageControl1->setCurrentWidget(TabFiltre);
     EditADI->setFocus();
-}
-
-void TF_AboneF::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (gosterildi_)
-        return;
-    gosterildi_ = true;
-    ui::runGuarded([this] { FormShow(); });
 }
 
 void TF_AboneF::FormClose() {

@@ -149,7 +149,6 @@ public:
     bool SayimSuruyor() const { return sayimIscisi_.running(); }
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void done(int r) override;
 
 private:
@@ -157,7 +156,6 @@ private:
     int kayitSayisi_ = 0;
     TAboneListeSorgusu sayim_;
     bool sayimBekliyor_ = false;
-    bool gosterildi_ = false;
     void sayimiBaslat();
     void sayimiGoster(int Sayi);
     db::BackgroundRow sayimIscisi_;

@@ -7,6 +7,7 @@
 #include "components/MVRXDBGrid.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SilentAbort.h"
 #include "tests/support/VakaAdi.h"
 
 #include <QDialog>
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -230,6 +233,184 @@ TEST(ListeCercevesi, RowColoursLeaveTheSelectionAndTheSkippedFields) {
     EXPECT_EQ(kendi, renk.Zemin(m->index(1, 0), false)) << "the staff column is the same on every row";
     EXPECT_NE(renk.Zemin(m->index(0, 1), true).color(), QColor(255, 187, 187))
         << "the selection keeps the system's colours";
+}
+
+// A list window built with the frame's standard buttons and wiring: the
+// three commands (with or without "Hepsi"), the open button (with or
+// without F8) and the print and close buttons.
+struct StandartListe {
+    QDialog form;
+    db::MemTable Liste{QStringLiteral("Liste")};
+    liste::TListeCercevesi* C = nullptr;
+    QToolButton* Ac = nullptr;
+    QToolButton* Tablo = nullptr;
+    QToolButton* Yazdir = nullptr;
+    QToolButton* Kapat = nullptr;
+    std::vector<QToolButton*> Komutlar;
+    std::string olanlar;   // one letter an action: F(iltrele), H(epsi), T(emizle), A(ç), Y(azdır)
+
+    StandartListe(bool Hepsi, bool AcmaDugmesi, bool F8) {
+        Liste.addField(QStringLiteral("PLAKA"), db::FieldType::String, 20);
+        C = new liste::TListeCercevesi(&form, QStringLiteral("Standart Liste"));
+        C->AracCubugu();
+        if (AcmaDugmesi)
+            Ac = C->AcDugmesi({"ToolButtonKartAc", QStringLiteral("Kartı Aç"), QStringLiteral("Kartı Aç (F8)")}, F8);
+        Tablo = C->TabloDugmesi();
+        Yazdir = C->YazdirDugmesi();
+        Kapat = C->KapatDugmesi();
+        auto* komutlar = new QVBoxLayout;
+        if (Hepsi)
+            Komutlar = C->Komutlar(&form, komutlar,
+                                   {{"IQGrapFiltrele", QStringLiteral("Filtrele")},
+                                    {"IQGrapHepsi", QStringLiteral("Hepsi")},
+                                    {"IQGrapTemizle", QStringLiteral("Temizle")}});
+        else
+            Komutlar = C->Komutlar(&form, komutlar,
+                                   {{"IQGrapFiltrele", QStringLiteral("Filtrele")},
+                                    {"IQGrapTemizle", QStringLiteral("Temizle (F3)")}});
+        C->Duzen()->addLayout(komutlar);
+        C->Duzen()->addWidget(C->Grid(&Liste, {{"PLAKA", "Plaka"}}, 90));
+        Liste.open();
+        Liste.append();
+        Liste.fieldByName(QStringLiteral("PLAKA")).setValue(QStringLiteral("34 A 1"));
+        Liste.post();
+        C->KomutlariBagla({[this] { olanlar += 'F'; }, Hepsi ? std::function<void()>([this] { olanlar += 'H'; }) : nullptr,
+                           [this] { olanlar += 'T'; }});
+        C->KaydiAcar([this] { olanlar += 'A'; });
+        QObject::connect(Yazdir, &QToolButton::clicked, &form, [this] { olanlar += 'Y'; });
+    }
+
+    // What the key does; "-" when no key of the window takes it.
+    std::string Tus(const QKeySequence& T) {
+        QShortcut* k = kisayolu(form, T);
+        if (!k)
+            return "-";
+        olanlar.clear();
+        emit k->activated();
+        return olanlar;
+    }
+};
+
+struct KomutVakasi {
+    const char* ad;
+    bool hepsi, acmaDugmesi, f8;
+    const char *f2, *f3, *altT, *f8Tusu;
+};
+void PrintTo(const KomutVakasi& v, std::ostream* os) { *os << v.ad; }
+
+class ListeCercevesiKomutlari : public ::testing::TestWithParam<KomutVakasi> {};
+
+TEST_P(ListeCercevesiKomutlari, KeysAndButtonsRunTheCommandsTheListGives) {
+    const KomutVakasi& v = GetParam();
+    StandartListe l(v.hepsi, v.acmaDugmesi, v.f8);
+    l.form.show();
+    EXPECT_EQ(l.Tus(QKeySequence(Qt::Key_F2)), v.f2);
+    EXPECT_EQ(l.Tus(QKeySequence(Qt::Key_F3)), v.f3);
+    EXPECT_EQ(l.Tus(QKeySequence(Qt::ALT | Qt::Key_T)), v.altT);
+    EXPECT_EQ(l.Tus(QKeySequence(Qt::Key_F8)), v.f8Tusu);
+    EXPECT_EQ(l.Tus(QKeySequence(Qt::Key_F4)), "Y") << "F4 clicks the print button";
+
+    // Every command button runs its own command, in the order shown.
+    l.olanlar.clear();
+    for (QToolButton* b : l.Komutlar)
+        b->click();
+    EXPECT_EQ(l.olanlar, v.hepsi ? "FHT" : "FT");
+
+    // The row opens from the open button, a double click and Enter.
+    l.olanlar.clear();
+    if (l.Ac)
+        l.Ac->click();
+    TMVRXDBGrid* grid = l.C->AnaGrid();
+    emit grid->doubleClicked(grid->model()->index(0, 0));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(l.olanlar, v.acmaDugmesi ? "AAA" : "AA");
+
+    l.Kapat->click();
+    EXPECT_FALSE(l.form.isVisible()) << "\"Kapat\" closes the window";
+}
+
+const KomutVakasi kKomutVakalari[] = {
+    {"filter, all and clear, with an open button on F8", true, true, true, "F", "H", "T", "A"},
+    {"an open button without F8 leaves F8 free", true, true, false, "F", "H", "T", "-"},
+    {"no open button: the grid still opens the row", true, false, false, "F", "H", "T", "-"},
+    {"without Hepsi, F3 clears and Alt+T is free", false, true, true, "F", "T", "-", "A"},
+};
+INSTANTIATE_TEST_SUITE_P(Vakalar, ListeCercevesiKomutlari, ::testing::ValuesIn(kKomutVakalari), vaka::Adi());
+
+TEST(ListeCercevesi, StandardButtonsKeepTheirNamesCaptionsAndTips) {
+    StandartListe l(true, true, true);
+    const struct {
+        QToolButton* dugme;
+        const char *ad, *metin, *ipucu;
+    } beklenen[] = {
+        {l.Ac, "ToolButtonKartAc", "Kartı Aç", "Kartı Aç (F8)"},
+        {l.Tablo, "ToolButtonTablo", "Tablo", "Tablo İşlemleri (Tablo üstünde sağ Click)"},
+        {l.Yazdir, "ToolButtonYazdir", "Yazdır", "Yazdır (F4)"},
+        {l.Kapat, "ToolButtonKapat", "Kapat", "Kapat (Esc)"},
+    };
+    QWidget* cubuk = l.form.findChild<QWidget*>(QStringLiteral("ToolBar1"));
+    ASSERT_NE(cubuk, nullptr);
+    for (const auto& b : beklenen) {
+        SCOPED_TRACE(b.ad);
+        ASSERT_NE(b.dugme, nullptr);
+        EXPECT_EQ(b.dugme->objectName(), QString::fromLatin1(b.ad));
+        EXPECT_EQ(b.dugme->text(), QString::fromUtf8(b.metin));
+        EXPECT_EQ(b.dugme->toolTip(), QString::fromUtf8(b.ipucu));
+        EXPECT_EQ(b.dugme->parentWidget(), cubuk);
+        EXPECT_EQ(b.dugme->focusPolicy(), Qt::NoFocus);
+    }
+    // In the order they were made.
+    auto* duzen = l.C->AracDuzeni();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(duzen->itemAt(i)->widget(), beklenen[i].dugme) << i;
+
+    // A list with tips of its own, or none.
+    QDialog baska;
+    liste::TListeCercevesi C(&baska, QStringLiteral("Başka"));
+    C.AracCubugu();
+    EXPECT_EQ(C.TabloDugmesi(QStringLiteral("Tablo"))->toolTip(), QStringLiteral("Tablo"));
+    EXPECT_TRUE(C.YazdirDugmesi(QString())->toolTip().isEmpty());
+    EXPECT_TRUE(C.KapatDugmesi(QString())->toolTip().isEmpty());
+}
+
+// A window that notes when the dialog handles its showing.
+class GosterimDefteri : public QDialog {
+public:
+    std::string* defter = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        *defter += "dialog;";
+        QDialog::showEvent(e);
+    }
+};
+
+TEST(ListeCercevesi, FirstShowRunsOnceAfterTheDialogsOwnShowing) {
+    std::string defter;
+    GosterimDefteri form;
+    form.defter = &defter;
+    liste::TListeCercevesi C(&form, QStringLiteral("Gösterim"));
+    C.EnterTutulur();   // the frame's other use of the window's events
+    C.IlkGosterimde([&] { defter += "list;"; });
+    form.show();
+    EXPECT_EQ(defter, "dialog;list;") << "the dialog shows once, then the list's first showing";
+    form.hide();
+    form.show();
+    EXPECT_EQ(defter, "dialog;list;dialog;") << "showing again runs the dialog's part only";
+}
+
+TEST(ListeCercevesi, AFailingFirstShowIsReportedAndTheWindowStaysOpen) {
+    QDialog form;
+    liste::TListeCercevesi C(&form, QStringLiteral("Gösterim"));
+    C.IlkGosterimde([] { throw std::runtime_error("Liste açılamadı"); });
+    std::vector<std::string> hatalar;
+    const ui::ExceptionHandler onceki =
+        ui::setExceptionHandler([&](const std::exception& e) { hatalar.push_back(e.what()); });
+    form.show();
+    ui::setExceptionHandler(onceki);
+    EXPECT_EQ(hatalar, std::vector<std::string>{"Liste açılamadı"}) << "the error goes where the program shows errors";
+    EXPECT_TRUE(form.isVisible());
 }
 
 } // namespace
