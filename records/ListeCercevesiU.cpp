@@ -37,6 +37,12 @@ std::vector<TDugme> KomutlarIpucuTuslu() {
             {"IQGrapTemizle", QStringLiteral("&Temizle"), QStringLiteral("Temizle (Alt+T)")}};
 }
 
+std::vector<TDugme> KomutlarMetniTuslu() {
+    return {{"IQGrapFiltrele", QStringLiteral("Filtrele (F2)")},
+            {"IQGrapHepsi", QStringLiteral("Hepsi (F3)")},
+            {"IQGrapTemizle", QStringLiteral("Temizle (Alt+T)")}};
+}
+
 SatirRengi::SatirRengi(TMVRXDBGrid* Grid, std::function<QColor(int)> Renk, QStringList Atlananlar)
     : QStyledItemDelegate(Grid), grid_(Grid), renk_(std::move(Renk)), atlananlar_(std::move(Atlananlar)) {}
 
@@ -96,6 +102,16 @@ QToolButton* TListeCercevesi::KapatDugmesi(const QString& Ipucu) {
     QToolButton* b = AracDugmesi({"ToolButtonKapat", QStringLiteral("Kapat"), Ipucu});
     Kapatir(b);
     return b;
+}
+
+std::tuple<QToolButton*, QToolButton*, QToolButton*, QToolButton*>
+TListeCercevesi::StandartDugmeler(const TDugme& Ac) {
+    QToolButton* ac = AcDugmesi(Ac);
+    QToolButton* tablo = TabloDugmesi();
+    QToolButton* yazdir = YazdirDugmesi();
+    QToolButton* kapat = KapatDugmesi();
+    aracDuzeni_->addStretch();
+    return {ac, tablo, yazdir, kapat};
 }
 
 std::vector<QToolButton*> TListeCercevesi::Komutlar(QWidget* Ust, QBoxLayout* Duzen,

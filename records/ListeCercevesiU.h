@@ -22,6 +22,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <tuple>
 #include <vector>
 
 class QAbstractButton;
@@ -75,6 +76,9 @@ inline const QString kKapatIpucu = QStringLiteral("Kapat (Esc)");
 // "Filtrele", "Hepsi" and "&Temizle" with their keys in their tips, as the
 // movement and cash lists show them.
 std::vector<TDugme> KomutlarIpucuTuslu();
+// The same with their keys in their captions ("Filtrele (F2)", "Hepsi (F3)",
+// "Temizle (Alt+T)"), as the account and impound lists show them.
+std::vector<TDugme> KomutlarMetniTuslu();
 
 // How the rows of the window are spaced.
 struct TCerceveBicimi {
@@ -137,6 +141,10 @@ public:
     QToolButton* TabloDugmesi(const QString& Ipucu = kTabloIpucu);
     QToolButton* YazdirDugmesi(const QString& Ipucu = kYazdirIpucu);
     QToolButton* KapatDugmesi(const QString& Ipucu = kKapatIpucu);
+    // The tool bar of a list with no buttons of its own: the open button
+    // (F8), "Tablo", "Yazdır" and "Kapat" with the usual tips, in that
+    // order, and the room left after them.
+    std::tuple<QToolButton*, QToolButton*, QToolButton*, QToolButton*> StandartDugmeler(const TDugme& Ac);
 
     // The command buttons of the filter pane, in Duzen.
     std::vector<QToolButton*> Komutlar(QWidget* Ust, QBoxLayout* Duzen, const std::vector<TDugme>& Dugmeler,

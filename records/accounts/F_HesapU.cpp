@@ -216,11 +216,8 @@ void THesapRaporF::olustur() {
     auto* C = new liste::TListeCercevesi(this, QString::fromUtf8(a.baslik));
     MVFormHeader1 = C->Baslik();
     C->AracCubugu();
-    ToolButtonBILGI = C->AcDugmesi({"ToolButtonBILGI", QStringLiteral("Kaydı Aç"), QStringLiteral("Kaydı Aç (F8)")});
-    ToolButtonTablo = C->TabloDugmesi();
-    ToolButtonYazdir = C->YazdirDugmesi();
-    ToolButtonKapat = C->KapatDugmesi();
-    C->AracDuzeni()->addStretch();
+    std::tie(ToolButtonBILGI, ToolButtonTablo, ToolButtonYazdir, ToolButtonKapat) =
+        C->StandartDugmeler({"ToolButtonBILGI", QStringLiteral("Kaydı Aç"), QStringLiteral("Kaydı Aç (F8)")});
     const auto filtrele = [this] { IQGrapFiltreleClick(); };
 
     auto* govde = new QHBoxLayout;
@@ -313,11 +310,7 @@ void THesapRaporF::olustur() {
     sol->addWidget(PageControl1, 1);
 
     auto* dugmeler = new QHBoxLayout;
-    const auto k = C->Komutlar(this, dugmeler,
-                               {{"IQGrapFiltrele", QStringLiteral("Filtrele (F2)")},
-                                {"IQGrapHepsi", QStringLiteral("Hepsi (F3)")},
-                                {"IQGrapTemizle", QStringLiteral("Temizle (Alt+T)")}},
-                               {true, QSizePolicy::Fixed, false});
+    const auto k = C->Komutlar(this, dugmeler, liste::KomutlarMetniTuslu(), {true, QSizePolicy::Fixed, false});
     IQGrapFiltrele = k[0];
     IQGrapHepsi = k[1];
     IQGrapTemizle = k[2];

@@ -112,12 +112,8 @@ void TF_KasaHrF::olustur() {
     auto* C = new liste::TListeCercevesi(this, baslik());
     MVFormHeader1 = C->Baslik();
     ToolBar1 = C->AracCubugu();
-    ToolButtonHrkAc =
-        C->AcDugmesi({"ToolButtonHrkAc", QStringLiteral("Hrk.Aç"), QStringLiteral("Kasa Hareketini Aç (F8)")});
-    ToolButtonTablo = C->TabloDugmesi();
-    ToolButtonYazdir = C->YazdirDugmesi();
-    ToolButtonKapat = C->KapatDugmesi();
-    C->AracDuzeni()->addStretch();
+    std::tie(ToolButtonHrkAc, ToolButtonTablo, ToolButtonYazdir, ToolButtonKapat) =
+        C->StandartDugmeler({"ToolButtonHrkAc", QStringLiteral("Hrk.Aç"), QStringLiteral("Kasa Hareketini Aç (F8)")});
 
     auto* govde = new QHBoxLayout;
     auto* sol = new QVBoxLayout;

@@ -115,11 +115,8 @@ TF_YedEminF::TF_YedEminF(QWidget* parent) : QDialog(parent), YedEmin_Q(vm().Vand
 
     auto* C = new liste::TListeCercevesi(this, QStringLiteral("Yedi Emin Arama"), {true, -1});
     C->AracCubugu();
-    ToolButtonBILGI = C->AcDugmesi({"ToolButtonBILGI", QStringLiteral("Kartı Aç"), QStringLiteral("Kartı Aç (F8)")});
-    ToolButtonTablo = C->TabloDugmesi();
-    ToolButtonYazdir = C->YazdirDugmesi();
-    ToolButtonKapat = C->KapatDugmesi();
-    C->AracDuzeni()->addStretch();
+    std::tie(ToolButtonBILGI, ToolButtonTablo, ToolButtonYazdir, ToolButtonKapat) =
+        C->StandartDugmeler({"ToolButtonBILGI", QStringLiteral("Kartı Aç"), QStringLiteral("Kartı Aç (F8)")});
     const auto filtrele = [this] { IQGrapFiltreleClick(); };
 
     auto* bolucu = new QSplitter(this);
@@ -260,12 +257,10 @@ TF_YedEminF::TF_YedEminF(QWidget* parent) : QDialog(parent), YedEmin_Q(vm().Vand
     connect(RadioGroupSira, &QButtonGroup::idClicked, this, [this] { ui::runGuarded([this] { IQGrapFiltreleClick(); }); });
 
     auto* dugmeler = new QHBoxLayout;
-    const auto k = C->Komutlar(solW, dugmeler,
-                               {{"IQGrapFiltrele", QStringLiteral("Filtrele (F2)")},
-                                {"IQGrapHepsi", QStringLiteral("Hepsi (F3)")},
-                                {"IQGrapTemizle", QStringLiteral("Temizle (Alt+T)")},
-                                {"MvWinButton1", QStringLiteral("?")}},
-                               {false, QSizePolicy::Preferred, false});
+    // The commands and "?" beside them.
+    auto komutlar = liste::KomutlarMetniTuslu();
+    komutlar.push_back({"MvWinButton1", QStringLiteral("?")});
+    const auto k = C->Komutlar(solW, dugmeler, komutlar, {false, QSizePolicy::Preferred, false});
     IQGrapFiltrele = k[0];
     IQGrapHepsi = k[1];
     IQGrapTemizle = k[2];

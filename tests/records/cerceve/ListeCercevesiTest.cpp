@@ -8,6 +8,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
+#include "tests/support/Kisayol.h"
 #include "tests/support/VakaAdi.h"
 
 #include <QDialog>
@@ -23,18 +24,23 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
+// A window, its list's table in memory and the frame on it.
+struct ListePenceresi {
+    QDialog form;
+    db::MemTable Liste{QStringLiteral("Liste")};
+    liste::TListeCercevesi* C = nullptr;
+};
+
 // A window built on the frame as a list builds its own: a filter edit with
 // Enter, one without, a default button that Enter must never reach, the
 // grid over a table in memory, the totals grid, the status bar and keys.
-struct OrnekListe {
-    QDialog form;
-    db::MemTable Liste{QStringLiteral("Liste")};
+struct OrnekListe : ListePenceresi {
     db::MemTable Toplam{QStringLiteral("Toplam")};
-    liste::TListeCercevesi* C = nullptr;
     QLineEdit* Filtre = nullptr;
     QLineEdit* Serbest = nullptr;
     QPushButton* Varsayilan = nullptr;
@@ -96,12 +102,7 @@ struct OrnekListe {
     }
 };
 
-QShortcut* kisayolu(QWidget& Form, const QKeySequence& Tus) {
-    for (QShortcut* s : Form.findChildren<QShortcut*>())
-        if (s->key() == Tus)
-            return s;
-    return nullptr;
-}
+using testsupport::kisayolu;
 
 struct EnterVakasi {
     const char* ad;
@@ -238,10 +239,7 @@ TEST(ListeCercevesi, RowColoursLeaveTheSelectionAndTheSkippedFields) {
 // A list window built with the frame's standard buttons and wiring: the
 // three commands (with or without "Hepsi"), the open button (with or
 // without F8) and the print and close buttons.
-struct StandartListe {
-    QDialog form;
-    db::MemTable Liste{QStringLiteral("Liste")};
-    liste::TListeCercevesi* C = nullptr;
+struct StandartListe : ListePenceresi {
     QToolButton* Ac = nullptr;
     QToolButton* Tablo = nullptr;
     QToolButton* Yazdir = nullptr;
@@ -253,11 +251,16 @@ struct StandartListe {
         Liste.addField(QStringLiteral("PLAKA"), db::FieldType::String, 20);
         C = new liste::TListeCercevesi(&form, QStringLiteral("Standart Liste"));
         C->AracCubugu();
-        if (AcmaDugmesi)
-            Ac = C->AcDugmesi({"ToolButtonKartAc", QStringLiteral("Kartı Aç"), QStringLiteral("Kartı Aç (F8)")}, F8);
-        Tablo = C->TabloDugmesi();
-        Yazdir = C->YazdirDugmesi();
-        Kapat = C->KapatDugmesi();
+        const liste::TDugme ac{"ToolButtonKartAc", QStringLiteral("Kartı Aç"), QStringLiteral("Kartı Aç (F8)")};
+        if (AcmaDugmesi && F8) {
+            std::tie(Ac, Tablo, Yazdir, Kapat) = C->StandartDugmeler(ac);
+        } else {
+            if (AcmaDugmesi)
+                Ac = C->AcDugmesi(ac, F8);
+            Tablo = C->TabloDugmesi();
+            Yazdir = C->YazdirDugmesi();
+            Kapat = C->KapatDugmesi();
+        }
         auto* komutlar = new QVBoxLayout;
         if (Hepsi)
             Komutlar = C->Komutlar(&form, komutlar,
@@ -360,10 +363,12 @@ TEST(ListeCercevesi, StandardButtonsKeepTheirNamesCaptionsAndTips) {
         EXPECT_EQ(b.dugme->parentWidget(), cubuk);
         EXPECT_EQ(b.dugme->focusPolicy(), Qt::NoFocus);
     }
-    // In the order they were made.
+    // In the order they were made, the room left after them.
     auto* duzen = l.C->AracDuzeni();
+    ASSERT_EQ(duzen->count(), 5);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(duzen->itemAt(i)->widget(), beklenen[i].dugme) << i;
+    EXPECT_NE(duzen->itemAt(4)->spacerItem(), nullptr);
 
     // A list with tips of its own, or none.
     QDialog baska;

@@ -13,6 +13,7 @@
 #include "records/settings/F_BariyerLogU.h"
 #include "records/subscribers/F_AboneU.h"
 #include "tests/records/KayitFormFixture.h"
+#include "tests/support/Kisayol.h"
 #include "tests/support/VakaAdi.h"
 
 #include <QAction>
@@ -31,12 +32,7 @@
 
 namespace {
 
-QShortcut* kisayolu(QWidget& Form, const QKeySequence& Tus) {
-    for (QShortcut* s : Form.findChildren<QShortcut*>())
-        if (s->key() == Tus)
-            return s;
-    return nullptr;
-}
+using testsupport::kisayolu;
 
 struct ListeVakasi {
     const char* ad;
