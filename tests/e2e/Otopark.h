@@ -187,8 +187,10 @@ public:
         return ::testing::AssertionSuccess();
     }
 
-    // A client workstation with its box; started at once.
-    ::testing::AssertionResult istemciEkle(bool otomatikOnay = true) {
+    // A client workstation with its box; started at once. `ek` adds station
+    // settings or puts others in place (a card port, a box of the caller's
+    // own).
+    ::testing::AssertionResult istemciEkle(bool otomatikOnay = true, const std::map<QString, QString>& ek = {}) {
         Istasyon i;
         i.program = std::make_unique<CalisanProgram>();
         i.kutu = std::make_unique<QUdpSocket>();
@@ -211,7 +213,7 @@ public:
             if (!ini.save())
                 return ::testing::AssertionFailure() << "KPassword.ini not saved";
         }
-        if (!i.program->istasyonAyarla({
+        std::map<QString, QString> ayarlar{
                 {"PTSKULLAN", "True"},
                 {"PTSTIP", "1"},
                 {"PTSPORT", QString::number(i.httpPort)},
@@ -222,7 +224,10 @@ public:
                 {"PTSDINLEMEADRESI", "127.0.0.1"},
                 {"PTSGIRISOTOMATIKONAY", otomatikOnay ? "True" : "False"},
                 {"PTSGIRISOTOMATIKONAYSURE", "1"},
-            }))
+            };
+        for (const auto& [anahtar, deger] : ek)
+            ayarlar[anahtar] = deger;
+        if (!i.program->istasyonAyarla(ayarlar))
             return ::testing::AssertionFailure() << "station settings not saved";
         istasyonlar.push_back(std::move(i));
         return istasyonlar.back().program->baslat();
