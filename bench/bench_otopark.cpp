@@ -461,10 +461,9 @@ int main(int argc, char** argv) {
             db::Transaction tr(vt);
             db::Statement st(vt, &tr);
             st.prepare(QStringLiteral("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, KARTNO, AKTIF, PARKGIRISI, "
-                                      "UYAR, ABONELIKBITIS) VALUES (:KOD, 'Kart', 'Sahibi', :PLAKA, :KART, '1', 3, 0, "
-                                      "CURRENT_DATE + 30)"));
+                                      "UYAR, ABONELIKBITIS) VALUES (GEN_ID(ABONE_GEN, 1), 'Kart', 'Sahibi', :PLAKA, :KART, '1', "
+                                      "3, 0, CURRENT_DATE + 30)"));
             for (int k = 0; k < kartSayisi; ++k) {
-                st.setParam(QStringLiteral("KOD"), 100000.0 + k);
                 st.setParam(QStringLiteral("PLAKA"), KartSeritleri::plaka(k));
                 st.setParam(QStringLiteral("KART"), QString::fromLatin1(KartSeritleri::kartNo(k)));
                 st.execute();
