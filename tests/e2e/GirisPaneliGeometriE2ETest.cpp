@@ -175,10 +175,7 @@ TEST(GirisPaneliGeometri, EveryControlOfTheEntryPanelShowsWholeAt1366x768AlsoWit
     });
     e2e::Senaryo senaryo(std::move(adimlar));
     s = &senaryo;
-    senaryo.Vazgec = [&] {
-        if (TK_PasswordF* d = f->MvKPassword1.GirisFormu())
-            d->reject();
-    };
+    senaryo.Vazgec = e2e::girisFormunuKapat(*f);
     const bool bitti = o.calistir(senaryo, 600000);
     const QStringList kutular = o.kutuMetinleri();
     ASSERT_TRUE(bitti) << "the scenario did not end";

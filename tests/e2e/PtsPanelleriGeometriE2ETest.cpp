@@ -118,10 +118,7 @@ TEST(PtsPanelleriGeometri, ThePendingAndWaitingListsShowSixRowsAt1366x768) {
                        }});
     e2e::Senaryo senaryo(std::move(adimlar));
     s = &senaryo;
-    senaryo.Vazgec = [&] {
-        if (TK_PasswordF* d = f->MvKPassword1.GirisFormu())
-            d->reject();
-    };
+    senaryo.Vazgec = e2e::girisFormunuKapat(*f);
     const bool bitti = o.calistir(senaryo, 600000);
     const QStringList kutular = o.kutuMetinleri();
     ASSERT_TRUE(bitti) << "the scenario did not end";
@@ -175,10 +172,7 @@ TEST(BildirimGeometri, TheRelayPortNoticeShowsItsWholeAdviceAt1366x768) {
                        }});
     e2e::Senaryo senaryo(std::move(adimlar));
     s = &senaryo;
-    senaryo.Vazgec = [&] {
-        if (TK_PasswordF* d = f->MvKPassword1.GirisFormu())
-            d->reject();
-    };
+    senaryo.Vazgec = e2e::girisFormunuKapat(*f);
     const bool bitti = o.calistir(senaryo, 600000);
     ASSERT_TRUE(bitti) << "the scenario did not end";
     ASSERT_TRUE(senaryo.hata().isEmpty()) << senaryo.hata().toStdString();

@@ -294,4 +294,13 @@ inline std::vector<Senaryo::Adim> yoneticiGirisi(Senaryo*& s, TAnaF& f, OdakBekc
     };
 }
 
+// What a scenario that failed does before it ends: the login dialog, if it
+// is still open, is closed so that the window's event loop returns.
+inline std::function<void()> girisFormunuKapat(TAnaF& f) {
+    return [&f] {
+        if (TK_PasswordF* d = f.MvKPassword1.GirisFormu())
+            d->reject();
+    };
+}
+
 } // namespace e2e

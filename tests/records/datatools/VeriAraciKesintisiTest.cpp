@@ -9,6 +9,7 @@
 #include "tests/data/VeritabaniIcerigi.h"
 #include "tests/support/KapanisKipi.h"
 #include "tests/support/SqlSatir.h"
+#include "tests/support/datatools/AktarilanTablolar.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TempProgram.h"
 
@@ -21,21 +22,6 @@
 using namespace testsupport;
 
 namespace {
-
-const QStringList kTablolar = {"ABONE", "ARAC", "CEKICI", "CEKICI_FIRMA", "HESAP", "HAREKET", "TELEFON_ADRES",
-                               "TRAFIKEKIP", "POLIS", "YEDIEMIN"};
-
-// Rows of each table of kTablolar, in that order.
-std::vector<int> sayilar(const QString& Yol) {
-    db::Database vt;
-    vt.setParams(embeddedParams(Yol));
-    vt.connect();
-    std::vector<int> n;
-    for (const QString& t : kTablolar)
-        n.push_back(sqlSatirlar(vt, "SELECT COUNT(*) N FROM " + t).front().at("N").toInt());
-    vt.disconnect();
-    return n;
-}
 
 struct Kesinti {
     const char* ad;
@@ -54,18 +40,10 @@ protected:
         db::Database vt;
         vt.setParams(embeddedParams(yol));
         vt.connect();
-        sqlSatirEkle(vt, "ABONE", {{"BLABONEKODU", 1.0}, {"ADI", "Şükrü"}, {"PLAKA", "34 AB 1"}});
-        sqlSatirEkle(vt, "ARAC", {{"BLARACKODU", 1.0}, {"BLABONEKODU", 1.0}, {"PLAKA", "34 AB 2"}});
-        sqlSatirEkle(vt, "CEKICI_FIRMA", {{"BLCFKODU", 1.0}, {"FIRMA", "Çekici A.Ş."}});
-        sqlSatirEkle(vt, "CEKICI", {{"BLCKKODU", 1.0}, {"BLCFKODU", 1.0}});
-        sqlSatirEkle(vt, "HESAP", {{"BLHSKODU", 1.0}, {"BLCFKODU", 1.0}, {"ALACAK", 50.0}});
+        aktarilanSatirlariEkle(vt);
         for (int i = 1; i <= 3; ++i)
             sqlSatirEkle(vt, "HAREKET", {{"BLHRKKODU", double(i)}, {"PLAKA", QString("06 KS %1").arg(i)},
                                          {"ARACDURUM", i == 1 ? "I" : "C"}});
-        sqlSatirEkle(vt, "TELEFON_ADRES", {{"BLKODU", 1.0}, {"ADI", "Gül"}});
-        sqlSatirEkle(vt, "TRAFIKEKIP", {{"BLEKKODU", 1.0}, {"EKIPTANIM", "Ekip 1"}});
-        sqlSatirEkle(vt, "POLIS", {{"BLPLKODU", 1.0}, {"BLEKKODU", 1.0}, {"ADI", "Ayşe"}});
-        sqlSatirEkle(vt, "YEDIEMIN", {{"BLYEKODU", 1.0}, {"RPLAKA", "35 YE 1"}});
         vt.disconnect();
         a.Servis = {QString(), "SYSDBA", "masterkey"};
         a.Veritabani = yol;
@@ -122,12 +100,12 @@ TEST_P(VeriAraciKesintisi, TheNextStartFindsTheDatabaseOnlineWithEveryRowAndNoHa
 
     EXPECT_TRUE(a.KesintidenSonra());
     EXPECT_EQ(kapanisKipi(yol), 0);
-    EXPECT_EQ(sayilar(yol), hepsi);
+    EXPECT_EQ(aktarilanSayilar(yol), hepsi);
     const QStringList arsivler = a.Dosyalar();
     ASSERT_EQ(arsivler.size(), c.arsivSayisi) << arsivler.join(' ').toStdString();
     for (const QString& ad : arsivler) {
         EXPECT_TRUE(ArsivZamani(ad).isValid()) << ad.toStdString();
-        EXPECT_EQ(sayilar(a.Klasor + '/' + ad), hepsi) << ad.toStdString();
+        EXPECT_EQ(aktarilanSayilar(a.Klasor + '/' + ad), hepsi) << ad.toStdString();
     }
     QStringList beklenen{"VANDREL.FDB"};
     for (const QString& ad : arsivler)
@@ -139,7 +117,7 @@ TEST_P(VeriAraciKesintisi, TheNextStartFindsTheDatabaseOnlineWithEveryRowAndNoHa
     // The tools work again: a new period empties what it should.
     a.Saat = [] { return QDateTime(QDate(2026, 3, 5), QTime(10, 0, 0)); };
     a.Temizle({3});
-    EXPECT_EQ(sayilar(yol), (std::vector<int>{1, 1, 1, 1, 0, 3, 1, 1, 1, 1}));
+    EXPECT_EQ(aktarilanSayilar(yol), (std::vector<int>{1, 1, 1, 1, 0, 3, 1, 1, 1, 1}));
     EXPECT_EQ(kapanisKipi(yol), 0);
 }
 
@@ -175,7 +153,7 @@ TEST_F(VeriAraciKesintisi, ALiveFileSetAsideComesBack) {
 
     EXPECT_TRUE(a.KesintidenSonra());
     EXPECT_EQ(kapanisKipi(yol), 0);
-    EXPECT_EQ(sayilar(yol), hepsi);
+    EXPECT_EQ(aktarilanSayilar(yol), hepsi);
     EXPECT_EQ(dosyalar(), QStringList{"VANDREL.FDB"});
 }
 
@@ -202,7 +180,7 @@ TEST_F(VeriAraciKesintisi, ADatabaseShutByHandIsRefusedWithWhatToDo) {
             << e.what();
     }
     EXPECT_NE(kapanisKipi(yol), 0);
-    EXPECT_EQ(sayilar(yol), hepsi);
+    EXPECT_EQ(aktarilanSayilar(yol), hepsi);
     EXPECT_EQ(dosyalar(), QStringList{"VANDREL.FDB"});
 }
 

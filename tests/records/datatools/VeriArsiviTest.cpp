@@ -6,6 +6,7 @@
 
 #include "tests/data/VeritabaniIcerigi.h"
 #include "tests/support/SqlSatir.h"
+#include "tests/support/datatools/AktarilanTablolar.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TempProgram.h"
 
@@ -18,21 +19,6 @@ using namespace testsupport;
 
 namespace {
 
-const QStringList kTablolar = {"ABONE", "ARAC",          "CEKICI",     "CEKICI_FIRMA", "HESAP",
-                               "HAREKET", "TELEFON_ADRES", "TRAFIKEKIP", "POLIS",        "YEDIEMIN"};
-
-// Rows of each table of kTablolar, in that order.
-std::vector<int> sayilar(const QString& Yol) {
-    db::Database vt;
-    vt.setParams(embeddedParams(Yol));
-    vt.connect();
-    std::vector<int> n;
-    for (const QString& t : kTablolar)
-        n.push_back(sqlSatirlar(vt, "SELECT COUNT(*) N FROM " + t).front().at("N").toInt());
-    vt.disconnect();
-    return n;
-}
-
 class VeriArsivi : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,18 +27,10 @@ protected:
         db::Database vt;
         vt.setParams(embeddedParams(yol));
         vt.connect();
-        sqlSatirEkle(vt, "ABONE", {{"BLABONEKODU", 1.0}, {"ADI", "Şükrü"}, {"PLAKA", "34 AB 1"}});
-        sqlSatirEkle(vt, "ARAC", {{"BLARACKODU", 1.0}, {"BLABONEKODU", 1.0}, {"PLAKA", "34 AB 2"}});
-        sqlSatirEkle(vt, "CEKICI_FIRMA", {{"BLCFKODU", 1.0}, {"FIRMA", "Çekici A.Ş."}});
-        sqlSatirEkle(vt, "CEKICI", {{"BLCKKODU", 1.0}, {"BLCFKODU", 1.0}});
-        sqlSatirEkle(vt, "HESAP", {{"BLHSKODU", 1.0}, {"BLCFKODU", 1.0}, {"ALACAK", 50.0}});
+        aktarilanSatirlariEkle(vt);
         sqlSatirEkle(vt, "HAREKET", {{"BLHRKKODU", 1.0}, {"PLAKA", "06 IÇ 1"}, {"ARACDURUM", "I"}});
         sqlSatirEkle(vt, "HAREKET", {{"BLHRKKODU", 2.0}, {"PLAKA", "06 ÇIK 2"}, {"ARACDURUM", "C"}});
         sqlSatirEkle(vt, "HAREKET", {{"BLHRKKODU", 3.0}, {"PLAKA", "06 KASA 3"}});
-        sqlSatirEkle(vt, "TELEFON_ADRES", {{"BLKODU", 1.0}, {"ADI", "Gül"}});
-        sqlSatirEkle(vt, "TRAFIKEKIP", {{"BLEKKODU", 1.0}, {"EKIPTANIM", "Ekip 1"}});
-        sqlSatirEkle(vt, "POLIS", {{"BLPLKODU", 1.0}, {"BLEKKODU", 1.0}, {"ADI", "Ayşe"}});
-        sqlSatirEkle(vt, "YEDIEMIN", {{"BLYEKODU", 1.0}, {"RPLAKA", "35 YE 1"}});
         vt.disconnect();
         a.Servis = {QString(), "SYSDBA", "masterkey"};
         a.Veritabani = yol;
@@ -74,19 +52,19 @@ protected:
 };
 
 TEST_F(VeriArsivi, CleanupArchivesFirstAndEmptiesTheUntickedGroupsWithTheirDependentRows) {
-    ASSERT_EQ(sayilar(yol), hepsi);
+    ASSERT_EQ(aktarilanSayilar(yol), hepsi);
 
     // Tow-truck data and police teams go: trucks with their firms,
     // officers with their teams.
     EXPECT_EQ(a.Temizle({2, 6}), "05032026093015_VANDREL.FDB");
-    EXPECT_EQ(sayilar(yol), (std::vector<int>{1, 1, 0, 0, 1, 3, 1, 0, 0, 1}));
-    EXPECT_EQ(sayilar(a.Klasor + "/05032026093015_VANDREL.FDB"), hepsi);
+    EXPECT_EQ(aktarilanSayilar(yol), (std::vector<int>{1, 1, 0, 0, 1, 3, 1, 0, 0, 1}));
+    EXPECT_EQ(aktarilanSayilar(a.Klasor + "/05032026093015_VANDREL.FDB"), hepsi);
 
     // The rest: subscribers with their vehicles; movements but the vehicle
     // still inside.
     saat = saat.addSecs(1);
     EXPECT_EQ(a.Temizle({1, 3, 4, 5, 7}), "05032026093016_VANDREL.FDB");
-    EXPECT_EQ(sayilar(yol), (std::vector<int>{0, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(aktarilanSayilar(yol), (std::vector<int>{0, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
     {
         db::Database vt;
         vt.setParams(embeddedParams(yol));
@@ -96,25 +74,25 @@ TEST_F(VeriArsivi, CleanupArchivesFirstAndEmptiesTheUntickedGroupsWithTheirDepen
     }
     // Nothing unticked: an archive alone; in the same second the later
     // archive takes the name.
-    const std::vector<int> kalan = sayilar(yol);
+    const std::vector<int> kalan = aktarilanSayilar(yol);
     EXPECT_EQ(a.Temizle({}), "05032026093016_VANDREL.FDB");
-    EXPECT_EQ(sayilar(yol), kalan);
-    EXPECT_EQ(sayilar(a.Klasor + "/05032026093016_VANDREL.FDB"), kalan);
+    EXPECT_EQ(aktarilanSayilar(yol), kalan);
+    EXPECT_EQ(aktarilanSayilar(a.Klasor + "/05032026093016_VANDREL.FDB"), kalan);
     EXPECT_EQ(tumDosyalar(), QStringList({"05032026093015_VANDREL.FDB", "05032026093016_VANDREL.FDB"}));
     EXPECT_THROW(a.Temizle({8}), std::invalid_argument);
 }
 
 TEST_F(VeriArsivi, PutBackReplacesTheLiveDataAndKeepsTheReplacedDataAsTheNewestArchive) {
     const QString eskiArsiv = a.Temizle({1, 2, 3, 4, 5, 6, 7});
-    const std::vector<int> bos = sayilar(yol);
+    const std::vector<int> bos = aktarilanSayilar(yol);
     saat = saat.addSecs(60);
     const QString yeniArsiv = a.GeriYukle(eskiArsiv);
     EXPECT_EQ(yeniArsiv, "05032026093115_VANDREL.FDB");
-    EXPECT_EQ(sayilar(yol), hepsi);
-    EXPECT_EQ(sayilar(a.Klasor + '/' + yeniArsiv), bos);
+    EXPECT_EQ(aktarilanSayilar(yol), hepsi);
+    EXPECT_EQ(aktarilanSayilar(a.Klasor + '/' + yeniArsiv), bos);
     EXPECT_EQ(tumDosyalar(), QStringList({eskiArsiv, yeniArsiv}));
     // The archive put back stays in the list.
-    EXPECT_EQ(sayilar(a.Klasor + '/' + eskiArsiv), hepsi);
+    EXPECT_EQ(aktarilanSayilar(a.Klasor + '/' + eskiArsiv), hepsi);
 }
 
 TEST_F(VeriArsivi, AFailedPutBackLeavesTheLiveDatabaseAndTheArchivesAsTheyWere) {
@@ -207,16 +185,16 @@ TEST_F(VeriArsivi, TakeOverComesFromASoundFileOrFromTheBackupOfAnOlderStructureA
         ASSERT_EQ(f.write(ods11, 2), 2);
     }
     EXPECT_TRUE(mesaj(eski).contains("eski bir dosya yapısındadır"));
-    EXPECT_EQ(sayilar(yol), hepsi);
+    EXPECT_EQ(aktarilanSayilar(yol), hepsi);
     EXPECT_FALSE(QDir(a.Klasor).exists() && !a.Dosyalar().isEmpty());
 
     // With its backup beside it: taken over from the backup.
     QFile::rename(eski + "/sakla.fbk", eski + "/VANDREL.FBK");
     EXPECT_EQ(mesaj(eski), QString());
-    EXPECT_EQ(sayilar(yol), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(aktarilanSayilar(yol), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     // The data replaced is the newest archive.
     EXPECT_EQ(a.Dosyalar(), QStringList({"05032026093015_VANDREL.FDB"}));
-    EXPECT_EQ(sayilar(a.Klasor + "/05032026093015_VANDREL.FDB"), hepsi);
+    EXPECT_EQ(aktarilanSayilar(a.Klasor + "/05032026093015_VANDREL.FDB"), hepsi);
 
     // A folder whose file is not a database at all: nothing changes.
     const QString bozuk = dir.file("Bozuk");
@@ -228,7 +206,7 @@ TEST_F(VeriArsivi, TakeOverComesFromASoundFileOrFromTheBackupOfAnOlderStructureA
     }
     saat = saat.addSecs(5);
     EXPECT_TRUE(mesaj(bozuk).startsWith("Vandrel 1 veritabanı okunamadı.")) << mesaj(bozuk).toStdString();
-    EXPECT_EQ(sayilar(yol), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(aktarilanSayilar(yol), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(a.Dosyalar().size(), 1);
 }
 
