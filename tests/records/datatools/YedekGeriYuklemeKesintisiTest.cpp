@@ -118,6 +118,19 @@ protected:
         ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << "the restore ended before " << metin.toStdString();
     }
 
+    // The whole backup restored to its end: every file online with the
+    // backup's data, and no stray file.
+    void geriYukleyipBak() {
+        std::vector<db::RestorePair> ciftler;
+        for (const QString& d : kDosyalar)
+            ciftler.push_back({yedek + '/' + QString(d).replace(".FDB", ".IBK"), data + '/' + d});
+        VeritabanlariniGeriYukle(servis, ciftler);
+        EXPECT_EQ(sayilar(), yeniVeri);
+        EXPECT_EQ(dosyalar().join(" ").toStdString(), kalanlar.join(" ").toStdString());
+        for (const QString& d : kDosyalar)
+            EXPECT_EQ(kapanisKipi(data + '/' + d), 0) << d.toStdString();
+    }
+
     QStringList dosyalar() const {
         QStringList l = QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         l.removeAll("SqlQuery.Log.txt");
@@ -152,14 +165,7 @@ TEST_P(YedekGeriYuklemeKesintisi, TheNextStartFindsEveryFileOnlineWithOneSideOfT
     EXPECT_FALSE(a.KesintidenSonra());
 
     // The restore works again, to its end.
-    std::vector<db::RestorePair> ciftler;
-    for (const QString& d : kDosyalar)
-        ciftler.push_back({yedek + '/' + QString(d).replace(".FDB", ".IBK"), data + '/' + d});
-    VeritabanlariniGeriYukle(servis, ciftler);
-    EXPECT_EQ(sayilar(), yeniVeri);
-    EXPECT_EQ(dosyalar().join(" ").toStdString(), kalanlar.join(" ").toStdString());
-    for (const QString& d : kDosyalar)
-        EXPECT_EQ(kapanisKipi(data + '/' + d), 0) << d.toStdString();
+    geriYukleyipBak();
 }
 
 const Kesinti kKesintiler[] = {
@@ -178,14 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Adimlar, YedekGeriYuklemeKesintisi, ::testing::ValuesIn
 // mends the set before it starts.
 TEST_F(YedekGeriYuklemeKesintisi, ARestoreAfterAnInterruptedOneMendsTheSetFirst) {
     kes("Yerine konuluyor: VANDREL.FDB");
-    std::vector<db::RestorePair> ciftler;
-    for (const QString& d : kDosyalar)
-        ciftler.push_back({yedek + '/' + QString(d).replace(".FDB", ".IBK"), data + '/' + d});
-    VeritabanlariniGeriYukle(servis, ciftler);
-    EXPECT_EQ(sayilar(), yeniVeri);
-    EXPECT_EQ(dosyalar().join(" ").toStdString(), kalanlar.join(" ").toStdString());
-    for (const QString& d : kDosyalar)
-        EXPECT_EQ(kapanisKipi(data + '/' + d), 0) << d.toStdString();
+    geriYukleyipBak();
     EXPECT_FALSE(a.KesintidenSonra());
 }
 
