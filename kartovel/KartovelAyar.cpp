@@ -53,9 +53,18 @@ TKartovelAyar TKartovelAyar::Oku() {
     a.YetkiliSifre = ini.readRawString(b, QStringLiteral("YetkiliSifre"), a.YetkiliSifre);
     a.DinlemeAdresi = ini.readString(b, QStringLiteral("DinlemeAdresi"), a.DinlemeAdresi).trimmed();
     a.IzinliOkuyucular = ini.readString(b, QStringLiteral("IzinliOkuyucular"), a.IzinliOkuyucular).trimmed();
-    const int bosta = ini.readInteger(b, QStringLiteral("BostaZamanAsimi"), a.BostaZamanAsimi);
-    if (bosta > 0)
-        a.BostaZamanAsimi = bosta;
+    const QString bosta = ini.readString(b, QStringLiteral("BostaZamanAsimi"), QString()).trimmed();
+    if (!bosta.isEmpty()) {
+        bool sayi = false;
+        const qlonglong sn = bosta.toLongLong(&sayi);
+        if (sayi && sn >= 1 && sn <= EnUzunBostaZamanAsimi)
+            a.BostaZamanAsimi = static_cast<int>(sn);
+        else
+            a.Uyarilar << QStringLiteral("kartovel.ini: BostaZamanAsimi 1 ile ") +
+                              QString::number(EnUzunBostaZamanAsimi) +
+                              QStringLiteral(" saniye arasında bir tam sayı olmalı (") + bosta + QStringLiteral("), ") +
+                              QString::number(a.BostaZamanAsimi) + QStringLiteral(" saniye kullanılıyor.");
+    }
     return a;
 }
 

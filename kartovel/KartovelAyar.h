@@ -20,8 +20,13 @@
 //                                    networks of this computer's interfaces
 //   BostaZamanAsimi=60               seconds a connected reader may stay
 //                                    silent before it is asked whether it
-//                                    works (and closed if it does not answer)
+//                                    works (and closed if it does not answer);
+//                                    1 to EnUzunBostaZamanAsimi, another
+//                                    value is refused (the default stays)
+//                                    and said in Uyarilar
+//   DinlemeAdresi=::                 listens on every IPv6 and IPv4 address
 #include <QString>
+#include <QStringList>
 
 namespace kartovel {
 
@@ -41,6 +46,10 @@ struct TKartovelAyar {
     QString DinlemeAdresi = QStringLiteral("0.0.0.0");
     QString IzinliOkuyucular;
     int BostaZamanAsimi = 60;
+    // The longest silence that can be kept in milliseconds.
+    static constexpr int EnUzunBostaZamanAsimi = 2147483;
+    // What was wrong in the file, for the monitor.
+    QStringList Uyarilar;
 
     static QString DosyaAdi() { return QStringLiteral("kartovel.ini"); }
     // Reads the file of the program folder; a missing file (or key) gives

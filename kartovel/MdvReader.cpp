@@ -133,6 +133,9 @@ void TForm1::kontrolleriOlustur() {
     auto* ml = new QVBoxLayout(monitor);
     Memo1 = adli(new QPlainTextEdit(monitor), "Memo1");
     Memo1->setReadOnly(true);
+    // The monitor is only written to: a history of its changes would keep
+    // every line ever written (and every trim) for good.
+    Memo1->setUndoRedoEnabled(false);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     ml->addWidget(Memo1);
     PageControl1->addTab(monitor, QStringLiteral("Monitör"));

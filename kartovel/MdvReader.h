@@ -236,4 +236,6 @@ private:
     bool FCalisabilir = true;
     bool FServisModu = false;
     bool FTemizlendi = false;
+    // The settings are being read at start (no boxes then).
+    bool FAyarOkunuyor = false;
 };

@@ -98,8 +98,9 @@ void TForm1::OkuyucuHazirla() {
             [this](kartovel::IReader* r, quint8 id, const QString& t) {
                 ui::runGuarded([&] { TCP_OnReceiveText(r, id, t); });
             });
-    connect(FTCPManager, &TReaderManager::KuyrukDoldu, this,
-            [this] { MonitoreYaz(QStringLiteral("!!! TCP/IP okuma kuyruğu dolu, yeni okumalar atılıyor.")); });
+    connect(FTCPManager, &TReaderManager::KuyrukDoldu, this, [this](kartovel::IReader* r) {
+        MonitoreYaz(r->Name() + QStringLiteral(" --> !!! TCP/IP okuma kuyruğu dolu, bu okuyucunun yeni okumaları atılıyor."));
+    });
     connect(FTCPManager, &TReaderManager::BaglantiReddedildi, this, [this](const QString& Adres, const QString& Neden) {
         MonitoreYaz(QStringLiteral("!!! ") + Adres + QStringLiteral(" adresinden gelen okuyucu bağlantısı reddedildi (") +
                     Neden + QStringLiteral(")."));
@@ -126,8 +127,9 @@ void TForm1::OkuyucuHazirla() {
             [this](kartovel::IReader* r, quint8 id, const QString& t) {
                 ui::runGuarded([&] { USB_OnReceiveText(r, id, t); });
             });
-    connect(FUSBManager, &TReaderManager::KuyrukDoldu, this,
-            [this] { MonitoreYaz(QStringLiteral("!!! USB okuma kuyruğu dolu, yeni okumalar atılıyor.")); });
+    connect(FUSBManager, &TReaderManager::KuyrukDoldu, this, [this](kartovel::IReader* r) {
+        MonitoreYaz(r->Name() + QStringLiteral(" --> !!! USB okuma kuyruğu dolu, bu okuyucunun yeni okumaları atılıyor."));
+    });
     connect(FUSBManager, &TReaderManager::SeriPortKoptu, this, [this](const QString&, const QString& Neden) {
         MonitoreYaz(QStringLiteral("!!! Seri port (USB) kapandı (") + Neden +
                     QStringLiteral("), cihaz geri geldiğinde yeniden açılacak."));
@@ -153,6 +155,8 @@ void TForm1::tcpSunucuAyarlari() {
             MonitoreYaz(QStringLiteral("!!! kartovel.ini: IzinliOkuyucular içinde geçersiz adres atlandı: ") + g);
     }
     FTCPManager->BostaZamanAsimiMs = FAyar.BostaZamanAsimi * 1000;
+    for (const QString& u : FAyar.Uyarilar)
+        MonitoreYaz(QStringLiteral("!!! ") + u);
 }
 
 bool TForm1::NetFrameworkKontrol() {
@@ -207,8 +211,12 @@ void TForm1::TCPAyarlariOku() {
     rdoTCPServer->setChecked(ini.readBool(b, QStringLiteral("appserver"), true));
     chkTCPLogKaydet->setChecked(ini.readBool(b, QStringLiteral("tcplogkaydet"), false));
     rdoTCPClientClick();
-    if (chkTCPOtoBaglanti->isChecked())
+    if (chkTCPOtoBaglanti->isChecked()) {
+        // At start a failure goes to the monitor only.
+        FAyarOkunuyor = true;
         btnConnectClick();
+        FAyarOkunuyor = false;
+    }
     UdpAyarla();
 }
 

@@ -97,6 +97,10 @@ void TForm1::btnConnectClick() {
             btnConnect->setText(istemci ? QStringLiteral("TCP/IP Bağlan") : QStringLiteral("TCP/IP Dinle"));
             if (!istemci)
                 MonitoreYaz(QStringLiteral("!!! TCP/IP ") + port + QStringLiteral(" Nolu Port Bağlantısı Kesildi."));
+            else
+                // Whatever was said of a retry before is over now.
+                MonitoreYaz(QStringLiteral("!!! TCP/IP Kart okuyucu bağlantısı kesildi (") + edtTCPIP->text().trimmed() +
+                            QLatin1Char(':') + port + QStringLiteral("), yeniden denenmeyecek."));
         }
     } else {
         const auto p = sayi(edtTCPPort, 65535);
@@ -119,6 +123,14 @@ void TForm1::btnConnectClick() {
             btnConnect->setText(QStringLiteral("TCP/IP Dinlemeyi Kes"));
             FTCPBaglanildi = true;
             MonitoreYaz(QStringLiteral("TCP/IP Bağlantısı için ") + port + QStringLiteral(" Nolu Port Dinleniyor."));
+        } else {
+            // Nothing listens: said on the monitor, and to the operator who
+            // pressed the button.
+            const QString m = QStringLiteral("TCP/IP ") + port + QStringLiteral(" Nolu Port Dinlenemedi (") +
+                              FTCPManager->Hata() + QStringLiteral(").");
+            MonitoreYaz(QStringLiteral("!!! ") + m);
+            if (!FAyarOkunuyor)
+                kutu(QStringLiteral("TCP/IP Dinle"), m, true);
         }
     }
     if (lstTCPOkuyucular->count() > 0)

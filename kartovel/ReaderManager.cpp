@@ -69,6 +69,7 @@ QList<TAg> AgListesi(const QString& Metin, QStringList* Gecersiz) {
 class TReaderManager::TTcpReader : public IReader {
 public:
     TTcpReader(TReaderManager& M, QTcpSocket* S) : IReader(M, tcpAdi(*S)), soket_(S) {
+        adres_ = duz(S->peerAddress());
         soket_->setParent(this);
         connect(soket_, &QTcpSocket::readyRead, this, [this] { veriGeldi(soket_->readAll()); });
         connect(soket_, &QTcpSocket::disconnected, this, [this] { manager().cikar(this); });
@@ -79,8 +80,11 @@ public:
     }
 
 protected:
+    // A reader that does not read what it is sent never makes the agent
+    // hold more than EnFazlaYazilacak bytes for it.
     bool yaz(const QByteArray& Veri) override {
-        return soket_->state() == QAbstractSocket::ConnectedState && soket_->write(Veri) == Veri.size();
+        return soket_->state() == QAbstractSocket::ConnectedState &&
+               soket_->bytesToWrite() + Veri.size() <= EnFazlaYazilacak && soket_->write(Veri) == Veri.size();
     }
     void kapat() override {
         soket_->disconnect(this);
@@ -263,6 +267,8 @@ void TReaderManager::cikar(IReader* R) {
     if (R->ayrildi_)
         return;
     R->ayrildi();
+    // A reader that has left has nobody to answer: its texts go.
+    R->bekleyen_.clear();
     R->kapat();
     readers_.liste_.removeAll(R);
     // The reader this manager connected to is tried again before anybody
@@ -274,33 +280,47 @@ void TReaderManager::cikar(IReader* R) {
 }
 
 void TReaderManager::metinGeldi(IReader* R, quint8 Id, const QString& Metin) {
-    if (static_cast<int>(kuyruk_.size()) >= EnFazlaBekleyen) {
+    if (static_cast<int>(R->bekleyen_.size()) >= EnFazlaBekleyen) {
         ++atilan_;
-        if (!doluBildirildi_) {
-            doluBildirildi_ = true;
-            emit KuyrukDoldu();
+        if (!R->doluBildirildi_) {
+            R->doluBildirildi_ = true;
+            emit KuyrukDoldu(R);
         }
         return;
     }
-    kuyruk_.push_back({QPointer<IReader>(R), Id, Metin});
+    R->bekleyen_.push_back({Id, Metin});
+    if (!R->sirada_) {
+        R->sirada_ = true;
+        sira_.emplace_back(R);
+    }
     if (!kuyrukTimer_.isActive())
         kuyrukTimer_.start();
 }
 
+// One text of each waiting reader in turn, up to BirTurda texts. The
+// round is brought up to date before a text is handed on, so a handler
+// that runs the event loop finds it whole.
 void TReaderManager::kuyruguIsle() {
-    for (int i = 0; i < BirTurda && !kuyruk_.empty(); ++i) {
-        TBekleyen b = std::move(kuyruk_.front());
-        kuyruk_.pop_front();
-        // A reader that has left meanwhile has nobody to answer.
-        if (b.Reader && !b.Reader->ayrildi_)
-            emit OnReceviceText(b.Reader, b.Id, b.Metin);
+    for (int i = 0; i < BirTurda && !sira_.empty(); ++i) {
+        QPointer<IReader> r = sira_.front();
+        sira_.pop_front();
+        if (!r)
+            continue;
+        r->sirada_ = false;
+        if (r->ayrildi_ || r->bekleyen_.empty())
+            continue;
+        IReader::TMetin m = std::move(r->bekleyen_.front());
+        r->bekleyen_.pop_front();
+        if (r->bekleyen_.empty()) {
+            r->doluBildirildi_ = false;
+        } else {
+            r->sirada_ = true;
+            sira_.push_back(r);
+        }
+        emit OnReceviceText(r, m.Id, m.Metin);
     }
-    if (!kuyruk_.empty()) {
-        if (!kuyrukTimer_.isActive())
-            kuyrukTimer_.start();
-    } else {
-        doluBildirildi_ = false;
-    }
+    if (!sira_.empty() && !kuyrukTimer_.isActive())
+        kuyrukTimer_.start();
 }
 
 bool TReaderManager::Connect(const QString& Host, int Port) {
@@ -399,9 +419,30 @@ bool TReaderManager::Listen(int Port) {
         hata_ = QStringLiteral("port");
         return false;
     }
+    if (DinlemeAdresi.isNull()) {
+        hata_ = QStringLiteral("dinleme adresi geçerli bir adres değil");
+        return false;
+    }
+    // "::" alone would take IPv6 readers only: it listens on both.
+    QHostAddress adres = DinlemeAdresi;
+    if (adres.isEqual(QHostAddress(QHostAddress::AnyIPv6), QHostAddress::StrictConversion))
+        adres = QHostAddress(QHostAddress::Any);
     auto* s = new QTcpServer(this);
-    if (!s->listen(DinlemeAdresi, static_cast<quint16>(Port))) {
-        hata_ = s->errorString();
+    if (!s->listen(adres, static_cast<quint16>(Port))) {
+        switch (s->serverError()) {
+        case QAbstractSocket::AddressInUseError:
+            hata_ = QStringLiteral("port başka bir program tarafından kullanılıyor");
+            break;
+        case QAbstractSocket::SocketAddressNotAvailableError:
+            hata_ = DinlemeAdresi.toString() + QStringLiteral(" bu bilgisayarın adresi değil");
+            break;
+        case QAbstractSocket::SocketAccessError:
+            hata_ = QStringLiteral("bu portu dinleme izni yok");
+            break;
+        default:
+            hata_ = s->errorString();
+            break;
+        }
         delete s;
         return false;
     }
@@ -430,7 +471,26 @@ void TReaderManager::yeniBaglanti() {
             reddet(QStringLiteral("izin verilen okuyucular arasında değil"));
             continue;
         }
-        if (readers_.Count() >= EnFazlaTcpOkuyucu) {
+        // A host that holds its share gives up the place of its own
+        // connection silent longest, those that never spoke first.
+        QList<IReader*> ayni;
+        for (IReader* r : readers_.liste_)
+            if (r->dinleyiciden_ && r->adres_ == duz(s->peerAddress()))
+                ayni << r;
+        if (ayni.size() >= EnFazlaBirAdresten) {
+            IReader* yer = nullptr;
+            for (IReader* r : ayni)
+                if (!r->Bekliyor() && (!yer || (!r->konustu_ && yer->konustu_) ||
+                                       (r->konustu_ == yer->konustu_ && r->sessiz_.elapsed() > yer->sessiz_.elapsed())))
+                    yer = r;
+            if (!yer) {
+                reddet(QStringLiteral("bu adresten okuyucu sınırı dolu"));
+                continue;
+            }
+            ++kapatilanBosta_;
+            emit BostaKapatildi(yer);
+            cikar(yer);
+        } else if (readers_.Count() >= EnFazlaTcpOkuyucu) {
             // The place of the longest silent connection that never said
             // anything; a full house of readers that all spoke refuses.
             IReader* yer = nullptr;

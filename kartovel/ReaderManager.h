@@ -8,9 +8,12 @@
 //
 // The bytes on the line are those of OkuyucuProtokolu.h.
 //
-// Texts are handed on through a bounded queue worked off a few at a time
-// from the event loop: a reader that floods texts cannot hold up the window
-// or the other readers; what does not fit is dropped and counted.
+// Texts are handed on from the event loop a few at a time, each reader in
+// its turn: every reader has its own bounded queue, and the readers with
+// texts waiting take one text each per round. A reader that floods texts
+// fills only its own queue (what does not fit there is dropped and
+// counted); the texts of the others go on in their turn. What is written to
+// a reader that does not read is bounded too.
 //
 // Listening, only peers of the allowed networks become readers (by default
 // the networks of this computer's own interfaces and loopback); others are
@@ -18,7 +21,11 @@
 // asked whether it works (the alive check) and closed when it does not
 // answer. When all places are taken, a newcomer takes the place of the
 // connection that has been silent longest among those that never said
-// anything: idle or refused connections never keep a reader out.
+// anything: idle or refused connections never keep a reader out. One
+// address (one host) holds at most EnFazlaBirAdresten of the places; a
+// further connection from it takes the place of its own connection silent
+// longest, so one host can never keep the readers of the others out.
+// Listening on "::" takes IPv4 readers as well as IPv6 ones.
 //
 // As a client, with OtomatikYenidenBaglan, a connection that is lost or
 // could not be made is tried again, after 1 s, then twice as long each
@@ -115,6 +122,16 @@ private:
     QElapsedTimer yoklama_;
     // Joined through the listening port.
     bool dinleyiciden_ = false;
+    // The address of a TCP/IP reader (IPv4 mapped into IPv6 as IPv4).
+    QHostAddress adres_;
+    // Texts waiting for their turn; in the manager's round while not empty.
+    struct TMetin {
+        quint8 Id = 0;
+        QString Metin;
+    };
+    std::deque<TMetin> bekleyen_;
+    bool sirada_ = false;
+    bool doluBildirildi_ = false;
 };
 
 // The readers of a manager, in the order they joined.
@@ -163,10 +180,14 @@ public:
     // Why the last Connect, Listen or OpenComPort failed.
     QString Hata() const { return hata_; }
 
-    // How many texts wait at most; more are dropped.
+    // How many texts of one reader wait at most; more of that reader are
+    // dropped.
     static constexpr int EnFazlaBekleyen = 1024;
     // How many texts are handed on in one turn of the event loop.
     static constexpr int BirTurda = 64;
+    // Bytes that may wait to be written to one TCP/IP reader; a command
+    // that would go beyond is not sent.
+    static constexpr qint64 EnFazlaYazilacak = 64 * 1024;
     // Time-out of Connect in ms.
     int BaglanmaZamanAsimi = 5000;
 
@@ -178,8 +199,10 @@ public:
     // The networks of this computer's interfaces, and loopback.
     static QList<TAg> YerelAglar();
     bool IzinliMi(const QHostAddress& Adres) const;
-    // Readers that may be connected to a listening manager at once.
+    // Readers that may be connected to a listening manager at once, and of
+    // them from one address.
     static constexpr int EnFazlaTcpOkuyucu = 64;
+    static constexpr int EnFazlaBirAdresten = 8;
     // A listening manager's reader silent this long is asked whether it
     // works (command 10 with YoklamaOkuyucuNo) and closed when no line
     // comes within min(5 s, this time).
@@ -202,9 +225,9 @@ signals:
     void OnConnected(kartovel::IReader* Reader);
     void OnDisconnected(kartovel::IReader* Reader);
     void OnReceviceText(kartovel::IReader* Reader, quint8 ReaderId, const QString& Text);
-    // The queue of texts was full and began to drop them (once until it has
-    // emptied again).
-    void KuyrukDoldu();
+    // The queue of texts of Reader was full and began to drop them (once
+    // until it has emptied again).
+    void KuyrukDoldu(kartovel::IReader* Reader);
     // A connection from Adres was closed at once: Neden tells why.
     void BaglantiReddedildi(const QString& Adres, const QString& Neden);
     // A reader was closed for its silence, or to make room (it leaves with
@@ -257,14 +280,9 @@ private:
     int seriBaud_ = 0;
     QTimer seriTimer_;
 
-    struct TBekleyen {
-        QPointer<IReader> Reader;
-        quint8 Id = 0;
-        QString Metin;
-    };
-    std::deque<TBekleyen> kuyruk_;
+    // The readers with texts waiting, in their turn.
+    std::deque<QPointer<IReader>> sira_;
     QTimer kuyrukTimer_;
-    bool doluBildirildi_ = false;
     int atilan_ = 0;
     int atilanSatir_ = 0;
 };

@@ -166,3 +166,38 @@ TEST(KartovelAyarlari, TheRegistrationBatchIsWrittenAsEightLinesAndNotRun) {
     EXPECT_EQ(kutular.last().caption, QStringLiteral("Kart Okuyucuyu Sisteme Tanıt"));
     EXPECT_EQ(kutular.last().text, QStringLiteral("Kart okuyucuyu Windows kayıt veritabanına eklendi"));
 }
+
+TEST(KartovelAyarlari, ASilenceTimeOutOutsideItsRangeIsRefusedOnTheMonitorAndTheDefaultStays) {
+    struct Durum {
+        const char* deger;
+        int saniye;  // what the reader server uses
+        bool uyari;
+    };
+    const Durum durumlar[] = {
+        {"45", 45, false},
+        {"2147483", 2147483, false},  // the longest that fits in milliseconds
+        {"2147484", 60, true},        // would wrap round to a millisecond
+        {"4294968", 60, true},
+        {"99999999999", 60, true},
+        {"0", 60, true},
+        {"-5", 60, true},
+        {"bir dakika", 60, true},
+        {"", 60, false},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.deger);
+        KartovelOrtam ortam;
+        ASSERT_TRUE(ortam.dosyaYaz(QStringLiteral("kartovel.ini"),
+                                   QByteArray("[Kartovel]\r\nDagiticiAdres=127.0.0.1\r\nBostaZamanAsimi=") + d.deger +
+                                       "\r\n"));
+        ui::ScriptedResponder kutular;
+        TForm1 f;
+        EXPECT_EQ(f.TCPManager()->BostaZamanAsimiMs, d.saniye * 1000);
+        const QString satir = QStringLiteral("!!! kartovel.ini: BostaZamanAsimi 1 ile 2147483 saniye arasında bir tam "
+                                             "sayı olmalı (") +
+                              QString::fromUtf8(d.deger) + QStringLiteral("), 60 saniye kullanılıyor.");
+        EXPECT_EQ(f.Memo1->toPlainText().contains(satir), d.uyari) << f.Memo1->toPlainText().toStdString();
+        EXPECT_EQ(f.Memo1->toPlainText().contains(QStringLiteral("BostaZamanAsimi")), d.uyari);
+        EXPECT_EQ(kutular.count(), 0);
+    }
+}

@@ -169,6 +169,80 @@ TEST_F(OkuyucuBaglantisi, AReaderThatStartsAfterTheAgentIsConnectedToAndAgainAft
     EXPECT_EQ(okuyucu, nullptr);
 }
 
+TEST_F(OkuyucuBaglantisi, AListenThatFailsIsSaidAtStartAndOnTheButtonAndACutConnectionPromisesNoRetry) {
+    struct Durum {
+        const char* ad;
+        const char* dinleme;  // DinlemeAdresi
+        bool portDolu;        // another program listens on the port
+        const char* neden;
+    };
+    const Durum durumlar[] = {
+        {"a port taken", "0.0.0.0", true, "port başka bir program tarafından kullanılıyor"},
+        {"an address of another computer", "192.0.2.1", false, "192.0.2.1 bu bilgisayarın adresi değil"},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const quint16 port = testsupport::bosPort();
+        auto baska = std::make_unique<QTcpServer>();
+        if (d.portDolu) {
+            ASSERT_TRUE(baska->listen(QHostAddress::Any, port));
+        }
+        ASSERT_TRUE(ortam.dosyaYaz(QStringLiteral("kartovel.ini"),
+                                   QByteArray("[Kartovel]\r\nDagiticiAdres=127.0.0.1\r\nDinlemeAdresi=") + d.dinleme +
+                                       "\r\n"));
+        ASSERT_TRUE(ortam.dosyaYaz(QStringLiteral("tcpreader.ini"),
+                                   "[TCPReader]\r\nPort=" + QByteArray::number(port) + "\r\nUDPPort=" + udpPortu() +
+                                       "\r\nOtoBaglanti=1\r\nappclient=0\r\nappserver=1\r\n"));
+        const int once = kutular.count();
+        TForm1 f;
+        const QString satir = QStringLiteral("TCP/IP ") + QString::number(port) +
+                              QStringLiteral(" Nolu Port Dinlenemedi (") + QString::fromUtf8(d.neden) +
+                              QStringLiteral(").");
+        // At start: on the monitor, with no box holding the start up.
+        EXPECT_FALSE(f.TCPBaglanildi());
+        EXPECT_FALSE(f.TCPManager()->Active());
+        EXPECT_EQ(f.btnConnect->text(), QStringLiteral("TCP/IP Dinle"));
+        EXPECT_TRUE(f.Memo1->toPlainText().contains(QStringLiteral("!!! ") + satir)) << f.Memo1->toPlainText().toStdString();
+        EXPECT_EQ(kutular.count(), once);
+
+        // On the button: on the monitor and to the operator.
+        kutular.enqueue(ui::Messages::Answer::Ok);
+        f.btnConnect->click();
+        EXPECT_FALSE(f.TCPBaglanildi());
+        ASSERT_EQ(kutular.count(), once + 1);
+        EXPECT_EQ(kutular.last().caption, QStringLiteral("TCP/IP Dinle"));
+        EXPECT_EQ(kutular.last().text, satir);
+        EXPECT_EQ(kutular.last().icon, ui::Messages::Icon::Warning);
+        EXPECT_TRUE(f.Memo1->toPlainText().endsWith(QStringLiteral("!!! ") + satir));
+
+        // Once the port is free it listens.
+        if (d.portDolu) {
+            baska.reset();
+            f.btnConnect->click();
+            EXPECT_TRUE(f.TCPBaglanildi());
+            EXPECT_EQ(kutular.count(), once + 1);
+        }
+    }
+
+    // As a client trying a reader that is not there, the cut by hand ends
+    // the retries and the monitor says so last.
+    const quint16 port = testsupport::bosPort();
+    ASSERT_TRUE(ortam.dosyaYaz(QStringLiteral("tcpreader.ini"),
+                               "[TCPReader]\r\nSunucu=127.0.0.1\r\nPort=" + QByteArray::number(port) + "\r\nUDPPort=" +
+                                   udpPortu() + "\r\nOtoBaglanti=1\r\nappclient=1\r\nappserver=0\r\n"));
+    TForm1 f;
+    ASSERT_TRUE(f.TCPBaglanildi());
+    ASSERT_TRUE(f.Memo1->toPlainText().endsWith(QStringLiteral(" sn sonra yeniden denenecek.")));
+    kutular.enqueue(ui::Messages::Answer::Yes);
+    f.btnConnect->click();
+    EXPECT_FALSE(f.TCPBaglanildi());
+    const QString son = QStringLiteral("!!! TCP/IP Kart okuyucu bağlantısı kesildi (127.0.0.1:") + QString::number(port) +
+                        QStringLiteral("), yeniden denenmeyecek.");
+    EXPECT_TRUE(f.Memo1->toPlainText().endsWith(son)) << f.Memo1->toPlainText().toStdString();
+    bekle([] { return false; }, 1500, 10);
+    EXPECT_TRUE(f.Memo1->toPlainText().endsWith(son));
+}
+
 TEST_F(OkuyucuBaglantisi, TheDatagramsGoToTheAddressOrHostNameOfTheSettingsAndAnEmptyOneIsSaid) {
     struct Durum {
         const char* ad;

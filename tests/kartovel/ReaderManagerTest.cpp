@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QTcpServer>
+#include <QThread>
 
 #include <memory>
 #include <vector>
@@ -334,16 +335,17 @@ TEST(ReaderManager, SixtyFourIdleConnectionsNeverKeepAReaderOut) {
     ASSERT_TRUE(m.Listen(port));
     constexpr int kSinir = TReaderManager::EnFazlaTcpOkuyucu;
     std::vector<std::unique_ptr<TcpOkuyucu>> bostakiler;
+    // Each from a host of its own: one host alone never holds every place.
     for (int i = 0; i < kSinir; ++i) {
         bostakiler.push_back(std::make_unique<TcpOkuyucu>());
-        ASSERT_TRUE(bostakiler.back()->baglan(port));
+        ASSERT_TRUE(bostakiler.back()->baglan(port, QHostAddress(QStringLiteral("127.0.1.%1").arg(i + 1))));
         ASSERT_TRUE(bekle([&] { return m.Readers().Count() == i + 1; }, 5000));
     }
     ASSERT_TRUE(bekle([&] { return m.Readers().Count() == kSinir; }, 10000));
 
     // The reader takes the place of the connection silent longest.
     TcpOkuyucu okuyucu;
-    ASSERT_TRUE(okuyucu.baglan(port));
+    ASSERT_TRUE(okuyucu.baglan(port, QHostAddress(QStringLiteral("127.0.2.1"))));
     ASSERT_TRUE(bekle([&] { return ol.katilan.size() == kSinir + 1; }, 5000));
     ASSERT_TRUE(bekle([&] { return bostakiler[0]->soket->state() == QAbstractSocket::UnconnectedState; }, 5000));
     EXPECT_EQ(m.Readers().Count(), kSinir);
@@ -358,12 +360,183 @@ TEST(ReaderManager, SixtyFourIdleConnectionsNeverKeepAReaderOut) {
         bostakiler[i]->gonder("R99:o\n");
     testsupport::bekle([] { return false; }, 300);
     TcpOkuyucu fazla;
-    ASSERT_TRUE(fazla.baglan(port));
+    ASSERT_TRUE(fazla.baglan(port, QHostAddress(QStringLiteral("127.0.2.2"))));
     ASSERT_TRUE(bekle([&] { return fazla.soket->state() == QAbstractSocket::UnconnectedState; }, 5000));
     EXPECT_EQ(m.ReddedilenBaglanti(), 1);
     EXPECT_EQ(m.Readers().Count(), kSinir);
     EXPECT_TRUE(m.Readers().Contains(ol.katilan[kSinir]));
     okuyucu.gonder("T150:K0187654321\n");
+    ASSERT_TRUE(bekle([&] { return ol.metinler.size() == 2; }, 5000));
+}
+
+TEST(ReaderManager, AReaderThatFloodsWithoutPauseNeverCostsTheOtherReadersTheirCards) {
+    TReaderManager m;
+    Olaylar ol(m);
+    QStringList dolan;
+    QObject::connect(&m, &TReaderManager::KuyrukDoldu, [&](IReader* r) { dolan << r->Name(); });
+    // Each text takes a little while, as the agent's datagram, monitor line
+    // and log line do.
+    QObject::connect(&m, &TReaderManager::OnReceviceText, [](IReader*, quint8, const QString&) { QThread::usleep(30); });
+    const quint16 port = testsupport::bosPort();
+    ASSERT_TRUE(m.Listen(port));
+    TcpOkuyucu sel;
+    ASSERT_TRUE(sel.baglan(port, QHostAddress(QStringLiteral("127.0.0.2"))));
+    std::vector<std::unique_ptr<TcpOkuyucu>> digerleri;
+    for (const char* kaynak : {"127.0.0.3", "127.0.0.4"}) {
+        digerleri.push_back(std::make_unique<TcpOkuyucu>());
+        ASSERT_TRUE(digerleri.back()->baglan(port, QHostAddress(QString::fromLatin1(kaynak))));
+    }
+    ASSERT_TRUE(bekle([&] { return ol.katilan.size() == 3; }, 5000));
+
+    // The flood: lines without pause, as fast as the agent takes them.
+    QByteArray parti;
+    for (int i = 0; i < 2000; ++i)
+        parti += "T1:K01" + QByteArray::number(20000000 + i) + '\n';
+    qint64 selGonderilen = 0;
+    QTimer sel_;
+    QObject::connect(&sel_, &QTimer::timeout, [&] {
+        if (sel.soket->bytesToWrite() < 4 * parti.size()) {
+            sel.soket->write(parti);
+            selGonderilen += 2000;
+        }
+    });
+    sel_.start(0);
+    ASSERT_TRUE(bekle([&] { return m.AtilanMetin() > 0; }, 10000)) << "the flood never filled the reader's queue";
+
+    // Meanwhile the others read 18 cards each, one every 40 ms.
+    constexpr int kKart = 18;
+    int okunan = 0;
+    QTimer kartlar;
+    QObject::connect(&kartlar, &QTimer::timeout, [&] {
+        for (size_t d = 0; d < digerleri.size(); ++d)
+            digerleri[d]->gonder("T1:K01" + QByteArray::number(30000000 + 1000 * int(d) + okunan) + '\n');
+        if (++okunan == kKart)
+            kartlar.stop();
+    });
+    kartlar.start(40);
+    auto kartlariOf = [&](size_t d) {
+        QStringList l;
+        const QString ad = ol.katilan[int(d) + 1];
+        for (const auto& [okuyucu, metin] : ol.metinler)
+            if (okuyucu == ad)
+                l << metin;
+        return l;
+    };
+    const bool hepsi = bekle(
+        [&] { return okunan == kKart && kartlariOf(0).size() == kKart && kartlariOf(1).size() == kKart; }, 20000);
+    sel_.stop();
+    ASSERT_TRUE(hepsi) << kartlariOf(0).size() << " and " << kartlariOf(1).size() << " of " << kKart
+                       << " cards handed on during the flood";
+    for (size_t d = 0; d < digerleri.size(); ++d) {
+        QStringList beklenen;
+        for (int i = 0; i < kKart; ++i)
+            beklenen << QStringLiteral("K01") + QString::number(30000000 + 1000 * int(d) + i);
+        EXPECT_EQ(kartlariOf(d), beklenen);
+    }
+    // Only the flooding reader lost texts, and it was said once.
+    EXPECT_EQ(dolan, QStringList({ol.katilan[0]}));
+    EXPECT_GT(m.AtilanMetin(), 0);
+    EXPECT_LT(m.AtilanMetin(), selGonderilen);
+}
+
+TEST(ReaderManager, OneHostHoldsABoundedShareOfThePlacesAndTheReadersOfOtherHostsGetIn) {
+    TReaderManager m;
+    Olaylar ol(m);
+    const quint16 port = testsupport::bosPort();
+    ASSERT_TRUE(m.Listen(port));
+    const QString ayniAdres = QStringLiteral("127.0.0.2");
+    auto ayniAdrestenOlan = [&] {
+        int n = 0;
+        for (int i = 0; i < m.Readers().Count(); ++i)
+            n += kartovel::OkuyucuAdresi(m.Readers().Item(i)->Name()) == ayniAdres;
+        return n;
+    };
+    // One host opens every place there is, each connection saying a line.
+    constexpr int kSinir = TReaderManager::EnFazlaTcpOkuyucu;
+    constexpr int kPay = TReaderManager::EnFazlaBirAdresten;
+    static_assert(kPay < kSinir);
+    std::vector<std::unique_ptr<TcpOkuyucu>> kalabalik;
+    for (int i = 0; i < kSinir; ++i) {
+        kalabalik.push_back(std::make_unique<TcpOkuyucu>());
+        ASSERT_TRUE(kalabalik.back()->baglan(port, QHostAddress(ayniAdres)));
+        ASSERT_TRUE(bekle([&] { return ol.katilan.size() == i + 1; }, 5000));
+        kalabalik.back()->gonder("T1:K01" + QByteArray::number(40000000 + i) + '\n');
+        ASSERT_TRUE(bekle([&] { return ol.metinler.size() == i + 1; }, 5000));
+        ASSERT_LE(ayniAdrestenOlan(), kPay);
+    }
+    EXPECT_EQ(ayniAdrestenOlan(), kPay);
+    // The connections kept are its newest ones; the older ones were closed.
+    for (int i = 0; i < kSinir; ++i) {
+        const bool acik = i >= kSinir - kPay;
+        ASSERT_TRUE(bekle([&] { return (kalabalik[i]->soket->state() == QAbstractSocket::ConnectedState) == acik; }, 5000))
+            << "connection " << i;
+    }
+
+    // The readers of other hosts all get in, and their cards through.
+    std::vector<std::unique_ptr<TcpOkuyucu>> okuyucular;
+    for (int i = 0; i < kSinir - kPay; ++i) {
+        okuyucular.push_back(std::make_unique<TcpOkuyucu>());
+        ASSERT_TRUE(okuyucular.back()->baglan(port, QHostAddress(QStringLiteral("127.0.3.%1").arg(i + 1))));
+        ASSERT_TRUE(bekle([&] { return m.Readers().Count() == kPay + i + 1; }, 5000));
+    }
+    for (int i = 0; i < kSinir - kPay; ++i)
+        okuyucular[i]->gonder("T1:K01" + QByteArray::number(50000000 + i) + '\n');
+    ASSERT_TRUE(bekle([&] { return ol.metinler.size() == 2 * kSinir - kPay; }, 5000));
+    EXPECT_EQ(ol.metinler.last().second, QStringLiteral("K01") + QString::number(50000000 + kSinir - kPay - 1));
+    // The host crowding in again only changes which of its own places it has.
+    TcpOkuyucu yine;
+    ASSERT_TRUE(yine.baglan(port, QHostAddress(ayniAdres)));
+    ASSERT_TRUE(bekle([&] { return ol.katilan.size() == 2 * kSinir - kPay + 1; }, 5000));
+    EXPECT_EQ(ayniAdrestenOlan(), kPay);
+    EXPECT_EQ(m.Readers().Count(), kSinir);
+    for (const auto& o : okuyucular)
+        EXPECT_EQ(o->soket->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(m.ReddedilenBaglanti(), 0);
+}
+
+TEST(ReaderManager, ListeningWhereItCannotSaysWhyAndDoubleColonTakesIPv4AndIPv6Readers) {
+    struct Durum {
+        const char* ad;
+        const char* adres;   // listened on
+        bool portDolu;       // another program listens on 127.0.0.1 and the port
+        const char* hata;
+    };
+    const Durum durumlar[] = {
+        {"an address of another computer", "192.0.2.1", false, "192.0.2.1 bu bilgisayarın adresi değil"},
+        {"a port taken, every IPv4 address", "0.0.0.0", true, "port başka bir program tarafından kullanılıyor"},
+        {"a port taken, one address", "127.0.0.1", true, "port başka bir program tarafından kullanılıyor"},
+        {"a port taken, every address", "::", true, "port başka bir program tarafından kullanılıyor"},
+        {"no address", "", false, "dinleme adresi geçerli bir adres değil"},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const quint16 port = testsupport::bosPort();
+        QTcpServer baska;
+        if (d.portDolu) {
+            ASSERT_TRUE(baska.listen(QHostAddress::LocalHost, port));
+        }
+        TReaderManager m;
+        m.DinlemeAdresi = QHostAddress(QString::fromLatin1(d.adres));
+        EXPECT_FALSE(m.Listen(port));
+        EXPECT_FALSE(m.Active());
+        EXPECT_EQ(m.Hata(), QString::fromUtf8(d.hata));
+    }
+
+    // "::" takes readers of both kinds.
+    TReaderManager m;
+    Olaylar ol(m);
+    m.DinlemeAdresi = QHostAddress(QStringLiteral("::"));
+    const quint16 port = testsupport::bosPort();
+    ASSERT_TRUE(m.Listen(port)) << m.Hata().toStdString();
+    TcpOkuyucu dort, alti;
+    ASSERT_TRUE(dort.baglan(port, QHostAddress(QStringLiteral("127.0.0.2")), QHostAddress(QStringLiteral("127.0.0.1"))));
+    ASSERT_TRUE(bekle([&] { return ol.katilan.size() == 1; }, 5000));
+    ASSERT_TRUE(alti.baglan(port, QHostAddress(), QHostAddress(QHostAddress::LocalHostIPv6)));
+    ASSERT_TRUE(bekle([&] { return ol.katilan.size() == 2; }, 5000));
+    EXPECT_EQ(ol.katilan[0], QStringLiteral("127.0.0.2:") + QString::number(dort.soket->localPort()));
+    EXPECT_EQ(ol.katilan[1], QStringLiteral("[::1]:") + QString::number(alti.soket->localPort()));
+    dort.gonder("T1:K0112345678\n");
+    alti.gonder("T1:K0187654321\n");
     ASSERT_TRUE(bekle([&] { return ol.metinler.size() == 2; }, 5000));
 }
 
