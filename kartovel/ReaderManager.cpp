@@ -71,6 +71,9 @@ public:
     TTcpReader(TReaderManager& M, QTcpSocket* S) : IReader(M, tcpAdi(*S)), soket_(S) {
         adres_ = duz(S->peerAddress());
         soket_->setParent(this);
+        // What a reader sends is taken a bounded piece at a time; the rest
+        // waits with the system (and the reader), never in the agent.
+        soket_->setReadBufferSize(EnFazlaOkunacak);
         connect(soket_, &QTcpSocket::readyRead, this, [this] { veriGeldi(soket_->readAll()); });
         connect(soket_, &QTcpSocket::disconnected, this, [this] { manager().cikar(this); });
         connect(soket_, &QTcpSocket::errorOccurred, this, [this] {

@@ -188,6 +188,8 @@ public:
     // Bytes that may wait to be written to one TCP/IP reader; a command
     // that would go beyond is not sent.
     static constexpr qint64 EnFazlaYazilacak = 64 * 1024;
+    // Bytes of a TCP/IP reader read in one piece.
+    static constexpr qint64 EnFazlaOkunacak = 64 * 1024;
     // Time-out of Connect in ms.
     int BaglanmaZamanAsimi = 5000;
 
