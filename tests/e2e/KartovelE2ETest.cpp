@@ -19,11 +19,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <memory>
 
@@ -284,5 +291,153 @@ TEST(KartovelE2E, AReaderStartedAfterTheAgentAndASerialReaderPluggedBackBothReac
     seri->Birak();
     ASSERT_TRUE(seri->Yaz("T150:K0122222222\n"));
     EXPECT_TRUE(kartBekle("CIHAZID=" + aygit.toLocal8Bit() + ";KARTID=22222222"));
+    EXPECT_EQ(kartovel.state(), QProcess::Running);
+}
+
+namespace {
+
+// Resident memory of a running process, in kB; -1 when it cannot be read.
+qint64 yerlesikBellek(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& s : f.readAll().split('\n'))
+        if (s.startsWith("VmRSS:"))
+            return s.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// A reader that sends card lines without pause from Kaynak to 127.0.0.1
+// on its own thread, as fast as the agent takes them, until it is stopped.
+class SelOkuyucu {
+public:
+    SelOkuyucu(const char* Kaynak, quint16 Port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        ::inet_pton(AF_INET, Kaynak, &a.sin_addr);
+        sockaddr_in h{};
+        h.sin_family = AF_INET;
+        h.sin_port = htons(Port);
+        ::inet_pton(AF_INET, "127.0.0.1", &h.sin_addr);
+        bagli_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                 ::connect(fd_, reinterpret_cast<sockaddr*>(&h), sizeof h) == 0;
+    }
+    ~SelOkuyucu() {
+        dur();
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool Bagli() const { return bagli_; }
+    void basla() {
+        is_ = std::thread([this] {
+            QByteArray parti;
+            for (int i = 0; i < 4000; ++i)
+                parti += "T1:K01" + QByteArray::number(20000000 + i) + '\n';
+            while (!dur_) {
+                qsizetype gonderilen = 0;
+                while (!dur_ && gonderilen < parti.size()) {
+                    const ssize_t n = ::send(fd_, parti.constData() + gonderilen, size_t(parti.size() - gonderilen),
+                                             MSG_NOSIGNAL | MSG_DONTWAIT);
+                    if (n > 0)
+                        gonderilen += n;
+                    else if (errno == EAGAIN || errno == EWOULDBLOCK)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    else
+                        return;
+                }
+                satir_ += 4000;
+            }
+        });
+    }
+    void dur() {
+        dur_ = true;
+        if (is_.joinable())
+            is_.join();
+    }
+    qint64 Satir() const { return satir_; }
+
+private:
+    int fd_ = -1;
+    bool bagli_ = false;
+    std::atomic<bool> dur_{false};
+    std::atomic<qint64> satir_{0};
+    std::thread is_;
+};
+
+} // namespace
+
+// The built Kartovel listening for TCP/IP readers while one of them sends
+// lines without pause: the cards of another reader all go out, and the
+// agent's memory does not grow with the flood.
+TEST(KartovelE2E, AReaderThatFloodsTheListeningAgentCostsAnotherReaderNoCardAndTheAgentNoMemory) {
+    testsupport::TempDir kartovelEvi;
+    QUdpSocket alici;
+    ASSERT_TRUE(alici.bind(QHostAddress::LocalHost, 0));
+    alici.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 8 << 20);
+    const quint16 port = testsupport::bosPort();
+    ASSERT_TRUE(dosyaYaz(kartovelEvi.file("kartovel.ini"), "[Kartovel]\r\nDagiticiAdres=127.0.0.1\r\n"));
+    ASSERT_TRUE(dosyaYaz(kartovelEvi.file("tcpreader.ini"),
+                         "[TCPReader]\r\nPort=" + QByteArray::number(port) + "\r\nUDPPort=" +
+                             QByteArray::number(alici.localPort()) +
+                             "\r\nOtoBaglanti=1\r\nappclient=0\r\nappserver=1\r\ntcplogkaydet=1\r\n"));
+    QProcess kartovel;
+    kartovelBaslat(kartovel, kartovelEvi);
+    ASSERT_TRUE(kartovel.waitForStarted(30000));
+    auto bitir = qScopeGuard([&] {
+        kartovel.kill();
+        kartovel.waitForFinished(10000);
+    });
+    QTcpSocket okuyucu;
+    ASSERT_TRUE(testsupport::bekle([&] {
+        okuyucu.abort();
+        okuyucu.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0);
+        okuyucu.connectToHost(QHostAddress::LocalHost, port);
+        return okuyucu.waitForConnected(1000);
+    }, 60000, 100)) << "Kartovel does not listen";
+    SelOkuyucu sel("127.0.0.2", port);
+    ASSERT_TRUE(sel.Bagli());
+    testsupport::bekle([] { return false; }, 1000, 50);
+    const qint64 basta = yerlesikBellek(kartovel.processId());
+    ASSERT_GT(basta, 0);
+
+    // Ten seconds of flood; meanwhile the other reader reads 18 cards.
+    sel.basla();
+    constexpr int kKart = 18;
+    QSet<QByteArray> beklenen, gelen;
+    QElapsedTimer saat;
+    saat.start();
+    qint64 enCok = basta;
+    int selDatagram = 0;
+    auto topla = [&] {
+        for (const QByteArray& d : datagramlar(alici)) {
+            if (d.startsWith("CIHAZID=127.0.0.3;"))
+                gelen << d;
+            else
+                ++selDatagram;
+        }
+        enCok = std::max(enCok, yerlesikBellek(kartovel.processId()));
+    };
+    for (int i = 0; i < kKart; ++i) {
+        const QByteArray kart = QByteArray::number(30000000 + i);
+        beklenen << "CIHAZID=127.0.0.3;KARTID=" + kart;
+        okuyucu.write("T1:K01" + kart + '\n');
+        okuyucu.flush();
+        testsupport::bekle([&] {
+            topla();
+            okuyucu.readAll();
+            return saat.elapsed() >= (i + 1) * 10000 / kKart;
+        }, 20000, 20);
+    }
+    testsupport::bekle([&] {
+        topla();
+        return gelen.size() == kKart;
+    }, 10000, 20);
+    sel.dur();
+    EXPECT_EQ(gelen, beklenen) << gelen.size() << " of " << kKart << " cards relayed during the flood";
+    EXPECT_GT(selDatagram, 0);
+    EXPECT_GT(sel.Satir(), 100000) << "the flood was too slow to fill anything";
+    // The flood used to take some 6 MB a second for good.
+    EXPECT_LT(enCok - basta, 30 * 1024) << "resident memory " << basta << " kB before, up to " << enCok << " kB";
     EXPECT_EQ(kartovel.state(), QProcess::Running);
 }
