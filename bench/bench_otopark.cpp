@@ -717,8 +717,14 @@ int main(int argc, char** argv) {
                 bekleyen += qint64(c.giris.size() + c.cikis.size() + c.tekrar.size());
                 okunan += c.okunan;
             }
-            std::printf("[%6.1f s] %d cars, %lld readings answered 200, %lld waiting for a barrier or a resend\n",
+            std::printf("[%6.1f s] %d cars, %lld readings answered 200, %lld waiting for a barrier or a resend, "
+                        "memory kB:",
                         double(simdi) / 1000, sira, okunan, bekleyen);
+            // Each workstation's resident memory as it goes: growth with the
+            // work shows here, not only between the start and the end.
+            for (int i = 0; i < n; ++i)
+                std::printf(" %lld", static_cast<long long>(e2e::bellekKb(o.istasyonlar[size_t(i)].program->program.processId())));
+            std::printf("\n");
             std::fflush(stdout);
         }
         if (simdi >= bitis) {
