@@ -113,6 +113,19 @@ bool TPtsKenar::aciklamaYaz(const QString& Ad, const TPtsKenarKaydi& k) const {
 QString TPtsKenar::GunluguAyir(const QString& Gunluk, TPtsKenarKaydi Kayit) {
     if (FKlasor.isEmpty() || !QDir().mkpath(FKlasor))
         return {};
+    // What the record does not say, the journal file does (a reading
+    // handed over before it was dated has its time of arrival there).
+    if (!Kayit.Zaman.isValid() || Kayit.Resim.isEmpty()) {
+        TClientPacket p;
+        if (GunlukOku(Gunluk, p)) {
+            if (!Kayit.Zaman.isValid())
+                Kayit.Zaman = p.Zaman;
+            if (Kayit.Resim.isEmpty())
+                Kayit.Resim = p.ResimDosyasi;
+        }
+        if (!Kayit.Zaman.isValid())
+            Kayit.Zaman = sys::Clock::currentDateTime();
+    }
     // The journal file keeps its own name: the reading's time and number.
     QString ad = QFileInfo(Gunluk).completeBaseName();
     if (QFile::exists(yol(ad, ".pts")) || QFile::exists(yol(ad, ".txt")))

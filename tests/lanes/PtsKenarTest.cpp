@@ -139,8 +139,7 @@ TEST_F(PtsKenarTest, AJournalFileIsMovedInAndAnOldRecordStaysReadable) {
     TPtsKenarKaydi k;
     k.Plaka = p.Plate;
     k.Serit = 2;
-    k.Zaman = t;
-    k.Resim = p.ResimDosyasi;
+    // time and picture not given: the journal file's
     k.Neden = QStringLiteral("Okuma işlenemedi");
     const QString ad = Depo.GunluguAyir(yol, k);
     EXPECT_EQ(ad, QStringLiteral("20240517113000000_0000000042"));
@@ -166,6 +165,7 @@ TEST_F(PtsKenarTest, AJournalFileIsMovedInAndAnOldRecordStaysReadable) {
     EXPECT_EQ(l[0].Serit, 2);
     EXPECT_EQ(l[0].Resim, e.ResimDosyasi);
     EXPECT_EQ(l[1].Plaka, "34 GUN 1");
+    EXPECT_EQ(l[1].Zaman, t);
     EXPECT_EQ(l[1].Resim, p.ResimDosyasi);
     EXPECT_EQ(l[1].Serit, 2);
 }
