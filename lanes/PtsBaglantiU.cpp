@@ -1,4 +1,5 @@
 #include "lanes/PtsBaglantiU.h"
+#include "lanes/PtsKenarU.h"
 
 #include "data/Genel.h"
 #include "data/MvStorage.h"
@@ -440,9 +441,7 @@ QString TPtsBaglanti::GunlukKlasoru(const QString& TempKlasoru) {
     return TempKlasoru.isEmpty() ? QString() : QDir(TempKlasoru).filePath(QStringLiteral("PtsOkuma"));
 }
 
-QString TPtsBaglanti::KenarKlasoru(const QString& TempKlasoru) {
-    return TempKlasoru.isEmpty() ? QString() : QDir(TempKlasoru).filePath(QStringLiteral("PtsKenarda"));
-}
+QString TPtsBaglanti::KenarKlasoru(const QString& TempKlasoru) { return TPtsKenar::KlasorAdi(TempKlasoru); }
 
 namespace {
 
@@ -465,43 +464,9 @@ bool seritBul(const TPtsAyarlari& a, int Kamera, TBekleyenPaket& b) {
 }
 
 // The journal file of one accepted reading: what the engine needs to
-// carry it out after a restart.
-constexpr quint32 kGunlukImza = 0x50545331;  // "PTS1"
-
-bool gunlukYaz(const QString& Yol, const TClientPacket& p) {
-    QSaveFile f(Yol);
-    // It holds the photograph: the user's alone.
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    QDataStream d(&f);
-    d.setVersion(QDataStream::Qt_6_0);
-    d << kGunlukImza << quint8(p.Kind) << quint8(p.CameraId) << quint8(p.Extra) << p.Plate;
-    for (quint8 r : p.Raw)
-        d << r;
-    d << p.Jpeg << p.ResimDosyasi << p.Zaman;
-    return d.status() == QDataStream::Ok && f.commit();
-}
-
-bool gunlukOku(const QString& Yol, TClientPacket& p) {
-    QFile f(Yol);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QDataStream d(&f);
-    d.setVersion(QDataStream::Qt_6_0);
-    quint32 Imza = 0;
-    d >> Imza;
-    if (Imza != kGunlukImza)
-        return false;
-    d >> p.Kind >> p.CameraId >> p.Extra >> p.Plate;
-    for (quint8& r : p.Raw)
-        d >> r;
-    d >> p.Jpeg >> p.ResimDosyasi >> p.Zaman;
-    if (d.status() != QDataStream::Ok)
-        return false;
-    if (!p.Jpeg.isEmpty())
-        p.Image.loadFromData(p.Jpeg, "JPG");
-    return true;
-}
+// carry it out after a restart (the same file a reading set aside keeps).
+bool gunlukYaz(const QString& Yol, const TClientPacket& p) { return TPtsKenar::GunlukYaz(Yol, p); }
+bool gunlukOku(const QString& Yol, TClientPacket& p) { return TPtsKenar::GunlukOku(Yol, p); }
 
 }  // namespace
 
@@ -605,9 +570,12 @@ void TPtsBaglanti::gunlukYukle() {
     FGunlukSira = EnBuyuk;
 }
 
-void TPtsBaglanti::KenaraAyir(const QString& Neden) {
-    if (FIsleniyor)
-        FKenaraNeden = Neden.isEmpty() ? QStringLiteral("?") : Neden;
+void TPtsBaglanti::KenaraAyir(const QString& Neden, int Kod, const QString& Ayrinti) {
+    if (!FIsleniyor)
+        return;
+    FKenaraNeden = Neden.isEmpty() ? QStringLiteral("?") : Neden;
+    FKenaraKod = Kod;
+    FKenaraAyrinti = Ayrinti;
 }
 
 void TPtsBaglanti::Devam() {
@@ -670,18 +638,16 @@ void TPtsBaglanti::bosalt() {
             continue;
         }
         // Accepted means kept: a reading that could not be carried out
-        // leaves the queue (the lane goes on) but not the disk.
-        const QString Kenar = KenarKlasoru(ayarlar().TempKlasoru);
-        QDir().mkpath(Kenar);
-        const QString Hedef = QDir(Kenar).filePath(QFileInfo(Alinan.Gunluk).fileName());
-        QFile::remove(Hedef);
-        if (!QFile::rename(Alinan.Gunluk, Hedef)) {
-            qWarning().noquote() << "Plate reading set aside but its journal file" << Alinan.Gunluk
-                                 << "could not be moved to" << Kenar << "; it stays in the journal";
-            continue;
-        }
-        QFile Neden(Hedef.left(Hedef.size() - 4) + QStringLiteral(".txt"));
-        if (Neden.open(QIODevice::WriteOnly))
-            Neden.write(Alinan.Paket.Plate.toUtf8() + " : " + FKenaraNeden.toUtf8() + "\n");
+        // leaves the queue (the lane goes on) but not the disk; the operator
+        // finds it among the readings set aside.
+        TPtsKenarKaydi Kayit;
+        Kayit.Plaka = Alinan.Paket.Plate;
+        Kayit.Serit = Alinan.Mesaj == WM_PTSCIKIS ? 0 : int(Alinan.WParam);
+        Kayit.Zaman = Alinan.Paket.Zaman;
+        Kayit.Resim = Alinan.Paket.ResimDosyasi;
+        Kayit.Kod = FKenaraKod;
+        Kayit.Neden = FKenaraNeden;
+        Kayit.Ayrinti = FKenaraAyrinti;
+        TPtsKenar(ayarlar().TempKlasoru).GunluguAyir(Alinan.Gunluk, Kayit);
     }
 }

@@ -174,10 +174,11 @@ public:
     void Devam();
     // Called by the handler of the reading being carried out when it could
     // not be carried out for a reason other than a lost database: the lane
-    // goes on with the next reading, and this one is kept, with Neden, in
-    // the set-aside folder of the journal (KenarKlasoru) instead of being
+    // goes on with the next reading, and this one is kept, with Neden (the
+    // operator's text), Kod (TPtsKenarNedeni) and the fault's own text, among
+    // the readings set aside (TPtsKenar, in KenarKlasoru) instead of being
     // removed.
-    void KenaraAyir(const QString& Neden);
+    void KenaraAyir(const QString& Neden, int Kod = 1, const QString& Ayrinti = QString());
 
     // A plate as a device sent it, cleaned like a typed one: control
     // characters (NUL included) removed, blanks trimmed; empty: no plate
@@ -235,6 +236,8 @@ private:
     bool FBosaltiliyor = false;
     bool FIsleniyor = false;  // a reading is being handed to the window
     QString FKenaraNeden;     // why the reading being handed over was set aside
+    int FKenaraKod = 1;       // and its TPtsKenarNedeni
+    QString FKenaraAyrinti;   // and the fault's own text
     bool FGunlukYuklendi = false;
 
     // The worker thread of every connection and the context object that

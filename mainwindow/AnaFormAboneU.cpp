@@ -303,6 +303,8 @@ void TAnaF::WMBildirimKomutu() {
         komutCalistir(form, QStringLiteral("IQGrapFiltrele"));
         form->show();
         form->raise();
+    } else if (komut.contains(QLatin1String("PTSKENARDAKILER"))) {
+        PtsKenardakileriAc();
     } else if (komut.contains(QLatin1String("ABONEBILGISI"))) {
         bool sayi = false;
         const double anahtar = komut.mid(komut.indexOf(kBilgiKomutu) + kBilgiKomutu.size()).toDouble(&sayi);

@@ -217,3 +217,44 @@ THataTepkisi HataTepkisiBul(const std::exception& e, const THataBaglami& b) {
         return veritabaniHatasi(*d, b);
     return metinHatasi(e, b);
 }
+
+TOkumaHatasi OkumaHatasiBul(const std::exception& e) {
+    TOkumaHatasi h;
+    h.Ayrinti = HataMesaji(e);
+    const auto* d = dynamic_cast<const db::DbError*>(&e);
+    if (!d) {
+        // The program's own errors speak Turkish already.
+        h.Neden = h.Ayrinti;
+        return h;
+    }
+    if (herhangiKod(*d, {isc_lock_conflict, isc_deadlock, isc_update_conflict})) {
+        h.Kod = 2;
+        h.Neden = kilitCakismasi().Mesaj;
+        return h;
+    }
+    if (d->hasCode(isc_except)) {
+        // An exception of the site's own: its name and its text are the
+        // site's words ("exception N", the name, the text, where it was
+        // raised).
+        const QStringList satirlar = d->message().split(QLatin1Char('\n'));
+        const QString ad = satirlar.value(1).trimmed();
+        QStringList metin;
+        for (int i = 2; i < satirlar.size(); ++i)
+            if (!satirlar[i].startsWith(QLatin1String("At ")))
+                metin << satirlar[i].trimmed();
+        h.Neden = QStringLiteral("Veritabanı okumayı kabul etmedi: ") +
+                  (metin.isEmpty() ? ad : metin.join(QLatin1Char(' ')) + QStringLiteral(" (") + ad + QLatin1Char(')'));
+        return h;
+    }
+    if (herhangiKod(*d, {isc_unique_key_violation, isc_no_dup}))
+        h.Neden = QStringLiteral("Bu kayıt veritabanında zaten var.");
+    else if (herhangiKod(*d, {isc_not_valid, isc_check_constraint, isc_foreign_key}))
+        h.Neden = QStringLiteral("Veritabanı okumanın bir değerini kabul etmedi.");
+    else if (herhangiKod(*d, {isc_arith_except, isc_string_truncation}))
+        h.Neden = QStringLiteral("Okumanın bir değeri veritabanı alanına sığmadı.");
+    else if (d->hasCode(isc_no_priv))
+        h.Neden = QStringLiteral("Veritabanında bu işlem için yetki yok.");
+    else
+        h.Neden = QStringLiteral("Veritabanı hatası (Firebird hata kodu %1): okuma işlenemedi.").arg(d->gdsCode());
+    return h;
+}

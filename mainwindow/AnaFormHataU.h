@@ -41,3 +41,13 @@ bool BaglantiKoptuHatasi(const std::exception& e);
 // The host part of a database name ("host:path", "host/port:path"); empty
 // for a local path.
 QString SunucuAdiBul(const QString& veritabani);
+
+// Why a plate reading could not be carried out, as the operator reads it
+// among the readings set aside: a database error by its Firebird error
+// code, never the engine's own text (that goes to Ayrinti, for the log).
+struct TOkumaHatasi {
+    int Kod = 1;      // TPtsKenarNedeni: 1 a fault, 2 a row locked by another user
+    QString Neden;    // Turkish
+    QString Ayrinti;  // the error's own text
+};
+TOkumaHatasi OkumaHatasiBul(const std::exception& e);

@@ -51,6 +51,7 @@
 #include <QSysInfo>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -127,8 +128,9 @@ public:
         const bool kutu = f_.AyarSayi(QStringLiteral("PTSTIP")) == 1;
         return f_.AyarSayi(kutu ? QStringLiteral("PTSGIRISKAMERA2ID") : QStringLiteral("PTSGIRIS2BARIYERID")) > 0;
     }
-    void PtsBildirimi(const QString& Metin) override {
-        f_.MvNotify1->Notify(QStringLiteral("MORDAVEN Vandrel"), Metin, QString(), 10000);
+    void PtsBildirimi(const QString& Metin) override { f_.PtsKenarBildir(Metin); }
+    void PtsGirisKenaraAyrildi(double Kod, const QString& Plaka, const QString& Neden) override {
+        f_.ptsGirisKenaraAyrildi(Kod, Plaka, Neden);
     }
 
 private:
@@ -240,7 +242,28 @@ void TAnaF::PtsPanelleriniOlustur() {
     PanelPtsUcretAl->hide();
     GridPtsCikis = liste({QStringLiteral("Plaka"), QStringLiteral("Zaman")}, panCIKIS, QStringLiteral("GridPtsCikis"));
     auto* bekleyen = new QLabel(QStringLiteral("Çıkışta bekleyenler"), panCIKIS);
-    c->addWidget(cbaslik, 0, 0);
+    // The readings set aside are a click away from both panels: a button
+    // beside the exit panel's title (no taller than the title) and the
+    // panels' context menu.
+    auto* kenardaDugme = new QToolButton(panCIKIS);
+    kenardaDugme->setObjectName(QStringLiteral("ButtonPtsKenarda"));
+    kenardaDugme->setText(QStringLiteral("Kenara Ayrılanlar"));
+    kenardaDugme->setAutoRaise(true);
+    kenardaDugme->setMaximumHeight(cbaslik->sizeHint().height());
+    ButtonPtsKenarda = kenardaDugme;
+    auto* kenarda = new QAction(QStringLiteral("Kenara Ayrılan Okumalar"), this);
+    kenarda->setObjectName(QStringLiteral("PtsKenardakiler"));
+    connect(kenarda, &QAction::triggered, this, [this] { ui::runGuarded([this] { PtsKenardakileriAc(); }); });
+    connect(kenardaDugme, &QToolButton::clicked, kenarda, &QAction::trigger);
+    for (QWidget* panel : {static_cast<QWidget*>(PanGIRIS), static_cast<QWidget*>(panCIKIS)}) {
+        panel->addAction(kenarda);
+        panel->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+    auto* cbaslikSatiri = new QHBoxLayout;
+    cbaslikSatiri->setContentsMargins(0, 0, 0, 0);
+    cbaslikSatiri->addWidget(cbaslik, 1);
+    cbaslikSatiri->addWidget(ButtonPtsKenarda);
+    c->addLayout(cbaslikSatiri, 0, 0);
     c->addWidget(ImagePtsCikis, 1, 0);
     c->addWidget(EditPlakaPtsCikis, 2, 0);
     c->addWidget(LabelPtsUyari, 3, 0);
@@ -569,18 +592,60 @@ bool TAnaF::ptsVeritabaniKaybi(const std::exception& E) const {
     return BaglantiKoptuHatasi(E) || vtKoptu_ || !D_Genel || !D_Genel->Vandrel_DB.connected();
 }
 
-void TAnaF::ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bool Bagli) {
-    const QString neden = HataMesaji(E);
+void TAnaF::ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bool Bagli, const TClientPacket& Okuma,
+                               int Serit) {
+    // The operator reads why in Turkish; the error's own text goes to the log.
+    const TOkumaHatasi h = OkumaHatasiBul(E);
+    const QString neden = h.Neden;
     const QString plaka = Plaka.trimmed().isEmpty() ? QString::fromLatin1(PtsOkunamadi) : Plaka.trimmed();
-    qWarning().noquote() << "Plate reading" << plaka << "could not be carried out and was set aside:" << neden;
+    qWarning().noquote() << "Plate reading" << plaka << "could not be carried out and was set aside:" << h.Ayrinti;
     if (EssException)
-        EssException->HataYaz(std::runtime_error(
-            (QStringLiteral("Plaka okuması işlenemedi, kenara ayrıldı: ") + plaka + QStringLiteral(" : ") + neden)
-                .toStdString()));
-    if (Bagli && PtsBaglanti)
-        PtsBaglanti->KenaraAyir(neden);
-    if (ptsArayuzu_)
-        ptsArayuzu_->PtsBildirimi(plaka + QStringLiteral(" : Okuma işlenemedi, kenara ayrıldı. ") + neden);
+        EssException->HataYaz(std::runtime_error((QStringLiteral("Plaka okuması işlenemedi, kenara ayrıldı: ") + plaka +
+                                                  QStringLiteral(" : ") + neden + QStringLiteral(" : ") + h.Ayrinti)
+                                                     .toStdString()));
+    const QString bildirim = plaka + QStringLiteral(" : Okuma işlenemedi, kenara ayrıldı. ") + neden;
+    if (Bagli && PtsBaglanti) {
+        // The link moves the journal file of the reading it is handing over.
+        PtsBaglanti->KenaraAyir(neden, h.Kod, h.Ayrinti);
+        PtsKenarBildir(bildirim);
+        return;
+    }
+    // No journal file holds it any more (taken from the exit queue): it is
+    // written into the store.
+    TPtsKenarKaydi k;
+    k.Plaka = plaka;
+    k.Serit = Serit;
+    k.Zaman = Okuma.Zaman;
+    k.Kod = h.Kod;
+    k.Neden = neden;
+    k.Ayrinti = h.Ayrinti;
+    TClientPacket p = Okuma;
+    if (p.Plate.isEmpty() && plaka != QLatin1String(PtsOkunamadi))
+        p.Plate = plaka;
+    if (PtsKenarDeposu().Ekle(p, k).isEmpty())
+        qWarning().noquote() << "The set-aside reading of" << plaka << "could not be kept";
+    PtsKenarBildir(bildirim);
+}
+
+void TAnaF::ptsGirisKenaraAyrildi(double Kod, const QString& Plaka, const QString& Neden) {
+    // The pending row says why it waits; the list of readings set aside
+    // shows it too, with its lane and time.
+    TPtsKenarKaydi k;
+    k.Plaka = Plaka;
+    k.Serit = TAracIslem::HareketAlani(Kod, QStringLiteral("BARIYERNO")).toInt();
+    if (k.Serit != 2)
+        k.Serit = 1;
+    const QDate tarih = TAracIslem::HareketAlani(Kod, QStringLiteral("GIRISTARIHI")).toDate();
+    const QTime saat = TAracIslem::HareketAlani(Kod, QStringLiteral("GIRISSAATI")).toTime();
+    k.Zaman = tarih.isValid() ? QDateTime(tarih, saat) : sys::Clock::currentDateTime();
+    k.Kod = PtsKenarTekrarGiris;
+    k.Neden = Neden;
+    k.Hareket = Kod;
+    TClientPacket p;
+    p.Kind = 1;
+    p.Plate = Plaka;
+    p.Zaman = k.Zaman;
+    PtsKenaraKaydet(k, p);
 }
 
 void TAnaF::WMPtsGiris(int Serit, const TClientPacket& Paket) {
@@ -796,7 +861,12 @@ void TAnaF::WMPtsCikis(int WParam, const TClientPacket& Paket) {
             }
             // Any other fault sets this exit aside: it leaves the screen
             // and the lane goes on with the next one.
-            ptsOkumaKenaraAyir(plaka, e, !kuyruktan);
+            TClientPacket okuma;
+            okuma.Kind = 1;
+            okuma.Plate = plaka == QLatin1String(PtsOkunamadi) ? QString() : plaka;
+            okuma.Jpeg = jpeg;
+            okuma.Zaman = zaman;
+            ptsOkumaKenaraAyir(plaka, e, !kuyruktan, okuma, 0);
             if (EditPlakaPtsCikis->text() == plaka)
                 PtsCikisTemizle();
         }
@@ -839,7 +909,7 @@ void TAnaF::PtsCikisIslem(const QString& Plaka) {
         // The car is gone: the operator is told, and the lane goes on with
         // the next exit.
         qInfo().noquote() << "Repeated exit reading of" << Plaka << "set aside: the car has just left";
-        ptsArayuzu_->PtsBildirimi(Plaka + QStringLiteral(" : ") + kYeniCikti);
+        ptsTekrarCikisKaydet(Plaka);
         PtsCikisTemizle();
         return;
     case TPtsCikisSonucu::Okunamadi:
@@ -879,6 +949,22 @@ void TAnaF::PtsCikisIslem(const QString& Plaka) {
     default:
         break;
     }
+}
+
+void TAnaF::ptsTekrarCikisKaydet(const QString& Plaka) {
+    // Kept among the readings set aside, with the exit's picture and time.
+    TPtsKenarKaydi k;
+    k.Plaka = Plaka;
+    k.Serit = 0;
+    k.Zaman = PtsCikisZamani.isValid() ? PtsCikisZamani : sys::Clock::currentDateTime();
+    k.Kod = PtsKenarTekrarCikis;
+    k.Neden = kYeniCikti;
+    TClientPacket p;
+    p.Kind = 1;
+    p.Plate = Plaka == QLatin1String(PtsOkunamadi) ? QString() : Plaka;
+    p.Jpeg = PtsCikisResmi;
+    p.Zaman = k.Zaman;
+    PtsKenaraKaydet(k, p);
 }
 
 void TAnaF::PtsCikisTemizle() {
@@ -968,7 +1054,7 @@ void TAnaF::Button5Click() {
     const QString plaka = EditPlakaPtsCikis->text();
     AracIslemi([this, plaka] {
         if (!PtsIslem->IptalCikis(plaka, PtsCikisResmi))
-            ptsArayuzu_->PtsBildirimi(plaka + QStringLiteral(" : ") + kYeniCikti);
+            ptsTekrarCikisKaydet(plaka);
         PtsCikisTemizle();
     });
 }

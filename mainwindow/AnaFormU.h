@@ -10,6 +10,7 @@
 #include "mainwindow/AnaFormKancaU.h"
 #include "records/KayitPenceresiU.h"
 #include "vehicleflow/AracIslemU.h"
+#include "lanes/PtsKenarU.h"
 #include "platform/devices/SeriPort.h"
 
 #include <QDateTime>
@@ -59,6 +60,7 @@ class TBariyerRoleleri;
 class TPtsBaglanti;
 class TPtsIslem;
 class TPtsArayuzu;
+class TF_PtsKenardaF;
 class TPlakaResim;
 class QTableWidget;
 class QCheckBox;
@@ -570,6 +572,7 @@ public:
     QAbstractButton* ButtonPtsDirektCikis = nullptr;
     QAbstractButton* ButtonPtsCikisYap = nullptr;
     QTableWidget* GridPtsCikis = nullptr;    // "Çıkışta bekleyenler"
+    QAbstractButton* ButtonPtsKenarda = nullptr;  // "Kenara Ayrılanlar"
     QTimer* CikisTemizleTimer = nullptr;
     QTimer* TimerPtsResimTemizle = nullptr;  // sweeps old reading pictures
     QAction* PtsKontrol = nullptr;
@@ -601,6 +604,24 @@ public:
     // The debug panel's "Gir" and "Çık": a drawn picture handed over as a
     // reading of the entry or exit camera.
     void PtsTestOkumasi(bool Giris, const QString& Plaka);
+    // --- Readings set aside (AnaFormKenarU.cpp) ---
+    // The store of the plate readings set aside, in the TEMP folder.
+    TPtsKenar PtsKenarDeposu() const;
+    // Keeps a reading set aside that no journal file of the link holds any
+    // more (an exit from the exit queue, a repeated reading) and tells the
+    // operator.
+    void PtsKenaraKaydet(TPtsKenarKaydi Kayit, const TClientPacket& Okuma);
+    // The notice of a reading set aside. The first one shows its text;
+    // those that follow while it is on screen share that one pop-up, which
+    // counts them. A click opens the list.
+    void PtsKenarBildir(const QString& Metin);
+    // "Kenara Ayrılan Okumalar" (panels' button and context menu, the
+    // notice, the menu): opened once, brought to the front after that.
+    void PtsKenardakileriAc();
+    QPointer<TF_PtsKenardaF> PtsKenardaF;
+    // Hands a reading set aside back to its lane as a new reading of that
+    // lane; false, with a message, when the lane cannot take it now.
+    bool PtsKenardanYenidenIsle(const TPtsKenarKaydi& Kayit, const TClientPacket& Okuma);
     // --- Subscriber cards and notifications ---
     // The notifications of the window: subscriber warnings and card messages.
     TMvNotify* MvNotify1 = nullptr;
@@ -713,7 +734,15 @@ private:
     // A reading that could not be carried out for another reason: it is
     // written to the error log, the operator is told by a notification,
     // the link keeps it in its set-aside folder, and the lane goes on.
-    void ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bool Bagli);
+    // Bagli: the reading is the one the link is handing over (its journal
+    // file is moved); otherwise Okuma, of lane Serit, is written to the
+    // store.
+    void ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bool Bagli,
+                            const TClientPacket& Okuma = TClientPacket{}, int Serit = -1);
+    // A pending entry set aside (its plate is inside already).
+    void ptsGirisKenaraAyrildi(double Kod, const QString& Plaka, const QString& Neden);
+    // A repeated exit reading of the exit on screen, set aside.
+    void ptsTekrarCikisKaydet(const QString& Plaka);
     // Keeps the plate of the exit on screen in the station settings: at
     // once for a shown exit, on the next turn of the event loop for a
     // cleared one (a next exit shown meanwhile makes that write needless).
@@ -752,6 +781,7 @@ private:
 
     QDateTime PtsCikisZamani;     // when the exit on screen was read; invalid: typed
     bool ptsCikisTamam_ = false;  // the exit on screen was completed at once
+    int ptsKenarBildirimSayisi_ = 0;  // notices the set-aside pop-up on screen counts
     bool vtKoptu_ = false;        // the main database is lost (see veritabaniKoptu)
     QString vtOncekiDurum_;       // the status panel's text before the loss
     int vtDenemeMs_ = 0;          // the pause before the next connection try

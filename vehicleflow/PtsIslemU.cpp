@@ -155,7 +155,7 @@ void TPtsIslem::kenaraAyir(double Kod, const QString& Plaka, const QString& Nede
     // Only a row still pending: one that went in meanwhile stays as it is.
     satirYaz(Kod, {{QStringLiteral("PTS_DURUM"), TD_Genel::PtsKenarda}, {QStringLiteral("ACIKLA"), Neden}}, true);
     pts_.PtsGirisListesiYenile();
-    pts_.PtsBildirimi(Plaka + QStringLiteral(" : ") + Neden);
+    pts_.PtsGirisKenaraAyrildi(Kod, Plaka, Neden);
 }
 
 double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double SeciliUcret) {

@@ -42,6 +42,12 @@ public:
     // A short notification for the operator that holds nothing up (a
     // pending entry set aside).
     virtual void PtsBildirimi(const QString& Metin) = 0;
+    // A pending entry Kod set aside (PTS_DURUM 4) for Neden: the operator
+    // is told.
+    virtual void PtsGirisKenaraAyrildi(double Kod, const QString& Plaka, const QString& Neden) {
+        Q_UNUSED(Kod);
+        PtsBildirimi(Plaka + QStringLiteral(" : ") + Neden);
+    }
 };
 
 // The outcome of the exit processing of one plate.

@@ -677,8 +677,9 @@ TEST_F(PtsIslemTest, UnknownAndUnreadExitsAreCancelledOnlyOnTheOperatorsWord) {
 
 // The camera reads a leaving car twice, the box sends the reading again
 // after a time-out: while its exit is fresh such a reading is set aside
-// with a notification (no movement, no barrier) and the next car goes on.
-// Long after, a reading of it is an unknown car again, for the operator.
+// (kept for the operator, no movement, no barrier) with one notification
+// that counts the repeats, and the next car goes on. Long after, a reading
+// of it is an unknown car again, for the operator.
 TEST_F(PtsIslemTest, ARepeatedExitReadingOfACarThatHasJustLeftIsSetAsideAndTheNextCarGoesOn) {
     tarife(7, QStringLiteral("Bedava"), {{"BITIS1", 24.0}, {"UCRET1", 0.0}});
     saatiKur(an(2024, 5, 17, 12, 0));
@@ -692,13 +693,21 @@ TEST_F(PtsIslemTest, ARepeatedExitReadingOfACarThatHasJustLeftIsSetAsideAndTheNe
         const char* ad;
         int saniyeSonra;
     };
+    int tekrarSayisi = 0;
     for (const Tekrar& t : {Tekrar{"read twice while it is on screen", 0}, Tekrar{"sent again after a time-out", 20},
                             Tekrar{"at the edge of the repeat window", PtsTekrarCikisSaniye}}) {
         SCOPED_TRACE(t.ad);
         saatiKur(an(2024, 5, 17, 12, 0).addSecs(t.saniyeSonra));
-        const int bildirimOnce = int(bildirimler().count(tekrar));
+        const int kenardaOnce = f->PtsKenarDeposu().Sayi();
         okuma(2, QStringLiteral("34 TEK 1"));
-        EXPECT_EQ(bildirimler().count(tekrar), bildirimOnce + 1) << bildirimler().join(" / ").toStdString();
+        ++tekrarSayisi;
+        EXPECT_EQ(f->PtsKenarDeposu().Sayi(), kenardaOnce + 1);
+        // The first repeat is told as it is; the next ones are counted in
+        // the same notification.
+        const QString bildirim = tekrarSayisi == 1 ? tekrar
+                                                   : QStringLiteral("%1 okuma kenara ayrıldı.\r\nListeyi açmak için tıklayın.")
+                                                         .arg(tekrarSayisi);
+        EXPECT_EQ(bildirimler(), QStringList{bildirim}) << bildirimler().join(" / ").toStdString();
         EXPECT_EQ(f->EditPlakaPtsCikis->text(), "");
         EXPECT_TRUE(f->PanelPtsUcretAl->isHidden());
         EXPECT_EQ(komutlar().size(), 1);
