@@ -63,6 +63,8 @@ const QString kKayitYok = QStringLiteral("Bu aracın giriş kaydı bulunamadı."
 const QString kHesaplanamadi = QStringLiteral("Ücret hesaplanamadı: aracın tarifesi bulunamadı.");
 const QString kIptalSoru = QStringLiteral("Bu işlemi iptal etmek istiyor musunuz ?");
 const QString kYeniCikti = QStringLiteral("Bu araç az önce çıkış yaptı. Tekrarlanan okuma kenara ayrıldı.");
+const QString kKayitTutuluyor =
+    QStringLiteral("İşlem yapmaya çalıştığınız kayıt başka bir kullanıcı tarafından düzenlenmektedir");
 // How long an exit let out at once stays on screen when no exit waits.
 constexpr int kCikisGosterimMs = 3000;
 // How soon the automatic confirmation looks again when a box, another
@@ -384,6 +386,7 @@ void TAnaF::PtsPanelleriniOlustur() {
         };
         p.Goster = [this] { PtsGirisGoster(); };
         p.OtomatikGirisTimerAyar = [this] { PtsOtomatikGirisTimerAyar(); };
+        p.Kenarda = [this](int k) { return ptsGirisKenarda_.count(k) > 0; };
     }
 }
 
@@ -570,7 +573,8 @@ bool TAnaF::ptsVeritabaniKaybi(const std::exception& E) const {
 }
 
 void TAnaF::ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bool Bagli) {
-    const QString neden = HataMesaji(E);
+    // A row held past the wait is told in the program's own words.
+    const QString neden = TPtsIslem::KilitHatasi(E) ? kKayitTutuluyor : HataMesaji(E);
     const QString plaka = Plaka.trimmed().isEmpty() ? QString::fromLatin1(PtsOkunamadi) : Plaka.trimmed();
     qWarning().noquote() << "Plate reading" << plaka << "could not be carried out and was set aside:" << neden;
     if (EssException)
@@ -627,9 +631,46 @@ void TAnaF::PtsGirisOnaylaExecute(bool Otomatik) {
     const int kod = FPtsGirisKodu;
     const QString plaka = EditPlakaPtsGiris->text();
     AracIslemi([this, kod, plaka, Otomatik] {
-        if (PtsIslem->GirisOnayla(kod, plaka, SeciliUcretKodu(), Otomatik))
-            ptsGirisRenkleri(false);
+        try {
+            if (PtsIslem->GirisOnayla(kod, plaka, SeciliUcretKodu(), Otomatik))
+                ptsGirisRenkleri(false);
+        } catch (const ui::SilentAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            // The operator who pressed F5 is told in a box; the unattended
+            // confirmation sets the entry aside and goes on with the next
+            // car. Without its database the entry waits for it.
+            if (!Otomatik || ptsVeritabaniKaybi(e))
+                throw;
+            ptsGirisKenaraAyir(kod, plaka, e);
+        }
     });
+}
+
+void TAnaF::ptsGirisKenaraAyir(int Kod, const QString& Plaka, const std::exception& E) {
+    ptsOkumaKenaraAyir(Plaka, E, false);
+    const QString metin = TPtsIslem::KilitHatasi(E) ? kKayitTutuluyor : HataMesaji(E);
+    bool yazildi = false;
+    try {
+        yazildi = PtsIslem->KenaraAyirmayiDene(Kod, metin);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Pending entry" << Kod << "not marked as set aside:" << HataMesaji(e);
+    }
+    if (!yazildi)
+        ptsGirisKenarda_[Kod] = metin;
+    ptsArayuzu_->PtsGirisListesiYenile();
+}
+
+void TAnaF::ptsGirisKenardakileriYaz() {
+    for (auto it = ptsGirisKenarda_.begin(); it != ptsGirisKenarda_.end();) {
+        bool yazildi = false;
+        try {
+            yazildi = PtsIslem->KenaraAyirmayiDene(it->first, it->second);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Pending entry" << it->first << "not marked as set aside:" << HataMesaji(e);
+        }
+        it = yazildi ? ptsGirisKenarda_.erase(it) : std::next(it);
+    }
 }
 
 void TAnaF::EditPlakaPtsGirisKeyPress() {
@@ -648,8 +689,13 @@ void TAnaF::PtsGirisDuzenleExecute() {
     ptsGirisListesiTazele();
     if (!D_Genel->PtsGiris_Q.active() || D_Genel->PtsGiris_Q.isEmpty())
         return;
-    if (Formlar.PtsAracAraAc)
-        Formlar.PtsAracAraAc(FPtsGirisKodu);
+    if (!Formlar.PtsAracAraAc)
+        return;
+    // The automatic confirmation leaves the entry alone while the operator
+    // has it open.
+    ptsGirisDuzenleniyor_ = true;
+    const auto bitti = qScopeGuard([this] { ptsGirisDuzenleniyor_ = false; });
+    Formlar.PtsAracAraAc(FPtsGirisKodu);
 }
 
 void TAnaF::PtsKontrolExecute() {
@@ -708,6 +754,7 @@ void TAnaF::ptsGirisListesiTazele() {
             bekleyen.insert(q.fieldValue(r, alan).toInt());
     }
     std::erase_if(ptsGirisOkunma_, [&](const auto& k) { return !bekleyen.count(k.first); });
+    std::erase_if(ptsGirisKenarda_, [&](const auto& k) { return !bekleyen.count(k.first); });
     // Another entry on screen: the next tick is its own.
     if (FPtsGirisKodu != onceki || !TimerOtomatikGiris->isActive())
         ptsOtomatikGirisPlanla(false);
@@ -720,13 +767,17 @@ void TAnaF::TimerOtomatikGirisTimer() {
         return;
     bool tutuldu = true;
     auto yenidenBaslat = qScopeGuard([this, &tutuldu] { ptsOtomatikGirisPlanla(tutuldu); });
-    // Never while another window, a box or another entry or exit is open,
-    // nor while the operator corrects the plate.
-    if (FPtsGirisKodu <= 0 || QApplication::activeModalWidget() || AracIslemiSuruyor() || ptsGirisDuzeltiliyor_ ||
-        EditPlakaPtsGiris->text().trimmed().isEmpty())
-        return;
-    // A notification on screen holds nothing up.
-    if (QWidget* etkin = QApplication::activeWindow(); etkin && etkin != this && !dynamic_cast<TNotifyForm*>(etkin))
+    // Entries set aside while their rows were held get their mark once the
+    // rows are free.
+    if (!ptsGirisKenarda_.empty())
+        ptsGirisKenardakileriYaz();
+    // A question or box the operator answers (the typed plate's format,
+    // "İptal Et", an error) holds no lane: the unattended flow goes on
+    // under it. What is guarded is re-entry: never inside another entry or
+    // exit in progress (its own boxes and dialogs included), nor while the
+    // operator corrects the plate or has the entry open.
+    if (FPtsGirisKodu <= 0 || AracIslemiSuruyor() || ptsGirisDuzeltiliyor_ || ptsGirisDuzenleniyor_ ||
+        EditPlakaPtsGiris->text().trimmed().isEmpty() || ptsGirisKenarda_.count(FPtsGirisKodu))
         return;
     if (!PtsIslem->OtomatikOnaylanir(FPtsGirisKodu))
         return;
@@ -949,9 +1000,13 @@ void TAnaF::PtsDirektCikisExecute() {
 void TAnaF::PtsCikisYapExecute() {
     if (PanelPtsCikisIslem->isHidden() || ButtonPtsCikisYap->isHidden())
         return;
+    // Enter in the plate box with the plate of the exit on screen: a plate
+    // the camera read (or the operator corrected in the exit box, whose
+    // Enter priced it) is not asked about as if typed in the plate box.
     EditPlaka->setText(EditPlakaPtsCikis->text());
-    QChar k(13);
-    EditPlakaKeyPress(this, k);
+    TAracIstegi istek = AracIstegi(TAracIstekTuru::Plaka);
+    istek.BicimOnaylandi = true;
+    AracIslem->Islem(istek);
 }
 
 void TAnaF::ButtonPtsUcretAlClick() {
@@ -963,12 +1018,26 @@ void TAnaF::ButtonPtsUcretAlClick() {
 }
 
 void TAnaF::Button5Click() {
+    // The exit the operator is asked about: readings and cards go on while
+    // the question is open, and what was answered for is this one only.
+    const QString plaka = EditPlakaPtsCikis->text();
+    if (plaka.trimmed().isEmpty() || PanelPtsUcretAl->isHidden())
+        return;
     if (EvetHayirSor(kIptalSoru) != IDYES)
         return;
-    const QString plaka = EditPlakaPtsCikis->text();
     AracIslemi([this, plaka] {
-        if (!PtsIslem->IptalCikis(plaka, PtsCikisResmi))
-            ptsArayuzu_->PtsBildirimi(plaka + QStringLiteral(" : ") + kYeniCikti);
+        if (EditPlakaPtsCikis->text() != plaka || PanelPtsUcretAl->isHidden())
+            return;
+        if (PtsIslem->IptalCikis(plaka, PtsCikisResmi)) {
+            PtsCikisTemizle();
+            return;
+        }
+        // Its entry was confirmed meanwhile: the car is inside and is priced.
+        if (TAracIslem::HrkLocate(QStringLiteral("PLAKA"), plaka)) {
+            PtsCikisIslem(plaka);
+            return;
+        }
+        ptsArayuzu_->PtsBildirimi(plaka + QStringLiteral(" : ") + kYeniCikti);
         PtsCikisTemizle();
     });
 }
