@@ -769,8 +769,10 @@ void TAnaF::TimerOtomatikGirisTimer() {
     auto yenidenBaslat = qScopeGuard([this, &tutuldu] { ptsOtomatikGirisPlanla(tutuldu); });
     // Entries set aside while their rows were held get their mark once the
     // rows are free.
-    if (!ptsGirisKenarda_.empty())
+    if (!ptsGirisKenarda_.empty()) {
         ptsGirisKenardakileriYaz();
+        ptsGirisListesiTazele();
+    }
     // A question or box the operator answers (the typed plate's format,
     // "İptal Et", an error) holds no lane: the unattended flow goes on
     // under it. What is guarded is re-entry: never inside another entry or

@@ -357,6 +357,12 @@ bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret
         pts_.PtsGirisListesiYenile();
         return false;
     }
+    // Set aside (here or on another workstation) since the list was read:
+    // it waits for the operator.
+    if (Otomatik && TAracIslem::HareketAlani(Kod, QStringLiteral("PTS_DURUM")).toInt() == TD_Genel::PtsKenarda) {
+        pts_.PtsGirisListesiYenile();
+        return false;
+    }
     const bool okunamadi = Plaka == QLatin1String(PtsOkunamadi);
     if (!okunamadi && TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka)) {
         // The timer sets it aside and goes on with the next car; the
