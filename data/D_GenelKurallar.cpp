@@ -648,15 +648,24 @@ void TD_Genel::PtsGiris_QAfterOpen(Ds& ds) {
     }
     if (p.EditEtkin) p.EditEtkin(true);
     int kod = p.Kodu ? p.Kodu() : 0;
-    // A pending entry that was set aside (its plate is already inside)
-    // makes way for the next one still to confirm.
-    if (kod > 0 && (!ds.locate(QStringLiteral("BLHRKKODU"), kod) ||
-                    ds.fieldByName(QStringLiteral("PTS_DURUM")).asInteger() == TD_Genel::PtsKenarda)) {
+    auto kenarda = [&ds, &p] {
+        return ds.fieldByName(QStringLiteral("PTS_DURUM")).asInteger() == TD_Genel::PtsKenarda ||
+               (p.Kenarda && p.Kenarda(ds.fieldByName(QStringLiteral("BLHRKKODU")).asInteger()));
+    };
+    // A pending entry that was set aside (its plate is already inside, its
+    // row was held) makes way for the next one still to confirm.
+    if (kod > 0 && (!ds.locate(QStringLiteral("BLHRKKODU"), kod) || kenarda())) {
         kod = 0;
         if (p.KoduYaz) p.KoduYaz(0);
     }
     if (kod <= 0) {
         ds.first();
+        if (p.Kenarda) {
+            while (!ds.eof() && kenarda())
+                ds.next();
+            if (ds.eof())
+                ds.first();
+        }
         if (p.Goster) p.Goster();
     }
     ds.fetchAll();
@@ -768,7 +777,9 @@ void TD_Genel::Abone_DsBeforeInsert(Ds&) {
 
 void TD_Genel::Abone_DsAfterInsert(Ds& ds) {
     yaz(ds, "AKTIF", QStringLiteral("1"));
-    yaz(ds, "ABONELIKBITIS", ProgramTarihi);
+    // A new subscription counts from today: a subscription ends on its end
+    // date, so the end date is tomorrow at the earliest.
+    yaz(ds, "ABONELIKBITIS", ProgramTarihi.addDays(1));
     yaz(ds, "PARKGIRISI", 3);
     yaz(ds, "UCR_TURU", 0);
     yaz(ds, "ICYIKAMA", 0);

@@ -75,6 +75,10 @@ struct TPtsGirisPaneli {
     std::function<void(bool Etkin)> EditEtkin;
     std::function<void()> Goster;              // shows the current pending entry
     std::function<void()> OtomatikGirisTimerAyar;
+    // Whether this workstation set the pending entry aside while its row
+    // could not be written (another connection held it): the panel goes on
+    // to the next entry as for a row marked PtsKenarda.
+    std::function<bool(int)> Kenarda;
 };
 
 class TD_Genel {
@@ -91,7 +95,9 @@ public:
     db::Transaction Vandrel_Tr{Vandrel_DB};
     db::Transaction NewKodu_Tr{Vandrel_DB};
     db::Transaction PtsHareket_Tr{Vandrel_DB};
-    db::Transaction PtsCikis_Tr{Vandrel_DB};
+    // The exit row of a plate reading waits a moment for a row another
+    // connection holds, instead of failing at once.
+    db::Transaction PtsCikis_Tr{Vandrel_DB, KilitBekleyen()};
     db::Transaction AboneGiris_Tr{Vandrel_DB};
     db::Transaction PlakaDosya_Tr{PlakaDosya_DB};
     db::Transaction PlakaResimGiris_Tr{PlakaDosya_DB};
@@ -223,6 +229,17 @@ public:
     // PTS_DURUM of a pending entry set aside: its plate was already inside
     // when it came to be confirmed (the reason stands in ACIKLA).
     static constexpr int PtsKenarda = 4;
+    // How long a write of the unattended flow waits for a row another
+    // connection holds (an operator editing it, a write of another
+    // workstation in flight) before it gives up: a lock is over in moments;
+    // one that lasts is a fault of its own.
+    static constexpr int KilitBeklemeSaniye = 3;
+    static db::TransactionParams KilitBekleyen() {
+        db::TransactionParams p;
+        p.wait = true;
+        p.lockTimeout = KilitBeklemeSaniye;
+        return p;
+    }
 
     // Events
     void DataModuleCreate();

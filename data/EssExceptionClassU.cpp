@@ -170,7 +170,13 @@ void EssExceptionClass::kur() {
 }
 
 void EssExceptionClass::HataYakala(const std::exception& Hata) {
-    HataYaz(Hata);
+    bool yaz = true;
+    try {
+        yaz = !YazilsinMi || YazilsinMi(Hata);
+    } catch (...) {
+    }
+    if (yaz)
+        HataYaz(Hata);
     if (oncekiIsleyici_)
         oncekiIsleyici_(Hata);
 }
@@ -192,6 +198,18 @@ void EssExceptionClass::HataYaz(const std::exception& Hata) {
         const QString zaman = sys::Clock::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
         bekleyen_ << QStringLiteral("%1 - Version %2 : %3").arg(zaman, secenekler_.Surum, govde);
         bekleyen_ << BitisIsareti;
+        if (secenekler_.HemenYaz)
+            DosyayaYaz(secenekler_.LogDosyasi);
+    } catch (...) {
+    }
+}
+
+void EssExceptionClass::SatirYaz(const QString& Metin) {
+    if (!aktif_)
+        return;
+    try {
+        const QString zaman = sys::Clock::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        bekleyen_ << QStringLiteral("%1 - Version %2 : %3").arg(zaman, secenekler_.Surum, Metin);
         if (secenekler_.HemenYaz)
             DosyayaYaz(secenekler_.LogDosyasi);
     } catch (...) {

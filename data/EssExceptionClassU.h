@@ -78,6 +78,13 @@ public:
 
     // Called with the pending lines before each block is added.
     std::function<void(QStringList&)> LogOlayi;
+    // Whether an error that reached the handler is written (empty: every
+    // one). An error the program turns into a state of its own (the lost
+    // database) is told once by SatirYaz instead of once per occurrence.
+    std::function<bool(const std::exception&)> YazilsinMi;
+    // Writes one line "<time> - Version <version> : <text>" (only while
+    // active), without a stack and without the end marker. Never throws.
+    void SatirYaz(const QString& Metin);
 
     const TErrRec& Secenekler() const { return secenekler_; }
     const QStringList& BekleyenSatirlar() const { return bekleyen_; }

@@ -134,7 +134,7 @@ THataTepkisi veritabaniHatasi(const db::DbError& e, const THataBaglami& b) {
         return agHatasi(b);
     if (herhangiKod(e, {isc_wrong_ods, isc_badodsver}))
         return eskiVeritabani(m);
-    if (herhangiKod(e, {isc_lock_conflict, isc_deadlock, isc_update_conflict}))
+    if (herhangiKod(e, {isc_lock_conflict, isc_deadlock, isc_update_conflict, isc_lock_timeout}))
         return kilitCakismasi();
     if (e.hasCode(isc_login))
         return hataliGiris(5);

@@ -20,8 +20,11 @@ void TAnaF::PlakaKutusuTemizle() {
 
 void TAnaF::PlakaIleIslemYap(const QString& Plaka) {
     EditPlaka->setText(Plaka);
-    QChar tus(13);
-    EditPlakaKeyPress(EditPlaka, tus);
+    // Enter in the plate box, with a plate read from a stored movement: its
+    // format is not asked about as if it had been typed.
+    TAracIstegi istek = AracIstegi(TAracIstekTuru::Plaka);
+    istek.BicimOnaylandi = true;
+    AracIslem->Islem(istek);
 }
 
 QStringList TAnaF::UcretTuruAdlari() const {

@@ -64,6 +64,8 @@ const QString kKayitYok = QStringLiteral("Bu aracın giriş kaydı bulunamadı."
 const QString kHesaplanamadi = QStringLiteral("Ücret hesaplanamadı: aracın tarifesi bulunamadı.");
 const QString kIptalSoru = QStringLiteral("Bu işlemi iptal etmek istiyor musunuz ?");
 const QString kYeniCikti = QStringLiteral("Bu araç az önce çıkış yaptı. Tekrarlanan okuma kenara ayrıldı.");
+const QString kKayitTutuluyor =
+    QStringLiteral("İşlem yapmaya çalıştığınız kayıt başka bir kullanıcı tarafından düzenlenmektedir");
 // How long an exit let out at once stays on screen when no exit waits.
 constexpr int kCikisGosterimMs = 3000;
 // How soon the automatic confirmation looks again when a box, another
@@ -407,6 +409,7 @@ void TAnaF::PtsPanelleriniOlustur() {
         };
         p.Goster = [this] { PtsGirisGoster(); };
         p.OtomatikGirisTimerAyar = [this] { PtsOtomatikGirisTimerAyar(); };
+        p.Kenarda = [this](int k) { return ptsGirisKenarda_.count(k) > 0; };
     }
 }
 
@@ -596,7 +599,8 @@ void TAnaF::ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bo
                                int Serit) {
     // The operator reads why in Turkish; the error's own text goes to the log.
     const TOkumaHatasi h = OkumaHatasiBul(E);
-    const QString neden = h.Neden;
+    // A row held past the wait is told in the program's own words.
+    const QString neden = TPtsIslem::KilitHatasi(E) ? kKayitTutuluyor : h.Neden;
     const QString plaka = Plaka.trimmed().isEmpty() ? QString::fromLatin1(PtsOkunamadi) : Plaka.trimmed();
     qWarning().noquote() << "Plate reading" << plaka << "could not be carried out and was set aside:" << h.Ayrinti;
     if (EssException)
@@ -627,7 +631,7 @@ void TAnaF::ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bo
     PtsKenarBildir(bildirim);
 }
 
-void TAnaF::ptsGirisKenaraAyrildi(double Kod, const QString& Plaka, const QString& Neden) {
+void TAnaF::ptsGirisKenaraAyrildi(double Kod, const QString& Plaka, const QString& Neden, int NedenKodu) {
     // The pending row says why it waits; the list of readings set aside
     // shows it too, with its lane and time.
     TPtsKenarKaydi k;
@@ -638,7 +642,7 @@ void TAnaF::ptsGirisKenaraAyrildi(double Kod, const QString& Plaka, const QStrin
     const QDate tarih = TAracIslem::HareketAlani(Kod, QStringLiteral("GIRISTARIHI")).toDate();
     const QTime saat = TAracIslem::HareketAlani(Kod, QStringLiteral("GIRISSAATI")).toTime();
     k.Zaman = tarih.isValid() ? QDateTime(tarih, saat) : sys::Clock::currentDateTime();
-    k.Kod = PtsKenarTekrarGiris;
+    k.Kod = NedenKodu;
     k.Neden = Neden;
     k.Hareket = Kod;
     TClientPacket p;
@@ -692,9 +696,53 @@ void TAnaF::PtsGirisOnaylaExecute(bool Otomatik) {
     const int kod = FPtsGirisKodu;
     const QString plaka = EditPlakaPtsGiris->text();
     AracIslemi([this, kod, plaka, Otomatik] {
-        if (PtsIslem->GirisOnayla(kod, plaka, SeciliUcretKodu(), Otomatik))
-            ptsGirisRenkleri(false);
+        try {
+            if (PtsIslem->GirisOnayla(kod, plaka, SeciliUcretKodu(), Otomatik))
+                ptsGirisRenkleri(false);
+        } catch (const ui::SilentAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            // The operator who pressed F5 is told in a box; the unattended
+            // confirmation sets the entry aside and goes on with the next
+            // car. Without its database the entry waits for it.
+            if (!Otomatik || ptsVeritabaniKaybi(e))
+                throw;
+            ptsGirisKenaraAyir(kod, plaka, e);
+        }
     });
+}
+
+void TAnaF::ptsGirisKenaraAyir(int Kod, const QString& Plaka, const std::exception& E) {
+    const bool kilit = TPtsIslem::KilitHatasi(E);
+    const TOkumaHatasi h = OkumaHatasiBul(E);
+    const QString metin = kilit ? kKayitTutuluyor : h.Neden;
+    qWarning().noquote() << "Pending entry" << Kod << Plaka << "could not be confirmed and was set aside:" << h.Ayrinti;
+    if (EssException)
+        EssException->HataYaz(std::runtime_error((QStringLiteral("Plaka girişi onaylanamadı, kenara ayrıldı: ") + Plaka +
+                                                  QStringLiteral(" : ") + metin + QStringLiteral(" : ") + h.Ayrinti)
+                                                     .toStdString()));
+    ptsGirisKenaraAyrildi(Kod, Plaka, metin, kilit ? PtsKenarKilit : PtsKenarHata);
+    bool yazildi = false;
+    try {
+        yazildi = PtsIslem->KenaraAyirmayiDene(Kod, metin);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Pending entry" << Kod << "not marked as set aside:" << HataMesaji(e);
+    }
+    if (!yazildi)
+        ptsGirisKenarda_[Kod] = metin;
+    ptsArayuzu_->PtsGirisListesiYenile();
+}
+
+void TAnaF::ptsGirisKenardakileriYaz() {
+    for (auto it = ptsGirisKenarda_.begin(); it != ptsGirisKenarda_.end();) {
+        bool yazildi = false;
+        try {
+            yazildi = PtsIslem->KenaraAyirmayiDene(it->first, it->second);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Pending entry" << it->first << "not marked as set aside:" << HataMesaji(e);
+        }
+        it = yazildi ? ptsGirisKenarda_.erase(it) : std::next(it);
+    }
 }
 
 void TAnaF::EditPlakaPtsGirisKeyPress() {
@@ -713,8 +761,13 @@ void TAnaF::PtsGirisDuzenleExecute() {
     ptsGirisListesiTazele();
     if (!D_Genel->PtsGiris_Q.active() || D_Genel->PtsGiris_Q.isEmpty())
         return;
-    if (Formlar.PtsAracAraAc)
-        Formlar.PtsAracAraAc(FPtsGirisKodu);
+    if (!Formlar.PtsAracAraAc)
+        return;
+    // The automatic confirmation leaves the entry alone while the operator
+    // has it open.
+    ptsGirisDuzenleniyor_ = true;
+    const auto bitti = qScopeGuard([this] { ptsGirisDuzenleniyor_ = false; });
+    Formlar.PtsAracAraAc(FPtsGirisKodu);
 }
 
 void TAnaF::PtsKontrolExecute() {
@@ -773,6 +826,7 @@ void TAnaF::ptsGirisListesiTazele() {
             bekleyen.insert(q.fieldValue(r, alan).toInt());
     }
     std::erase_if(ptsGirisOkunma_, [&](const auto& k) { return !bekleyen.count(k.first); });
+    std::erase_if(ptsGirisKenarda_, [&](const auto& k) { return !bekleyen.count(k.first); });
     // Another entry on screen: the next tick is its own.
     if (FPtsGirisKodu != onceki || !TimerOtomatikGiris->isActive())
         ptsOtomatikGirisPlanla(false);
@@ -785,13 +839,19 @@ void TAnaF::TimerOtomatikGirisTimer() {
         return;
     bool tutuldu = true;
     auto yenidenBaslat = qScopeGuard([this, &tutuldu] { ptsOtomatikGirisPlanla(tutuldu); });
-    // Never while another window, a box or another entry or exit is open,
-    // nor while the operator corrects the plate.
-    if (FPtsGirisKodu <= 0 || QApplication::activeModalWidget() || AracIslemiSuruyor() || ptsGirisDuzeltiliyor_ ||
-        EditPlakaPtsGiris->text().trimmed().isEmpty())
-        return;
-    // A notification on screen holds nothing up.
-    if (QWidget* etkin = QApplication::activeWindow(); etkin && etkin != this && !dynamic_cast<TNotifyForm*>(etkin))
+    // Entries set aside while their rows were held get their mark once the
+    // rows are free.
+    if (!ptsGirisKenarda_.empty()) {
+        ptsGirisKenardakileriYaz();
+        ptsGirisListesiTazele();
+    }
+    // A question or box the operator answers (the typed plate's format,
+    // "İptal Et", an error) holds no lane: the unattended flow goes on
+    // under it. What is guarded is re-entry: never inside another entry or
+    // exit in progress (its own boxes and dialogs included), nor while the
+    // operator corrects the plate or has the entry open.
+    if (FPtsGirisKodu <= 0 || AracIslemiSuruyor() || ptsGirisDuzeltiliyor_ || ptsGirisDuzenleniyor_ ||
+        EditPlakaPtsGiris->text().trimmed().isEmpty() || ptsGirisKenarda_.count(FPtsGirisKodu))
         return;
     if (!PtsIslem->OtomatikOnaylanir(FPtsGirisKodu))
         return;
@@ -1035,9 +1095,13 @@ void TAnaF::PtsDirektCikisExecute() {
 void TAnaF::PtsCikisYapExecute() {
     if (PanelPtsCikisIslem->isHidden() || ButtonPtsCikisYap->isHidden())
         return;
+    // Enter in the plate box with the plate of the exit on screen: a plate
+    // the camera read (or the operator corrected in the exit box, whose
+    // Enter priced it) is not asked about as if typed in the plate box.
     EditPlaka->setText(EditPlakaPtsCikis->text());
-    QChar k(13);
-    EditPlakaKeyPress(this, k);
+    TAracIstegi istek = AracIstegi(TAracIstekTuru::Plaka);
+    istek.BicimOnaylandi = true;
+    AracIslem->Islem(istek);
 }
 
 void TAnaF::ButtonPtsUcretAlClick() {
@@ -1049,12 +1113,26 @@ void TAnaF::ButtonPtsUcretAlClick() {
 }
 
 void TAnaF::Button5Click() {
+    // The exit the operator is asked about: readings and cards go on while
+    // the question is open, and what was answered for is this one only.
+    const QString plaka = EditPlakaPtsCikis->text();
+    if (plaka.trimmed().isEmpty() || PanelPtsUcretAl->isHidden())
+        return;
     if (EvetHayirSor(kIptalSoru) != IDYES)
         return;
-    const QString plaka = EditPlakaPtsCikis->text();
     AracIslemi([this, plaka] {
-        if (!PtsIslem->IptalCikis(plaka, PtsCikisResmi))
-            ptsTekrarCikisKaydet(plaka);
+        if (EditPlakaPtsCikis->text() != plaka || PanelPtsUcretAl->isHidden())
+            return;
+        if (PtsIslem->IptalCikis(plaka, PtsCikisResmi)) {
+            PtsCikisTemizle();
+            return;
+        }
+        // Its entry was confirmed meanwhile: the car is inside and is priced.
+        if (TAracIslem::HrkLocate(QStringLiteral("PLAKA"), plaka)) {
+            PtsCikisIslem(plaka);
+            return;
+        }
+        ptsTekrarCikisKaydet(plaka);
         PtsCikisTemizle();
     });
 }

@@ -244,6 +244,10 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
         r.Ayrinti = false;
         r.Yedek = false;
         EssException = std::make_unique<EssExceptionClass>(r);
+        // A lost database is one line when it goes and one when it is back
+        // (veritabaniKoptu, veritabaniniYenidenBagla), not a block with a
+        // stack for every timer tick that meets it meanwhile.
+        EssException->YazilsinMi = [this](const std::exception& e) { return !vtKaybiHatasi(e); };
     }
     qApp->installEventFilter(this);
 }
@@ -586,13 +590,10 @@ void TAnaF::AppEventsException(const std::exception& e) {
     // or the server unreachable on a statement): no box and no close, but
     // the lost-database state, shown once, recovered by itself. Every
     // further error of the same loss is quiet.
-    const bool baglantiHatasi = t.Satir == 6 || (t.Satir == 1 && !b.GirisEkraniAcik);
-    if (D_Genel && (vtKoptu_ || (baglantiHatasi && !AcilisBekliyor))) {
-        if (baglantiHatasi || !D_Genel->Vandrel_DB.connected()) {
-            qWarning().noquote() << "Database error while the connection is lost:" << HataMesaji(e);
-            veritabaniKoptu();
-            return;
-        }
+    if (vtKaybiHatasi(e)) {
+        qWarning().noquote() << "Database error while the connection is lost:" << HataMesaji(e);
+        veritabaniKoptu();
+        return;
     }
 
     if (t.VeritabaniniKapat)
@@ -619,11 +620,24 @@ void TAnaF::AppEventsException(const std::exception& e) {
         close();
 }
 
+bool TAnaF::vtKaybiHatasi(const std::exception& e) const {
+    if (!D_Genel)
+        return false;
+    THataBaglami b;
+    b.GirisEkraniAcik = Baglanti.GirisEkraniAcik && Baglanti.GirisEkraniAcik();
+    b.SunucuAdi = SunucuAdiBul(D_Genel->Vandrel_DB.params().database);
+    const THataTepkisi t = HataTepkisiBul(e, b);
+    const bool baglantiHatasi = t.Satir == 6 || (t.Satir == 1 && !b.GirisEkraniAcik);
+    return (vtKoptu_ || (baglantiHatasi && !AcilisBekliyor)) && (baglantiHatasi || !D_Genel->Vandrel_DB.connected());
+}
+
 void TAnaF::veritabaniKoptu() {
     if (vtKoptu_)
         return;
     vtKoptu_ = true;
     static const QString kKoptu = QStringLiteral("Veritabanı ile bağlantı kurulamadı!..");
+    if (EssException)
+        EssException->SatirYaz(kKoptu);
     D_Genel->Vandrel_DB.forceClose();
     D_Genel->PlakaDosya_DB.forceClose();
     D_Genel->PlakaView_DB.forceClose();
@@ -667,6 +681,8 @@ void TAnaF::veritabaniniYenidenBagla() {
     vtKoptu_ = false;
     StatusBar1Paneller[2]->setText(vtOncekiDurum_);
     qInfo().noquote() << "Database connection restored";
+    if (EssException)
+        EssException->SatirYaz(QStringLiteral("Veritabanı bağlantısı yeniden kuruldu."));
     if (MvNotify1)
         MvNotify1->Notify(QStringLiteral("MORDAVEN Vandrel"), QStringLiteral("Veritabanı bağlantısı yeniden kuruldu."),
                           QString(), 5000);

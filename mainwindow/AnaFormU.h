@@ -740,7 +740,8 @@ private:
     void ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bool Bagli,
                             const TClientPacket& Okuma = TClientPacket{}, int Serit = -1);
     // A pending entry set aside (its plate is inside already).
-    void ptsGirisKenaraAyrildi(double Kod, const QString& Plaka, const QString& Neden);
+    void ptsGirisKenaraAyrildi(double Kod, const QString& Plaka, const QString& Neden,
+                               int NedenKodu = PtsKenarTekrarGiris);
     // A repeated exit reading of the exit on screen, set aside.
     void ptsTekrarCikisKaydet(const QString& Plaka);
     // Keeps the plate of the exit on screen in the station settings: at
@@ -766,11 +767,23 @@ private:
     void ptsKuyrukListesiDoldur();
     void ptsGirisRenkleri(bool Duzeltiliyor);
     bool ptsGirisDuzeltiliyor_ = false;
+    // The pending entry is open in the vehicles window (F6).
+    bool ptsGirisDuzenleniyor_ = false;
+    // A pending entry the automatic confirmation could not carry out is set
+    // aside (logged, notified) and the panel goes on to the next car. While
+    // another connection still holds its row the mark cannot be written:
+    // such entries wait here, with their reason, until it can.
+    void ptsGirisKenaraAyir(int Kod, const QString& Plaka, const std::exception& E);
+    void ptsGirisKenardakileriYaz();
+    std::map<int, QString> ptsGirisKenarda_;
     std::unique_ptr<TPtsArayuzu> ptsArayuzu_;
     // The main database lost while the program runs is a state: shown once,
     // the plate box told "not now", a new connection tried with growing
     // pauses, and everything resumes once it is back.
     void veritabaniKoptu();
+    // Whether the error E is (part of) the main database lost while the
+    // program runs, which the program handles as a state of its own.
+    bool vtKaybiHatasi(const std::exception& E) const;
     void veritabaniniYenidenBagla();
     // The occupancy display's count; `sadeceDegisince` leaves it (and the
     // displays) alone when neither the count nor the capacity changed.

@@ -413,7 +413,7 @@ int TAracIslem::AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kart
 
     const QDate bugun = ProgramTarihi;
     KalanGun = bitis.isValid() ? static_cast<double>(bugun.daysTo(bitis)) : 0;
-    if (!bitis.isValid() || bitis <= bugun)
+    if (AbonelikBitti(bitis, bugun))
         return 0;
     if (aktif != QLatin1String("1"))
         return 1;
@@ -431,6 +431,8 @@ int TAracIslem::AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kart
         return 3;
     return 2;
 }
+
+bool TAracIslem::AbonelikBitti(const QDate& Bitis, const QDate& Bugun) { return !Bitis.isValid() || Bitis <= Bugun; }
 
 int TAracIslem::AboneOdemeAl() {
     TD_Genel& v = *D_Genel;

@@ -219,6 +219,9 @@ public:
     // -1 none, 0 ended, 1 not active, 2 valid, 3 valid but not today.
     // SeciliUcret is the tariff the record starts with.
     int AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kartla, double SeciliUcret);
+    // Whether a subscription with the end date Bitis counts as ended on
+    // Bugun (state 0 of AboneKontrol): no end date, or one on or before it.
+    static bool AbonelikBitti(const QDate& Bitis, const QDate& Bugun);
     // The subscriber's outstanding wash or extra fee at the exit: 0 go on,
     // -1 stop.
     int AboneOdemeAl();

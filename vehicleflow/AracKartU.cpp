@@ -131,6 +131,9 @@ void TAracIslem::kartIslemi(const TAracIstegi& Istek) {
             cikis.Tur = TAracIstekTuru::Plaka;
             cikis.Plaka = plaka;
             cikis.KartNo.clear();
+            // The plate comes from the subscriber's record, not from a
+            // keyboard: its format is never asked about.
+            cikis.BicimOnaylandi = true;
             arayuz_.PlakaGoster(plaka);
             plakaIslemi(cikis);
         } else {
@@ -140,6 +143,16 @@ void TAracIslem::kartIslemi(const TAracIstegi& Istek) {
         return;
     }
 
+    // The subscription is judged as the exit judges it: a car let in on a
+    // subscription that has ended could not leave on it. It is told here,
+    // where the car can still be turned back. (With the prepaid direct exit
+    // the entry is the whole stay, judged by AboneKartBul.)
+    const bool girisTumKalis = PesinCalisma && TOturum::ParkAyariSayi("DIREKTCIKIS") == 1;
+    if (!girisTumKalis && AbonelikBitti(abone_.AbonelikBitis.date(), ProgramTarihi)) {
+        arayuz_.KartBildirimi(plaka + QStringLiteral(" ") + QStringLiteral("Abone girişi onaylanmadı. ") +
+                              QStringLiteral("Bu abonenin abonelik süresi dolmuş."));
+        return;
+    }
     if (abone_.Uyar == 1 || abone_.Uyar == 3)
         arayuz_.AboneHareketBildir(true);
     const QString iceride =

@@ -35,6 +35,7 @@ const QString kAbonelikDolmus =
 const QString kHaftaSonuYok =
     QStringLiteral("Bu kişinin Cumartesi veya Pazar günü için park girişi yok.\r\nÜcretlendirme peşin yapılacak.");
 const QString kHesaplanamadi = QStringLiteral("Ücret hesaplanamadı: aracın tarifesi bulunamadı.");
+const QString kAbonelikBitti = QStringLiteral("Bu kişinin abonelik süresi dolmuş. Abonenize bilgi veriniz.");
 
 using Alanlar = std::vector<std::pair<QString, QVariant>>;
 
@@ -46,12 +47,38 @@ void yaz(db::DataSetBase& ds, const char* alan, const QVariant& d) {
 
 QString anahtarMetni(double anahtar) { return QString::number(anahtar, 'f', 0); }
 
+// The row another connection held stayed held past the wait
+// (TD_Genel::KilitBeklemeSaniye), or changed under the write.
+bool kilitHatasi(const db::DbError& e) {
+    return e.hasCode(isc_lock_timeout) || e.hasCode(isc_lock_conflict) || e.hasCode(isc_update_conflict) ||
+           e.hasCode(isc_deadlock);
+}
+
+// The holder of the row committed while this write waited for it: the
+// write is tried again on the row as it is now (its conditions decide).
+bool yenidenDenenir(const db::DbError& e) { return e.hasCode(isc_update_conflict) && !e.hasCode(isc_lock_timeout); }
+
+// Runs Yaz, again when the row it waited for was changed meanwhile by the
+// connection that held it (a few times at most).
+template <typename F>
+auto kilitBekleyerek(F&& Yaz) {
+    for (int deneme = 1;; ++deneme) {
+        try {
+            return Yaz();
+        } catch (const db::DbError& e) {
+            if (deneme >= 3 || !yenidenDenenir(e))
+                throw;
+        }
+    }
+}
+
 // Writes columns of one movement by its key, in a transaction of its own;
 // SadeceBekleyen: only while it is still pending ('B'). Returns how many
 // rows changed (0 or 1): a pending row that another workstation or the
-// operator took meanwhile is left alone. Column names come from code only;
-// every value is a parameter.
-int satirYaz(double Kod, const Alanlar& Degerler, bool SadeceBekleyen = false) {
+// operator took meanwhile is left alone. A row another connection holds is
+// waited for a moment (Bekle), else the write fails at once. Column names
+// come from code only; every value is a parameter.
+int satirYaz(double Kod, const Alanlar& Degerler, bool SadeceBekleyen = false, bool Bekle = true) {
     TD_Genel& v = *D_Genel;
     QString sql = QStringLiteral("UPDATE HAREKET SET ");
     for (std::size_t i = 0; i < Degerler.size(); ++i)
@@ -59,18 +86,20 @@ int satirYaz(double Kod, const Alanlar& Degerler, bool SadeceBekleyen = false) {
     sql += QStringLiteral(" WHERE BLHRKKODU=:ANAHTAR");
     if (SadeceBekleyen)
         sql += QStringLiteral(" AND ARACDURUM='B'");
-    db::Transaction tr(v.Vandrel_DB);
-    tr.start();
-    db::Statement q(v.Vandrel_DB, &tr);
-    q.prepare(sql);
-    for (const auto& [ad, deger] : Degerler)
-        q.setParam(ad, deger);
-    q.setParam(QStringLiteral("ANAHTAR"), Kod);
-    q.execute();
-    const int n = q.rowsAffected();
-    q.close();
-    tr.commit();
-    return n;
+    return kilitBekleyerek([&] {
+        db::Transaction tr(v.Vandrel_DB, Bekle ? TD_Genel::KilitBekleyen() : db::TransactionParams{});
+        tr.start();
+        db::Statement q(v.Vandrel_DB, &tr);
+        q.prepare(sql);
+        for (const auto& [ad, deger] : Degerler)
+            q.setParam(ad, deger);
+        q.setParam(QStringLiteral("ANAHTAR"), Kod);
+        q.execute();
+        const int n = q.rowsAffected();
+        q.close();
+        tr.commit();
+        return n;
+    });
 }
 
 // The database refused a second movement inside for the same plate.
@@ -156,6 +185,35 @@ void TPtsIslem::kenaraAyir(double Kod, const QString& Plaka, const QString& Nede
     satirYaz(Kod, {{QStringLiteral("PTS_DURUM"), TD_Genel::PtsKenarda}, {QStringLiteral("ACIKLA"), Neden}}, true);
     pts_.PtsGirisListesiYenile();
     pts_.PtsGirisKenaraAyrildi(Kod, Plaka, Neden);
+}
+
+bool TPtsIslem::KenaraAyirmayiDene(double Kod, const QString& Neden) {
+    try {
+        satirYaz(Kod, {{QStringLiteral("PTS_DURUM"), TD_Genel::PtsKenarda}, {QStringLiteral("ACIKLA"), Neden}}, true,
+                 false);
+    } catch (const db::DbError& e) {
+        if (!kilitHatasi(e))
+            throw;
+        return false;
+    }
+    pts_.PtsGirisListesiYenile();
+    return true;
+}
+
+double TPtsIslem::BekleyenGiris(const QString& Plaka) {
+    const QString plaka = Plaka.trimmed();
+    if (plaka.isEmpty() || plaka == QLatin1String(PtsOkunamadi))
+        return 0;
+    return TAracIslem::IlkDeger(QStringLiteral("SELECT FIRST 1 BLHRKKODU FROM HAREKET WHERE ARACDURUM='B' AND "
+                                               "UPPER(PLAKA)=UPPER(CAST(:PLAKA AS VARCHAR(250))) "
+                                               "ORDER BY GIRISTARIHI DESC, GIRISSAATI DESC, BLHRKKODU DESC"),
+                                {{QStringLiteral("PLAKA"), plaka}})
+        .toDouble();
+}
+
+bool TPtsIslem::KilitHatasi(const std::exception& E) {
+    const auto* d = dynamic_cast<const db::DbError*>(&E);
+    return d && kilitHatasi(*d);
 }
 
 double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double SeciliUcret) {
@@ -245,6 +303,11 @@ double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double Sec
     pts_.PtsGirisListesiYenile();
     if (durum != -1 && (abone_.Uyar == 1 || abone_.Uyar == 3))
         arayuz_.AboneHareketBildir(true);
+    // A subscription that has ended is judged at the exit as no
+    // subscription: the operator hears of it now, while the car is still
+    // at the entry.
+    if (durum == 0)
+        pts_.PtsBildirimi(okunanPlaka + QStringLiteral(" : ") + kAbonelikBitti);
     return kod;
 }
 
@@ -294,6 +357,12 @@ bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret
         pts_.PtsGirisListesiYenile();
         return false;
     }
+    // Set aside (here or on another workstation) since the list was read:
+    // it waits for the operator.
+    if (Otomatik && TAracIslem::HareketAlani(Kod, QStringLiteral("PTS_DURUM")).toInt() == TD_Genel::PtsKenarda) {
+        pts_.PtsGirisListesiYenile();
+        return false;
+    }
     const bool okunamadi = Plaka == QLatin1String(PtsOkunamadi);
     if (!okunamadi && TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka)) {
         // The timer sets it aside and goes on with the next car; the
@@ -333,6 +402,11 @@ bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret
             girisTamamla(serit);
             return true;
         }
+        // Unattended, only a valid subscriber goes in: any other entry
+        // pays at the operator's confirmation (boxes and the tariff dialog
+        // are the operator's).
+        if (Otomatik)
+            return false;
         if (durum == 0)
             arayuz_.Bilgi(kAbonelikDolmus);
         else if (durum == 3)
@@ -476,12 +550,25 @@ TPtsCikisSonucu TPtsIslem::CikisIslem(const QString& Plaka, const QByteArray& Jp
     }
 
     if (s.AboneDurumu == 2 || (fiyatli && s.Ucret == 0 && !yikama && ekUcret == 0)) {
-        db::DataSet& c = cikisSatiri(s.Kod);
-        yaz(c, "CIKISTARIHI", ProgramTarihi);
-        yaz(c, "CIKISSAATI", ProgramSaati);
-        yaz(c, "CIKAN", KullaniciAdi);
-        yaz(c, "ARACDURUM", QStringLiteral("O"));
-        c.post();
+        // A row another connection holds is waited for; when its holder
+        // let the car out meanwhile, this reading repeats that exit.
+        const bool icerde = kilitBekleyerek([&] {
+            db::DataSet& c = cikisSatiri(s.Kod);
+            if (metin(c, "ARACDURUM") != QLatin1String("I")) {
+                c.cancel();
+                return false;
+            }
+            yaz(c, "CIKISTARIHI", ProgramTarihi);
+            yaz(c, "CIKISSAATI", ProgramSaati);
+            yaz(c, "CIKAN", KullaniciAdi);
+            yaz(c, "ARACDURUM", QStringLiteral("O"));
+            c.post();
+            return true;
+        });
+        if (!icerde) {
+            s.Durum = TPtsCikisSonucu::YeniCikti;
+            return s;
+        }
         s.Durum = TPtsCikisSonucu::OtomatikCikis;
         arayuz_.CikisBariyeriAc();
         if (PesinCalisma)
@@ -558,6 +645,32 @@ bool TPtsIslem::IptalCikis(const QString& Plaka, const QByteArray& Jpeg) {
     if (!TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka) && YeniCikti(Plaka))
         return false;
     TD_Genel& v = *D_Genel;
+    // A car whose entry is still pending (its confirmation was held or set
+    // aside) leaves on that movement: the entry is closed here, so that its
+    // confirmation later finds it gone and opens no barrier for a car that
+    // is not there, and no second movement is written.
+    if (const double bekleyen = BekleyenGiris(Plaka); bekleyen > 0) {
+        const QDateTime simdi(ProgramTarihi, ProgramSaati);
+        const int n = satirYaz(bekleyen, {{QStringLiteral("ARACDURUM"), QStringLiteral("O")},
+                                          {QStringLiteral("PTS_DURUM"), 2},
+                                          {QStringLiteral("CIKISTARIHI"), simdi.date()},
+                                          {QStringLiteral("CIKISSAATI"), simdi.time()},
+                                          {QStringLiteral("TOPLAMUCRET"), 0},
+                                          {QStringLiteral("ODEMETURU"), -2},
+                                          {QStringLiteral("ODENEN"), 0},
+                                          {QStringLiteral("CIKAN"), KullaniciAdi}},
+                               true);
+        if (n == 1) {
+            CikisResmiKaydet(bekleyen, Plaka, Jpeg);
+            arayuz_.CikisBariyeriAc();
+            pts_.PtsGirisListesiYenile();
+            pts_.DolulukGuncelle();
+            return true;
+        }
+        // Confirmed meanwhile: the car is inside and leaves as any other.
+        if (TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka))
+            return false;
+    }
     db::DataSet& p = v.PtsHareket_Ds;
     if (!p.active())
         p.open();

@@ -94,6 +94,14 @@ public:
     // except in prepaid mode, where only a subscriber's entry goes in
     // without the operator (the others pay at confirmation).
     static bool OtomatikOnaylanir(double Kod);
+    // Marks the pending row Kod set aside with the reason, without waiting
+    // for its row: false while another connection still holds it.
+    bool KenaraAyirmayiDene(double Kod, const QString& Neden);
+    // The key of the newest pending entry ('B') of the plate, 0 when none.
+    static double BekleyenGiris(const QString& Plaka);
+    // The error says that a row of the flow stayed held by another
+    // connection past the wait (TD_Genel::KilitBeklemeSaniye).
+    static bool KilitHatasi(const std::exception& E);
     // The operator's correction of the pending row's plate.
     void GirisPlakasiDuzelt(double Kod, const QString& Plaka);
 
@@ -110,7 +118,8 @@ public:
     bool DirektCikis(const QString& Plaka, const QByteArray& Jpeg, double SeciliUcret);
     // A movement without an entry record, recorded free of charge, and the
     // barrier. A repeated reading of a car that has just left is only
-    // dropped (false): no movement and no barrier without a car.
+    // dropped (false): no movement and no barrier without a car. A car
+    // whose entry is still pending leaves on that movement.
     bool IptalCikis(const QString& Plaka, const QByteArray& Jpeg);
     // Whether the plate, with no vehicle of it inside, left within
     // PtsTekrarCikisSaniye of Zaman (invalid: now): a second reading of the

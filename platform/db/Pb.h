@@ -34,6 +34,13 @@ class Tpb {
 public:
     Tpb() { data_.append(char(3)); }  // isc_tpb_version3
     void add(char tag) { data_.append(tag); }
+    // A tag with a four-byte value, least significant byte first.
+    void addInt(char tag, quint32 value) {
+        data_.append(tag);
+        data_.append(char(4));
+        for (int i = 0; i < 4; ++i)
+            data_.append(char((value >> (8 * i)) & 0xff));
+    }
     const QByteArray& bytes() const { return data_; }
 
 private:

@@ -42,6 +42,8 @@ void Transaction::start() {
         tpb.add(isc_tpb_concurrency);
     }
     tpb.add(params_.wait ? isc_tpb_wait : isc_tpb_nowait);
+    if (params_.wait && params_.lockTimeout > 0)
+        tpb.addInt(isc_tpb_lock_timeout, params_.lockTimeout);
     const QByteArray& b = tpb.bytes();
     ISC_STATUS status[20];
     isc_start_transaction(status, &handle_, 1, db_->handle(), static_cast<unsigned short>(b.size()),

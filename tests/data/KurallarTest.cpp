@@ -717,7 +717,8 @@ TEST_F(Kurallar, VehiclesAreSavedCancelledAndDeletedWithTheirSubscriber) {
     a.append();
     EXPECT_EQ(a.fieldByName("AKTIF").asString(), "1");
     EXPECT_EQ(a.fieldByName("PARKGIRISI").asInteger(), 3);
-    EXPECT_EQ(a.fieldByName("ABONELIKBITIS").asDate(), QDate(2025, 6, 15));
+    // Its subscription counts today (one ends on its end date).
+    EXPECT_EQ(a.fieldByName("ABONELIKBITIS").asDate(), QDate(2025, 6, 16));
     EXPECT_FALSE(v.active());
     // A vehicle cannot be added before the subscriber is saved.
     v.open();

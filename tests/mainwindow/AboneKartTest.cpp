@@ -283,6 +283,81 @@ TEST_F(AboneKartTest, CardExitLeavesThroughThePlateFlow) {
     EXPECT_EQ(bildirimler()[0].metin, "Plaka No : 34 AAA 03\r\nAyşe Yılmaz\r\nNot");
 }
 
+// A card entry judges the subscription as the exit will: a car let in on a
+// subscription that has ended could not leave on its card (the exit opens
+// "Bu abonenin abonelik süresi dolmuş."). It is turned back at the entry
+// with a notification, no box; one that still runs goes in and out.
+TEST_F(AboneKartTest, ACardEntryJudgesTheSubscriptionAsTheExitDoes) {
+    int uyariKutusu = 0;
+    f->Formlar.AboneUyariGoster = [&] { ++uyariKutusu; };
+    struct Durum {
+        const char* ad;
+        QDate bitis;
+        bool girer;
+    };
+    const Durum durumlar[] = {
+        {"ended yesterday", QDate(2024, 5, 16), false},
+        {"ends today", QDate(2024, 5, 17), false},
+        {"no end date", QDate(), false},
+        {"ends tomorrow", QDate(2024, 5, 18), true},
+    };
+    double kod = 10;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        ++kod;
+        const QString plaka = QStringLiteral("34 BT %1").arg(int(kod));
+        const QString kart = QStringLiteral("KBT%1").arg(int(kod));
+        abone(kod, plaka, kart, {{"ABONELIKBITIS", d.bitis.isValid() ? QVariant(d.bitis) : QVariant()}});
+        const int kutuOnce = cevaplar.count();
+        const std::size_t bariyerOnce = girisBariyerleri.size();
+        const int cikisOnce = cikisBariyerleri;
+        saatiKur(an(2024, 5, 17, 10, 0));
+        f->AboneKartIslem(kart, true);
+        EXPECT_EQ(cevaplar.count(), kutuOnce);
+        if (!d.girer) {
+            EXPECT_TRUE(hareketler(plaka).empty());
+            EXPECT_EQ(girisBariyerleri.size(), bariyerOnce);
+            EXPECT_EQ(bildirimMetinleri().last(),
+                      plaka + " Abone girişi onaylanmadı. Bu abonenin abonelik süresi dolmuş.");
+            continue;
+        }
+        ASSERT_EQ(hareketler(plaka).size(), 1u);
+        EXPECT_EQ(girisBariyerleri.size(), bariyerOnce + 1);
+        // Not trapped: the card lets it out again the same day.
+        saatiKur(an(2024, 5, 17, 18, 0));
+        f->AboneKartIslem(kart, false);
+        EXPECT_EQ(hareketler(plaka).at(0).at("ARACDURUM").toString(), "O");
+        EXPECT_EQ(cikisBariyerleri, cikisOnce + 1);
+        EXPECT_EQ(cevaplar.count(), kutuOnce);
+    }
+    EXPECT_EQ(uyariKutusu, 0);
+}
+
+// The plate of a card is the subscriber's stored plate, however it is
+// written (here as the camera reads it, without blanks): with the plate
+// check on, a card exit asks nothing about its format, as a card entry
+// does not, and a burst of card exits goes through without a click.
+TEST_F(AboneKartTest, ACardExitNeverAsksAboutThePlatesFormat) {
+    ayar(QStringLiteral("PLAKAKONTROL"), QStringLiteral("1"));
+    for (int i = 1; i <= 3; ++i)
+        abone(20 + i, QStringLiteral("34SB020%1").arg(i), QStringLiteral("KSB%1").arg(i));
+    for (int i = 1; i <= 3; ++i)
+        f->AboneKartIslem(QStringLiteral("KSB%1").arg(i), true);
+    ASSERT_EQ(girisBariyerleri.size(), 3u);
+    saatiKur(an(2024, 5, 17, 12, 0));
+    for (int i = 1; i <= 3; ++i)
+        f->AboneKartIslem(QStringLiteral("KSB%1").arg(i), false);
+    for (const auto& r : cevaplar.records())
+        EXPECT_FALSE(r.text.startsWith(QStringLiteral("Bu plaka standart"))) << r.text.toStdString();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(hareketler(QStringLiteral("34SB020%1").arg(i)).at(0).at("ARACDURUM").toString(), "O") << i;
+    EXPECT_EQ(cikisBariyerleri, 3);
+    // The same plate typed into the plate box is still asked about.
+    cevaplar.enqueue(ui::Messages::Answer::No);
+    plakaGir(QStringLiteral("34SB0299"));
+    EXPECT_TRUE(cevaplar.last().text.startsWith(QStringLiteral("Bu plaka standart")));
+}
+
 TEST_F(AboneKartTest, NotificationsNameTheSubscriberOfThisReadingOnly) {
     abone(3, QStringLiteral("34 AAA 03"), QStringLiteral("KART0003"), {{"UYAR", 3}, {"ADI", QStringLiteral("Can")}});
     abone(4, QStringLiteral("34 AAA 04"), QStringLiteral("KART0004"), {{"UYAR", 0}});

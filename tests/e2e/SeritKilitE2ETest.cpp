@@ -1,0 +1,203 @@
+// Nothing in a workstation's unattended flow waits for a click: a row that
+// another connection holds for 15 s at an entry's confirmation or at an
+// exit, and a subscriber card's exit with the plate check on. Each test is
+// one workstation (the built Vandrel2) of a car park on the Firebird server
+// with its plate box and card reader played here and nobody at the
+// keyboard: a box the program opened would stop its lanes, so every car
+// behind the fault must still get its barrier.
+#include "tests/e2e/Otopark.h"
+
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/text/Cp1254.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QUdpSocket>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using testsupport::bekle;
+
+namespace {
+
+constexpr int kTutmaMs = 15000;
+
+// A second attachment, as an isql session: it changes the row of `plaka`
+// (in the state given) as soon as the row is there, keeps its transaction
+// open for `Ms`, then commits.
+class SatirTutucu {
+public:
+    SatirTutucu(const db::ConnectParams& Baglanti, const QString& Plaka, const QString& Durum, int Ms) {
+        is_ = std::thread([=, this] {
+            db::Database vt;
+            vt.setParams(Baglanti);
+            vt.connect();
+            db::Transaction tr(vt);
+            tr.start();
+            {
+                db::Statement q(vt, &tr);
+                q.prepare(QStringLiteral(
+                    "UPDATE HAREKET SET ACIKLA='isql' WHERE PLAKA=:P AND ARACDURUM=:D"));
+                q.setParam(QStringLiteral("P"), Plaka);
+                q.setParam(QStringLiteral("D"), Durum);
+                for (int i = 0; i < 3000 && !tutuyor_; ++i) {
+                    q.execute();
+                    tutuyor_ = q.rowsAffected() == 1;
+                    if (!tutuyor_)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                q.close();
+            }
+            if (tutuyor_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
+            tr.commit();
+            vt.disconnect();
+            bitti_ = true;
+        });
+    }
+    ~SatirTutucu() {
+        if (is_.joinable())
+            is_.join();
+    }
+    bool tutuyor() const { return tutuyor_; }
+    bool bitti() const { return bitti_; }
+
+private:
+    std::thread is_;
+    std::atomic<bool> tutuyor_ = false, bitti_ = false;
+};
+
+class SeritKilitE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(o.sunucuyuBaslat());
+        QUdpSocket s;
+        ASSERT_TRUE(s.bind(QHostAddress::LocalHost, 0));
+        kartPortu = s.localPort();
+        s.close();
+        // The plate check on, and subscribers stored as the camera reads
+        // their plates (no blanks).
+        o.calistir(QStringLiteral("UPDATE AYAR SET PLAKAKONTROL='1'"));
+        for (int i = 1; i <= 3; ++i)
+            o.calistir(QStringLiteral("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, KARTNO, AKTIF, PARKGIRISI, "
+                                      "UYAR, ABONELIKBITIS) VALUES (:K, 'Ayşe', 'Yılmaz', :P, :C, '1', 3, 0, :B)"),
+                       {{QStringLiteral("K"), double(i)},
+                        {QStringLiteral("P"), QStringLiteral("34SB020%1").arg(i)},
+                        {QStringLiteral("C"), QStringLiteral("KSB%1").arg(i)},
+                        {QStringLiteral("B"), QDate::currentDate().addDays(30)}});
+        ASSERT_TRUE(o.istemciEkle(true, {{"OZELOKUYUCUKULLAN", "True"},
+                                         {"OZELOKUYUCUPORT", QString::number(kartPortu)},
+                                         {"OZELOKUYUGIRISID", "7"},
+                                         {"OZELOKUYUCIKISID", "8"},
+                                         {"OZELOKUYUCUDINLEMEADRESI", "127.0.0.1"}}));
+        ASSERT_TRUE(o.dinliyor(0));
+    }
+
+    e2e::Istasyon& istasyon() { return o.istasyonlar[0]; }
+
+    bool bariyerler(int kamera, int n, int enFazlaMs = 60000) {
+        return bekle([&] {
+            o.al();
+            return istasyon().bariyerler(kamera) >= n;
+        }, enFazlaMs, 50);
+    }
+    QString durum(const QString& plaka, const char* alan = "ARACDURUM") {
+        QStringList d;
+        for (const auto& r : o.satirlar(QStringLiteral("SELECT %1 X FROM HAREKET WHERE PLAKA=:P ORDER BY BLHRKKODU")
+                                            .arg(QLatin1String(alan)),
+                                        {{QStringLiteral("P"), plaka}}))
+            d << r.at(QStringLiteral("X")).toString();
+        return d.join(QLatin1Char('/'));
+    }
+    void kart(const QString& okuyucu, const QString& kartNo) {
+        QUdpSocket ajan;
+        ajan.bind(QHostAddress::LocalHost, 0);
+        ajan.writeDatagram(text::toCp1254(QStringLiteral("CIHAZID=") + okuyucu + QStringLiteral(";KARTID=") + kartNo),
+                           QHostAddress::LocalHost, kartPortu);
+        ajan.waitForBytesWritten(1000);
+    }
+    QStringList kenarda() {
+        return QDir(istasyon().program->file(QStringLiteral("TEMP/PtsKenarda"))).entryList({"*.txt"}, QDir::Files);
+    }
+
+    e2e::Otopark o;
+    quint16 kartPortu = 0;
+};
+
+}  // namespace
+
+// An isql-like session holds the pending row of the car in front for 15 s
+// at its automatic confirmation: the cars behind it go in meanwhile, the
+// one in front is set aside (no barrier for it, no box), and once the row
+// is free it carries the mark.
+TEST_F(SeritKilitE2E, ARowHeldAtTheConfirmationHoldsNoCarBehindIt) {
+    SatirTutucu tutucu(o.vtParams(), QStringLiteral("34 KLT 1"), QStringLiteral("B"), kTutmaMs);
+    ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 KLT 1")), 200);
+    ASSERT_TRUE(bekle([&] { return tutucu.tutuyor(); }, 20000, 10));
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 ARK %1").arg(i)), 200);
+    ASSERT_TRUE(bariyerler(e2e::kGiris1, 3, kTutmaMs - 2000)) << istasyon().komutlar.join(" / ").toStdString();
+    EXPECT_FALSE(tutucu.bitti());
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(durum(QStringLiteral("34 ARK %1").arg(i)), "I") << i;
+    ASSERT_TRUE(bekle([&] { return tutucu.bitti(); }, 30000, 50));
+    ASSERT_TRUE(bekle([&] { return durum(QStringLiteral("34 KLT 1"), "PTS_DURUM") == "4"; }, 20000, 100));
+    EXPECT_EQ(durum(QStringLiteral("34 KLT 1")), "B");
+    // A car read after the lock is let in as usual.
+    ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 SON 1")), 200);
+    ASSERT_TRUE(bariyerler(e2e::kGiris1, 4));
+    bekle([] { return false; }, 1500, 50);
+    o.al();
+    EXPECT_EQ(istasyon().bariyerler(e2e::kGiris1), 4) << istasyon().komutlar.join(" / ").toStdString();
+    EXPECT_TRUE(istasyon().program->calisiyor());
+}
+
+// The row of a car inside is held for 15 s when it is read at the exit:
+// the reading waits a moment, is then set aside with its reason in Turkish,
+// and the next car's exit goes on; no box anywhere.
+TEST_F(SeritKilitE2E, ARowHeldAtAnExitSetsThatReadingAsideAndTheNextCarLeaves) {
+    for (const char* p : {"34 CKL 1", "34 CKA 1"})
+        ASSERT_EQ(o.okut(0, e2e::kGiris1, QString::fromLatin1(p)), 200);
+    ASSERT_TRUE(bariyerler(e2e::kGiris1, 2));
+    SatirTutucu tutucu(o.vtParams(), QStringLiteral("34 CKL 1"), QStringLiteral("I"), kTutmaMs);
+    ASSERT_TRUE(bekle([&] { return tutucu.tutuyor(); }, 20000, 10));
+    ASSERT_EQ(o.okut(0, e2e::kCikis, QStringLiteral("34 CKL 1")), 200);
+    ASSERT_EQ(o.okut(0, e2e::kCikis, QStringLiteral("34 CKA 1")), 200);
+    ASSERT_TRUE(bariyerler(e2e::kCikis, 1, kTutmaMs - 2000)) << istasyon().komutlar.join(" / ").toStdString();
+    EXPECT_EQ(durum(QStringLiteral("34 CKA 1")), "O");
+    ASSERT_TRUE(bekle([&] { return !kenarda().isEmpty(); }, 20000, 50));
+    QFile neden(istasyon().program->file(QStringLiteral("TEMP/PtsKenarda/") + kenarda().first()));
+    ASSERT_TRUE(neden.open(QIODevice::ReadOnly));
+    const QString metin = QString::fromUtf8(neden.readAll());
+    EXPECT_TRUE(metin.contains(QStringLiteral("başka bir kullanıcı tarafından düzenlenmektedir"))) << metin.toStdString();
+    ASSERT_TRUE(bekle([&] { return tutucu.bitti(); }, 30000, 50));
+    EXPECT_EQ(durum(QStringLiteral("34 CKL 1")), "I");
+    o.al();
+    EXPECT_EQ(istasyon().bariyerler(e2e::kCikis), 1) << istasyon().komutlar.join(" / ").toStdString();
+    EXPECT_TRUE(istasyon().program->calisiyor());
+}
+
+// Subscribers stored as the camera reads their plates, the plate check on:
+// their cards let them in and out without the typed-plate question (which
+// would stand open with nobody to answer it).
+TEST_F(SeritKilitE2E, CardExitsWithThePlateCheckOnAskNothing) {
+    ASSERT_TRUE(bekle([&] {
+        QUdpSocket s;
+        return !s.bind(QHostAddress::LocalHost, kartPortu, QUdpSocket::DontShareAddress);
+    }, 240000, 50));
+    for (int i = 1; i <= 3; ++i)
+        kart(QStringLiteral("7"), QStringLiteral("KSB%1").arg(i));
+    ASSERT_TRUE(bariyerler(e2e::kGiris1, 3)) << istasyon().komutlar.join(" / ").toStdString();
+    for (int i = 1; i <= 3; ++i)
+        kart(QStringLiteral("8"), QStringLiteral("KSB%1").arg(i));
+    ASSERT_TRUE(bariyerler(e2e::kCikis, 3, 30000)) << istasyon().komutlar.join(" / ").toStdString();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(durum(QStringLiteral("34SB020%1").arg(i)), "O") << i;
+    // The lanes are still live.
+    ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 SON 2")), 200);
+    ASSERT_TRUE(bariyerler(e2e::kGiris1, 4));
+}

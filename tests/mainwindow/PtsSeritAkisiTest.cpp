@@ -1,0 +1,340 @@
+// The unattended plate lane where its rules meet: a row another connection
+// holds at the automatic confirmation and at an exit, "İptal Et" on a car
+// whose entry is still pending, and a question box open while readings and
+// cards arrive. Every case ends with the car in front let through or shown
+// to the operator without a box, and the cars behind going on. Real main
+// window, real database (a second attachment holds the rows), barrier
+// commands to a UDP peer on loopback playing the plate box.
+#include "tests/mainwindow/AracAkisFixture.h"
+
+#include "components/MvNotify.h"
+#include "components/NotifyU.h"
+#include "data/EssExceptionClassU.h"
+#include "lanes/PtsBaglantiU.h"
+#include "platform/db/DbError.h"
+#include "platform/text/Cp1254.h"
+#include "platform/ui/SilentAbort.h"
+#include "tests/support/BosPort.h"
+#include "tests/support/TempDatabase.h"
+#include "vehicleflow/PtsIslemU.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QUdpSocket>
+
+#include <ibase.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using A = ui::Messages::Answer;
+
+namespace {
+
+// Another connection that changes a movement and keeps its transaction
+// open, as an operator's edit form or an isql session does. It commits
+// after the given time from a thread of its own (the main thread meanwhile
+// waits inside the engine), or when it goes.
+class SatirTutucu {
+public:
+    SatirTutucu(const db::ConnectParams& Baglanti, double Kod) {
+        vt_.setParams(Baglanti);
+        vt_.connect();
+        tr_.start();
+        db::Statement q(vt_, &tr_);
+        q.prepare(QStringLiteral("UPDATE HAREKET SET ACIKLA='elde' WHERE BLHRKKODU=:K"));
+        q.setParam(QStringLiteral("K"), Kod);
+        q.execute();
+        q.close();
+    }
+    ~SatirTutucu() {
+        if (is_.joinable())
+            is_.join();
+        if (tr_.active())
+            tr_.commit();
+        vt_.disconnect();
+    }
+    void sonraBirak(int Ms) {
+        is_ = std::thread([this, Ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
+            tr_.commit();
+            birakildi_ = true;
+        });
+    }
+    bool birakildi() const { return birakildi_; }
+
+private:
+    db::Database vt_;
+    db::Transaction tr_{vt_};
+    std::thread is_;
+    std::atomic<bool> birakildi_ = false;
+};
+
+} // namespace
+
+class PtsSeritAkisiTest : public AracAkisFixture {
+protected:
+    void SetUp() override {
+        AracAkisFixture::SetUp();
+        // Free of charge: a car inside leaves at once.
+        tarife(7, QStringLiteral("Bedava"), {{"BITIS1", 24.0}, {"UCRET1", 0.0}});
+        ASSERT_TRUE(kutu.bind(QHostAddress::LocalHost, 0));
+        istasyon(QStringLiteral("PTSKULLAN"), QStringLiteral("True"));
+        istasyon(QStringLiteral("PTSTIP"), QStringLiteral("1"));
+        istasyon(QStringLiteral("PTSPORT"), QString::number(testsupport::bosPort()));
+        istasyon(QStringLiteral("PTSGIRISKAMERAID"), QStringLiteral("1"));
+        istasyon(QStringLiteral("PTSGIRISKAMERA2ID"), QStringLiteral("0"));
+        istasyon(QStringLiteral("PTSCIKISKAMERAID"), QStringLiteral("2"));
+        istasyon(QStringLiteral("PTSKUTUPORT"), QString::number(kutu.localPort()));
+        istasyon(QStringLiteral("PTSDINLEMEADRESI"), QStringLiteral("127.0.0.1"));
+        istasyon(QStringLiteral("OZELOKUYUGIRISID"), QStringLiteral("7"));
+        istasyon(QStringLiteral("OZELOKUYUCIKISID"), QStringLiteral("8"));
+        f->PtsAyarla();
+        ASSERT_NE(f->PtsBaglanti, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !komutlar().isEmpty(); }, 5000));
+        alinan.clear();
+        f->CheckBoxOtomatikOnay->setChecked(true);
+        f->EditOtomatikOnaySure->setValue(1);
+    }
+
+    void okuma(int kamera, const QString& plaka) {
+        TClientPacket p;
+        p.Kind = 1;
+        p.CameraId = quint8(kamera);
+        p.Plate = plaka;
+        ASSERT_TRUE(f->PtsBaglanti->PaketAktar(p, true));
+        isle();
+    }
+    static void isle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    QStringList komutlar() {
+        QTest::qWait(20);
+        while (kutu.hasPendingDatagrams()) {
+            QByteArray d(int(kutu.pendingDatagramSize()), '\0');
+            kutu.readDatagram(d.data(), d.size());
+            alinan << QString::fromLatin1(d);
+        }
+        return alinan;
+    }
+    QStringList bildirimler() const {
+        QStringList l;
+        for (TNotifyForm* p : f->MvNotify1->Pencereler())
+            l << p->LabelNotify->text();
+        return l;
+    }
+    Satir tek(const QString& plaka) {
+        const auto s = hareketler(plaka);
+        EXPECT_EQ(s.size(), 1u) << plaka.toStdString();
+        return s.empty() ? Satir{} : s.front();
+    }
+    double kodu(const QString& plaka) { return tek(plaka)["BLHRKKODU"].toDouble(); }
+    // The automatic confirmation's tick, as the timer gives it.
+    void tik() {
+        f->TimerOtomatikGirisTimer();
+        isle();
+    }
+
+    QUdpSocket kutu;
+    QStringList alinan;
+};
+
+// A pending entry's row held by another connection at its automatic
+// confirmation: a short hold is waited for and the car goes in; a hold that
+// lasts sets the entry aside (told in Turkish, no box), the cars behind it
+// go in, and once the row is free it carries the set-aside mark.
+TEST_F(PtsSeritAkisiTest, AHeldRowAtTheAutomaticConfirmationIsWaitedForOrSetAside) {
+    struct Durum {
+        const char* ad;
+        int tutmaMs;
+        bool girer;
+    };
+    const Durum durumlar[] = {
+        {"held shorter than the wait", 1000, true},
+        {"held longer than the wait", (TD_Genel::KilitBeklemeSaniye + 3) * 1000, false},
+    };
+    int n = 0;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        ++n;
+        const QString onde = QStringLiteral("34 KLT %1").arg(n), arkada = QStringLiteral("34 ARK %1").arg(n);
+        okuma(1, onde);
+        okuma(1, arkada);
+        ASSERT_EQ(f->EditPlakaPtsGiris->text(), onde);
+        alinan.clear();
+        const int kutuOnce = cevaplar.count();
+        SatirTutucu tutucu(dm->Vandrel_DB.params(), kodu(onde));
+        tutucu.sonraBirak(d.tutmaMs);
+        tik();
+        tik();
+        EXPECT_EQ(cevaplar.count(), kutuOnce) << kutular().join(" / ").toStdString();
+        EXPECT_EQ(tek(arkada)["ARACDURUM"].toString(), "I");
+        if (d.girer) {
+            EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), "I");
+            EXPECT_EQ(komutlar(), (QStringList{"BARIYER||1|METCOM PTS", "BARIYER||1|METCOM PTS"}));
+            continue;
+        }
+        // Only the car behind got a barrier; the one in front is told.
+        EXPECT_EQ(komutlar(), QStringList{"BARIYER||1|METCOM PTS"});
+        EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), "B");
+        EXPECT_TRUE(bildirimler().contains(
+            onde + QStringLiteral(" : Okuma işlenemedi, kenara ayrıldı. İşlem yapmaya çalıştığınız kayıt başka bir "
+                                  "kullanıcı tarafından düzenlenmektedir")))
+            << bildirimler().join(" / ").toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tutucu.birakildi(); }, 15000));
+        tik();
+        EXPECT_EQ(tek(onde)["PTS_DURUM"].toInt(), TD_Genel::PtsKenarda);
+        EXPECT_EQ(tek(onde)["ACIKLA"].toString(),
+                  "İşlem yapmaya çalıştığınız kayıt başka bir kullanıcı tarafından düzenlenmektedir");
+        // Set aside, it is never confirmed by the timer.
+        tik();
+        EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), "B");
+        EXPECT_EQ(komutlar().size(), 1);
+    }
+}
+
+// An exit reading whose row another connection holds: a short hold is
+// waited for and the car leaves (one barrier); one that lasts sets the
+// reading aside without a box, and the next car's exit goes on.
+TEST_F(PtsSeritAkisiTest, AnExitReadingThatMeetsAHeldRowWaitsForItOrIsSetAside) {
+    struct Durum {
+        const char* ad;
+        int tutmaMs;
+        bool cikar;
+    };
+    const Durum durumlar[] = {
+        {"held shorter than the wait", 1000, true},
+        {"held longer than the wait", (TD_Genel::KilitBeklemeSaniye + 3) * 1000, false},
+    };
+    int n = 0;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        ++n;
+        const QString onde = QStringLiteral("34 CKL %1").arg(n), arkada = QStringLiteral("34 CKA %1").arg(n);
+        iceridekiArac(onde, an(2024, 5, 17, 9, 0), {{"UCR_TURU", 7.0}});
+        iceridekiArac(arkada, an(2024, 5, 17, 9, 0), {{"UCR_TURU", 7.0}});
+        alinan.clear();
+        const int kutuOnce = cevaplar.count();
+        SatirTutucu tutucu(dm->Vandrel_DB.params(), kodu(onde));
+        tutucu.sonraBirak(d.tutmaMs);
+        okuma(2, onde);
+        f->CikisTemizleTimerTimer();
+        okuma(2, arkada);
+        f->CikisTemizleTimerTimer();
+        EXPECT_EQ(cevaplar.count(), kutuOnce) << kutular().join(" / ").toStdString();
+        EXPECT_EQ(tek(arkada)["ARACDURUM"].toString(), "O");
+        EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), d.cikar ? "O" : "I");
+        EXPECT_EQ(komutlar().count(QStringLiteral("BARIYER||2|METCOM PTS")), d.cikar ? 2 : 1);
+        if (!d.cikar) {
+            EXPECT_TRUE(bildirimler().contains(onde + QStringLiteral(
+                                                          " : Okuma işlenemedi, kenara ayrıldı. İşlem yapmaya "
+                                                          "çalıştığınız kayıt başka bir kullanıcı tarafından "
+                                                          "düzenlenmektedir")))
+                << bildirimler().join(" / ").toStdString();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tutucu.birakildi(); }, 15000));
+    }
+}
+
+// A car whose entry is still pending (its confirmation held) is read at the
+// exit: "no entry record". "İptal Et" lets it out on that pending movement:
+// one movement, one exit barrier, and the entry's confirmation afterwards
+// finds nothing to let in.
+TEST_F(PtsSeritAkisiTest, CancellingTheExitOfACarWhoseEntryIsPendingWritesOneMovementAndOneBarrier) {
+    f->CheckBoxOtomatikOnay->setChecked(false);
+    okuma(1, QStringLiteral("34 IPT 1"));
+    okuma(2, QStringLiteral("34 IPT 1"));
+    ASSERT_EQ(f->LabelPtsUyari->text(), "Bu aracın giriş kaydı bulunamadı.");
+    cevaplar.enqueue(A::Yes);
+    f->Button5Click();
+    isle();
+    Satir r = tek(QStringLiteral("34 IPT 1"));
+    EXPECT_EQ(r["ARACDURUM"].toString(), "O");
+    EXPECT_EQ(r["ODEMETURU"].toInt(), -2);
+    EXPECT_DOUBLE_EQ(r["TOPLAMUCRET"].toDouble(), 0.0);
+    EXPECT_EQ(komutlar(), QStringList{"BARIYER||2|METCOM PTS"});
+    EXPECT_EQ(f->EditPlakaPtsCikis->text(), "");
+
+    f->PtsGirisOnayla->trigger();
+    f->CheckBoxOtomatikOnay->setChecked(true);
+    tik();
+    EXPECT_EQ(hareketler(QStringLiteral("34 IPT 1")).size(), 1u);
+    EXPECT_EQ(komutlar(), QStringList{"BARIYER||2|METCOM PTS"});
+    EXPECT_EQ(f->GridPtsGiris->rowCount(), 0);
+}
+
+// A question box is open (the operator answers it at leisure): the
+// automatic confirmation and the card barriers go on under it. Inside an
+// entry or exit in progress the confirmation still waits its turn.
+TEST_F(PtsSeritAkisiTest, AnOpenQuestionHoldsNoLane) {
+    satirEkle(QStringLiteral("ABONE"), {{"BLABONEKODU", 5.0},
+                                        {"ADI", QStringLiteral("Ayşe")},
+                                        {"SOYADI", QStringLiteral("Yılmaz")},
+                                        {"PLAKA", QStringLiteral("34 KRT 5")},
+                                        {"KARTNO", QStringLiteral("K5")},
+                                        {"AKTIF", QStringLiteral("1")},
+                                        {"ABONELIKBITIS", QDate(2024, 6, 30)}});
+    okuma(1, QStringLiteral("34 SRU 1"));
+    QDialog soru(f.get());
+    soru.setModal(true);
+    soru.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &soru);
+    tik();
+    EXPECT_EQ(tek(QStringLiteral("34 SRU 1"))["ARACDURUM"].toString(), "I");
+    f->AboneKartIslem(QStringLiteral("K5"), true);
+    EXPECT_EQ(tek(QStringLiteral("34 KRT 5"))["ARACDURUM"].toString(), "I");
+    EXPECT_EQ(komutlar(), (QStringList{"BARIYER||1|METCOM PTS", "BARIYER||1|METCOM PTS"}));
+    soru.close();
+
+    // Re-entry is what is guarded: not inside another vehicle's turn.
+    okuma(1, QStringLiteral("34 SRU 2"));
+    f->AracIslemi([&] {
+        tik();
+        EXPECT_EQ(tek(QStringLiteral("34 SRU 2"))["ARACDURUM"].toString(), "B");
+    });
+    tik();
+    EXPECT_EQ(tek(QStringLiteral("34 SRU 2"))["ARACDURUM"].toString(), "I");
+}
+
+// The main database lost for a while, every timer tick meeting the loss:
+// the error log takes one line when it goes and one when it is back, not a
+// block with a stack per tick; a fault of its own afterwards is logged
+// whole again.
+TEST_F(PtsSeritAkisiTest, ALostDatabaseTakesOneLineOfTheErrorLogWhenItGoesAndOneWhenItIsBack) {
+    const db::DbError kopma(QStringLiteral("connection lost to database"), {isc_lost_db_connection}, -902,
+                            QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    const bool acilis = AcilisBekliyor;
+    auto geriKoy = qScopeGuard([acilis] { AcilisBekliyor = acilis; });
+    AcilisBekliyor = false;
+    ASSERT_TRUE(f->EssException);
+    const QString log = f->EssException->Secenekler().LogDosyasi;
+    QFile::remove(log);
+    auto satirlar = [&] {
+        QFile d(log);
+        if (!d.open(QIODevice::ReadOnly))
+            return QStringList();
+        QStringList s = text::fromCp1254(d.readAll()).split(QStringLiteral("\r\n"));
+        s.removeAll(QString());
+        return s;
+    };
+    const int kutuOnce = cevaplar.count();
+    for (int tik = 0; tik < 10; ++tik)
+        ui::runGuarded([&] { throw kopma; });
+    EXPECT_TRUE(f->VeritabaniKoptuMu());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->VeritabaniKoptuMu(); }, 10000));
+    const QStringList s = satirlar();
+    ASSERT_EQ(s.size(), 2) << s.join(" / ").toStdString();
+    EXPECT_TRUE(s[0].endsWith(QStringLiteral(" : Veritabanı ile bağlantı kurulamadı!.."))) << s[0].toStdString();
+    EXPECT_TRUE(s[1].endsWith(QStringLiteral(" : Veritabanı bağlantısı yeniden kuruldu."))) << s[1].toStdString();
+    EXPECT_EQ(cevaplar.count(), kutuOnce);
+
+    ui::runGuarded([] { throw std::runtime_error("kendi hatası"); });
+    const QStringList sonra = satirlar();
+    EXPECT_TRUE(sonra.contains(QStringLiteral("kendi hatası")));
+    EXPECT_EQ(sonra.last(), EssExceptionClass::BitisIsareti);
+}
