@@ -18,6 +18,7 @@
 #include "components/MvNotify.h"
 #include "components/NotifyU.h"
 #include "lanes/D_MetcomU.h"
+#include "lanes/F_PtsKenardaU.h"
 #include "lanes/PtsBaglantiU.h"
 #include "vehicleflow/PtsIslemU.h"
 #include "platform/sys/WholeFile.h"
@@ -790,8 +791,10 @@ void TAnaF::TimerOtomatikGirisTimer() {
     if (FPtsGirisKodu <= 0 || QApplication::activeModalWidget() || AracIslemiSuruyor() || ptsGirisDuzeltiliyor_ ||
         EditPlakaPtsGiris->text().trimmed().isEmpty())
         return;
-    // A notification on screen holds nothing up.
-    if (QWidget* etkin = QApplication::activeWindow(); etkin && etkin != this && !dynamic_cast<TNotifyForm*>(etkin))
+    // A notification on screen, or the list of readings set aside that the
+    // operator keeps open beside the lanes, holds nothing up.
+    if (QWidget* etkin = QApplication::activeWindow();
+        etkin && etkin != this && !dynamic_cast<TNotifyForm*>(etkin) && etkin != PtsKenardaF)
         return;
     if (!PtsIslem->OtomatikOnaylanir(FPtsGirisKodu))
         return;
