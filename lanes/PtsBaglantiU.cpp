@@ -570,12 +570,13 @@ void TPtsBaglanti::gunlukYukle() {
     FGunlukSira = EnBuyuk;
 }
 
-void TPtsBaglanti::KenaraAyir(const QString& Neden, int Kod, const QString& Ayrinti) {
+bool TPtsBaglanti::KenaraAyir(const QString& Neden, int Kod, const QString& Ayrinti) {
     if (!FIsleniyor)
-        return;
+        return false;
     FKenaraNeden = Neden.isEmpty() ? QStringLiteral("?") : Neden;
     FKenaraKod = Kod;
     FKenaraAyrinti = Ayrinti;
+    return true;
 }
 
 void TPtsBaglanti::Devam() {

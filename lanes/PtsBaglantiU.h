@@ -177,8 +177,8 @@ public:
     // goes on with the next reading, and this one is kept, with Neden (the
     // operator's text), Kod (TPtsKenarNedeni) and the fault's own text, among
     // the readings set aside (TPtsKenar, in KenarKlasoru) instead of being
-    // removed.
-    void KenaraAyir(const QString& Neden, int Kod = 1, const QString& Ayrinti = QString());
+    // removed. False (nothing done) when no reading is being handed over.
+    bool KenaraAyir(const QString& Neden, int Kod = 1, const QString& Ayrinti = QString());
 
     // A plate as a device sent it, cleaned like a typed one: control
     // characters (NUL included) removed, blanks trimmed; empty: no plate

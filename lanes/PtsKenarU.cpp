@@ -105,7 +105,8 @@ bool TPtsKenar::aciklamaYaz(const QString& Ad, const TPtsKenarKaydi& k) const {
     if (!k.Ayrinti.isEmpty())
         satir("AYRINTI", k.Ayrinti);
     QSaveFile f(yol(Ad, ".txt"));
-    if (!f.open(QIODevice::WriteOnly))
+    // It names a car and where and when it was seen: the user's alone.
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     return f.write(m.toUtf8()) >= 0 && f.commit();
 }

@@ -18,6 +18,7 @@
 #include "components/MvNotify.h"
 #include "components/NotifyU.h"
 #include "lanes/D_MetcomU.h"
+#include "lanes/F_PtsKenardaU.h"
 #include "lanes/PtsBaglantiU.h"
 #include "vehicleflow/PtsIslemU.h"
 #include "platform/sys/WholeFile.h"
@@ -608,14 +609,13 @@ void TAnaF::ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bo
                                                   QStringLiteral(" : ") + neden + QStringLiteral(" : ") + h.Ayrinti)
                                                      .toStdString()));
     const QString bildirim = plaka + QStringLiteral(" : Okuma işlenemedi, kenara ayrıldı. ") + neden;
-    if (Bagli && PtsBaglanti) {
-        // The link moves the journal file of the reading it is handing over.
-        PtsBaglanti->KenaraAyir(neden, h.Kod, h.Ayrinti);
+    // The link moves the journal file of the reading it is handing over.
+    if (Bagli && PtsBaglanti && PtsBaglanti->KenaraAyir(neden, h.Kod, h.Ayrinti)) {
         PtsKenarBildir(bildirim);
         return;
     }
-    // No journal file holds it any more (taken from the exit queue): it is
-    // written into the store.
+    // No journal file holds it (taken from the exit queue, or no reading is
+    // being handed over now): it is written into the store.
     TPtsKenarKaydi k;
     k.Plaka = plaka;
     k.Serit = Serit;

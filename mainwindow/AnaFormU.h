@@ -735,8 +735,8 @@ private:
     // written to the error log, the operator is told by a notification,
     // the link keeps it in its set-aside folder, and the lane goes on.
     // Bagli: the reading is the one the link is handing over (its journal
-    // file is moved); otherwise Okuma, of lane Serit, is written to the
-    // store.
+    // file is moved); otherwise, or when the link hands none over now,
+    // Okuma, of lane Serit, is written to the store.
     void ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bool Bagli,
                             const TClientPacket& Okuma = TClientPacket{}, int Serit = -1);
     // A pending entry set aside (its plate is inside already).

@@ -3,6 +3,7 @@
 // photographs, the station settings file, and every file written whole.
 #include "data/MvStorage.h"
 #include "lanes/PtsBaglantiU.h"
+#include "lanes/PtsKenarU.h"
 #include "lanes/UPacket.h"
 #include "platform/sys/WholeFile.h"
 
@@ -81,6 +82,24 @@ INSTANTIATE_TEST_SUITE_P(
                   ayar.WriteValue("FISYAZ", "True");
                   ayar.SaveValues();
                   return yol;
+              }},
+        Yazan{"AReadingSetAside",
+              [](const QString& k) {
+                  TClientPacket p;
+                  p.Plate = "34 KNR 1";
+                  p.Jpeg = jpeg();
+                  TPtsKenarKaydi r;
+                  r.Plaka = p.Plate;
+                  const QString ad = TPtsKenar(k + "/TEMP").Ekle(p, r);
+                  return ad.isEmpty() ? QString() : TPtsKenar::KlasorAdi(k + "/TEMP") + "/" + ad + ".pts";
+              }},
+        Yazan{"TheReasonOfAReadingSetAside",
+              [](const QString& k) {
+                  TPtsKenarKaydi r;
+                  r.Plaka = "34 KNR 2";
+                  r.Neden = "Bu araç az önce çıkış yaptı.";
+                  const QString ad = TPtsKenar(k + "/TEMP").Ekle(TClientPacket{}, r);
+                  return ad.isEmpty() ? QString() : TPtsKenar::KlasorAdi(k + "/TEMP") + "/" + ad + ".txt";
               }},
         Yazan{"AFileWrittenWhole",
               [](const QString& k) {

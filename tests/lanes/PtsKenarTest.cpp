@@ -226,14 +226,15 @@ TEST_F(PtsKenarTest, TheLinkSetsAsideTheReadingBeingHandedOverWithItsLane) {
     auto isle = [&](const TClientPacket& p) {
         ++islenen;
         if (p.Plate == QLatin1String("34 RED 2"))
-            Link.KenaraAyir(QStringLiteral("Veritabanı okumayı kabul etmedi"), PtsKenarHata, QStringLiteral("E_RED"));
+            EXPECT_TRUE(Link.KenaraAyir(QStringLiteral("Veritabanı okumayı kabul etmedi"), PtsKenarHata,
+                                        QStringLiteral("E_RED")));
         else if (p.Plate == QLatin1String("34 TEK 1"))
             Link.KenaraAyir(QStringLiteral("Bu araç az önce çıkış yaptı."), PtsKenarTekrarCikis);
     };
     QObject::connect(&Link, &TPtsBaglanti::PtsGiris, [&](int, const TClientPacket& p) { isle(p); });
     QObject::connect(&Link, &TPtsBaglanti::PtsCikis, [&](const TClientPacket& p) { isle(p); });
     // set aside outside a hand-over: nothing happens
-    Link.KenaraAyir(QStringLiteral("boş"));
+    EXPECT_FALSE(Link.KenaraAyir(QStringLiteral("boş")));
     for (const auto& [plaka, kamera] : std::vector<std::pair<QString, quint8>>{
              {"34 ONCE 1", 11}, {"34 RED 2", 12}, {"34 TEK 1", 13}, {"34 SONRA 1", 11}})
         ASSERT_TRUE(Link.PaketAktar(okuma(plaka, kamera, QDateTime(), testsupport::yaziliJpeg(plaka, QSize(40, 20)))));

@@ -21,6 +21,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QTableWidget>
 #include <QUdpSocket>
@@ -192,14 +194,20 @@ TEST_F(PtsKenardaTest, TheListShowsCarriesOutAgainAndDismissesWhatWasSetAside) {
     EXPECT_EQ(hareketler(QStringLiteral("34 TEK 2")).size(), 1u);
 
     // The fault is mended; carried out again, the reading is a new entry
-    // of its lane, let in by F5 once.
+    // of its lane, let in once by the automatic confirmation, which the
+    // list open in front does not hold up.
     calistir(QStringLiteral("DROP TRIGGER T_KENAR_RED"));
+    f->CheckBoxOtomatikOnay->setChecked(true);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.Sec(satir(w, QStringLiteral("34 RED 1")));
     w.YenidenIsleClick();
     EXPECT_EQ(w.GridKenarda->rowCount(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return hareketler(QStringLiteral("34 RED 1")).size() == 1; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->EditPlakaPtsGiris->text() == QLatin1String("34 RED 1"); }, 5000));
-    f->PtsGirisOnayla->trigger();
+    ASSERT_TRUE(QApplication::activeWindow() == &w);
+    f->TimerOtomatikGirisTimer();
+    QCoreApplication::processEvents();
     const auto r = hareketler(QStringLiteral("34 RED 1"));
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].at("ARACDURUM").toString(), "I");
