@@ -47,7 +47,10 @@ void TAnaF::PtsKenaraKaydet(TPtsKenarKaydi Kayit, const TClientPacket& Okuma) {
     TPtsKenar d = PtsKenarDeposu();
     if (d.Ekle(Okuma, Kayit).isEmpty())
         qWarning().noquote() << "The set-aside reading of" << Kayit.Plaka << "could not be kept in" << d.Klasor();
-    PtsKenarBildir(Kayit.Plaka + QStringLiteral(" : ") + Kayit.Neden);
+    // A fault says that the reading was set aside; a repeat says what it is.
+    const bool hata = Kayit.Kod == PtsKenarHata || Kayit.Kod == PtsKenarKilit;
+    PtsKenarBildir(Kayit.Plaka + QStringLiteral(" : ") +
+                   (hata ? QStringLiteral("Okuma işlenemedi, kenara ayrıldı. ") : QString()) + Kayit.Neden);
 }
 
 void TAnaF::PtsKenarBildir(const QString& Metin) {
