@@ -495,6 +495,7 @@ void TD_Genel::Hareket_DsAfterInsert(Ds& ds) {
 void TD_Genel::Hareket_DsBeforePost(Ds& ds) {
     // The key of a new movement is drawn by its insert (HAREKET_GEN).
     yaz(ds, "KASA", QStringLiteral("0"));
+    HareketTutarlariniYuvarla(ds);
     // Receipt number, given once: to a new entry that is not a subscriber's.
     const int aboneDurumu = SonAboneDurumu ? SonAboneDurumu() : -1;
     if (ekleniyor(ds) && AyarDegeri(QStringLiteral("OTOFISNOVER")).toString() == QLatin1String("1") &&
@@ -609,19 +610,21 @@ void TD_Genel::PtsHareket_DsAfterInsert(Ds& ds) {
 
 void TD_Genel::PtsHareket_DsBeforePost(Ds& ds) {
     yaz(ds, "KASA", QStringLiteral("0"));
+    HareketTutarlariniYuvarla(ds);
     kullaniciDamgasi(ds);
 }
 
 void TD_Genel::PtsHareket_DsAfterPost(Ds&) { PtsHareket_Tr.commitRetaining(); }
 
 void TD_Genel::PtsCikis_DsBeforePost(Ds& ds) {
-    if (metin(ds, "ARACDURUM") != QLatin1String("O"))
-        return;
-    yaz(ds, "CIKAN", KullaniciAdi);
-    // A subscriber's wash beyond the month's allowance is paid for.
-    const TAboneInfoRec bilgi = AboneBilgisi ? AboneBilgisi() : TAboneInfoRec{};
-    if (bilgi.AboneKodu > -1 && !YikamaHakkiVarMi(YikamaTuru(ds), bilgi))
-        AboneYikamaUcretiEkle(ds, false);
+    if (metin(ds, "ARACDURUM") == QLatin1String("O")) {
+        yaz(ds, "CIKAN", KullaniciAdi);
+        // A subscriber's wash beyond the month's allowance is paid for.
+        const TAboneInfoRec bilgi = AboneBilgisi ? AboneBilgisi() : TAboneInfoRec{};
+        if (bilgi.AboneKodu > -1 && !YikamaHakkiVarMi(YikamaTuru(ds), bilgi))
+            AboneYikamaUcretiEkle(ds, false);
+    }
+    HareketTutarlariniYuvarla(ds);
 }
 
 void TD_Genel::PtsCikis_DsAfterPost(Ds&) { PtsCikis_Tr.commitRetaining(); }
@@ -1044,15 +1047,15 @@ void TD_Genel::AboneYikamaUcretiEkle(Ds& DataSet, bool Kaydet) {
     if (tur == 0)
         return;
     const TAboneInfoRec bilgi = AboneBilgisi ? AboneBilgisi() : TAboneInfoRec{};
-    const double ucret = YikamaUcreti(bilgi.TarifeKodu, tur);
+    const double ucret = ParaYuvarla(YikamaUcreti(bilgi.TarifeKodu, tur));
     if (ucret == 0)
         return;
     if (!DataSet.editing())
         DataSet.edit();
     // The price is added to the extra fee and to the total; an extra fee the
     // row already carried is in the total already.
-    yaz(DataSet, "EKUCRET", alan(DataSet, "EKUCRET").asFloat() + ucret);
-    yaz(DataSet, "TOPLAMUCRET", alan(DataSet, "TOPLAMUCRET").asFloat() + ucret);
+    yaz(DataSet, "EKUCRET", ParaYuvarla(alan(DataSet, "EKUCRET").asFloat() + ucret));
+    yaz(DataSet, "TOPLAMUCRET", ParaYuvarla(alan(DataSet, "TOPLAMUCRET").asFloat() + ucret));
     if (Kaydet)
         DataSet.post();
 }

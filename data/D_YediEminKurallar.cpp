@@ -218,6 +218,10 @@ void YediEminKurallari::BeforeDelete(Ds& ds) {
 
 } // namespace
 
+const char* const MesafeBicimi = "0.##";
+
+double MesafeYuvarla(double Mesafe) { return ParaYuvarla(Mesafe, 2); }
+
 const char* const YediEminParaAlanlari[5] = {"VANDRELTARIFESI", "BLCKKODU", "MESAFEMIKTAR", "EKUCRET",
                                              "TOPLAMODENMESIGEREKEN"};
 
@@ -286,6 +290,9 @@ void YediEminKurallari::BeforePost(Ds& ds) {
     if (kart())
         Denetle(ds);
 
+    // The distance is kept at its scale (a released one stays as it was).
+    if (!bos(ds, "MESAFEMIKTAR") && !YediEminTeslimEdildi(ds))
+        yaz(ds, "MESAFEMIKTAR", MesafeYuvarla(sayi(ds, "MESAFEMIKTAR")));
     if (sayi(ds, "MESAFEMIKTAR") > 0) {
         if (metin(ds, "MESAFE").trimmed().isEmpty())
             yaz(ds, "MESAFE", QStringLiteral("km"));

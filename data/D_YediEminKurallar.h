@@ -42,6 +42,13 @@ extern const char* const YediEminParaAlanlari[5];
 // edit, the value before it counts.
 bool YediEminTeslimEdildi(db::DataSetBase& Ds);
 
+// A distance at its own scale, two decimals, as the forms and lists show it
+// ("0.##"): the distance column is single precision, and 3.3 km read back
+// is 3.29999995231628 until it is put at its scale. The tow fee is worked
+// out from the distance at that scale.
+extern const char* const MesafeBicimi;
+double MesafeYuvarla(double Mesafe);
+
 // The record rules take over the events of D_Genel's YediEmin_Ds.
 void YediEminKurallariniBagla(TD_Genel& VeriModulu);
 

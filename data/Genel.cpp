@@ -482,6 +482,24 @@ double ParaYuvarla(double Tutar) { return ParaYuvarla(Tutar, OndalikBasamak); }
 
 bool ParaEsit(double A, double B) { return ParaYuvarla(A) == ParaYuvarla(B); }
 
+QString ParaSql(const QString& Alan) {
+    return QStringLiteral("ROUND(CAST(COALESCE(%1, 0) AS NUMERIC(18,6)), %2)")
+        .arg(Alan)
+        .arg(std::clamp(OndalikBasamak, 0, 5));
+}
+
+void HareketTutarlariniYuvarla(db::DataSetBase& Hareket) {
+    for (const char* ad : {"TOPLAMUCRET", "ODENEN", "EKUCRET"}) {
+        db::Field* f = Hareket.findField(QString::fromLatin1(ad));
+        if (!f || f->isNull())
+            continue;
+        const double v = f->asFloat();
+        const double y = ParaYuvarla(v);
+        if (y != v)
+            f->setValue(y);
+    }
+}
+
 double SureSaniye(const QDate& GirisTarihi, const QDate& CikisTarihi, const QTime& GirisSaati,
                   const QTime& CikisSaati) {
     auto gunNo = [](const QDate& d) { return d.isValid() ? kSerialEpoch.daysTo(d) : qint64(0); };
@@ -566,16 +584,23 @@ double PlakaBakiye(const QString& Plaka, double HaricKod) {
     // plate's past visits. A movement that carries its charge while it is
     // inside (an impounded vehicle's tow fee) is what is being paid now,
     // not an old debt.
-    q.setSelectSql(QStringLiteral("SELECT SUM(COALESCE(TOPLAMUCRET,0))-SUM(COALESCE(ODENEN,0))AS TOPLAM FROM HAREKET "
+    q.setSelectSql(QStringLiteral("SELECT TOPLAMUCRET, ODENEN FROM HAREKET "
                                   "WHERE IIF(COALESCE(TOPLAMUCRET, 0) <> COALESCE(ODENEN, 0), PLAKA, NULL)=:PLAKA "
                                   "AND BLHRKKODU <> :HARIC"));
     q.setParam(QStringLiteral("PLAKA"), Plaka);
     q.setParam(QStringLiteral("HARIC"), HaricKod > 0 ? HaricKod : -1.0);
     q.open();
-    const double toplam = q.isEmpty() ? 0.0 : q.fieldByName(QStringLiteral("TOPLAM")).toDouble().value_or(0.0);
+    // Each movement counts as its row shows it: a row stored with parts of
+    // the car park's unit (before amounts were kept at its precision) owes
+    // what it was asked, and a payment of that amount on a later row
+    // settles it for good.
+    double toplam = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        const double ucret = q.fieldByName(QStringLiteral("TOPLAMUCRET")).toDouble().value_or(0.0);
+        const double odenen = q.fieldByName(QStringLiteral("ODENEN")).toDouble().value_or(0.0);
+        toplam = ParaYuvarla(toplam + ParaYuvarla(ucret) - ParaYuvarla(odenen));
+    }
     q.close();
-    // Rows stored before amounts were kept at the site's precision may hold
-    // parts of it: the debt is what the plate can be asked to pay.
     return ParaYuvarla(toplam);
 }
 

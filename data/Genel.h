@@ -132,6 +132,15 @@ double ParaYuvarla(double Tutar);
 double ParaYuvarla(double Tutar, int Basamak);
 // The two amounts are one at the car park's precision.
 bool ParaEsit(double A, double B);
+// The money columns of a movement row being posted (TOPLAMUCRET, ODENEN,
+// EKUCRET, where the dataset has them and they are set) put at the car
+// park's precision: every path that writes a movement stores what it shows.
+void HareketTutarlariniYuvarla(db::DataSetBase& Hareket);
+// An amount column in SQL as the car park's money shows it: NULL as 0,
+// rounded to its precision the way ParaYuvarla rounds (a half away from
+// zero, on the decimal value), exact decimals. Sums of it add what the rows
+// show, also over rows stored with parts of the unit.
+QString ParaSql(const QString& Alan);
 // Seconds from entry to exit; 0 when the exit lies before the entry.
 double SureSaniye(const QDate& GirisTarihi, const QDate& CikisTarihi, const QTime& GirisSaati,
                   const QTime& CikisSaati);
@@ -173,10 +182,11 @@ void MemDataIniYukle(db::MemTable& Tablo, const QString& Dosya, const QString& A
 // Date literal for SQL text: day without leading zero, English month,
 // year: "5.Mar.2009".
 QString TarihSqlMetni(const QDate& Tarih);
-// Open balance of a plate: charged minus paid over its movements; 0 when it
-// has none. The plate travels as a parameter.
-// The plate's open balance (charged minus paid over its movements); a
-// movement being paid (HaricKod > 0) is not its own old debt.
+// The plate's open balance: over its movements, the charge minus the paid
+// amount, each as the car park's money shows it (at its precision), so that
+// a debt paid as it was shown is settled; 0 when it has none. A movement
+// being paid (HaricKod > 0) is not its own old debt. The plate travels as a
+// parameter.
 double PlakaBakiye(const QString& Plaka, double HaricKod = 0);
 // Fills the combo (or the Isimler list, when given) with the names of the
 // main tariffs and Kodlar, when given, with their codes in parallel, then

@@ -762,6 +762,16 @@ const std::vector<GuncellemeMaddesi>& GuncellemeMaddeleri() {
           "CREATE DESCENDING INDEX CE_ARACTANIM_TERS ON CEKICI (ARACTANIM)",
           "CREATE DESCENDING INDEX C_FIRMA_TERS ON CEKICI_FIRMA (FIRMA)",
           "CREATE GENERATOR UPDATEGEN_YEDIEMINBAGLISIRA"}},
+        // 39: exits paid at the lane with "Direkt Çıkış" were stored
+        // without the cash fields, so the cash book's income missed them.
+        // Every movement that took money and carries no amount kind is the
+        // car park's income, written by the vehicle flow; rows that took
+        // nothing, and the cash book's own entries, stay as they are.
+        {"Update_KasaGeliri",
+         {"SELECT GEN_ID(UPDATEGEN_KASAGELIRI, 0) FROM RDB$DATABASE",
+          "UPDATE HAREKET SET TUTARTURU = '2', KASA = COALESCE(KASA, '0') "
+          "WHERE TUTARTURU IS NULL AND ODEMETURU IN (0, 1) AND ODENEN > 0 AND COALESCE(KASA, '0') <> '1'",
+          "CREATE GENERATOR UPDATEGEN_KASAGELIRI"}},
     };
     return maddeler;
 }

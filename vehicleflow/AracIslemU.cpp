@@ -551,7 +551,7 @@ void TAracIslem::pesinCikis(const TAracIstegi& Istek, const std::function<void()
         if (dakika > 1440) {
             double gunlukUcret = 0, fark = 0;
             if (TAracIslem::GunlukFiyat(tarife, gunlukUcret))
-                fark = gunlukUcret - odenen;
+                fark = ParaYuvarla(gunlukUcret - odenen);
             if (istasyonAcik("LEDMUSTERIEKRANKULLAN")) {
                 arayuz_.MusteriLedYaz(plaka + QStringLiteral("\r\nFARK UCRET\r\nUCRETI\r\n") + paraMetni(fark) +
                                       ayarMetni("PARASIMGE"));
@@ -786,7 +786,7 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
             if (gunlukSecildi)
                 TAracIslem::GunlukFiyat(pesinTarife, odenen);
             else
-                odenen = v.QTarife.fieldByName(QStringLiteral("PESINUCRET")).asFloat();
+                odenen = ParaYuvarla(v.QTarife.fieldByName(QStringLiteral("PESINUCRET")).asFloat());
             tarifeAdi = v.QTarife.fieldByName(QStringLiteral("TANIMI")).asString();
             satir.Yaz("ODENEN", odenen);
         }
@@ -956,5 +956,7 @@ bool TAracIslem::GunlukFiyat(double TarifeKodu, double& Fiyat) {
             Fiyat = v.QTarifeDT.fieldByName(QStringLiteral("GUNLUK")).asFloat();
         }
     }
+    // A price is asked as the car park's money shows it.
+    Fiyat = ParaYuvarla(Fiyat);
     return true;
 }

@@ -422,7 +422,7 @@ bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret
         } else {
             YenidenAc(v.QTarife);
             fiyat = v.QTarife.locate(QStringLiteral("BLUCRKODU"), tarife)
-                        ? v.QTarife.fieldByName(QStringLiteral("PESINUCRET")).asFloat()
+                        ? ParaYuvarla(v.QTarife.fieldByName(QStringLiteral("PESINUCRET")).asFloat())
                         : 0;
         }
         Alanlar a = {{QStringLiteral("PTS_DURUM"), 2},
@@ -537,7 +537,7 @@ TPtsCikisSonucu TPtsIslem::CikisIslem(const QString& Plaka, const QByteArray& Jp
         if (!gunlukOdendi && dakika > 1440) {
             double fiyat = 0;
             if (GunlukFiyat(ucretTuru, fiyat))
-                s.Ucret = fiyat - odenen;
+                s.Ucret = ParaYuvarla(fiyat - odenen);
             else
                 fiyatli = false;
         }
@@ -600,7 +600,7 @@ bool TPtsIslem::DirektCikis(const QString& Plaka, const QByteArray& Jpeg, double
         arayuz_.Bilgi(kHesaplanamadi);
         return false;
     }
-    const double ucret = static_cast<double>(TUcretHesapla(v).UcretHesapla(&h, tarife));
+    const double ucret = ParaYuvarla(static_cast<double>(TUcretHesapla(v).UcretHesapla(&h, tarife)));
     db::DataSet& c = cikisSatiri(kod);
     yaz(c, "CIKISTARIHI", ProgramTarihi);
     yaz(c, "CIKISSAATI", ProgramSaati);
@@ -608,6 +608,10 @@ bool TPtsIslem::DirektCikis(const QString& Plaka, const QByteArray& Jpeg, double
     yaz(c, "TOPLAMUCRET", ucret);
     yaz(c, "ODEMETURU", 0);
     yaz(c, "ODENEN", ucret);
+    // Cash taken at the lane: income of the cash book, written by the
+    // vehicle flow, as the payment screen books it.
+    yaz(c, "TUTARTURU", QStringLiteral("2"));
+    yaz(c, "KASA", QStringLiteral("0"));
     c.post();
     CikisResmiKaydet(kod, Plaka, Jpeg);
     arayuz_.CikisBariyeriAc();

@@ -108,6 +108,7 @@ TF_YedEminF::TF_YedEminF(QWidget* parent) : QDialog(parent), YedEmin_Q(vm().Vand
     YediEminListeBasliklari(YedEmin_Q);
     for (const char* a : {"TOPLAMODENMESIGEREKEN", "VANDRELTUCRET", "EKUCRET"})
         YedEmin_Q.props(QString::fromLatin1(a)).displayFormat = ParaFormati;
+    YedEmin_Q.props(QStringLiteral("MESAFEMIKTAR")).displayFormat = QString::fromLatin1(MesafeBicimi);
     // The flags show as their marks, the links as the names they stand for.
     for (const char* a : {"KAZALI", "ARACLAKAZA", "OLUMLU", "GUNDUZ", "GECE", "HACIZ", "GUVENLIK", "BLCKKODU",
                           "BLCFKODU", "BLEKKODU", "CIKISTALIMATIVERENEKIPBLKODU", "MENEDENBIRIMBLKODU"})

@@ -697,7 +697,7 @@ void TK_YediEminF::FormShow() {
         setGeometry(ekran->availableGeometry());
     for (const char* a : {"TOPLAMODENMESIGEREKEN", "EKUCRET", "VANDRELUCRETCAL", "TOPLAMUCRET"})
         ds.props(QString::fromLatin1(a)).displayFormat = ParaFormati;
-    ds.props(QStringLiteral("MESAFEMIKTAR")).displayFormat = QStringLiteral("0.##");
+    ds.props(QStringLiteral("MESAFEMIKTAR")).displayFormat = QString::fromLatin1(MesafeBicimi);
     PageControl1->setCurrentWidget(TabGiris);
     ListeleriDoldur();
     if (!v.Hesap_Ds.active())
@@ -789,8 +789,9 @@ void TK_YediEminF::CekmeUcretiHesapla() {
     db::DataSet& ds = ye();
     if (!ds.editing())
         return;
-    const double tutar = ds.fieldByName(QStringLiteral("MESAFEMIKTAR")).asFloat() * static_cast<double>(CekiciKmUcreti) +
-                         ds.fieldByName(QStringLiteral("EKUCRET")).asFloat();
+    const double tutar =
+        MesafeYuvarla(ds.fieldByName(QStringLiteral("MESAFEMIKTAR")).asFloat()) * static_cast<double>(CekiciKmUcreti) +
+        ds.fieldByName(QStringLiteral("EKUCRET")).asFloat();
     ds.fieldByName(QStringLiteral("TOPLAMODENMESIGEREKEN")).setValue(ParaYuvarla(tutar));
     if (ds.fieldByName(QStringLiteral("MESAFE")).asString().isEmpty() &&
         ds.fieldByName(QStringLiteral("MESAFEMIKTAR")).asFloat() > 0)

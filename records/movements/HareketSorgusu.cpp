@@ -168,7 +168,10 @@ TListeSorgusu HareketListeSorgusu(const THareketFiltresi& F) {
 }
 
 QString HareketToplamSql(const TListeSorgusu& S) {
-    return QStringLiteral("SELECT COUNT(*),SUM(TOPLAMUCRET),SUM(ODENEN) FROM HAREKET\n") + S.Kosul;
+    // The totals add the amounts as the rows show them.
+    return QStringLiteral("SELECT COUNT(*),SUM(%1),SUM(%2) FROM HAREKET\n")
+               .arg(ParaSql(QStringLiteral("TOPLAMUCRET")), ParaSql(QStringLiteral("ODENEN"))) +
+           S.Kosul;
 }
 
 TListeSorgusu KasaListeSorgusu(const TKasaFiltresi& F) {
@@ -237,6 +240,8 @@ TListeSorgusu KasaListeSorgusu(const TKasaFiltresi& F) {
 }
 
 QString KasaToplamSql(const TListeSorgusu& S) {
-    return QStringLiteral("SELECT SUM(IIF(TUTARTURU='1',ODENEN,0)),SUM(IIF(TUTARTURU='2',ODENEN,0)) FROM HAREKET\n") +
+    // The totals add the amounts as the rows show them.
+    const QString odenen = ParaSql(QStringLiteral("ODENEN"));
+    return QStringLiteral("SELECT SUM(IIF(TUTARTURU='1',%1,0)),SUM(IIF(TUTARTURU='2',%1,0)) FROM HAREKET\n").arg(odenen) +
            S.Kosul;
 }

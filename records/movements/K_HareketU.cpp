@@ -283,6 +283,8 @@ void TK_HareketF::Hareket_DsBeforePost(db::DataSetBase& ds) {
         KosulluHata(n == 0, plaka + QStringLiteral(" plakalı Aracın abone kaydı yok. Abone durumunu düzeltin."), 1,
                     RadioGroupARACDURUM->buttons().value(0));
     }
+    // Amounts are kept as the car park's money shows them.
+    HareketTutarlariniYuvarla(ds);
     KosulluHata(durum != QLatin1String("A") && odemeTuru != -2 && !(alan("TOPLAMUCRET").asFloat() > 0),
                 QStringLiteral(" Toplam Tutar bölümü boş geçilmez"), 1, EditTOPLAMUCRET);
     KosulluHata(plaka.isEmpty(), QStringLiteral(" Araç Plakası boş geçilmez"), 1, EditPLAKA);

@@ -11,19 +11,22 @@ namespace {
 
 // A subscriber's charged and paid totals over the movements of its plate,
 // each 0 without movements, read through the index on HAREKET.PLAKA for
-// the rows fetched only.
-QString toplam(const char* Ifade) {
+// the rows fetched only; each amount as the car park's money shows it.
+QString toplam(const char* Alan) {
     return QStringLiteral("COALESCE((SELECT SUM(%1) FROM HAREKET HR WHERE HR.PLAKA=ABONE.PLAKA),0)")
-        .arg(QString::fromLatin1(Ifade));
+        .arg(ParaSql(QString::fromLatin1(Alan)));
 }
 
 // Its balance: charged minus paid of the movements that still owe (the
 // others add an exact 0), through the index that holds only those, so a
 // balance filter tests each subscriber it passes at the cost of its open
-// debts, not of its plate's whole history.
-const QString kBakiye = QStringLiteral(
-    "COALESCE((SELECT SUM(COALESCE(HB.TOPLAMUCRET,0)-COALESCE(HB.ODENEN,0)) FROM HAREKET HB "
-    "WHERE IIF(COALESCE(HB.TOPLAMUCRET, 0) <> COALESCE(HB.ODENEN, 0), HB.PLAKA, NULL)=ABONE.PLAKA),0)");
+// debts, not of its plate's whole history. Each movement counts as it
+// shows, as the plate's old debt at the payment screen does.
+QString bakiye() {
+    return QStringLiteral("COALESCE((SELECT SUM(%1-%2) FROM HAREKET HB "
+                          "WHERE IIF(COALESCE(HB.TOPLAMUCRET, 0) <> COALESCE(HB.ODENEN, 0), HB.PLAKA, NULL)=ABONE.PLAKA),0)")
+        .arg(ParaSql(QStringLiteral("HB.TOPLAMUCRET")), ParaSql(QStringLiteral("HB.ODENEN")));
+}
 
 bool sadeceRakam(const QString& s) {
     if (s.isEmpty())
@@ -81,11 +84,11 @@ TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& F) {
 
     // A balance filter of 0 is left out.
     if (F.BakiyeBas != 0) {
-        kosullar << QStringLiteral("AND ") + kBakiye + QStringLiteral(">=:BAKIYE1");
+        kosullar << QStringLiteral("AND ") + bakiye() + QStringLiteral(">=:BAKIYE1");
         parametre(QStringLiteral("BAKIYE1"), F.BakiyeBas);
     }
     if (F.BakiyeBit != 0) {
-        kosullar << QStringLiteral("AND ") + kBakiye + QStringLiteral("<=:BAKIYE2");
+        kosullar << QStringLiteral("AND ") + bakiye() + QStringLiteral("<=:BAKIYE2");
         parametre(QStringLiteral("BAKIYE2"), F.BakiyeBit);
     }
 
@@ -108,9 +111,9 @@ TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& F) {
 
     const QStringList secim{
         QStringLiteral("SELECT ABONE.*,"),
-        toplam("COALESCE(HR.TOPLAMUCRET,0)") + QStringLiteral(" TPL_UCRET,"),
-        toplam("COALESCE(HR.ODENEN,0)") + QStringLiteral(" TPL_ODENEN,"),
-        kBakiye + QStringLiteral(" TPL_BAKIYE"),
+        toplam("HR.TOPLAMUCRET") + QStringLiteral(" TPL_UCRET,"),
+        toplam("HR.ODENEN") + QStringLiteral(" TPL_ODENEN,"),
+        bakiye() + QStringLiteral(" TPL_BAKIYE"),
         QStringLiteral("FROM ABONE"),
     };
     s.Sql = (secim + kosullar + QStringList{siralama(F.Ters)}).join(u'\n');

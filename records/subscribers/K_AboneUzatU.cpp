@@ -106,8 +106,9 @@ double AbonelikUzatmaYaz(TD_Genel& Veri, const TAboneUzatma& U) {
     h.setParam(QStringLiteral("PLAKA"), U.Plaka);
     h.setParam(QStringLiteral("TARIH"), U.Tarih);
     h.setParam(QStringLiteral("SAAT"), U.Saat);
-    h.setParam(QStringLiteral("TUTAR"), U.Tutar);
-    h.setParam(QStringLiteral("ODENEN"), U.OdemeYapti && U.Odenen > 0 ? U.Odenen : 0.0);
+    // Stored as the car park's money shows them.
+    h.setParam(QStringLiteral("TUTAR"), ParaYuvarla(U.Tutar));
+    h.setParam(QStringLiteral("ODENEN"), U.OdemeYapti && U.Odenen > 0 ? ParaYuvarla(U.Odenen) : 0.0);
     h.setParam(QStringLiteral("ODEMETURU"), U.OdemeSekli == 2 ? 1 : 0);
     h.setParam(QStringLiteral("TANIM1"), kUzatma);
     h.setParam(QStringLiteral("TANIM2"), eski + u'=' + yeni);

@@ -10,6 +10,7 @@
 #include "records/KayitPenceresiU.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
+#include "platform/text/FormatFloat.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <QButtonGroup>
@@ -476,8 +477,44 @@ void TK_TarifeF::Tarife_DSBeforePost(Ds& ds) {
     D_Genel->AnahtarDoldur(ds.fieldByName(QStringLiteral("BLUCRKODU")), QStringLiteral("AYARUCRET_GEN"));
 }
 
+namespace {
+
+// What a band priced 0 does, said when the tariff is saved: such a band
+// does not make the stay free, it sends the left-over to the calculation's
+// fallback price. Empty when no band with an end is priced 0 or
+// the stay is counted in calendar days (the bands are not used).
+QString sifirDilimUyarisi(Ds& ds) {
+    if (tamsayi(ds, "SURE_HESABINI_SAATSIZYAP") == 1)
+        return {};
+    const QString birim = metin(ds, "SAATDAKIKA") == QLatin1String("1") ? QStringLiteral("Dakika") : QStringLiteral("Saat");
+    QStringList dilimler;
+    for (int n = 1; n <= 24; ++n) {
+        const db::Field* bitis = ds.findField(QStringLiteral("BITIS%1").arg(n));
+        const db::Field* ucret = ds.findField(QStringLiteral("UCRET%1").arg(n));
+        if (!bitis || !ucret || !(bitis->asFloat() > 0) || ucret->asFloat() > 0)
+            continue;
+        dilimler << QStringLiteral("%1. dilim (%2 %3)").arg(n).arg(text::formatFloat(QStringLiteral("0.##"), bitis->asFloat()), birim);
+    }
+    if (dilimler.isEmpty())
+        return {};
+    const QString bas = QStringLiteral("Ücreti 0 olan süre dilimi: ") + dilimler.join(QStringLiteral(", ")) +
+                        QStringLiteral("\r\n");
+    if (tamsayi(ds, "HESAPLAMA_TURU") == 2) {
+        if (tamsayi(ds, "DETAY_KULLAN") == 2)
+            return bas + QStringLiteral("Bu dilime düşen süre için kademenin gün ücreti alınır "
+                                        "(tam bir gün dolmamış kalışta ilk kademenin ücreti).");
+        return bas + QStringLiteral("Tam bir gün dolmamış kalışta bu dilime düşen süre ücretsizdir; "
+                                    "tam günlerin ardından kademenin gün ücreti alınır.");
+    }
+    return bas + QStringLiteral("Bu dilim ücretsiz değildir: dilime düşen süre için Günlük Ücret alınır.\r\n"
+                                "Ücretsiz bir süre için Hesaplama Türü \"Kademeli\" olan bir tarife kullanınız.");
+}
+
+} // namespace
+
 void TK_TarifeF::Tarife_DSAfterPost(Ds& ds) {
     Tarife_Tr.commitRetaining();
+    const QString sifirDilim = sifirDilimUyarisi(ds);
     const double kod = sayi(ds, "BLUCRKODU");
     if (kod > 0) {
         // Every version takes its master's unit.
@@ -521,6 +558,8 @@ void TK_TarifeF::Tarife_DSAfterPost(Ds& ds) {
     }
     SureBirimiEtiketle();
     GorunumAyarla();
+    if (!sifirDilim.isEmpty())
+        BilgiMesaji(sifirDilim);
 }
 
 QStringList TK_TarifeF::TarifeKullanimi(double Anahtar) {

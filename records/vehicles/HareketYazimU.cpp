@@ -11,7 +11,9 @@ double TutarAl(QLineEdit* Kutu) {
     const QString t = Kutu->text().trimmed();
     const double tutar = t.isEmpty() ? 0.0 : text::parseNumber(t).value_or(-1);
     KosulluHata(tutar < 0, QStringLiteral("Geçerli bir tutar giriniz."), 1, Kutu);
-    return tutar;
+    // Taken as the car park's money shows it ("12,5" is 13 on a whole-lira
+    // site), so that what is stored is what the lists and the cash book add.
+    return ParaYuvarla(tutar);
 }
 
 void KapaliHareketYaz(db::DataSet& h, const std::vector<std::pair<const char*, QVariant>>& Alanlar) {

@@ -13,9 +13,9 @@ namespace db {
 class DataSet;
 }
 
-// The amount typed in the box: an empty box is 0; anything that is no
-// amount (no number, or below 0) stops with "Geçerli bir tutar giriniz."
-// on the box.
+// The amount typed in the box at the car park's precision: an empty box is
+// 0; anything that is no amount (no number, or below 0) stops with
+// "Geçerli bir tutar giriniz." on the box.
 double TutarAl(QLineEdit* Kutu);
 
 // A new row of the movement dataset (opened when closed) entered and left

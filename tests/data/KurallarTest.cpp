@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -897,6 +898,10 @@ TEST_F(Kurallar, PlateExitOfASubscriberPaysForAWashBeyondTheAllowance) {
 
 TEST_F(Kurallar, WashPriceIsAddedToTheExtraFeeAndTheTotal) {
     dm->AyarKontrol();
+    // A two-decimal site first; a whole-lira one below.
+    const int basamak = OndalikBasamak;
+    auto geriKoy = qScopeGuard([basamak] { HassasiyetAyarla(basamak); });
+    HassasiyetAyarla(2);
     exec("INSERT INTO AYARUCRET (BLUCRKODU, TANIMI, BLMASKODU, DISYIKAMA, TARIFE_TURU) VALUES (10, 'A', 0, 7.5, 1)");
     YenidenAc(dm->QTarife);
     TAboneInfoRec abone;
@@ -919,6 +924,18 @@ TEST_F(Kurallar, WashPriceIsAddedToTheExtraFeeAndTheTotal) {
     ASSERT_TRUE(h.locate("BLHRKKODU", 302));
     dm->AboneYikamaUcretiEkle(h, true);
     EXPECT_EQ(scalar("SELECT TOPLAMUCRET FROM HAREKET WHERE BLHRKKODU = 302").toDouble(), 20);
+
+    // On a whole-lira site the price is added as the site's money shows it
+    // (7.50 is 8).
+    HassasiyetAyarla(0);
+    exec("INSERT INTO HAREKET (BLHRKKODU, PLAKA, ABONE, ICYIKAMA, DISYIKAMA, EKUCRET, TOPLAMUCRET, ARACDURUM) "
+         "VALUES (303, '34 AB 3', '1', '0', '1', 5, 20, 'I')");
+    h.close();
+    h.open();
+    ASSERT_TRUE(h.locate("BLHRKKODU", 303));
+    dm->AboneYikamaUcretiEkle(h, true);
+    EXPECT_EQ(scalar("SELECT EKUCRET FROM HAREKET WHERE BLHRKKODU = 303").toDouble(), 13);
+    EXPECT_EQ(scalar("SELECT TOPLAMUCRET FROM HAREKET WHERE BLHRKKODU = 303").toDouble(), 28);
 }
 
 // ------------------------------------------------------------------ calculated fields

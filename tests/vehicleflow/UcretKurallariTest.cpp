@@ -65,6 +65,19 @@ TEST(UcretKurallari, HandWorkedFees) {
     TTarife kademeKisaBant = kademe;
     kademeKisaBant.BITIS[0] = 4;
 
+    // The free first 15 minutes as the README makes them: a "Kademeli"
+    // minute tariff whose first band is priced 0; the same bands on a
+    // "Günlük" tariff charge the day instead.
+    TTarife ucretsizKademe = kademe;
+    ucretsizKademe.Dakika = true;
+    ucretsizKademe.BITIS = {};
+    ucretsizKademe.UCRET = {};
+    ucretsizKademe.BITIS[0] = 15, ucretsizKademe.UCRET[0] = 0;
+    ucretsizKademe.BITIS[1] = 60, ucretsizKademe.UCRET[1] = 5;
+    TTarife ucretsizGunluk = ucretsizKademe;
+    ucretsizGunluk.HESAPLAMA_TURU = 1;
+    ucretsizGunluk.GUNLUK = 40;
+
     TTarife bilinmeyen = saatTarifesi();
     bilinmeyen.DETAY_KULLAN = 0;
     TTarife surumsuzDetayli = saatTarifesi();
@@ -89,6 +102,11 @@ TEST(UcretKurallari, HandWorkedFees) {
          an(2024, 6, 4, 1, 0), 30},
         {"tiers, 5 d 6 h: 3 x 20 + 2 x 15 + 12", kademe, an(2024, 6, 1, 8, 0), an(2024, 6, 6, 14, 0), 102},
         {"tiers, under a day beyond every band: 0", kademeKisaBant, an(2024, 6, 1, 8, 0), an(2024, 6, 1, 14, 0), 0},
+        {"tiers, free first band, 10 min: 0", ucretsizKademe, an(2024, 6, 1, 8, 0), an(2024, 6, 1, 8, 10), 0},
+        {"tiers, free first band, 40 min: the second band", ucretsizKademe, an(2024, 6, 1, 8, 0),
+         an(2024, 6, 1, 8, 40), 5},
+        {"daily, first band priced 0, 1 min: the day", ucretsizGunluk, an(2024, 6, 1, 8, 0), an(2024, 6, 1, 8, 1),
+         40},
         {"unknown kind of tariff: 0", bilinmeyen, an(2024, 6, 1, 8, 0), an(2024, 6, 2, 10, 0), 0},
         {"dated without versions: as the standard", surumsuzDetayli, an(2024, 6, 3, 8, 0), an(2024, 6, 4, 10, 30), 40},
     };

@@ -323,6 +323,33 @@ TEST_F(YediEminKart, TheCardRefusesATariffTheSiteDoesNotHave) {
 
 // Once handed over, the money of the record stays as it was taken: the
 // card shows its money fields read-only, and a change is refused.
+// A distance read back from its single-precision column (3.3 km is stored
+// as 3.29999995...) prices the tow at the distance's own scale: 3.3 km at
+// 7.35 is 24.255, 24.26 at two decimals, when the record is opened again
+// and its truck chosen anew.
+TEST_F(YediEminKart, AStoredDistancePricesTheTowAtItsScale) {
+    satirEkle("CEKICI", {{"BLCKKODU", 3.0}, {"BLCFKODU", 1.0}, {"ARACTANIM", "Kuruş Vinç"}, {"KMBAZINDAUCRET", 7.35}});
+    satirEkle("YEDIEMIN", {{"BLYEKODU", 5.0},
+                           {"EVRAKNO", "TUT-5"},
+                           {"RPLAKA", "34 KM 33"},
+                           {"ARACGELISTARIHI", QDate(2024, 5, 17)},
+                           {"ARACGELISZAMANI", QTime(8, 0)},
+                           {"BLCKKODU", 3.0},
+                           {"MESAFEMIKTAR", 3.3},
+                           {"EKUCRET", 0.0}});
+    ASSERT_NE(deger("SELECT MESAFEMIKTAR FROM YEDIEMIN").toDouble(), 3.3) << "the column keeps single precision";
+    AcilacakYediEminKodu = 5;
+    TK_YediEminF& k = kartAc();
+    AcilacakYediEminKodu = -1;
+    db::DataSet& ds = D_Genel->YediEmin_Ds;
+    ASSERT_FALSE(ds.isEmpty());
+    ds.edit();
+    sec(k.ComboBLCKKODU, "Zeta Vinç");
+    sec(k.ComboBLCKKODU, "Kuruş Vinç");
+    EXPECT_NEAR(ds.fieldByName("TOPLAMODENMESIGEREKEN").asFloat(), 24.26, 1e-5);
+    ds.cancel();
+}
+
 TEST_F(YediEminKart, TheMoneyOfAReleasedRecordIsLocked) {
     TK_YediEminF& k = kartAc();
     const double kod = kaydet(k, QStringLiteral("34 YE 800"));

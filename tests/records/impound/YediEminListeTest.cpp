@@ -100,6 +100,8 @@ protected:
 };
 
 TEST_F(YediEminListe, FlagsShowTheirMarksEveryColumnHasACaptionAndStandartIsOfferedOnce) {
+    // A distance as its single-precision column keeps it (3.29999995...).
+    calistir(QStringLiteral("UPDATE YEDIEMIN SET MESAFEMIKTAR = 3.3, MESAFE = 'km' WHERE BLYEKODU = 1"));
     F_YedEminF = new TF_YedEminF(f.get());
     F_YedEminF->show();
     TF_YedEminF& l = *F_YedEminF;
@@ -117,6 +119,8 @@ TEST_F(YediEminListe, FlagsShowTheirMarksEveryColumnHasACaptionAndStandartIsOffe
         {"06 KZ 1", "Gece", ""},              {"06 HC 2", "Kazalı", "Kazasız"},
         {"06 HC 2", "Ölümlü", ""},            {"06 HC 2", "Haciz", "X"},
         {"06 HC 2", "Güvenlik", ""},
+        // The distance at its own scale.
+        {"06 KZ 1", "Mesafe", "3,3"},
     };
     for (const auto& i : isaretler)
         EXPECT_EQ(satirlar[QString::fromLatin1(i.plaka)][QString::fromUtf8(i.baslik)], QString::fromUtf8(i.metin))

@@ -84,6 +84,20 @@ double borclu(OdemeFixture& f, const QString& plaka) {
     return o.arac(plaka, {}, 8);
 }
 
+// An old debt of half the site's last place: asked as the money shows it
+// (rounded up), and settled for good once paid so.
+double yarimBorclu(OdemeFixture& f, const QString& plaka) {
+    auto& o = static_cast<OdemeHassasiyet&>(f);
+    o.eskiHareket(plaka, 10.5, 0);
+    return o.arac(plaka, {}, 8);
+}
+
+double yarimKurusBorclu(OdemeFixture& f, const QString& plaka) {
+    auto& o = static_cast<OdemeHassasiyet&>(f);
+    o.eskiHareket(plaka, 10.255, 0);
+    return o.arac(plaka, {}, 8);
+}
+
 void digerYaz(TK_OdemeF& e) {
     e.RxCalcEditDiger->setFocus();
     e.RxCalcEditDiger->selectAll();
@@ -103,6 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
         Tutar{"WholeLiraOldDebtWithCentsAdded", 0, borclu,
               [](TK_OdemeF& e) { e.chkDahilEt->setChecked(true); }, 10 + 7, 7},
         Tutar{"TwoDecimalOldDebtWithCentsAdded", 2, borclu,
+              [](TK_OdemeF& e) { e.chkDahilEt->setChecked(true); }, 17.61, 7.35},
+        Tutar{"WholeLiraOldDebtOfAHalfAdded", 0, yarimBorclu,
+              [](TK_OdemeF& e) { e.chkDahilEt->setChecked(true); }, 11 + 7, 7},
+        Tutar{"TwoDecimalOldDebtOfAHalfCentAdded", 2, yarimKurusBorclu,
               [](TK_OdemeF& e) { e.chkDahilEt->setChecked(true); }, 17.61, 7.35}),
     [](const ::testing::TestParamInfo<Tutar>& i) { return std::string(i.param.ad); });
 

@@ -237,9 +237,13 @@ void blokCalistir(db::Database& Vt, const char* Sql) {
 // amounts a double cannot hold exactly, without amounts, and of a plate
 // written in other letters (plates are matched exactly, so "34 ef 300"
 // belongs to no subscriber).
+// The amounts have cents: a two-decimal site's (a list sums them as the
+// site's money shows them).
 struct BakiyeListesi : AboneListeFixture {
     void SetUp() override {
         AboneListeFixture::SetUp();
+        basamak_ = OndalikBasamak;
+        HassasiyetAyarla(2);
         const struct {
             const char* plaka;
             QVariant ucret, odenen;
@@ -261,6 +265,11 @@ struct BakiyeListesi : AboneListeFixture {
             sqlSatirEkle(dm->Vandrel_DB, QStringLiteral("HAREKET"), alanlar);
         }
     }
+    void TearDown() override {
+        HassasiyetAyarla(basamak_);
+        AboneListeFixture::TearDown();
+    }
+    int basamak_ = 0;
 };
 
 TEST_F(BakiyeListesi, TotalsAreThePlatesWholeSumsAndTheBalanceFilterFollowsThem) {

@@ -398,3 +398,58 @@ TEST_F(TarifeEditorTest, GroupsFollowTheChosenKinds) {
 }
 
 } // namespace
+
+// A band priced 0 is no free period: saving a tariff that has one says what
+// it will do; a tariff without one, or one that counts calendar days, says
+// nothing.
+TEST_F(TarifeEditorTest, SavingABandPricedZeroSaysWhatItWillDo) {
+    struct Durum {
+        const char* ad;
+        Alanlar alanlar;
+        QString mesaj;   // empty: no message
+    };
+    const QString gunluk = QStringLiteral(
+        "Ücreti 0 olan süre dilimi: 1. dilim (15 Dakika)\r\n"
+        "Bu dilim ücretsiz değildir: dilime düşen süre için Günlük Ücret alınır.\r\n"
+        "Ücretsiz bir süre için Hesaplama Türü \"Kademeli\" olan bir tarife kullanınız.");
+    const Durum durumlar[] = {
+        {"Günlük, first 15 minutes at 0",
+         {{"SAATDAKIKA", QStringLiteral("1")}, {"BITIS1", 15.0}, {"UCRET1", 0.0}, {"BITIS2", 60.0}, {"UCRET2", 5.0},
+          {"GUNLUK", 40.0}},
+         gunluk},
+        {"Günlük, a band with no price",
+         {{"BITIS1", 1.0}, {"UCRET1", 5.0}, {"BITIS2", 2.5}, {"GUNLUK", 40.0}},
+         QStringLiteral("Ücreti 0 olan süre dilimi: 2. dilim (2,5 Saat)\r\n"
+                        "Bu dilim ücretsiz değildir: dilime düşen süre için Günlük Ücret alınır.\r\n"
+                        "Ücretsiz bir süre için Hesaplama Türü \"Kademeli\" olan bir tarife kullanınız.")},
+        {"Kademeli, first 15 minutes at 0",
+         {{"HESAPLAMA_TURU", 2}, {"SAATDAKIKA", QStringLiteral("1")}, {"GUN1_1", 1}, {"GUN2_1", 2}, {"GUN3_1", 3},
+          {"GUN_YUZDE1", 40.0}, {"GUN_YUZDE2", 30.0}, {"GUN_YUZDE3", 20.0}, {"GUN_YUZDE4", 10.0}, {"BITIS1", 15.0},
+          {"UCRET1", 0.0}, {"BITIS2", 60.0}, {"UCRET2", 5.0}},
+         QStringLiteral("Ücreti 0 olan süre dilimi: 1. dilim (15 Dakika)\r\n"
+                        "Tam bir gün dolmamış kalışta bu dilime düşen süre ücretsizdir; tam günlerin ardından "
+                        "kademenin gün ücreti alınır.")},
+        {"every band priced", {{"BITIS1", 1.0}, {"UCRET1", 5.0}, {"GUNLUK", 40.0}}, QString()},
+        {"calendar days: the bands are not used",
+         {{"SURE_HESABINI_SAATSIZYAP", 1}, {"BITIS1", 1.0}, {"UCRET1", 0.0}, {"GUNLUK", 40.0}}, QString()},
+    };
+    int n = 0;
+    std::vector<double> kodlar;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        cevaplar.clear();
+        kodlar.push_back(ana(QStringLiteral("Sıfır %1").arg(++n), d.alanlar));
+        if (d.mesaj.isEmpty()) {
+            EXPECT_EQ(cevaplar.count(), 0) << cevaplar.last().text.toStdString();
+        } else {
+            ASSERT_EQ(cevaplar.count(), 1);
+            EXPECT_EQ(cevaplar.last().text, d.mesaj);
+        }
+    }
+    // Saved all the same, and priced as the messages say: ten minutes in
+    // the 0 band pay the day on the first, nothing on the third.
+    EXPECT_EQ(deger("SELECT COUNT(*) FROM AYARUCRET WHERE BLMASKODU = 0 AND TANIMI LIKE 'Sıfır%'").toInt(), 5);
+    EXPECT_EQ(ucret(kodlar[0], an(2024, 5, 17, 9, 0), an(2024, 5, 17, 9, 10)), 40);
+    EXPECT_EQ(ucret(kodlar[2], an(2024, 5, 17, 9, 0), an(2024, 5, 17, 9, 10)), 0);
+    EXPECT_EQ(ucret(kodlar[2], an(2024, 5, 17, 9, 0), an(2024, 5, 17, 9, 40)), 5);
+}

@@ -9,6 +9,7 @@
 #include "tests/support/Resim.h"
 #include "data/PlakaResimU.h"
 
+#include <QScopeGuard>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -232,6 +233,11 @@ TEST_F(AracAraTest, InformationChangeOpensThePaymentScreenInItsChangeLayout) {
 }
 
 TEST_F(AracAraTest, ExtraFeeAndItsReset) {
+    // A two-decimal site: the fee typed with cents is kept with them.
+    const int basamak = OndalikBasamak;
+    auto geriKoy = qScopeGuard([basamak] { HassasiyetAyarla(basamak); });
+    ayar(QStringLiteral("HASSASIYET"), 2);
+    dm->SayiFormatlariAyarla();
     iceridekiArac(QStringLiteral("34 EK 1"), an(2024, 5, 17, 9, 0), {{"EKUCRET", 3.0}});
     pencere->Hazirla();
     QString gosterilen;

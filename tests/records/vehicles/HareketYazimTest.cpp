@@ -5,26 +5,35 @@
 #include "tests/records/KayitFormFixture.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace {
 
 class HareketYazim : public KayitFormFixture {};
 
+// The amount is taken as the site's money shows it: on a two-decimal site
+// and on a whole-lira one (a half goes up).
 TEST_F(HareketYazim, AnAmountBoxGivesItsAmountOrStopsOnTheBox) {
     struct Durum {
         const char* metin;
-        std::optional<double> tutar;   // none: refused
+        std::optional<double> tutar;   // two decimals; none: refused
+        double tamLira;                // on a whole-lira site
     } const durumlar[] = {
-        {"", 0.0}, {"   ", 0.0}, {"12,50", 12.5}, {" 1.234,5 ", 1234.5}, {"0", 0.0},
-        {"-1", std::nullopt}, {"abc", std::nullopt}, {"12.34", std::nullopt},
+        {"", 0.0, 0},        {"   ", 0.0, 0},          {"12,50", 12.5, 13}, {" 1.234,5 ", 1234.5, 1235},
+        {"0", 0.0, 0},       {"2,675", 2.68, 3},       {"12,34", 12.34, 12},
+        {"-1", std::nullopt, 0}, {"abc", std::nullopt, 0}, {"12.34", std::nullopt, 0},
     };
+    const int basamak = OndalikBasamak;
+    auto geriKoy = qScopeGuard([basamak] { HassasiyetAyarla(basamak); });
     QLineEdit kutu;
+    for (const int site : {2, 0})
     for (const Durum& d : durumlar) {
-        SCOPED_TRACE(d.metin);
+        SCOPED_TRACE(std::string(d.metin) + (site ? " (two decimals)" : " (whole lira)"));
+        HassasiyetAyarla(site);
         kutu.setText(QString::fromUtf8(d.metin));
         const int once = kutular().size();
         if (d.tutar) {
-            EXPECT_DOUBLE_EQ(TutarAl(&kutu), *d.tutar);
+            EXPECT_EQ(TutarAl(&kutu), site ? *d.tutar : d.tamLira);
             EXPECT_EQ(kutular().size(), once);
         } else {
             EXPECT_THROW(TutarAl(&kutu), ui::SilentAbort);

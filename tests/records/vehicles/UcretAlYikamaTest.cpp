@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using A = ui::Messages::Answer;
 
@@ -42,17 +43,23 @@ TEST_F(UcretAlTest, BackDatedOrFixedFeeEntries) {
         QString s, d, u, plaka;
         QDateTime giris;
         double ekUcret;
+        int basamak = 0;   // the site's decimals
     };
+    const int basamak = OndalikBasamak;
+    auto geriKoy = qScopeGuard([basamak] { HassasiyetAyarla(basamak); });
     const Durum durumlar[] = {
         {"1 h 30 min back", an(2024, 5, 17, 10, 0), "1", "30", "", "34 EL 1", an(2024, 5, 17, 8, 30), 0},
         {"across midnight the date moves back", an(2024, 5, 17, 0, 20), "1", "30", "", "34 EL 2",
          an(2024, 5, 16, 22, 50), 0},
         {"minutes alone", an(2024, 5, 17, 10, 0), "", "45", "", "34 EL 3", an(2024, 5, 17, 9, 15), 0},
         {"a fixed fee enters now", an(2024, 5, 17, 10, 0), "0", "0", "17,50", "34 EL 4", an(2024, 5, 17, 10, 0),
-         17.5},
+         17.5, 2},
+        {"a fixed fee on a whole-lira site: as it shows", an(2024, 5, 17, 10, 0), "0", "0", "17,50", "34 EL 5",
+         an(2024, 5, 17, 10, 0), 18, 0},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
+        HassasiyetAyarla(d.basamak);
         saatiKur(d.saat);
         pencere = std::make_unique<TK_UcretAlF>(*f);
         doldur(d.s, d.d, d.u, d.plaka);
