@@ -21,17 +21,31 @@ namespace {
 
 constexpr int kParca = 1024;
 
+// An error of an attachment's file, its name in front; the limit's own
+// message goes as it is.
+template <class F>
+auto adiyla(const QString& Ad, const char* Ne, F&& Is) {
+    try {
+        return Is();
+    } catch (const TDosyaSiniriHatasi&) {
+        throw;
+    } catch (const TDosyaHatasi& e) {
+        throw TDosyaHatasi(QStringLiteral("\"%1\" %2: %3").arg(Ad, QString::fromUtf8(Ne), QString::fromUtf8(e.what()))
+                               .toStdString());
+    }
+}
+
 void yazHepsi(QIODevice& Hedef, const char* veri, qint64 n) {
     if (n > 0 && Hedef.write(veri, n) != n)
-        throw TDosyaHatasi("The attachment could not be written: " + Hedef.errorString().toStdString());
+        throw TDosyaHatasi((QStringLiteral("Dosya yazılamadı (%1).").arg(Hedef.errorString())).toStdString());
 }
 
 // An owner-only file (no execute bit) created afresh.
 void sahibineAcikOlustur(QFile& f) {
     if (f.exists() && !f.remove())
-        throw TDosyaHatasi("The old copy could not be removed: " + f.fileName().toStdString());
+        throw TDosyaHatasi((QStringLiteral("Eski kopyası silinemedi (%1).").arg(f.fileName())).toStdString());
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw TDosyaHatasi("The file could not be created: " + f.fileName().toStdString());
+        throw TDosyaHatasi((QStringLiteral("Geçici kopyası oluşturulamadı (%1).").arg(f.fileName())).toStdString());
 }
 
 QByteArray ozet(const QString& yol) {
@@ -57,7 +71,7 @@ bool masaustuBaslat(const QString& dosya, TDosyaFiili fiil) {
 qint64 ZlibSikistir(QIODevice& Kaynak, QIODevice& Hedef) {
     z_stream z{};
     if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK)
-        throw TDosyaHatasi("zlib could not start");
+        throw TDosyaHatasi(QStringLiteral("Sıkıştırma başlatılamadı.").toStdString());
     auto bitir = qScopeGuard([&z] { deflateEnd(&z); });
     char giris[kParca];
     char cikis[kParca];
@@ -66,7 +80,7 @@ qint64 ZlibSikistir(QIODevice& Kaynak, QIODevice& Hedef) {
     do {
         const qint64 n = Kaynak.read(giris, kParca);
         if (n < 0)
-            throw TDosyaHatasi("The file could not be read: " + Kaynak.errorString().toStdString());
+            throw TDosyaHatasi((QStringLiteral("Dosya okunamadı (%1).").arg(Kaynak.errorString())).toStdString());
         if (n == 0)
             bayrak = Z_FINISH;
         z.next_in = reinterpret_cast<Bytef*>(giris);
@@ -75,7 +89,7 @@ qint64 ZlibSikistir(QIODevice& Kaynak, QIODevice& Hedef) {
             z.next_out = reinterpret_cast<Bytef*>(cikis);
             z.avail_out = kParca;
             if (deflate(&z, bayrak) == Z_STREAM_ERROR)
-                throw TDosyaHatasi("zlib failed");
+                throw TDosyaHatasi(QStringLiteral("Sıkıştırma başarısız oldu.").toStdString());
             const qint64 cikan = kParca - z.avail_out;
             yazHepsi(Hedef, cikis, cikan);
             yazilan += cikan;
@@ -87,7 +101,7 @@ qint64 ZlibSikistir(QIODevice& Kaynak, QIODevice& Hedef) {
 qint64 ZlibAc(QIODevice& Kaynak, QIODevice& Hedef, qint64 Sinir) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
-        throw TDosyaHatasi("zlib could not start");
+        throw TDosyaHatasi(QStringLiteral("Sıkıştırma başlatılamadı.").toStdString());
     auto bitir = qScopeGuard([&z] { inflateEnd(&z); });
     char giris[kParca];
     char cikis[kParca];
@@ -96,7 +110,7 @@ qint64 ZlibAc(QIODevice& Kaynak, QIODevice& Hedef, qint64 Sinir) {
     while (durum != Z_STREAM_END) {
         const qint64 n = Kaynak.read(giris, kParca);
         if (n <= 0)
-            throw TDosyaHatasi("The attachment is no complete zlib stream");
+            throw TDosyaHatasi(QStringLiteral("Saklanan içerik eksik.").toStdString());
         z.next_in = reinterpret_cast<Bytef*>(giris);
         z.avail_in = static_cast<uInt>(n);
         do {
@@ -104,10 +118,10 @@ qint64 ZlibAc(QIODevice& Kaynak, QIODevice& Hedef, qint64 Sinir) {
             z.avail_out = kParca;
             durum = inflate(&z, Z_NO_FLUSH);
             if (durum == Z_NEED_DICT || durum == Z_DATA_ERROR || durum == Z_MEM_ERROR || durum == Z_STREAM_ERROR)
-                throw TDosyaHatasi("The attachment is no valid zlib stream");
+                throw TDosyaHatasi(QStringLiteral("Saklanan içerik bozuk.").toStdString());
             const qint64 cikan = kParca - z.avail_out;
             if (cikan > Sinir - yazilan)
-                throw TDosyaHatasi(QStringLiteral("Ek dosya açıldığında %1 MB sınırını aşıyor; dosya bozuk ya da "
+                throw TDosyaSiniriHatasi(QStringLiteral("Ek dosya açıldığında %1 MB sınırını aşıyor; dosya bozuk ya da "
                                                   "zararlı olabilir, açılmadı.")
                                        .arg(Sinir / (1024 * 1024))
                                        .toStdString());
@@ -169,6 +183,17 @@ bool DosyaEkle(const QString& DosyaAdi, const QString& BagKodu, db::DataSet& Dat
                bool YeniKayit, int LimitKB, bool Sikistir) {
     QString kaynak = DosyaAdi;
     QString saklananAd = QFileInfo(DosyaAdi).fileName();
+    const QString ad = YalinDosyaAdi(saklananAd);
+    // A file that could never be opened again is not stored (the size of
+    // the file itself: opening expands the stored stream back to it).
+    const auto sinirda = [&ad](qint64 Boyut) {
+        if (Boyut <= kEkAcmaSiniri)
+            return true;
+        MesajBilgi(QStringLiteral("\"%1\" eklenmedi: dosya %2 MB sınırını aşıyor.").arg(ad).arg(kEkAcmaSiniri >> 20));
+        return false;
+    };
+    if (QFileInfo(DosyaAdi).isFile() && !sinirda(QFileInfo(DosyaAdi).size()))
+        return false;
     QString geciciJpeg;
     // The temporary JPEG of a bitmap goes, also when storing fails.
     auto temizle = qScopeGuard([&geciciJpeg] {
@@ -185,16 +210,24 @@ bool DosyaEkle(const QString& DosyaAdi, const QString& BagKodu, db::DataSet& Dat
 
     QFile dosya(kaynak);
     if (!dosya.open(QIODevice::ReadOnly))
-        throw TDosyaHatasi("The file could not be opened: " + kaynak.toStdString());
+        throw TDosyaHatasi(QStringLiteral("\"%1\" eklenemedi: dosya açılamadı (%2).")
+                               .arg(ad, dosya.errorString())
+                               .toStdString());
     QByteArray veri;
-    if (Sikistir) {
-        QBuffer b(&veri);
-        b.open(QIODevice::WriteOnly);
-        ZlibSikistir(dosya, b);
-    } else {
-        veri = dosya.readAll();
-    }
+    adiyla(ad, "eklenemedi", [&] {
+        if (Sikistir) {
+            QBuffer b(&veri);
+            b.open(QIODevice::WriteOnly);
+            ZlibSikistir(dosya, b);
+        } else {
+            veri = dosya.read(kEkAcmaSiniri + 1);
+        }
+    });
+    // (a file that grew while it was read)
+    const qint64 okunan = dosya.pos();
     dosya.close();
+    if (!sinirda(okunan))
+        return false;
 
     if (YeniKayit && LimitKB > 0 && veri.size() / 1024 > LimitKB) {
         MesajBilgi(QStringLiteral("Maksimum %1 KB boyutunda dosya ekleyebilirsiniz.").arg(LimitKB));
@@ -237,31 +270,47 @@ QString DosyaAc(const QString& DosyaAdi, const std::function<void(const QImage&)
     QBuffer acikAkim(&acik);
     QString hedefYol;
     QFile hedef;
-    if (DosyayaAc) {
-        hedefYol = TempDizini() + ad;
-        hedef.setFileName(hedefYol);
-        sahibineAcikOlustur(hedef);
-    }
-    if (DosyaZipliMi(DataSet)) {
-        if (resim || !DosyayaAc) {
-            acikAkim.open(QIODevice::WriteOnly);
-            ZlibAc(kaynak, acikAkim);
-            acikAkim.close();
-            if (DosyayaAc)
-                yazHepsi(hedef, acik.constData(), acik.size());
-        } else {
-            ZlibAc(kaynak, hedef);
+    // A copy that could not be written whole (refused at the limit, a
+    // damaged stream, a full disk) does not stay behind.
+    bool tamam = false;
+    auto yarimKalan = qScopeGuard([&] {
+        if (!tamam && !hedefYol.isEmpty()) {
+            hedef.close();
+            QFile::remove(hedefYol);
         }
-    } else {
-        acik = blob;
-        for (qint64 i = 0; DosyayaAc && i < acik.size(); i += kParca)
-            yazHepsi(hedef, acik.constData() + i, std::min<qint64>(kParca, acik.size() - i));
+    });
+    adiyla(ad, "açılamadı", [&] {
+        if (DosyayaAc) {
+            hedefYol = TempDizini() + ad;
+            hedef.setFileName(hedefYol);
+            sahibineAcikOlustur(hedef);
+        }
+        if (DosyaZipliMi(DataSet)) {
+            if (resim || !DosyayaAc) {
+                acikAkim.open(QIODevice::WriteOnly);
+                ZlibAc(kaynak, acikAkim);
+                acikAkim.close();
+                if (DosyayaAc)
+                    yazHepsi(hedef, acik.constData(), acik.size());
+            } else {
+                ZlibAc(kaynak, hedef);
+            }
+        } else {
+            acik = blob;
+            for (qint64 i = 0; DosyayaAc && i < acik.size(); i += kParca)
+                yazHepsi(hedef, acik.constData() + i, std::min<qint64>(kParca, acik.size() - i));
+        }
+        if (DosyayaAc && !hedef.flush())
+            throw TDosyaHatasi(QStringLiteral("Dosya yazılamadı (%1).").arg(hedef.errorString()).toStdString());
+    });
+    if (DosyayaAc) {
+        hedef.close();
+        tamam = true;
     }
     if (resim)
         Resim(ResimYukle(acik));
     if (!DosyayaAc)
         return {};
-    hedef.close();
 
     const QByteArray ilkOzet = GeriKaydet ? ozet(hedefYol) : QByteArray();
     if (!masaustuBaslat(hedefYol, Fiil)) {

@@ -29,6 +29,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An attachment that would expand beyond the limit (ZlibAc).
+class TDosyaSiniriHatasi : public TDosyaHatasi {
+public:
+    using TDosyaHatasi::TDosyaHatasi;
+};
+
 // Compresses Kaynak (from its current position to its end) into Hedef as one
 // zlib stream; Kaynak is read 1,024 bytes at a time. Returns the bytes
 // written.
@@ -38,7 +44,7 @@ qint64 ZlibSikistir(QIODevice& Kaynak, QIODevice& Hedef);
 inline constexpr qint64 kEkAcmaSiniri = qint64(256) << 20;
 // Expands the zlib stream Kaynak into Hedef, 1,024 bytes at a time. A
 // stream that would give more than Sinir bytes stops there with a
-// TDosyaHatasi that says so (Hedef then holds at most Sinir bytes).
+// TDosyaSiniriHatasi that says so (Hedef then holds at most Sinir bytes).
 qint64 ZlibAc(QIODevice& Kaynak, QIODevice& Hedef, qint64 Sinir = kEkAcmaSiniri);
 
 // True when the dataset has no field ZIPLI_DOSYA or its value is 1.
@@ -66,8 +72,10 @@ bool AcilabilirDosyaMi(const QString& DosyaAdi);
 // dataset has it) the bytes stored, ZIPLI_DOSYA (when it has it) 1 or 0.
 // With YeniKayit and a positive LimitKB, data above LimitKB whole kilobytes
 // is refused with "Maksimum %d KB boyutunda dosya ekleyebilirsiniz." and
-// nothing is stored. False when nothing was stored. A missing source file
-// throws TDosyaHatasi; errors of the post reach the caller.
+// nothing is stored. A file larger than kEkAcmaSiniri, which could never be
+// opened again, is refused with a message naming it and the limit, nothing
+// stored. False when nothing was stored. A missing or unreadable source
+// file throws TDosyaHatasi naming it; errors of the post reach the caller.
 bool DosyaEkle(const QString& DosyaAdi, const QString& BagKodu, db::DataSet& DataSet, const QString& BlobAlan,
                bool YeniKayit, int LimitKB, bool Sikistir);
 
@@ -80,7 +88,8 @@ enum class TDosyaFiili { Ac, Yazdir };
 // replaced) and opened or printed by the desktop; with GeriKaydet, once the
 // operator says the editing is over, a changed file is stored back into the
 // record. Returns the TEMP path written, empty when none. A stream that does
-// not expand throws TDosyaHatasi. Mesgul, when given, is told when the work
+// not expand, or expands beyond kEkAcmaSiniri, throws TDosyaHatasi (naming
+// the file, but for the limit's own message), and leaves no TEMP file. Mesgul, when given, is told when the work
 // pauses for the operator (false: before the question that ends the
 // editing) and when it goes on (true: while a changed file is stored back),
 // so a caller's wait sign never stands over the question.

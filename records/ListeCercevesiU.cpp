@@ -2,6 +2,7 @@
 
 #include "components/MVFormHeader.h"
 #include "components/MVRXDBGrid.h"
+#include "platform/db/DataSet.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/RaporServisiU.h"
 
@@ -18,6 +19,107 @@
 #include <stdexcept>
 
 namespace liste {
+
+namespace {
+
+// A word of a select at nesting depth 0, outside quotes.
+struct Kelime {
+    QString metin;   // upper case
+    int bas, son;
+};
+
+std::vector<Kelime> ustKelimeler(const QString& Sql, std::vector<int>* Virguller = nullptr, int Bas = 0) {
+    std::vector<Kelime> v;
+    int derinlik = 0;
+    for (int i = Bas; i < Sql.size();) {
+        const QChar c = Sql[i];
+        if (c == u'\'' || c == u'"') {
+            const int k = Sql.indexOf(c, i + 1);
+            i = k < 0 ? Sql.size() : k + 1;
+        } else if (c == u'(') {
+            ++derinlik, ++i;
+        } else if (c == u')') {
+            --derinlik, ++i;
+        } else if (c == u',' && derinlik == 0) {
+            if (Virguller)
+                Virguller->push_back(i);
+            ++i;
+        } else if (c.isLetter() || c == u'_' || c == u'$') {
+            int j = i;
+            while (j < Sql.size() && (Sql[j].isLetterOrNumber() || Sql[j] == u'_' || Sql[j] == u'$' || Sql[j] == u'.'))
+                ++j;
+            if (derinlik == 0)
+                v.push_back({Sql.mid(i, j - i).toUpper(), i, j});
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return v;
+}
+
+// One column of an ORDER BY turned round.
+QString tersKolon(QString Kolon) {
+    Kolon = Kolon.trimmed();
+    std::vector<Kelime> k = ustKelimeler(Kolon);
+    QString nullar;
+    if (k.size() >= 2 && k[k.size() - 2].metin == QLatin1String("NULLS")) {
+        nullar = k.back().metin == QLatin1String("FIRST") ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+        Kolon = Kolon.left(k[k.size() - 2].bas).trimmed();
+        k.resize(k.size() - 2);
+    }
+    QString yon = QStringLiteral(" DESC");
+    if (!k.empty() && (k.back().metin == QLatin1String("ASC") || k.back().metin == QLatin1String("ASCENDING") ||
+                       k.back().metin == QLatin1String("DESC") || k.back().metin == QLatin1String("DESCENDING"))) {
+        if (k.back().metin.startsWith(QLatin1String("DESC")))
+            yon.clear();
+        Kolon = Kolon.left(k.back().bas).trimmed();
+    }
+    return Kolon + yon + nullar;
+}
+
+} // namespace
+
+QString TersSiraliSql(const QString& Sql, const QStringList& Anahtar) {
+    const std::vector<Kelime> k = ustKelimeler(Sql);
+    int order = -1;
+    bool birlesim = false;
+    for (size_t i = 0; i < k.size(); ++i) {
+        const QString& w = k[i].metin;
+        if (w == QLatin1String("UNION"))
+            birlesim = true, order = -1;
+        else if (w == QLatin1String("ORDER") && i + 1 < k.size() && k[i + 1].metin == QLatin1String("BY"))
+            order = static_cast<int>(i);
+        else if (w == QLatin1String("ROWS") || w == QLatin1String("SKIP") || w == QLatin1String("PLAN") ||
+                 w == QLatin1String("FOR") || w == QLatin1String("WITH") || w == QLatin1String("OFFSET") ||
+                 w == QLatin1String("FETCH"))
+            return {};
+        else if (w == QLatin1String("FIRST") && !(i > 0 && k[i - 1].metin == QLatin1String("NULLS")))
+            return {};
+    }
+    if (order < 0) {
+        if (birlesim || Anahtar.isEmpty())
+            return {};
+        QStringList l;
+        for (const QString& a : Anahtar)
+            l << a + QStringLiteral(" DESC");
+        return Sql + QStringLiteral("\nORDER BY ") + l.join(QStringLiteral(", "));
+    }
+    const int bas = k[static_cast<size_t>(order) + 1].son;
+    std::vector<int> virguller;
+    ustKelimeler(Sql, &virguller, bas);
+    QStringList kolonlar;
+    int onceki = bas;
+    for (int v : virguller) {
+        kolonlar << tersKolon(Sql.mid(onceki, v - onceki));
+        onceki = v + 1;
+    }
+    kolonlar << tersKolon(Sql.mid(onceki));
+    for (const QString& c : kolonlar)
+        if (c.startsWith(u' ') || c.isEmpty())
+            return {};
+    return Sql.left(k[static_cast<size_t>(order)].bas) + QStringLiteral("ORDER BY ") + kolonlar.join(QStringLiteral(", "));
+}
 
 QToolButton* AracDugmesi(QWidget* Cubuk, QHBoxLayout* Duzen, const char* Ad, const QString& Metin,
                          const QString& Ipucu) {
@@ -148,6 +250,8 @@ TMVRXDBGrid* TListeCercevesi::Grid(db::DataSetBase* Veri, const std::vector<TKol
     if (Bicim.CokluSecim)
         grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid_->setDataSet(Veri);
+    if (auto* s = dynamic_cast<db::DataSet*>(Veri); s && !s->hasReverseMaker())
+        s->setReverseMaker(&TersSiraliSql);
     for (const TKolon& k : Kolonlar)
         grid_->addColumn(QString::fromLatin1(k.Alan), QString::fromUtf8(k.Baslik),
                          k.Genislik > 0 ? k.Genislik : Genislik);

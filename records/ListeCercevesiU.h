@@ -99,6 +99,15 @@ struct TGridBicimi {
     bool CokluSecim = false;  // several rows at once (Ctrl, Shift)
 };
 
+// The select of a list's rows in the opposite order, with the same
+// conditions and parameters: each column of its last ORDER BY turned round
+// (ASC and DESC, NULLS FIRST and LAST: ascending puts NULL first, descending
+// last, so the one is the other read backwards); a select without one read
+// backwards by its key (Anahtar, "TABLE.COLUMN" each). Empty where that
+// cannot be said from the text: a union without an order of its own, rows
+// cut by ROWS/FIRST/SKIP, an ORDER BY left open.
+QString TersSiraliSql(const QString& Sql, const QStringList& Anahtar);
+
 // A tool-bar button: its caption only, never taking the keyboard.
 QToolButton* AracDugmesi(QWidget* Cubuk, QHBoxLayout* Duzen, const char* Ad, const QString& Metin,
                          const QString& Ipucu);
@@ -150,7 +159,10 @@ public:
     std::vector<QToolButton*> Komutlar(QWidget* Ust, QBoxLayout* Duzen, const std::vector<TDugme>& Dugmeler,
                                        const TKomutBicimi& Bicim = {});
 
-    // The list's grid "MVRXDBGrid1" on the dataset with its columns.
+    // The list's grid "MVRXDBGrid1" on the dataset with its columns. A list
+    // over a select reaches its last rows (Ctrl+End) by running its select
+    // in the opposite order, the rows before them read backwards as they are
+    // asked for, unless it gives a reverse select of its own.
     TMVRXDBGrid* Grid(db::DataSetBase* Veri, const std::vector<TKolon>& Kolonlar, int Genislik = -1,
                       const TGridBicimi& Bicim = {});
     // Rows painted by Renk (the cells of the Atlananlar fields keep their

@@ -1595,7 +1595,11 @@ GrafikRapor RaporCalismasi::grafikHazirlaGoster(const std::function<void(const G
         if (e.hint().has(kKeyPrintOption))
             secenek = true;
     if (db::DataSetBase* ds = d->veriSeti(*d->ilkGrafik); secenek && ds && ds->active()) {
+        // (every row: a list read from its end has rows before those read)
         ds->disableControls();
+        ds->fetchAll();
+        while (ds->hasRowsBefore() && ds->fetchBefore(1000) > 0) {
+        }
         ds->last();
         ds->enableControls();
     }

@@ -1178,7 +1178,31 @@ void DataSet::setReverseSql(const QString& sql) {
     reverse_.reset();
 }
 
-bool DataSet::canReadFromEnd() const { return !reverseSql_.isEmpty() && windowField().isEmpty(); }
+void DataSet::setReverseMaker(ReverseMaker maker) {
+    if (readFromEnd_ && reverseSql_.isEmpty())
+        close();
+    reverseMaker_ = std::move(maker);
+    made_ = false;
+    if (reverseSql_.isEmpty())
+        reverse_.reset();
+}
+
+const QString& DataSet::reverseText() const {
+    if (!reverseSql_.isEmpty() || !reverseMaker_)
+        return reverseSql_;
+    if (!made_ || madeFor_ != selectSql_) {
+        QStringList key;
+        const QString table = tableName();
+        for (const QString& k : keyList())
+            key << (table.isEmpty() || k.contains(u'.') ? k : table + u'.' + k);
+        madeReverse_ = selectSql_.isEmpty() ? QString() : reverseMaker_(selectSql_, key);
+        madeFor_ = selectSql_;
+        made_ = true;
+    }
+    return madeReverse_;
+}
+
+bool DataSet::canReadFromEnd() const { return windowField().isEmpty() && !reverseText().isEmpty(); }
 
 QString DataSet::windowField() const {
     return !windowField_.isEmpty() && plainSelect(selectSql_) ? windowField_ : QString();
@@ -1188,7 +1212,7 @@ void DataSet::doOpen() {
     // Prepared once; opening again (a refresh, a close and open) only runs it.
     const QString w = windowField();
     if (readFromEnd_ && canReadFromEnd()) {
-        cursor_ = &preparedIn(reverse_, reverseSql_);
+        cursor_ = &preparedIn(reverse_, reverseText());
         beforeOpen_ = true;
     } else if (w.isEmpty()) {
         cursor_ = &preparedIn(select_, selectSql_);
@@ -1328,7 +1352,7 @@ Statement& DataSet::generated(const QString& sql) {
     return *slot;
 }
 
-QStringList DataSet::keyList() {
+QStringList DataSet::keyList() const {
     if (!keyFields_.isEmpty())
         return keyFields_.split(';', Qt::SkipEmptyParts);
     const QString table = tableName();
@@ -1345,7 +1369,7 @@ QStringList DataSet::keyList() {
         while (q.fetch())
             pkCache_ << q.value(0).toString();
         if (pkCache_.isEmpty() && fieldCount() > 0)
-            pkCache_ << field(0).name();
+            pkCache_ << const_cast<DataSet*>(this)->field(0).name();
     }
     return pkCache_;
 }

@@ -390,6 +390,16 @@ public:
     // row before them. Changing the select text drops it.
     void setReverseSql(const QString& sql);
     const QString& reverseSql() const { return reverseSql_; }
+    // Without a reverse select of its own, the one `maker` makes from the
+    // select text and the key columns of its table ("TABLE.COLUMN", in
+    // order), made again when the text changes; an empty text: the rows
+    // are not read backwards, last() reads every row.
+    using ReverseMaker = std::function<QString(const QString& select, const QStringList& key)>;
+    void setReverseMaker(ReverseMaker maker);
+    bool hasReverseMaker() const { return static_cast<bool>(reverseMaker_); }
+    // The reverse select last() would read through: the one given, else the
+    // one made; empty when there is none.
+    const QString& reverseText() const;
 
 protected:
     void doOpen() override;
@@ -409,7 +419,7 @@ protected:
     void setReadFromEnd(bool on) override { readFromEnd_ = on; }
 
 private:
-    QStringList keyList();
+    QStringList keyList() const;
     // The statement a text is prepared in, kept in `slot`.
     Statement& preparedIn(std::unique_ptr<Statement>& slot, const QString& sql);
     void bindParams(Statement& st);
@@ -435,14 +445,17 @@ private:
     std::unique_ptr<Statement> from_, before_;   // from the key on, before it backwards
     bool beforeOpen_ = false;
     QString reverseSql_;
+    ReverseMaker reverseMaker_;
+    mutable QString madeFor_, madeReverse_;
+    mutable bool made_ = false;
     bool readFromEnd_ = false;
     std::unique_ptr<Statement> reverse_;   // the reverse select, read from the end
     // Selects of the texts used before, still prepared, oldest first.
     static constexpr std::size_t kSpareSelects = 3;
     std::vector<std::unique_ptr<Statement>> spareSelects_;
     std::map<QString, std::unique_ptr<Statement>> generated_;
-    QStringList pkCache_;
-    QString pkCacheTable_;
+    mutable QStringList pkCache_;
+    mutable QString pkCacheTable_;
 };
 
 // A dataset held in memory, with fields defined by addField.

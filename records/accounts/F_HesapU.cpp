@@ -444,7 +444,9 @@ void THesapRaporF::ToolButtonBILGIClick() {
 void THesapRaporF::MvWinButton1Click() {
     if (!Hesap_Q.active())
         return;
-    Hesap_Q.last();
+    Hesap_Q.fetchAll();
+    while (Hesap_Q.hasRowsBefore() && Hesap_Q.fetchBefore(1000) > 0) {
+    }
     if (auto* l = StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1Panel2")))
         l->setText(QString::number(Hesap_Q.recordCount()));
 }

@@ -441,6 +441,11 @@ void TF_YedEminF::IQGrapFiltreleClick() {
     auto gizle = qScopeGuard([this] { BekleyinizGizle(this, nullptr); });
     YedEmin_Q.close();
     YedEmin_Q.setSelectSql(ListeSorgusu());
+    // The orders on a joined table's name are a union of three parts with
+    // no order of their own: read backwards, the same parts the other way
+    // round. (The list's frame turns round any other order itself.)
+    if (const int s = RadioGroupSira->checkedId(); s >= 1 && s <= 3)
+        YedEmin_Q.setReverseSql(BagliSiraSorgusu(s, !CheckBoxTers->isChecked()));
     sayimSql_ = SayimSorgusu();
     YedEmin_Q.open();
     MVRXDBGrid1->setFocus();

@@ -276,7 +276,7 @@ void TF_AboneF::sayimiBaslat() {
     // A list the first page holds whole is its own count; a longer one is
     // counted by the database without holding the window (by a balance,
     // that sums every subscriber's open debts).
-    if (!q.active() || q.selectSql() != sayim_.Sql || q.allFetched()) {
+    if (!q.active() || q.selectSql() != sayim_.Sql || (q.allFetched() && !q.hasRowsBefore())) {
         KayitSayisi();
         return;
     }
@@ -296,7 +296,7 @@ int TF_AboneF::KayitSayisi() {
     db::DataSet& q = D_Genel->AboneAra2_Ds;
     if (!q.active() || q.selectSql() != sayim_.Sql)
         sayimiGoster(0);
-    else if (q.allFetched())
+    else if (q.allFetched() && !q.hasRowsBefore())   // (a list read from its end holds its last rows)
         sayimiGoster(q.recordCount());
     else
         sayimiGoster(ListeSayimi(q, sayim_.SayimSql, sayim_.Parametreler));
@@ -325,11 +325,11 @@ void TF_AboneF::ToolButtonKartAcClick() {
     a.locate(QStringLiteral("BLABONEKODU"), kod);
 
     // What the card writes, heard beside the data module's own handlers:
-    // the subscribers it changed, and whether it added or deleted one.
+    // the subscribers it changed or deleted, and whether it added one.
     std::set<double> degisenler{kod};
-    bool eklendiSilindi = false, ekleniyor = false;
+    bool eklendi = false, ekleniyor = false;
     const db::DataSetBase::Handler oncekiBeforePost = a.beforePost, oncekiAfterPost = a.afterPost,
-                                   oncekiAfterDelete = a.afterDelete;
+                                   oncekiBeforeDelete = a.beforeDelete;
     a.beforePost = [&, h = oncekiBeforePost](db::DataSetBase& ds) {
         ekleniyor = ds.state() == db::DataSetState::Insert;
         if (h)
@@ -337,36 +337,40 @@ void TF_AboneF::ToolButtonKartAcClick() {
     };
     a.afterPost = [&, h = oncekiAfterPost](db::DataSetBase& ds) {
         if (ekleniyor)
-            eklendiSilindi = true;
+            eklendi = true;
         else
             degisenler.insert(ds.fieldByName(QStringLiteral("BLABONEKODU")).asFloat());
         if (h)
             h(ds);
     };
-    a.afterDelete = [&, h = oncekiAfterDelete](db::DataSetBase& ds) {
-        eklendiSilindi = true;
+    a.beforeDelete = [&, h = oncekiBeforeDelete](db::DataSetBase& ds) {
         if (h)
             h(ds);
+        // (a deletion the rules refuse throws above and changes nothing)
+        degisenler.insert(ds.fieldByName(QStringLiteral("BLABONEKODU")).asFloat());
     };
+    const int yer = q.recNo();
     {
         const auto geriAl = qScopeGuard([&] {
             a.beforePost = oncekiBeforePost;
             a.afterPost = oncekiAfterPost;
-            a.afterDelete = oncekiAfterDelete;
+            a.beforeDelete = oncekiBeforeDelete;
         });
         FormAcGoster(K_AboneF, true);
     }
 
-    // A list that gained or lost subscribers is run again. Otherwise only
-    // the rows of the subscribers the card changed are read again, in their
-    // places (a row that no longer meets the filters leaves the list): the
-    // list is not read anew down to the row, every row before it with its
-    // totals.
-    if (eklendiSilindi || !q.active() || q.selectSql() != sayim_.Sql) {
+    // A list of other filters than the ones it was counted for is run again.
+    if (!q.active() || q.selectSql() != sayim_.Sql) {
         IQGrapFiltreleClick();
-        q.locate(QStringLiteral("BLABONEKODU"), kod);
         return;
     }
+    // The list comes back where it was, reading what the card changed: a
+    // subscriber added, the rows the list holds read again from the same
+    // end (wherever the new one falls among them), counted again in the
+    // background; else only the rows of the subscribers the card changed,
+    // in their places (a row deleted, or no longer meeting the filters,
+    // leaves the list). Never the list from its start down to the row,
+    // every row before it with its totals.
     const int kodAlani = q.fieldByName(QStringLiteral("BLABONEKODU")).index();
     auto satiri = [&](double k) {
         for (int r = 0; r < q.recordCount(); ++r)
@@ -375,12 +379,23 @@ void TF_AboneF::ToolButtonKartAcClick() {
         return -1;
     };
     int cikan = 0;
-    for (const double k : degisenler)
-        if (const int r = satiri(k); r >= 0 && !q.refreshRow(r, sayim_.SatirSql, {{QStringLiteral("SATIRKODU"), k}}))
-            ++cikan;
+    if (eklendi) {
+        q.refresh();
+    } else {
+        for (const double k : degisenler)
+            if (const int r = satiri(k); r >= 0 && !q.refreshRow(r, sayim_.SatirSql, {{QStringLiteral("SATIRKODU"), k}}))
+                ++cikan;
+    }
     if (const int r = satiri(kod); r >= 0)
         q.setRecNo(r);
-    if (cikan > 0 && !sayimBekliyor_) {
+    else if (q.recordCount() > 0)
+        q.setRecNo(std::clamp(yer, 0, q.recordCount() - 1));
+    if (eklendi) {
+        sayimIscisi_.stop();
+        sayimBekliyor_ = true;
+        StatusBar1Paneller[1]->clear();
+        QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { sayimiBaslat(); }); });
+    } else if (cikan > 0 && !sayimBekliyor_) {
         kayitSayisi_ = std::max(0, kayitSayisi_ - cikan);
         StatusBar1Paneller[1]->setText(QString::number(kayitSayisi_));
     }

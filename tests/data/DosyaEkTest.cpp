@@ -345,3 +345,91 @@ TEST_F(DosyaEk, AnAttachmentThatExpandsToAGigabyteStopsAtTheLimitWithAMessage) {
     // the record is as it was
     EXPECT_EQ(v.scalar("SELECT OCTET_LENGTH(FILEDATA) FROM DOSYA").toInt(), bomba.size());
 }
+
+namespace {
+
+// A zlib stream of Mb mebibytes of zeros (a few hundred kilobytes stored).
+QByteArray sifirAkimi(int Mb) {
+    QByteArray akim;
+    z_stream z{};
+    EXPECT_EQ(deflateInit(&z, Z_DEFAULT_COMPRESSION), Z_OK);
+    const QByteArray sifir(1 << 20, '\0');
+    QByteArray parca(1 << 16, '\0');
+    for (int mb = 0; mb < Mb; ++mb) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(sifir.constData()));
+        z.avail_in = static_cast<uInt>(sifir.size());
+        const int bayrak = mb == Mb - 1 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(parca.data());
+            z.avail_out = static_cast<uInt>(parca.size());
+            deflate(&z, bayrak);
+            akim.append(parca.constData(), parca.size() - static_cast<qsizetype>(z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return akim;
+}
+
+} // namespace
+
+// A file larger than an attachment may ever expand to is refused when it
+// is added, the message naming it and the limit, and nothing is stored (a
+// sparse file: its size without its bytes).
+TEST_F(DosyaEk, AFileOverTheOpeningLimitIsRefusedWhenAdded) {
+    const QString yol = kaynakKlasor() + "kamera kaydı.pdf";
+    {
+        QFile f(yol);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kEkAcmaSiniri + 1));
+    }
+    EXPECT_FALSE(DosyaEkle(yol, "42", ds(), "FILEDATA", true, 0, true));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "\"kamera kaydı.pdf\" eklenmedi: dosya 256 MB sınırını aşıyor.");
+    EXPECT_EQ(v.scalar("SELECT COUNT(*) FROM DOSYA").toInt(), 0);
+    EXPECT_FALSE(ds().editing());
+
+    // a missing file is named in Turkish too
+    try {
+        DosyaEkle(kaynakKlasor() + "yok.pdf", "42", ds(), "FILEDATA", true, 0, true);
+        ADD_FAILURE() << "a missing file was stored";
+    } catch (const TDosyaHatasi& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("\"yok.pdf\" eklenemedi: dosya açılamadı")) << e.what();
+    }
+}
+
+// An opening that is refused or fails leaves no copy in TEMP, and says
+// which file in Turkish (the limit with its own message).
+TEST_F(DosyaEk, AnOpeningThatFailsLeavesNoPartialCopyAndNamesTheFile) {
+    const QByteArray saglam = sikistir(rastgele(200000));
+    struct Durum {
+        const char* ad;
+        QByteArray akim;
+        QString mesaj;
+    } durumlar[] = {
+        {"bomba.pdf", sifirAkimi(257),
+         "Ek dosya açıldığında 256 MB sınırını aşıyor; dosya bozuk ya da zararlı olabilir, açılmadı."},
+        {"yarim.pdf", saglam.left(saglam.size() / 2), "\"yarim.pdf\" açılamadı: Saklanan içerik eksik."},
+        {"bozuk.pdf", QByteArray("x\x9c not zlib at all"), "\"bozuk.pdf\" açılamadı: Saklanan içerik bozuk."},
+    };
+    for (const Durum& d : durumlar)
+        for (const bool dosyaya : {true, false}) {
+            SCOPED_TRACE(std::string(d.ad) + (dosyaya ? " into TEMP" : " in memory"));
+            v.exec("DELETE FROM DOSYA");
+            ds().close();
+            ds().open();
+            ds().append();
+            ds().fieldByName("FILEDATA").setValue(d.akim);
+            ds().fieldByName("DOSYAADI").setValue(d.ad);
+            ds().fieldByName("ZIPLI_DOSYA").setValue(1);
+            ds().post();
+            yenidenAc();
+            try {
+                DosyaAc(d.ad, {}, ds(), "FILEDATA", false, dosyaya, TDosyaFiili::Ac);
+                ADD_FAILURE() << "opened";
+            } catch (const TDosyaHatasi& e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()), d.mesaj);
+            }
+            EXPECT_EQ(QDir(TempDizini()).entryList(QDir::Files), QStringList());
+            EXPECT_TRUE(acilanlar.empty());
+        }
+}

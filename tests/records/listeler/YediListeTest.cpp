@@ -1,10 +1,13 @@
 // The seven list windows on a fresh database, as the program hands them to
 // the main window: each built on the list frame keeps the names, keys and
-// drop-downs its users, its print layouts and the tests find it by.
+// drop-downs its users, its print layouts and the tests find it by, and
+// reaches its last rows reading no more at any size of its table.
 #include "components/MVFormHeader.h"
 #include "components/MVRXDBGrid.h"
 #include "components/RxPopupMenu.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "records/accounts/F_HesapU.h"
 #include "records/cashbook/F_KasaHrU.h"
 #include "records/impound/F_YedEminU.h"
@@ -12,11 +15,13 @@
 #include "records/phonebook/F_TelefonAdresU.h"
 #include "records/settings/F_BariyerLogU.h"
 #include "records/subscribers/F_AboneU.h"
+#include "records/ListeCercevesiU.h"
 #include "tests/records/KayitFormFixture.h"
 #include "tests/support/Kisayol.h"
 #include "tests/support/VakaAdi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -42,6 +48,8 @@ struct ListeVakasi {
     QString baslik;
     QString aracCubugu;
     bool tabloVar;
+    // One row of the list's table, numbered :I (a PSQL statement).
+    const char* satir;
 };
 void PrintTo(const ListeVakasi& v, std::ostream* os) { *os << v.ad; }
 
@@ -108,9 +116,139 @@ TEST_P(YediListe, KeepsItsNamesKeysAndDropDowns) {
     liste->hide();
 }
 
+// The values of a fetched row.
+std::vector<QVariant> satirDegerleri(db::DataSetBase& Veri, int Satir) {
+    std::vector<QVariant> v;
+    for (int i = 0; i < Veri.fieldCount(); ++i)
+        if (!Veri.field(i).calculated() && Veri.field(i).type() != db::FieldType::Blob)
+            v.push_back(Veri.fieldValue(Satir, i));
+    return v;
+}
+
+// Ctrl+End on the grid goes to the list's last row reading its last page
+// only: the pages the database reads for it stay what they are when the
+// table grows tenfold. The row reached is the last one read forwards, and
+// the keys going up from it read the rows before it in the list's order.
+TEST_P(YediListe, CtrlEndReadsTheLastPageAtAnySize) {
+    const ListeVakasi& v = GetParam();
+    ui::ScriptedResponder kutular;
+    auto ekle = [&](int Ilk, int Son) {
+        db::Transaction tr(dm->Vandrel_DB);
+        db::Statement st(dm->Vandrel_DB, &tr);
+        st.setParamCheck(false);
+        st.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = %1; BEGIN WHILE (I <= %2) DO BEGIN %3; "
+                                  "I = I + 1; END END")
+                       .arg(Ilk)
+                       .arg(Son)
+                       .arg(QString::fromUtf8(v.satir)));
+        tr.commit();
+    };
+    auto sayfalar = [&] {
+        return dm.scalar(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
+                                    "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+            .toLongLong();
+    };
+    db::DataSetBase* veri = nullptr;
+    QString filtre;
+    std::unique_ptr<QDialog> liste(v.yap(veri, filtre));
+    liste->show();
+    auto* grid = liste->findChild<TMVRXDBGrid*>(QStringLiteral("MVRXDBGrid1"));
+    auto* edit = liste->findChild<QLineEdit*>(filtre);
+    ASSERT_TRUE(grid && edit);
+    // The list run afresh, Ctrl+End: the pages it read, the row it reached.
+    auto sonaGit = [&](std::vector<QVariant>& Son) {
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_TRUE(veri->active());
+        QApplication::processEvents();
+        grid->setFocus();
+        const qint64 once = sayfalar();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        const qint64 okunan = sayfalar() - once;
+        EXPECT_TRUE(veri->eof());
+        EXPECT_LE(veri->recordCount(), 60);
+        EXPECT_EQ(grid->currentIndex().row(), veri->recNo());
+        Son = satirDegerleri(*veri, veri->recNo());
+        return okunan;
+    };
+    ekle(1, 300);
+    std::vector<QVariant> son;
+    const qint64 az = sonaGit(son);
+    ekle(301, 3000);
+    const qint64 cok = sonaGit(son);
+    EXPECT_LE(cok, az * 12 / 10 + 10) << "pages for the last row at 300 rows: " << az << ", at 3000: " << cok;
+
+    // Going up reads further back: the rows in memory end the list read
+    // forwards.
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(grid, Qt::Key_PageUp);
+    std::vector<std::vector<QVariant>> geri;
+    for (int r = 0; r < veri->recordCount(); ++r)
+        geri.push_back(satirDegerleri(*veri, r));
+    ASSERT_GT(geri.size(), 60u);
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    veri->fetchAll();
+    ASSERT_EQ(veri->recordCount(), 3000);
+    EXPECT_EQ(satirDegerleri(*veri, 2999), son);
+    for (size_t i = 0; i < geri.size(); ++i)
+        ASSERT_EQ(satirDegerleri(*veri, static_cast<int>(3000 - geri.size() + i)), geri[i]) << "row " << i;
+    EXPECT_EQ(kutular.count(), 0) << kutular.last().text.toStdString();
+}
+
+// The reverse select the frame makes from a list's select gives its rows
+// exactly the other way round: NULLs, equal values decided by later
+// columns, directions of either kind, a quoted text and a function's
+// commas in the select, a column by its number, a select without an order
+// (by its key). What it cannot turn round it leaves alone.
+TEST_F(KayitFormFixture, TheReverseSelectReadsTheRowsTheOtherWayRound) {
+    {
+        db::Transaction tr(dm->Vandrel_DB);
+        db::Statement st(dm->Vandrel_DB, &tr);
+        st.setParamCheck(false);
+        st.execute(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 40) DO BEGIN "
+            "INSERT INTO TELEFON_ADRES (BLKODU, ADI, SOYADI) VALUES (:I, IIF(MOD(:I, 5) = 0, NULL, 'Ad ' || MOD(:I, 4)), "
+            "IIF(MOD(:I, 3) = 0, NULL, 'Soyad ' || MOD(:I, 7))); I = I + 1; END END"));
+        tr.commit();
+    }
+    auto kodlar = [&](const QString& Sql) {
+        std::vector<qint64> v;
+        db::Transaction tr(dm->Vandrel_DB);
+        db::Statement st(dm->Vandrel_DB, &tr);
+        st.execute(Sql);
+        while (st.fetch())
+            v.push_back(st.value(0).toLongLong());
+        tr.commit();
+        return v;
+    };
+    const QStringList anahtar{QStringLiteral("TELEFON_ADRES.BLKODU")};
+    for (const char* sql : {
+             "SELECT BLKODU FROM TELEFON_ADRES ORDER BY ADI, BLKODU",
+             "SELECT BLKODU FROM TELEFON_ADRES ORDER BY ADI DESC NULLS FIRST, SOYADI ASC, BLKODU DESC",
+             "SELECT BLKODU, 'x ORDER BY y' FROM TELEFON_ADRES WHERE COALESCE(ADI, ',') <> 'ORDER BY ADI'\n"
+             "ORDER BY COALESCE(SOYADI, 'z', ADI) desc, ADI nulls last, BLKODU",
+             "SELECT BLKODU, ADI FROM TELEFON_ADRES ORDER BY 2, 1 DESC",
+             "SELECT BLKODU FROM TELEFON_ADRES WHERE BLKODU+0 > 0",
+         }) {
+        SCOPED_TRACE(sql);
+        const QString ters = liste::TersSiraliSql(QString::fromUtf8(sql), anahtar);
+        ASSERT_FALSE(ters.isEmpty());
+        std::vector<qint64> ileri = kodlar(QString::fromUtf8(sql));
+        ASSERT_EQ(ileri.size(), 40u);
+        std::reverse(ileri.begin(), ileri.end());
+        EXPECT_EQ(kodlar(ters), ileri) << ters.toStdString();
+    }
+    for (const char* sql : {
+             "SELECT BLKODU FROM TELEFON_ADRES UNION ALL SELECT BLKODU FROM BARIYERLOG",
+             "SELECT * FROM (SELECT BLKODU FROM TELEFON_ADRES ORDER BY ADI) A UNION ALL SELECT BLKODU FROM BARIYERLOG",
+             "SELECT BLKODU FROM TELEFON_ADRES ORDER BY ADI ROWS 5",
+             "SELECT FIRST 3 BLKODU FROM TELEFON_ADRES ORDER BY ADI",
+         })
+        EXPECT_EQ(liste::TersSiraliSql(QString::fromUtf8(sql), anahtar), QString()) << sql;
+}
+
 template <class T>
 ListeVakasi listeVakasi(const char* Ad, QString Baslik, const char* Filtre, std::function<db::DataSetBase*(T&)> Veri,
-                 bool Tablo = true, const char* Cubuk = "ToolBar1") {
+                 const char* Satir, bool Tablo = true, const char* Cubuk = "ToolBar1") {
     return {Ad,
             [Veri, Filtre](db::DataSetBase*& Liste, QString& F) -> QDialog* {
                 auto* l = new T;
@@ -118,24 +256,42 @@ ListeVakasi listeVakasi(const char* Ad, QString Baslik, const char* Filtre, std:
                 F = QString::fromLatin1(Filtre);
                 return l;
             },
-            std::move(Baslik), QString::fromLatin1(Cubuk), Tablo};
+            std::move(Baslik), QString::fromLatin1(Cubuk), Tablo, Satir};
 }
+
+// A movement every :I, paid in cash (in the cash book too), entered and
+// left at a moment of its own.
+const char* const kHareket =
+    "INSERT INTO HAREKET (BLHRKKODU, PLAKA, KASA, ARACDURUM, ODEMETURU, TOPLAMUCRET, ODENEN, GIRISTARIHI, "
+    "GIRISSAATI, CIKISTARIHI, CIKISSAATI, EVRAKNO) VALUES (:I, '34 H ' || :I, '0', 'O', 0, 10 + MOD(:I, 7), 10, "
+    "DATE '2024-01-01' + :I / 1000, TIME '00:00:00' + MOD(:I, 1000), DATE '2024-01-01' + :I / 1000, "
+    "TIME '01:00:00' + MOD(:I, 1000), 'E' || LPAD(:I, 8, '0'))";
 
 const ListeVakasi kListeler[] = {
     listeVakasi<TF_HareketF>("movement list", QStringLiteral("Genel Giriş-Çıkış Raporu"), "EditPlaka",
-                      [](TF_HareketF&) -> db::DataSetBase* { return &D_Genel->HareketAra_Ds; }),
+                      [](TF_HareketF&) -> db::DataSetBase* { return &D_Genel->HareketAra_Ds; }, kHareket),
     listeVakasi<TF_KasaHrF>("cash book", QStringLiteral("Genel Kasa Raporu"), "EditEvrakNo",
-                     [](TF_KasaHrF&) -> db::DataSetBase* { return &D_Genel->KasaHrAra_Ds; }),
+                     [](TF_KasaHrF&) -> db::DataSetBase* { return &D_Genel->KasaHrAra_Ds; }, kHareket),
     listeVakasi<TF_AboneF>("subscriber list", QStringLiteral("Abone Listesi"), "EditADI",
-                    [](TF_AboneF&) -> db::DataSetBase* { return &D_Genel->AboneAra2_Ds; }),
+                    [](TF_AboneF&) -> db::DataSetBase* { return &D_Genel->AboneAra2_Ds; },
+                    "INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, AKTIF, ABONELIKBITIS) VALUES (:I, "
+                    "'Ad ' || LPAD(:I, 8, '0'), 'Soyad', '34 A ' || :I, '1', DATE '2025-01-01')"),
     listeVakasi<TF_BariyerLogF>("barrier log", QStringLiteral("Manuel Bariyer Kullanım Logları"), "EditACIKLAMA",
-                         [](TF_BariyerLogF& l) -> db::DataSetBase* { return &l.BariyerLog_Q; }),
+                         [](TF_BariyerLogF& l) -> db::DataSetBase* { return &l.BariyerLog_Q; },
+                         "INSERT INTO BARIYERLOG (BLKODU, ISLEMTURU, TARIHI, SAATI, ACIKLAMA, KAYDEDEN) VALUES (:I, 1, "
+                         "DATE '2024-01-01' + :I / 1000, TIME '00:00:00' + MOD(:I, 1000), 'Bariyer ' || :I, 'SYSDBA')"),
     listeVakasi<TF_HesapF>("tow truck accounts", QStringLiteral("Çekici Hareket Rapor"), "EditEVRAKNO",
-                    [](TF_HesapF& l) -> db::DataSetBase* { return &l.Hesap_Q; }),
+                    [](TF_HesapF& l) -> db::DataSetBase* { return &l.Hesap_Q; },
+                    "INSERT INTO HESAP (BLHSKODU, EVRAKNO, ISLEMTARIHI, BORC, ALACAK) VALUES (:I, "
+                    "'E' || LPAD(:I, 8, '0'), DATE '2024-01-01' + :I / 1000, 10, 0)"),
     listeVakasi<TF_YedEminF>("impound list", QStringLiteral("Yedi Emin Arama"), "EditPlaka",
-                      [](TF_YedEminF& l) -> db::DataSetBase* { return &l.YedEmin_Q; }),
+                      [](TF_YedEminF& l) -> db::DataSetBase* { return &l.YedEmin_Q; },
+                      "INSERT INTO YEDIEMIN (BLYEKODU, EVRAKNO, RPLAKA) VALUES (:I, 'E' || :I, "
+                      "'34 Y ' || LPAD(:I, 8, '0'))"),
     listeVakasi<TF_TelefonAdresF>("phone book", QStringLiteral("Telefon Kayıt Arama"), "EditADI",
-                           [](TF_TelefonAdresF& l) -> db::DataSetBase* { return &l.TelAd_Q; }, false, "AracCubugu"),
+                           [](TF_TelefonAdresF& l) -> db::DataSetBase* { return &l.TelAd_Q; },
+                           "INSERT INTO TELEFON_ADRES (BLKODU, ADI, SOYADI) VALUES (:I, 'Ad ' || :I, 'Soyad')", false,
+                           "AracCubugu"),
 };
 INSTANTIATE_TEST_SUITE_P(Listeler, YediListe, ::testing::ValuesIn(kListeler), vaka::Adi());
 

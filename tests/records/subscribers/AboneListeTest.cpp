@@ -649,7 +649,107 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_TRUE(a.locate(QStringLiteral("BLABONEKODU"), 4.0));
                    },
                    {{1, "ALİ"}, {2, "ali"}, {3, "Valide"}, {4, "Alım"}, {50, "Alp"}},
-                   10}),
+                   10},
+        // the card's subscriber deleted: its row leaves, the list stays
+        // where it was
+        KartDurumu{"Silindi",
+                   [](db::DataSet& a) {
+                       ui::ScriptedResponder evet{ui::Messages::Answer::Yes};   // "silmek istiyor musunuz?"
+                       a.remove();
+                       EXPECT_EQ(evet.count(), 1);
+                   },
+                   {{1, "ALİ"}, {2, "ali"}, {3, "Valide"}},
+                   0}),
     [](const ::testing::TestParamInfo<KartDurumu>& i) { return std::string(i.param.ad); });
+
+// At the end of a long list (reached by Ctrl+End), a subscriber the card
+// adds or deletes costs the list the rows it holds, not the subscribers
+// before them: the pages read when the card closes stay what they are when
+// the subscribers grow tenfold, and the list stands where it was (after a
+// deletion on the row that took the deleted one's place).
+TEST_F(AboneListeFormTest, CardAtTheEndOfALongListAddsAndDeletesInPlace) {
+    auto ekle = [&](int Ilk, int Son) {
+        const QByteArray sql = QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = %1; DECLARE J INTEGER; BEGIN WHILE (I <= %2) DO BEGIN "
+            "INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, AKTIF, ABONELIKBITIS) "
+            "VALUES (:I, 'Ad ' || LPAD(:I, 8, '0'), 'Soyad', 'K ' || :I, '1', DATE '2025-01-01'); J = 1; "
+            "WHILE (J <= 5) DO BEGIN INSERT INTO HAREKET (BLHRKKODU, PLAKA, ARACDURUM, TOPLAMUCRET, ODENEN) "
+            "VALUES (:I * 100 + :J, 'K ' || :I, 'O', 10, 5); J = J + 1; END "
+            "I = I + 1; END END").arg(Ilk).arg(Son).toUtf8();
+        blokCalistir(dm->Vandrel_DB, sql.constData());
+    };
+    auto sayfalar = [&] {
+        return dm.scalar(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
+                                        "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+            .toLongLong();
+    };
+    TF_AboneF f;
+    db::DataSet& q = dm->AboneAra2_Ds;
+    auto kodu = [&] { return q.fieldByName(QStringLiteral("BLABONEKODU")).asFloat(); };
+    double yeniKod = 900000;
+    // The card opened on the fifth row from the end does Islem and closes:
+    // the pages read from the card's opening on, the list's position.
+    auto kartta = [&](const std::function<void(db::DataSet&)>& Islem, const char* Ne) {
+        f.IQGrapFiltreleClick();
+        QApplication::processEvents();
+        q.last();
+        q.setRecNo(q.recordCount() - 5);
+        const int kodAlani = q.fieldByName(QStringLiteral("BLABONEKODU")).index();
+        const double kod = kodu(), sonraki = q.fieldValue(q.recNo() + 1, kodAlani).toDouble();
+        const int sondan = q.recordCount() - q.recNo();
+        bool acildi = false;
+        QTimer::singleShot(0, [&] {
+            if (!K_AboneF)
+                return;
+            acildi = true;
+            ui::runGuarded([&] { Islem(dm->Abone_Ds); });
+            K_AboneF->reject();
+        });
+        const qint64 once = sayfalar();
+        f.ToolButtonKartAcClick();
+        const qint64 okunan = sayfalar() - once;
+        EXPECT_TRUE(acildi) << Ne;
+        EXPECT_LE(q.recordCount(), 60) << Ne;
+        EXPECT_TRUE(kutular.records().empty()) << Ne << ": " << kutular.records()[0].text.toStdString();
+        bool duruyor = false;
+        for (int r = 0; r < q.recordCount(); ++r)
+            duruyor = duruyor || q.fieldValue(r, kodAlani).toDouble() == kod;
+        return std::tuple{okunan, kod, sonraki, sondan, duruyor};
+    };
+    auto yeni = [&](db::DataSet& a) {
+        a.append();
+        a.fieldByName(QStringLiteral("BLABONEKODU")).setValue(++yeniKod);
+        a.fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("Ad 00000150"));   // among the first
+        a.fieldByName(QStringLiteral("SOYADI")).setValue(QStringLiteral("Yeni"));
+        a.fieldByName(QStringLiteral("PLAKA")).setValue(QStringLiteral("Y %1").arg(yeniKod));
+        a.post();
+    };
+    auto sil = [&](db::DataSet& a) {
+        ui::ScriptedResponder evet{ui::Messages::Answer::Yes};   // "silmek istiyor musunuz?"
+        a.remove();
+        EXPECT_EQ(evet.count(), 1);
+    };
+    std::vector<qint64> az, cok;
+    for (const int boy : {300, 3000}) {
+        ekle(boy == 300 ? 100 : 400, boy == 300 ? 399 : 3099);
+        std::vector<qint64>& v = boy == 300 ? az : cok;
+        {
+            const auto [okunan, kod, sonraki, sondan, duruyor] = kartta(yeni, "add");
+            v.push_back(okunan);
+            EXPECT_EQ(kodu(), kod) << "add: the list stands on the card's subscriber";
+            EXPECT_EQ(q.recordCount() - q.recNo(), sondan);
+        }
+        {
+            const auto [okunan, kod, sonraki, sondan, duruyor] = kartta(sil, "delete");
+            v.push_back(okunan);
+            EXPECT_FALSE(duruyor) << "the deleted row left";
+            EXPECT_EQ(kodu(), sonraki) << "delete: the next row took its place";
+            EXPECT_EQ(q.recordCount() - q.recNo(), sondan - 1);
+        }
+    }
+    for (size_t i = 0; i < az.size(); ++i)
+        EXPECT_LE(cok[i], az[i] * 12 / 10 + 20) << (i ? "delete" : "add") << ": " << az[i] << " pages at 300, "
+                                                << cok[i] << " at 3,300";
+}
 
 } // namespace

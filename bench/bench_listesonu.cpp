@@ -1,0 +1,187 @@
+// The last row of each of the seven lists (Ctrl+End in the grid) beside
+// its first page, over a database of N movements (the argument: 20,000 and
+// VANDREL_BENCH_SATIR when set, else 2,000,000; 2,000 a day, filled as the
+// movement list's benchmark fills them), 100,000 subscribers, and 50,000
+// impound records, tow-truck account rows, barrier log rows and contacts.
+// Each reports the pages its own connection fetched (MON$IO_STATS), the
+// list's rows in memory at the end and the process's peak memory beside
+// its time.
+#include "bench/BenchOrtam.h"
+#include "components/MVRXDBGrid.h"
+#include "data/D_GenelU.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/MessageService.h"
+#include "records/accounts/F_HesapU.h"
+#include "records/cashbook/F_KasaHrU.h"
+#include "records/impound/F_YedEminU.h"
+#include "records/movements/F_HareketU.h"
+#include "records/phonebook/F_TelefonAdresU.h"
+#include "records/settings/F_BariyerLogU.h"
+#include "records/subscribers/F_AboneU.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kDiger = 50000;
+constexpr int kAbone = 100000;
+
+// A PSQL statement for each :I from 1 to N.
+QString dongu(int N, const char* Satir) {
+    return QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE G DATE; BEGIN WHILE (I <= %1) DO BEGIN "
+                          "G = DATEADD((I - 1) / 2000 DAY TO DATE '2020-01-01'); %2; I = I + 1; END END")
+        .arg(N)
+        .arg(QString::fromUtf8(Satir));
+}
+
+struct Ortam : bench::VeritabaniOrtami {
+    explicit Ortam(int Hareket)
+        : VeritabaniOrtami([Hareket](db::Statement& st) {
+            st.execute(dongu(Hareket,
+                             "INSERT INTO HAREKET (BLHRKKODU, PLAKA, GIRISTARIHI, GIRISSAATI, CIKISTARIHI, CIKISSAATI, "
+                             "ARACDURUM, TOPLAMUCRET, ODENEN, ODEMETURU, KASA, TUTARTURU, PESIN, GIREN, CIKAN) "
+                             "VALUES (:I, '34 AB ' || MOD(:I, 50000), :G, DATEADD(MOD(:I, 1380) MINUTE TO TIME '00:00'), "
+                             ":G, DATEADD(MOD(:I, 1380) + 45 MINUTE TO TIME '00:00'), 'O', 10, IIF(MOD(:I, 7) = 0, 0, 10), "
+                             "IIF(MOD(:I, 10) = 0, 1, 0), IIF(MOD(:I, 100) = 0, '1', '0'), "
+                             "IIF(MOD(:I, 200) = 0, '1', '2'), 0, 'Yetkili', 'Yetkili')"));
+            st.execute(dongu(kAbone, "INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, AKTIF, ABONELIKBITIS) "
+                                     "VALUES (:I, 'Ad ' || :I, 'Soyadı ' || MOD(:I * 7919, 100003), '34 AB ' || :I, "
+                                     "'1', DATEADD(MOD(:I, 400) DAY TO DATE '2024-01-01'))"));
+            st.execute(dongu(kDiger, "INSERT INTO YEDIEMIN (BLYEKODU, EVRAKNO, RPLAKA, EADI, ARACGELISTARIHI) "
+                                     "VALUES (:I, 'E' || :I, '06 YE ' || :I, 'Ad ' || MOD(:I, 977), :G)"));
+            st.execute(dongu(kDiger, "INSERT INTO HESAP (BLHSKODU, EVRAKNO, ISLEMTARIHI, BORC, ALACAK) "
+                                     "VALUES (:I, 'E' || LPAD(:I, 8, '0'), :G, 10, 0)"));
+            st.execute(dongu(kDiger, "INSERT INTO BARIYERLOG (BLKODU, ISLEMTURU, TARIHI, SAATI, ACIKLAMA, KAYDEDEN) "
+                                     "VALUES (:I, 1, :G, TIME '00:00:00' + MOD(:I, 86400), 'Bariyer ' || :I, 'SYSDBA')"));
+            st.execute(dongu(kDiger, "INSERT INTO TELEFON_ADRES (BLKODU, ADI, SOYADI) "
+                                     "VALUES (:I, 'Ad ' || :I, 'Soyad ' || MOD(:I, 313))"));
+          }) {}
+};
+
+std::map<int, std::unique_ptr<Ortam>> ortamlar;
+
+// Both sizes are kept for the whole run: the big table is built once.
+Ortam& ortam(int Hareket) {
+    auto& o = ortamlar[Hareket];
+    if (!o)
+        o = std::make_unique<Ortam>(Hareket);
+    D_Genel = o->dm.get();
+    return *o;
+}
+
+// A list: its window, its dataset, the filter edit Enter runs it from.
+struct Liste {
+    const char* ad;
+    std::function<QDialog*()> yap;
+    std::function<db::DataSetBase*(QDialog&)> veri;
+    const char* filtre;
+};
+
+template <class T>
+Liste liste(const char* Ad, std::function<db::DataSetBase*(T&)> Veri, const char* Filtre) {
+    return {Ad, [] { return new T; }, [Veri](QDialog& d) { return Veri(static_cast<T&>(d)); }, Filtre};
+}
+
+const Liste kListeler[] = {
+    liste<TF_HareketF>("hareket", [](TF_HareketF&) -> db::DataSetBase* { return &D_Genel->HareketAra_Ds; },
+                       "EditPlaka"),
+    liste<TF_KasaHrF>("kasa", [](TF_KasaHrF&) -> db::DataSetBase* { return &D_Genel->KasaHrAra_Ds; }, "EditEvrakNo"),
+    liste<TF_AboneF>("abone", [](TF_AboneF&) -> db::DataSetBase* { return &D_Genel->AboneAra2_Ds; }, "EditADI"),
+    liste<TF_BariyerLogF>("bariyerlog", [](TF_BariyerLogF& l) -> db::DataSetBase* { return &l.BariyerLog_Q; },
+                          "EditACIKLAMA"),
+    liste<TF_HesapF>("cekicihesap", [](TF_HesapF& l) -> db::DataSetBase* { return &l.Hesap_Q; }, "EditEVRAKNO"),
+    liste<TF_YedEminF>("yedimin", [](TF_YedEminF& l) -> db::DataSetBase* { return &l.YedEmin_Q; }, "EditPlaka"),
+    liste<TF_TelefonAdresF>("telefon", [](TF_TelefonAdresF& l) -> db::DataSetBase* { return &l.TelAd_Q; }, "EditADI"),
+};
+
+// The list's window over the benchmark's database, shown, its message
+// boxes answered.
+struct Pencere {
+    Ortam& o;
+    ui::ScriptedResponder cevaplar;
+    const Liste& l;
+    std::unique_ptr<QDialog> d;
+    db::DataSetBase* veri;
+    QLineEdit* edit;
+    TMVRXDBGrid* grid;
+    explicit Pencere(benchmark::State& state)
+        : o(ortam(static_cast<int>(state.range(1)))), l(kListeler[state.range(0)]), d(l.yap()), veri(l.veri(*d)),
+          edit(d->findChild<QLineEdit*>(QString::fromLatin1(l.filtre))),
+          grid(d->findChild<TMVRXDBGrid*>(QStringLiteral("MVRXDBGrid1"))) {
+        state.SetLabel(l.ad);
+        d->show();
+        QApplication::processEvents();
+    }
+    ~Pencere() { veri->close(); }
+    // Enter in the filter: the list runs afresh.
+    void filtrele() {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edit, &e);
+    }
+    void tus(int Tus, Qt::KeyboardModifiers Ek) {
+        QKeyEvent e(QEvent::KeyPress, Tus, Ek);
+        QApplication::sendEvent(grid, &e);
+    }
+};
+
+// The list run and its first page read, as the grid shows it.
+void BM_ListeIlkSayfa(benchmark::State& state) {
+    Pencere p(state);
+    bench::SayfaSayaci sayfa(state, p.o.dm->Vandrel_DB);
+    for (auto _ : state) {
+        sayfa.basla();
+        p.filtrele();
+        if (p.veri->recordCount() < 50 && !p.veri->allFetched())
+            p.veri->fetchMore(50 - p.veri->recordCount());
+        sayfa.bitir();
+    }
+    state.counters["satir"] = p.veri->recordCount();
+    state.counters["tepe_MB"] = bench::tepeBellekMb();
+}
+
+// Ctrl+End on the list just run (the run itself is not timed).
+void BM_ListeSonSatir(benchmark::State& state) {
+    Pencere p(state);
+    bench::SayfaSayaci sayfa(state, p.o.dm->Vandrel_DB);
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.filtrele();
+        state.ResumeTiming();
+        sayfa.basla();
+        p.tus(Qt::Key_End, Qt::ControlModifier);
+        sayfa.bitir();
+        if (!p.veri->eof())
+            state.SkipWithError("Ctrl+End did not reach the last row");
+    }
+    state.counters["satir"] = p.veri->recordCount();
+    state.counters["tepe_MB"] = bench::tepeBellekMb();
+}
+
+void argumanlar(benchmark::internal::Benchmark* b) {
+    for (int i = 0; i < static_cast<int>(std::size(kListeler)); ++i)
+        for (const int n : {20000, bench::ortamSayisi("VANDREL_BENCH_SATIR", 2000000)})
+            b->Args({i, n});
+    b->ArgNames({"liste", "hareket"})->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_ListeIlkSayfa)->Apply(argumanlar);
+BENCHMARK(BM_ListeSonSatir)->Apply(argumanlar);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ortamlar.clear();
+    return 0;
+}
