@@ -1,6 +1,7 @@
 #include "components/MvFiltreDateEdit.h"
 
 #include "components/MvFiltreTimeEdit.h"
+#include "platform/sys/Clock.h"
 
 #include <QDateTime>
 #include <QKeyEvent>
@@ -49,7 +50,7 @@ void TMvFiltreDateEdit::keyPressEvent(QKeyEvent* e) {
         const bool rakam = !e->text().isEmpty() && e->text().at(0).isDigit();
         const bool adim = tus == Qt::Key_Up || tus == Qt::Key_Down || tus == Qt::Key_PageUp || tus == Qt::Key_PageDown;
         if (rakam || adim) {
-            setDate(QDate::currentDate());
+            setDate(sys::Clock::currentDateTime().date());
             setCurrentSection(QDateTimeEdit::DaySection);
             setSelectedSection(QDateTimeEdit::DaySection);
             if (!rakam)

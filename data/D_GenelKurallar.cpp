@@ -793,6 +793,33 @@ void TD_Genel::Abone_DsAfterInsert(Ds& ds) {
 
 void TD_Genel::Abone_DsBeforeEdit(Ds&) { yetkiYoksaDur(*this, 3, "ABONEDUZENLE"); }
 
+// The subscriber other than `aboneKodu` whose card (on the subscriber or on
+// one of its vehicles) is `kartNo`, as "Adı Soyadı"; empty when there is
+// none. Card numbers are compared upper-cased, as the card readers look
+// them up.
+static QString kartSahibi(db::Database& vt, db::Transaction& tr, const QString& kartNo, const QVariant& aboneKodu) {
+    if (kartNo.trimmed().isEmpty())
+        return QString();
+    db::Statement q(vt, &tr);
+    q.prepare(QStringLiteral(
+        "SELECT FIRST 1 A.ADI, A.SOYADI FROM ABONE A WHERE A.BLABONEKODU <> :KOD AND "
+        "(UPPER(A.KARTNO) = UPPER(CAST(:K1 AS VARCHAR(50))) OR EXISTS (SELECT 1 FROM ARAC R WHERE "
+        "R.BLABONEKODU = A.BLABONEKODU AND UPPER(R.KARTNO) = UPPER(CAST(:K2 AS VARCHAR(50)))))"));
+    q.setParam(QStringLiteral("KOD"), bosMu(aboneKodu) ? QVariant(-1.0) : aboneKodu);
+    q.setParam(QStringLiteral("K1"), kartNo);
+    q.setParam(QStringLiteral("K2"), kartNo);
+    q.execute();
+    QString ad;
+    if (q.fetch())
+        ad = (q.value(0).toString().trimmed() + QLatin1Char(' ') + q.value(1).toString().trimmed()).trimmed();
+    q.close();
+    return ad.isEmpty() ? QString() : ad;
+}
+
+static QString kartVerilmisMesaji(const QString& sahibi) {
+    return QStringLiteral("Bu kart numarası daha önce \"%1\" abonesine verilmiş.").arg(sahibi);
+}
+
 void TD_Genel::Abone_DsBeforePost(Ds& ds) {
     TAcikKart* kart = AcikKart(QStringLiteral("TK_AboneF"));
     auto dur = [kart](const QString& mesaj, const char* alanAdi) {
@@ -830,6 +857,12 @@ void TD_Genel::Abone_DsBeforePost(Ds& ds) {
     }
     if (metin(ds, "AKTIF") == QLatin1String("1") && alan(ds, "ABONELIKBITIS").isNull())
         dur(QStringLiteral("Abonelik bitiş tarihini belirlemelisiniz"), "ABONELIKBITIS");
+    {
+        // One card answers for one subscriber only.
+        const QString sahibi = kartSahibi(Vandrel_DB, Vandrel_Tr, metin(ds, "KARTNO"), deger(ds, "BLABONEKODU"));
+        if (!sahibi.isEmpty())
+            dur(kartVerilmisMesaji(sahibi), "KARTNO");
+    }
     if (Arac_Ds.editing())
         Arac_Ds.post();
     AnahtarDoldur(alan(ds, "BLABONEKODU"), QStringLiteral("ABONE_GEN"));
@@ -910,6 +943,12 @@ void TD_Genel::Arac_DsBeforePost(Ds& ds) {
         q.close();
         if (var)
             bilgiVerDur(QStringLiteral("Bu plaka no daha önce girilmiş"));
+    }
+    {
+        const QString sahibi = kartSahibi(Vandrel_DB, Vandrel_Tr, metin(ds, "KARTNO"),
+                                          Abone_Ds.active() ? deger(Abone_Ds, "BLABONEKODU") : QVariant());
+        if (!sahibi.isEmpty())
+            bilgiVerDur(kartVerilmisMesaji(sahibi));
     }
     yaz(ds, "BLABONEKODU", Abone_Ds.active() ? deger(Abone_Ds, "BLABONEKODU") : QVariant());
     AnahtarDoldur(alan(ds, "BLARACKODU"), QStringLiteral("ARAC_GEN"));

@@ -1,4 +1,5 @@
 #include "data/EssExceptionClassU.h"
+#include "platform/sys/WholeFile.h"
 
 #include "platform/db/DbError.h"
 #include "platform/sys/Clock.h"
@@ -224,7 +225,7 @@ void EssExceptionClass::DosyayaYaz(const QString& Dosya) {
             QFile::remove(Dosya);
     }
     QFile f(Dosya);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!sys::openOwnerOnly(f, QIODevice::WriteOnly | QIODevice::Append))
         throw sys::IoError(QStringLiteral("I/O error: %1: %2").arg(Dosya, f.errorString()));
     QByteArray veri;
     for (const QString& s : satirlar)

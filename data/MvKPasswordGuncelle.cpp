@@ -1,4 +1,5 @@
 #include "data/MvKPasswordGuncelle.h"
+#include "platform/sys/WholeFile.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -174,7 +175,7 @@ void logKaydet(const QString& klasor, const QStringList& satirlar) {
         }
     }
     QFile f(yol);
-    if (!f.open(QIODevice::ReadWrite))
+    if (!sys::openOwnerOnly(f, QIODevice::ReadWrite))
         return;  // the log must never stand in the way of the connection
     QByteArray ek;
     if (f.size() > 0) {

@@ -2,11 +2,13 @@
 
 #include "data/BosVeritabani.h"
 #include "data/Genel.h"
+#include "data/IstemciVtKullanicisi.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -88,6 +90,19 @@ void istemciAyiniBagla(db::Database& Vt) {
             throw db::DbError(QStringLiteral("Resim veritabanı hazır değil: ") + Vt.params().database);
         QThread::msleep(50);
         Vt.connect();
+    }
+}
+
+// The server workstation gives the clients' database user its rights in a
+// month file it opened (one made before the user was, or from a template).
+void istemciYetkileri(db::Database& Vt, const TPlakaDosyaAyari& Ayar) {
+    if (!Ayar.Sunucu || Ayar.IstemciKullanicisi.isEmpty())
+        return;
+    try {
+        IstemciYetkileriniVer(Vt, Ayar.IstemciKullanicisi);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "The client workstations' rights in" << Vt.params().database
+                             << "could not be given:" << e.what();
     }
 }
 
@@ -183,9 +198,10 @@ void TPlakaResim::PlakaDosyaBaglan(const QDate& Bugun) {
     QString yeni;
     veri_.PlakaDosya_DB.setParams(PlakaDosyasiHazirla(dosya, &yeni));
     try {
-        if (Ayar.Sunucu)
+        if (Ayar.Sunucu) {
             veri_.PlakaDosya_DB.connect();
-        else
+            istemciYetkileri(veri_.PlakaDosya_DB, Ayar);
+        } else
             istemciAyiniBagla(veri_.PlakaDosya_DB);
     } catch (const db::DbError&) {
         // A month file just copied from a template that cannot be opened
@@ -239,6 +255,7 @@ bool TPlakaResim::PlakaResmiGoster(db::DataSetBase& DataSet, QLabel* Resim, cons
                 if (!veri_.PlakaView_DB.connected()) {
                     veri_.PlakaView_DB.setParams(PlakaDosyasiHazirla(ay));
                     veri_.PlakaView_DB.connect();
+                    istemciYetkileri(veri_.PlakaView_DB, Ayar);
                 }
                 PlakaView_Q.close();
                 PlakaView_Q.setParam(QStringLiteral("BAGKODU"), bagKodu);

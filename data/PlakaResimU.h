@@ -35,6 +35,9 @@ struct TPlakaDosyaAyari {
     QString Klasor;
     QString Kullanici = QStringLiteral("SYSDBA");
     QString Sifre;   // the login's DatabaseSifresi
+    // Server: the client workstations' database user, given its rights in
+    // every month file this workstation opens (empty: none).
+    QString IstemciKullanicisi;
 };
 
 class TPlakaResim {

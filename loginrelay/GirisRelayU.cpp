@@ -36,6 +36,11 @@
 #include <unistd.h>
 
 const QString TGirisRelay::HataKullaniciSifre = QStringLiteral(" Kullanıcı adı veya parolası yanlış.");
+const QString TGirisRelay::HataYetkiYok = QStringLiteral("Programı kullanma yetkiniz yok...");
+const QString TGirisRelay::HataIstemciKullanicisiYok =
+    QStringLiteral(" Server bilgisayarda client bilgisayarlar için veritabanı kullanıcısı hazırlanmamış. Server "
+                   "bilgisayarda program Firebird sunucusu ile (VANDREL_ENGINE=server) çalışmalı ve oturum "
+                   "açılmış olmalıdır.");
 const QString TGirisRelay::HataCokDeneme =
     QStringLiteral(" Bu bilgisayardan çok sayıda hatalı şifre denendi. Lütfen birkaç dakika sonra tekrar deneyiniz.");
 const QString TGirisRelay::HataGenelCokDeneme =
@@ -68,6 +73,17 @@ QString deger(const QString& Metin, const QString& Anahtar) {
             return satir.mid(esit + 1);
     }
     return QString();
+}
+
+bool ogeVar(const QString& Metin, const QString& Anahtar) {
+    QString s = Metin;
+    s.replace(kAyirac, QStringLiteral("\n"));
+    for (const QString& satir : s.split(QChar('\n'))) {
+        const qsizetype esit = satir.indexOf(QChar('='));
+        if (esit >= 0 && satir.left(esit).compare(Anahtar, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 QByteArray satirBaytlari(const QStringList& Ogeler) {
@@ -561,6 +577,7 @@ void TGirisRelay::ProcessData(TTcpSrvClient& Client) {
     const QString sifre = deger(metin, QStringLiteral("PASSWORD"));
 
     QString adi, soyadi, personelKodu, dahili, email, hata;
+    bool yonetici = false;
     if (engelli(Client.Adres)) {
         hata = HataCokDeneme;
     } else if (genelEngelli()) {
@@ -570,18 +587,41 @@ void TGirisRelay::ProcessData(TTcpSrvClient& Client) {
             // Never accepted, not even when the database password is empty.
             hata = HataKullaniciSifre;
         } else if (kullanici == QStringLiteral("SYSDBA")) {
-            if (sifre == mv_.DatabaseSifresi)
+            if (sifre == mv_.DatabaseSifresi) {
                 adi = QStringLiteral("Yetkili");
-            else
+                yonetici = true;
+            } else {
                 hata = HataKullaniciSifre;
+            }
         } else {
             PersonelKontrol(kullanici, sifre, adi, soyadi, personelKodu, dahili, email, hata);
         }
         denemeSonucu(Client.Adres, hata.isEmpty());
     }
+    // A staff member gets a database login only to use the program: one
+    // without that right, or a server without the clients' database user,
+    // gets nothing but the reason.
+    if (hata.isEmpty() && !yonetici) {
+        if (!sonYetkiler_.contains(QStringLiteral("VANDREL"), Qt::CaseInsensitive))
+            hata = HataYetkiYok;
+        else if (istemciVtKullanicisi_.isEmpty())
+            hata = HataIstemciKullanicisiYok;
+    }
+    if (!hata.isEmpty()) {
+        adi.clear();
+        soyadi.clear();
+        personelKodu.clear();
+        dahili.clear();
+        email.clear();
+    }
+    QString vtKullanicisi, vtSifresi;
+    if (hata.isEmpty()) {
+        vtKullanicisi = yonetici ? QStringLiteral("SYSDBA") : istemciVtKullanicisi_;
+        vtSifresi = yonetici ? QString() : istemciVtSifresi_;
+    }
 
     const QStringList cevap{
-        QStringLiteral("SERVER_PASSWORD=") + (hata.isEmpty() ? mv_.DatabaseSifresi : QString()),
+        QStringLiteral("SERVER_PASSWORD=") + vtSifresi,
         QStringLiteral("SERVER_COLLATE=") + mv_.Collation,
         QStringLiteral("SERVER_DBPATH=") + klasorKismi(mv_.VeritabaniYolu),
         QStringLiteral("SERVER_CHARSET=") + mv_.Charset,
@@ -594,6 +634,7 @@ void TGirisRelay::ProcessData(TTcpSrvClient& Client) {
         QStringLiteral("SERVER_PERSONELCINSIYET="),
         QStringLiteral("SERVER_ERROR=") + hata,
         QStringLiteral("SERVER_SURUM=") + Surum,
+        QStringLiteral("SERVER_DBUSER=") + vtKullanicisi,
     };
     Client.Socket.write(satirBaytlari(cevap));
 }
@@ -606,6 +647,7 @@ void TGirisRelay::PersonelKontrol(const QString& KullaniciAdi, const QString& Si
     Dahili.clear();
     Email.clear();
     Hata.clear();
+    sonYetkiler_.clear();
 
     TD_Genel* dm = veriModulu_ ? veriModulu_ : D_Genel;
     if (!dm)
@@ -644,6 +686,9 @@ void TGirisRelay::PersonelKontrol(const QString& KullaniciAdi, const QString& Si
     PersonelKodu = q.fieldByName(QStringLiteral("BLPERKODU")).asString();
     Dahili = q.fieldByName(QStringLiteral("TELEFONU")).asString();
     Email = q.fieldByName(QStringLiteral("E_MAIL")).asString();
+    sonYetkiler_ = q.fieldByName(QStringLiteral("YETKILER"))
+                       .asString()
+                       .split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts);
 }
 
 // ---------------------------------------------------------------- client
@@ -676,6 +721,7 @@ void TGirisRelay::GetUserInformationFromServer(const QString& SunucuAdresi, cons
     }
     cliKullanici_ = KullaniciAdi;
     cliSifre_ = Sifre;
+    cliGonderilenSifre_.clear();
 
     QSslConfiguration c = QSslConfiguration::defaultConfiguration();
     c.setPeerVerifyMode(QSslSocket::QueryPeer);
@@ -743,6 +789,7 @@ void TGirisRelay::SendData() {
         QStringLiteral("EXENAME=") + program.fileName(),
         QStringLiteral("EXEDIRNAME=") + program.completeBaseName(),
     };
+    cliGonderilenSifre_ = cliSifre_;
     cliSifre_.clear();
     const QByteArray b = satirBaytlari(istek);
     if (CliSocket.write(b) != b.size()) {
@@ -767,8 +814,18 @@ void TGirisRelay::CliSocketDataAvailable() {
         if (metin.trimmed().isEmpty())
             continue;   // the greeting
 
-        mv_.DatabaseSifresi = deger(metin, QStringLiteral("SERVER_PASSWORD"));
-        mv_.DatabaseKullaniciAdi = QStringLiteral("SYSDBA");
+        if (ogeVar(metin, QStringLiteral("SERVER_DBUSER"))) {
+            // The administrator logs in with its own password; a staff
+            // member with the database user the server handed over.
+            mv_.DatabaseKullaniciAdi = deger(metin, QStringLiteral("SERVER_DBUSER"));
+            mv_.DatabaseSifresi = mv_.DatabaseKullaniciAdi == QLatin1String("SYSDBA")
+                                      ? cliGonderilenSifre_
+                                      : deger(metin, QStringLiteral("SERVER_PASSWORD"));
+        } else {
+            mv_.DatabaseSifresi = deger(metin, QStringLiteral("SERVER_PASSWORD"));
+            mv_.DatabaseKullaniciAdi = QStringLiteral("SYSDBA");
+        }
+        cliGonderilenSifre_.clear();
         mv_.Collation = deger(metin, QStringLiteral("SERVER_COLLATE"));
         mv_.Charset = deger(metin, QStringLiteral("SERVER_CHARSET"));
         mv_.VeritabaniYolu = deger(metin, QStringLiteral("SERVER_DBPATH"));
@@ -804,6 +861,7 @@ void TGirisRelay::beklemeyiBitir() {
     bekleniyor_ = false;
     cevapZamanlayici_.stop();
     cliSifre_.clear();
+    cliGonderilenSifre_.clear();
     CevapGeldi = true;
     emit BeklemeBitti();
 }

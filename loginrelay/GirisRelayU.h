@@ -2,8 +2,14 @@
 // The login relay between workstations. The server workstation listens for
 // client workstations; each client sends one request line with the user name
 // and password typed at its login, and the server checks the user and answers
-// with the database folder, the database password (only to an accepted user),
-// the character set, the collation and the staff member's identity.
+// with the database folder, the character set, the collation, the staff
+// member's identity and the database user of the session. A staff member
+// who may use the program gets the client workstations' database user of
+// this site and its password (SERVER_DBUSER, SERVER_PASSWORD); the
+// administrator gets SERVER_DBUSER "SYSDBA" and logs in with the password it
+// typed. The administrator's password itself never goes out. A reply
+// without SERVER_DBUSER comes from an older server: its SERVER_PASSWORD is
+// the password of "SYSDBA".
 //
 // Lines are KEY=value items joined by "^M" and ended by CR LF, in code page
 // 1254. They travel inside TLS: the server workstation makes its own
@@ -29,6 +35,7 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QString>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTimer>
 #include <exception>
@@ -90,6 +97,15 @@ public:
     // The version text sent as SERVER_SURUM.
     QString Surum;
 
+    // Server: the database user that accepted staff members get (see
+    // data/IstemciVtKullanicisi.h). Without one a staff member's request is
+    // refused with HataIstemciKullanicisiYok.
+    void setIstemciVtKullanicisi(const QString& Adi, const QString& Sifre) {
+        istemciVtKullanicisi_ = Adi;
+        istemciVtSifresi_ = Sifre;
+    }
+    QString IstemciVtKullanicisi() const { return istemciVtKullanicisi_; }
+
     // The data module whose general query the staff check uses; the
     // program's D_Genel when none is set.
     void setVeriModulu(TD_Genel* VeriModulu) { veriModulu_ = VeriModulu; }
@@ -134,7 +150,8 @@ public:
     void ProcessData(TTcpSrvClient& Client);
     // The staff check: the PERSONEL row of the user and the MD5 digest of
     // the password. Hata is empty when the user was accepted. Database
-    // errors propagate.
+    // errors propagate. The rights of the accepted row are kept for
+    // ProcessData.
     void PersonelKontrol(const QString& KullaniciAdi, const QString& Sifre, QString& Adi, QString& Soyadi,
                          QString& PersonelKodu, QString& Dahili, QString& Email, QString& Hata);
 
@@ -162,6 +179,8 @@ public:
     static QString Md5Metni(const QString& Metin);
 
     static const QString HataKullaniciSifre;   // " Kullanıcı adı veya parolası yanlış."
+    static const QString HataYetkiYok;         // "Programı kullanma yetkiniz yok..."
+    static const QString HataIstemciKullanicisiYok;   // the server has no database user for clients
     static const QString HataCokDeneme;        // too many wrong passwords from this address
     static const QString HataGenelCokDeneme;   // too many wrong passwords from all addresses
 
@@ -212,6 +231,11 @@ private:
     int cevapSuresi_ = 15000;
     void beklemeyiBitir();
     bool sertifikaKabul();
+
+    QString cliGonderilenSifre_;   // the administrator logs in with it
+    QStringList sonYetkiler_;      // YETKILER of the row the staff check accepted
+    QString istemciVtKullanicisi_;
+    QString istemciVtSifresi_;
 
     TMvKPassword& mv_;
     TD_Genel* veriModulu_ = nullptr;

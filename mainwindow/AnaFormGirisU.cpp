@@ -7,6 +7,7 @@
 #include "data/BosVeritabani.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
+#include "data/IstemciVtKullanicisi.h"
 #include "components/MvNotify.h"
 #include "data/K_PasswordU.h"
 #include "loginrelay/GirisRelayU.h"
@@ -329,6 +330,16 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
     }
 
     YetkiliGiris = k.Sysdba;
+    if (k.KullaniciIstemci && k.ServerHata == TGirisRelay::HataYetkiYok) {
+        // As on the server workstation: a staff member without the right to
+        // use the program is told so and the program ends.
+        BilgiMesaji(k.ServerHata);
+        if (form)
+            form->reject();
+        else
+            MvKPassword1Cancel();
+        ui::Abort();
+    }
     KosulluHata(!k.ServerHata.isEmpty(), k.ServerHata, 1, form ? form->EditUser : nullptr);
 
     BasligiAyarla();
@@ -391,6 +402,9 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
 
     if (k.SysdbaSunucu)
         k.VeritabaniGuncelle(D_Genel->Vandrel_DB, DataDizini(), QStringLiteral("PXW_TURK"));
+    // After the upgrade: the rights cover the tables it added.
+    if (k.SysdbaSunucu || k.KullaniciSunucu)
+        IstemciVtKullanicisiHazirla();
 
     if (form)
         JvCaptionButton1->setText(k.DurumMetni());
@@ -446,6 +460,31 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
     if (!YetkiVarMi(QStringLiteral("VANDREL"))) {
         BilgiMesaji(QStringLiteral("Programı kullanma yetkiniz yok..."));
         close();
+    }
+}
+
+void TAnaF::IstemciVtKullanicisiHazirla() {
+    if (!GirisRelay || !D_Genel)
+        return;
+    GirisRelay->setIstemciVtKullanicisi(QString(), QString());
+    // Clients reach the database only through the Firebird server; the
+    // embedded engine has no users to make.
+    if (gomuluMotor(MvKPassword1))
+        return;
+    try {
+        const TIstemciVtKullanicisi kullanici = IstemciVtKullanicisiAyari(IstemciVtKullanicisiDosyasi(), true);
+        IstemciVtKullanicisiniHazirla(D_Genel->Vandrel_DB, kullanici);
+        GirisRelay->setIstemciVtKullanicisi(kullanici.Adi, kullanici.Sifre);
+    } catch (const std::exception& e) {
+        // This workstation stays usable; staff on client workstations are
+        // told that the server has no database user for them.
+        const QString metin = QStringLiteral("Client bilgisayarlar için veritabanı kullanıcısı hazırlanamadı: ") +
+                              QString::fromUtf8(e.what());
+        qWarning().noquote() << metin;
+        if (MvNotify1)
+            MvNotify1->Notify(QStringLiteral("Giriş Sunucusu"), metin, QString(), -1);
+        else
+            BilgiMesaji(metin);
     }
 }
 

@@ -8,6 +8,7 @@
 // while a box or dialog of another entry or exit is open waits until that
 // one has returned, and no lock is held that a nested message could wait on.
 #include "mainwindow/AnaFormU.h"
+#include "loginrelay/GirisRelayU.h"
 #include "mainwindow/AnaFormArayuzU.h"
 #include "mainwindow/AnaFormHataU.h"
 
@@ -539,6 +540,7 @@ void TAnaF::PtsAyarla() {
         r.Klasor = r.Sunucu ? QString() : QFileInfo(MvKPassword1.VeritabaniYolu).path();
         r.Kullanici = vt.user.isEmpty() ? QStringLiteral("SYSDBA") : vt.user;
         r.Sifre = vt.password;
+        r.IstemciKullanicisi = r.Sunucu && GirisRelay ? GirisRelay->IstemciVtKullanicisi() : QString();
         PtsIslem->PlakaResim = PlakaResim.get();
         try {
             PlakaResim->PlakaDosyaBaglan(ProgramTarihi);

@@ -1,4 +1,5 @@
 #include "mainwindow/AnaFormU.h"
+#include "platform/sys/WholeFile.h"
 #include "mainwindow/AnaFormAyarU.h"
 
 #include "components/MvNot.h"
@@ -526,7 +527,7 @@ void TAnaF::ZamanLogYaz(const QString& satir) {
             throw sys::IoError(QStringLiteral("I/O error: cannot move %1 to %2").arg(yol, yeni));
     }
     QFile f(yol);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!sys::openOwnerOnly(f, QIODevice::WriteOnly | QIODevice::Append))
         throw sys::IoError(QStringLiteral("I/O error: %1: %2").arg(yol, f.errorString()));
     const QByteArray veri = text::toCp1254(satir) + "\r\n";
     if (f.write(veri) != veri.size() || !f.flush())

@@ -501,6 +501,9 @@ public:
     // Login flow
     void MvKPassword1Ok(TKPasswordVarsayilan& Ayarlar);
     void MvKPassword1Cancel();
+    // The server workstation makes or refreshes the database user of the
+    // client workstations and hands it to the relay.
+    void IstemciVtKullanicisiHazirla();
     void OturumuKapatClick() override;
     // Opens again those of `Acik` (datasets open before a log-out) that
     // still exist and are closed.

@@ -13,6 +13,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
 #include <ibase.h>
 
 #include <QCryptographicHash>
@@ -280,7 +281,7 @@ double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double Sec
     auto resim = qScopeGuard([&] { resimKaydet(true, kod, plaka, Paket.Jpeg); });
 
     if (PesinCalisma && durum == 2) {
-        Alanlar a = {{QStringLiteral("PTS_DURUM"), 2}};
+        Alanlar a = {{QStringLiteral("PTS_DURUM"), 2}, {QStringLiteral("GIREN"), KullaniciAdi}};
         if (TOturum::ParkAyariSayi("DIREKTCIKIS") == 1) {
             a.emplace_back(QStringLiteral("ARACDURUM"), QStringLiteral("O"));
             a.emplace_back(QStringLiteral("CIKISTARIHI"), ProgramTarihi);
@@ -467,9 +468,14 @@ bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret
 int TPtsIslem::al(double Kod, const QString& Plaka, const std::vector<std::pair<QString, QVariant>>& Degerler) {
     // One conditional update takes the pending row: the workstation whose
     // update changes it opens the barrier, any other one finds it gone.
+    // The user logged in here let the car in.
+    Alanlar degerler = Degerler;
+    if (std::none_of(degerler.begin(), degerler.end(),
+                     [](const auto& d) { return d.first == QLatin1String("GIREN"); }))
+        degerler.emplace_back(QStringLiteral("GIREN"), KullaniciAdi);
     int n = 0;
     try {
-        n = satirYaz(Kod, Degerler, true);
+        n = satirYaz(Kod, degerler, true);
     } catch (const db::DbError& e) {
         // The same plate went in at another lane in between.
         if (!plakaIcerde(e))

@@ -331,14 +331,15 @@ void TarifeAlanlariKopyala(db::DataSetBase& ayar, db::DataSetBase& tarife) {
 void TarifeSistemiGuncelle(TD_Genel& dm, const std::function<void()>& TarifeListesiDoldur) {
     db::DataSet& q = dm.GenelQ;
     q.close();
-    q.setSelectSql(QStringLiteral("SELECT GEN_ID(UPDATE_TARIFE_SISTEMI,0) FROM AYAR"));
-    try {
-        q.open();
-        q.close();
+    // The marker is looked up in the catalogue, which every database user
+    // may read: a client's user that may not use the marker yet must not
+    // take it for missing and run the migration again.
+    q.setSelectSql(QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'UPDATE_TARIFE_SISTEMI'"));
+    q.open();
+    const bool yapildi = !q.isEmpty();
+    q.close();
+    if (yapildi)
         return;   // the marker exists: done before
-    } catch (const db::DbError&) {
-        q.close();
-    }
 
     db::DataSet& t = dm.TarifeUcret_DS;
     // The new rows are committed together once all are posted, so that a

@@ -33,4 +33,16 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
     return true;
 }
 
+bool openOwnerOnly(QFile& file, QIODevice::OpenMode mode) {
+    const QFileDevice::Permissions sahip = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!file.open(mode, sahip))
+        return false;
+    const QFileDevice::Permissions baskalari = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                               QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                               QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (file.permissions() & baskalari)
+        file.setPermissions(file.permissions() & ~baskalari);
+    return true;
+}
+
 } // namespace sys

@@ -1,5 +1,8 @@
 #include "records/cashbook/F_KasaHrU.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "components/IslemU.h"
 #include "components/MVFormHeader.h"
 #include "components/MVRXDBGrid.h"
@@ -92,6 +95,11 @@ TF_KasaHrF::TF_KasaHrF(QWidget* parent) : QDialog(parent) {
     if (QAbstractButton* b = RadioGroupSIRA->button(sira >= 0 && sira < 5 ? sira : 0))
         b->setChecked(true);
     CheckBoxSira->setChecked(FormStorage1.ReadValue(kTers) == QLatin1String("1"));
+    // Its normal size is the screen's too: where the window is not
+    // maximised for it (no window manager, or restored by the user) the
+    // list still shows its columns.
+    if (const QScreen* ekran = screen() ? screen() : QGuiApplication::primaryScreen())
+        resize(ekran->availableGeometry().size());
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 

@@ -1,5 +1,7 @@
 #include "records/cashbook/K_KasaHrU.h"
 
+#include <QShortcut>
+
 #include "components/AlanBaglari.h"
 #include "components/BiDiDBNavigator.h"
 #include "components/MVFormHeader.h"
@@ -118,6 +120,11 @@ void TK_KasaHrF::olustur() {
     kapat->setObjectName(QStringLiteral("ButtonKapat"));
     kapat->setAutoDefault(false);
     connect(kapat, &QPushButton::clicked, this, &TK_KasaHrF::reject);
+    // Esc closes the card from whichever field holds the focus (an edit
+    // would keep the key for itself); unsaved changes are asked about.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, this, &TK_KasaHrF::reject);
     alt->addWidget(kapat);
     duzen->addLayout(alt);
     alanbag::OdakRenkleri(this);

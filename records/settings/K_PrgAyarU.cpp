@@ -622,11 +622,14 @@ bool TK_PrgAyarF::FisNoAyarla(qint64 YeniNo) {
                          .arg(simdiki)) != IDYES)
         return false;
     // The generator restarts at the typed number itself, whatever another
-    // workstation drew meanwhile.
+    // workstation drew meanwhile. It is moved by the difference in one
+    // statement: a client workstation's database user may draw from the
+    // generator but not alter it.
     db::Transaction tr(v.Vandrel_DB);
     tr.start();
     db::Statement komut(v.Vandrel_DB, &tr);
-    komut.execute(QStringLiteral("SET GENERATOR FIS_GEN TO %1").arg(YeniNo));
+    komut.execute(QStringLiteral("SELECT GEN_ID(FIS_GEN, %1 - GEN_ID(FIS_GEN, 0)) FROM RDB$DATABASE").arg(YeniNo));
+    komut.fetch();   // the generator moves when the row is fetched
     komut.close();
     tr.commit();
     fisNoGoster();

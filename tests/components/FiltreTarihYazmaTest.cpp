@@ -1,13 +1,18 @@
 // An empty filter date edit takes a date typed on the keyboard, as a date
 // edit holding a date does: digits fill the day, the month and the year,
-// and Up or Down starts from today; the condition then holds the date.
+// and Up or Down starts from today (the program clock's, not the wall
+// clock's); the condition then holds the date.
 #include "components/MvFiltreDateEdit.h"
+#include "platform/sys/Clock.h"
 #include "tests/components/BilesenTestYardimci.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
+
+#include <memory>
 
 namespace {
 
@@ -18,12 +23,17 @@ struct YazmaDurumu {
     QDate beklenen;       // invalid: today
 };
 
+// The program clock's day, far from the wall clock's.
+const QDate kBugun(2031, 7, 14);
+
 void PrintTo(const YazmaDurumu& d, std::ostream* os) { *os << d.ad; }
 
 class FiltreTarihYazma : public ::testing::TestWithParam<YazmaDurumu> {};
 
 TEST_P(FiltreTarihYazma, TheTypedDateIsTaken) {
     const YazmaDurumu& c = GetParam();
+    auto onceki = sys::Clock::setSource(std::make_shared<sys::FakeClockSource>(QDateTime(kBugun, QTime(9, 30))));
+    const auto geri = qScopeGuard([&onceki] { sys::Clock::setSource(onceki); });
     QWidget form;
     auto* d = new TMvFiltreDateEdit(&form);
     auto* sonraki = new QLineEdit(&form);
@@ -52,7 +62,7 @@ TEST_P(FiltreTarihYazma, TheTypedDateIsTaken) {
     sonraki->setFocus();
     bilesentest::pump();
     ASSERT_FALSE(d->hasFocus());
-    const QDate beklenen = c.beklenen.isValid() ? c.beklenen : QDate::currentDate();
+    const QDate beklenen = c.beklenen.isValid() ? c.beklenen : kBugun;
     EXPECT_EQ(d->Date(), beklenen) << d->text().toStdString();
     EXPECT_EQ(d->GetFilterCode("", "", ""), " AND D='" + TarihSQLMetni(beklenen) + "'");
 }

@@ -229,6 +229,27 @@ TEST_F(Guncelleme, StatementWhoseWorkIsDoneIsLoggedAndTheRestRuns) {
     EXPECT_EQ(l[4], "   Ok...   : ALTER TABLE T ADD X INTEGER");
 }
 
+// The log names the statements and errors of the schema: its owner's
+// alone, also when an older one was open to others.
+TEST_F(Guncelleme, TheLogIsItsOwnersAlone) {
+    for (const bool eskiAcik : {false, true}) {
+        SCOPED_TRACE(eskiAcik ? "an older log others could read" : "a new log");
+        QFile::remove(logDosyasi());
+        if (eskiAcik) {
+            QFile f(logDosyasi());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("eski\r\n");
+            f.close();
+            ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+        const QString tablo = eskiAcik ? QStringLiteral("Y") : QStringLiteral("X");
+        EXPECT_TRUE(guncelle({{"M", QStringList{"SELECT " + tablo + " FROM T", "ALTER TABLE T ADD " + tablo + " INTEGER"}}}));
+        ASSERT_TRUE(QFile::exists(logDosyasi()));
+        EXPECT_EQ(QFile::permissions(logDosyasi()) & ~(QFile::ReadUser | QFile::WriteUser),
+                  QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
 TEST_F(Guncelleme, FailureBeforeTheProbedObjectLeavesTheItemForTheNextRun) {
     const QString hatali = QStringLiteral("INSERT INTO YOK_TABLO VALUES (1)");
     const Maddeler bozuk = {

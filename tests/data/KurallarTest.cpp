@@ -97,8 +97,11 @@ protected:
 
 TEST_F(Kurallar, RefusedPostsShowTheirMessageFocusTheFieldAndKeepTheInput) {
     exec("INSERT INTO PERSONEL (BLPERKODU, ADI, SOYADI, USERNAME, USERPWD) VALUES (101, 'Ali', 'Kaya', 'ABC', 'X')");
-    exec("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, AKTIF) VALUES (101, 'Can', 'Er', '34 AB 101', '1')");
-    exec("INSERT INTO ARAC (BLARACKODU, BLABONEKODU, PLAKA) VALUES (201, 101, '34 ARC 01')");
+    exec("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, AKTIF, KARTNO) "
+         "VALUES (101, 'Can', 'Er', '34 AB 101', '1', 'K-101')");
+    exec("INSERT INTO ARAC (BLARACKODU, BLABONEKODU, PLAKA, KARTNO) VALUES (201, 101, '34 ARC 01', 'V-201')");
+    exec("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, AKTIF, KARTNO) "
+         "VALUES (102, 'Ada', 'Su', '34 AB 102', '1', 'K-102')");
     dm->AyarKontrol();
 
     const QStringList personelAlanlari = {"ADI", "SOYADI", "USERNAME", "USERPWD"};
@@ -134,8 +137,9 @@ TEST_F(Kurallar, RefusedPostsShowTheirMessageFocusTheFieldAndKeepTheInput) {
             return ds;
         };
     };
-    const QStringList aboneAlanlari = {"ADI", "SOYADI", "PLAKA", "ABONELIKBITIS"};
-    auto abone = [&](const char* ad, const char* soyad, const char* plaka, const QVariant& bitis) {
+    const QStringList aboneAlanlari = {"ADI", "SOYADI", "PLAKA", "ABONELIKBITIS", "KARTNO"};
+    auto abone = [&](const char* ad, const char* soyad, const char* plaka, const QVariant& bitis,
+                     const QVariant& kart = QVariant()) {
         return [=, this]() -> db::DataSetBase& {
             kartAc("TK_AboneF", aboneAlanlari);
             auto& ds = dm->Abone_Ds;
@@ -145,16 +149,18 @@ TEST_F(Kurallar, RefusedPostsShowTheirMessageFocusTheFieldAndKeepTheInput) {
             set(ds, "SOYADI", soyad);
             set(ds, "PLAKA", plaka);
             set(ds, "ABONELIKBITIS", bitis);
+            set(ds, "KARTNO", kart);
             return ds;
         };
     };
-    auto arac = [&](const QVariant& plaka) {
+    auto arac = [&](const QVariant& plaka, const QVariant& kart = QVariant()) {
         return [=, this]() -> db::DataSetBase& {
             dm->Abone_Ds.open();
             EXPECT_TRUE(dm->Abone_Ds.locate("BLABONEKODU", 101));
             auto& ds = dm->Arac_Ds;
             ds.append();
             set(ds, "PLAKA", plaka);
+            set(ds, "KARTNO", kart);
             return ds;
         };
     };
@@ -216,6 +222,13 @@ TEST_F(Kurallar, RefusedPostsShowTheirMessageFocusTheFieldAndKeepTheInput) {
         {"vehicle plate", arac(QVariant()), "Araç Plakasını boş geçemezsiniz !", "Bilgi", nullptr, nullptr},
         {"vehicle plate of a subscriber", arac("34 AB 101"), "Bu plaka no daha önce girilmiş", "Bilgi", nullptr,
          nullptr},
+        // One card answers for one subscriber, whatever the letter case.
+        {"card of another subscriber", abone("Cem", "Ak", "34 ZZ 1", QDate(2025, 7, 1), "k-101"),
+         "Bu kart numarası daha önce \"Can Er\" abonesine verilmiş.", "Bilgi", "TK_AboneF", "KARTNO"},
+        {"card of another subscriber's vehicle", abone("Cem", "Ak", "34 ZZ 1", QDate(2025, 7, 1), "V-201"),
+         "Bu kart numarası daha önce \"Can Er\" abonesine verilmiş.", "Bilgi", "TK_AboneF", "KARTNO"},
+        {"vehicle card of another subscriber", arac("34 ZZ 2", "K-102"),
+         "Bu kart numarası daha önce \"Ada Su\" abonesine verilmiş.", "Bilgi", nullptr, nullptr},
         {"cash date", kasa(QVariant(), 10), "Lütfen işlem tarihi giriniz !", "Bilgi", "TK_KasaHrF", "CIKISTARIHI"},
         {"cash amount", kasa(QDate(2025, 6, 15), 0), "Lütfen tutar giriniz !", "Bilgi", "TK_KasaHrF", "ODENEN"},
     };
@@ -243,6 +256,35 @@ TEST_F(Kurallar, RefusedPostsShowTheirMessageFocusTheFieldAndKeepTheInput) {
         EXPECT_EQ(sayi("SELECT COUNT(*) FROM ARAC"), aracOnce);
     }
     EXPECT_EQ(scalar("SELECT PARKADI FROM AYAR"), QVariant());
+}
+
+// A subscriber keeps its own cards (on itself and its vehicles), and a card
+// nobody has is given.
+TEST_F(Kurallar, OwnAndFreeCardNumbersAreSaved) {
+    exec("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, AKTIF, KARTNO) "
+         "VALUES (101, 'Can', 'Er', '34 AB 101', '0', 'K-101')");
+    exec("INSERT INTO ARAC (BLARACKODU, BLABONEKODU, PLAKA, KARTNO) VALUES (201, 101, '34 ARC 01', 'V-201')");
+    auto& a = dm->Abone_Ds;
+    a.open();
+    ASSERT_TRUE(a.locate("BLABONEKODU", 101));
+    a.edit();
+    set(a, "ADI", "Cenk");
+    set(a, "KARTNO", "V-201");   // its vehicle's card
+    a.post();
+    auto& r = dm->Arac_Ds;
+    ASSERT_TRUE(r.locate("BLARACKODU", 201));
+    r.edit();
+    set(r, "ACIKLAMA", "x");
+    r.post();
+    a.append();
+    set(a, "ADI", "Ece");
+    set(a, "SOYADI", "Oz");
+    set(a, "PLAKA", "34 ZZ 9");
+    set(a, "ABONELIKBITIS", QDate(2025, 7, 1));
+    set(a, "KARTNO", "K-999");
+    a.post();
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM ABONE WHERE KARTNO IN ('V-201', 'K-999')"), 2);
 }
 
 TEST_F(Kurallar, CashBookRowsOfTheVehicleFlowCannotBeChangedOrDeleted) {

@@ -3,6 +3,7 @@
 // client workstation.
 #include "data/MvKPassWordU.h"
 #include "mainwindow/AnaFormU.h"
+#include "data/IstemciVtKullanicisi.h"
 #include "loginrelay/GirisRelayU.h"
 #include "platform/text/Cp1254.h"
 #include "tests/support/TempDatabase.h"
@@ -37,7 +38,8 @@ protected:
         sunucu.setProcessEnvironment(env);
         sunucu.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         sunucu.start(QStringLiteral(GIRISRELAY_SUNUCU),
-                     {kVtSifresi, QStringLiteral("7|Kemal|Öztürk|1234|kemal@ornek.com.tr|KEMAL|") + kKemalMd5});
+                     {kVtSifresi, QStringLiteral("7|Kemal|Öztürk|1234|kemal@ornek.com.tr|KEMAL|") + kKemalMd5 +
+                                      QStringLiteral("|VANDREL,KASAGORME")});
         ASSERT_TRUE(sunucu.waitForStarted(30000)) << sunucu.errorString().toStdString();
         QByteArray cikti;
         ASSERT_TRUE(bekle([&] {
@@ -76,11 +78,19 @@ TEST_F(GirisRelayE2E, ClientWorkstationLogsInThroughTheServerProgram) {
     TGirisRelay istemci(mv);
     istemci.setAyarKlasoru(istemciAyar.path());
 
-    // A good staff login.
+    // A good staff login: the clients' database user the server program
+    // keeps in its settings folder, for its owner only; never the
+    // administrator's password.
     ASSERT_TRUE(sor(istemci, "KEMAL", kKemalSifre));
     EXPECT_EQ(mv.ServerHata, QString());
     EXPECT_EQ(mv.VeritabaniYolu, sunucuKlasoru.path() + "/Data/");
-    EXPECT_EQ(mv.DatabaseSifresi, kVtSifresi);
+    const QString ayar = IstemciVtKullanicisiDosyasi(sunucuKlasoru.path() + "/Data/Ini");
+    const TIstemciVtKullanicisi vtKullanicisi = IstemciVtKullanicisiAyari(ayar, false);
+    ASSERT_FALSE(vtKullanicisi.bos());
+    EXPECT_EQ(QFile::permissions(ayar) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(mv.DatabaseKullaniciAdi, vtKullanicisi.Adi);
+    EXPECT_EQ(mv.DatabaseSifresi, vtKullanicisi.Sifre);
+    EXPECT_NE(mv.DatabaseSifresi, kVtSifresi);
     EXPECT_EQ(mv.GirisAdi, QStringLiteral("Kemal"));
     EXPECT_EQ(mv.GirisSoyadi, QStringLiteral("Öztürk"));
     EXPECT_EQ(mv.PersonelKodu, QStringLiteral("7"));
@@ -112,7 +122,8 @@ TEST_F(GirisRelayE2E, ClientWorkstationLogsInThroughTheServerProgram) {
     ASSERT_TRUE(sor(istemci, "SYSDBA", kVtSifresi));
     EXPECT_EQ(mv.ServerHata, QString());
     EXPECT_EQ(mv.GirisAdi, QStringLiteral("Yetkili"));
-    EXPECT_EQ(mv.DatabaseSifresi, kVtSifresi);
+    EXPECT_EQ(mv.DatabaseKullaniciAdi, QStringLiteral("SYSDBA"));
+    EXPECT_EQ(mv.DatabaseSifresi, kVtSifresi);   // the one it typed
 
     // Its certificate was made in its settings folder, the key for its owner only.
     const QString anahtar = sunucuKlasoru.path() + "/Data/Ini/GirisRelayAnahtar.pem";

@@ -5,12 +5,16 @@
 //
 // The program folder is VANDREL_HOME. The main database "Data/VANDREL.FDB"
 // is created with the current schema when missing; each staff row
-// "BLPERKODU|ADI|SOYADI|TELEFONU|E_MAIL|USERNAME|USERPWD" is added to
-// PERSONEL. The relay then listens on a free port, which is printed as
+// "BLPERKODU|ADI|SOYADI|TELEFONU|E_MAIL|USERNAME|USERPWD[|YETKILER]" (the
+// rights separated by ",") is added to PERSONEL. The relay hands accepted
+// staff the clients' database user of the settings file
+// "Data/Ini/IstemciVeritabani.ini" (made when missing; the embedded engine
+// has no users to make on a server). The relay then listens on a free port, which is printed as
 // "PORT <n>" on a line of its own. The program ends when its standard input
 // is closed.
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
+#include "data/IstemciVtKullanicisi.h"
 #include "data/MvKPassWordU.h"
 #include "loginrelay/GirisRelayU.h"
 #include "platform/db/Statement.h"
@@ -30,15 +34,16 @@ namespace {
 
 void personelEkle(db::Database& vt, const QString& satir) {
     const QStringList a = satir.split(QChar('|'));
-    if (a.size() != 7)
-        throw std::runtime_error("staff row needs 7 fields: " + satir.toStdString());
+    if (a.size() != 7 && a.size() != 8)
+        throw std::runtime_error("staff row needs 7 or 8 fields: " + satir.toStdString());
     db::Transaction tr(vt);
     db::Statement st(vt, &tr);
-    st.prepare("INSERT INTO PERSONEL (BLPERKODU, ADI, SOYADI, TELEFONU, E_MAIL, USERNAME, USERPWD) "
-               "VALUES (:K, :A, :S, :T, :E, :U, :P)");
+    st.prepare("INSERT INTO PERSONEL (BLPERKODU, ADI, SOYADI, TELEFONU, E_MAIL, USERNAME, USERPWD, YETKILER) "
+               "VALUES (:K, :A, :S, :T, :E, :U, :P, :Y)");
     const char* adlar[] = {"K", "A", "S", "T", "E", "U", "P"};
     for (int i = 0; i < 7; ++i)
         st.setParam(QString::fromLatin1(adlar[i]), a[i]);
+    st.setParam(QStringLiteral("Y"), a.size() == 8 ? a[7].split(QChar(',')).join(QStringLiteral("\r\n")) : QString());
     st.execute();
     tr.commit();
 }
@@ -71,6 +76,8 @@ int main(int argc, char** argv) {
         mv.DatabaseSifresi = args[1];
         mv.VeritabaniYolu = DataDizini();
         TGirisRelay relay(mv);
+        const TIstemciVtKullanicisi istemci = IstemciVtKullanicisiAyari(IstemciVtKullanicisiDosyasi(), true);
+        relay.setIstemciVtKullanicisi(istemci.Adi, istemci.Sifre);
         relay.Baslat(0);
         std::printf("PORT %u\n", static_cast<unsigned>(relay.Port()));
         std::fflush(stdout);

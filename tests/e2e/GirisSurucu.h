@@ -2,6 +2,7 @@
 // Helpers of the end-to-end login tests: answering the program's own login
 // dialog, staff rows as the staff form stores them, and reading the line a
 // helper program prints when it is ready.
+#include "data/IstemciVtKullanicisi.h"
 #include "data/K_PasswordU.h"
 #include "data/MvKPassWordU.h"
 #include "platform/db/Database.h"
@@ -131,6 +132,22 @@ inline QByteArray ilkSatir(QProcess& p, int enFazlaMs = 120000) {
         enFazlaMs);
     const qsizetype n = cikti.indexOf('\n');
     return n < 0 ? QByteArray() : cikti.left(n);
+}
+
+// Removes the client workstations' database user that a server workstation
+// over `programKlasoru` made on the Firebird server, through the
+// administrator's connection `yonetici` to any database of that server.
+// Nothing to do when that workstation made none.
+inline void istemciKullanicisiniSil(const QString& programKlasoru, const db::ConnectParams& yonetici) {
+    const TIstemciVtKullanicisi k =
+        IstemciVtKullanicisiAyari(IstemciVtKullanicisiDosyasi(programKlasoru + QStringLiteral("/Data/Ini")), false);
+    if (k.bos())
+        return;
+    db::Database vt;
+    vt.setParams(yonetici);
+    vt.connect();
+    IstemciVtKullanicisiniSil(vt, k.Adi);
+    vt.disconnect();
 }
 
 } // namespace e2e

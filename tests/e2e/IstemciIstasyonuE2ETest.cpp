@@ -43,6 +43,9 @@ QByteArray icerik(const QString& yol) {
 const Personel kKemal{QStringLiteral("KEMAL"), QStringLiteral("şifre.1"), QStringLiteral("Kemal"),
                       QStringLiteral("Öztürk"), QStringLiteral("G"),
                       {QStringLiteral("VANDREL"), QStringLiteral("KASAGORME"), QStringLiteral("ARACGIRIS")}};
+// A staff member without the right to use the program.
+const Personel kVeli{QStringLiteral("VELI"), QStringLiteral("veli-7"), QStringLiteral("Veli"), QStringLiteral("Kaya"),
+                     QString(), {QStringLiteral("KASAGORME")}};
 const Personel kAyse{QStringLiteral("AYSE"), QStringLiteral("Ayşe-22"), QStringLiteral("Ayşe"),
                      QStringLiteral("Çelik"), QString(),
                      {QStringLiteral("VANDREL"), QStringLiteral("SMSISLEM"), QStringLiteral("ARACCIKIS")}};
@@ -89,7 +92,7 @@ protected:
         env.insert("LC_ALL", "C.UTF-8");
         sunucu.setProcessEnvironment(env);
         sunucu.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sunucu.start(QStringLiteral(SUNUCU_ISTASYONU), {e2e::personelSatiri(kKemal)});
+        sunucu.start(QStringLiteral(SUNUCU_ISTASYONU), {e2e::personelSatiri(kKemal), e2e::personelSatiri(kVeli)});
         ASSERT_TRUE(sunucu.waitForStarted(30000)) << sunucu.errorString().toStdString();
         const QList<QByteArray> hazir = e2e::ilkSatir(sunucu).split(' ');
         ASSERT_EQ(hazir.size(), 3) << "the server workstation did not log in (see its messages above)";
@@ -114,6 +117,27 @@ protected:
                 ADD_FAILURE() << "the server workstation did not end when its input closed";
             }
         }
+        // The database users the server workstations made for their
+        // clients (the one of the program folder, and this process's own
+        // when it was a server workstation) leave the shared server.
+        if (!sunucuVeritabani.isEmpty()) {
+            for (const QString& klasor : {sunucuKlasoru.path(), istemciKlasoru.path()}) {
+                try {
+                    e2e::istemciKullanicisiniSil(klasor, yonetici(sunucuVeritabani));
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << "the clients' database user was not removed: " << e.what();
+                }
+            }
+        }
+    }
+
+    static db::ConnectParams yonetici(const QString& veritabani) {
+        db::ConnectParams p;
+        p.database = veritabani;
+        p.user = QStringLiteral("SYSDBA");
+        p.password = TMvKPassword::VarsayilanYoneticiSifresi();
+        p.charset = QStringLiteral("WIN1254");
+        return p;
     }
 
     GirisBilgisi istemciGirisi(const Personel& p) const {
@@ -155,8 +179,11 @@ TEST_F(IstemciIstasyonu, StaffOnAClientWorkstationShareTheServerWorkstationsData
     }
     ASSERT_TRUE(dm->Vandrel_DB.connected());
     EXPECT_EQ(dm->Vandrel_DB.params().database, sunucuVeritabani);
-    EXPECT_EQ(dm->Vandrel_DB.params().user, QStringLiteral("SYSDBA"));
-    EXPECT_EQ(dm->Vandrel_DB.params().password, TMvKPassword::VarsayilanYoneticiSifresi());
+    // As the clients' database user of this site, never as the
+    // administrator.
+    EXPECT_TRUE(dm->Vandrel_DB.params().user.startsWith(QStringLiteral("VANDREL_")))
+        << dm->Vandrel_DB.params().user.toStdString();
+    EXPECT_NE(dm->Vandrel_DB.params().password, TMvKPassword::VarsayilanYoneticiSifresi());
     EXPECT_TRUE(f->MvKPassword1.KullaniciIstemci);
     // The names, mode and rights come from the staff row the server wrote.
     EXPECT_FALSE(YetkiliGiris);
@@ -204,6 +231,96 @@ TEST_F(IstemciIstasyonu, StaffOnAClientWorkstationShareTheServerWorkstationsData
     EXPECT_FALSE(dm->Vandrel_DB.connected());
     EXPECT_EQ(f->MvKPassword1.DatabaseSifresi, QString());
     EXPECT_FALSE(icerik(istemciKlasoru.file("Data/Ini/KPassword.ini")).contains("DatabaseSifresi"));
+}
+
+// What a staff member's session on a client may do with the database login
+// the relay handed over: the program's rows, and nothing of the schema or
+// of another database of the server. One without the right to use the
+// program gets no login at all.
+TEST_F(IstemciIstasyonu, AStaffSessionHoldsTheSitesClientUserThatCannotReachBeyondTheProgramsData) {
+    {
+        GirisSurucu giris(f->MvKPassword1, istemciGirisi(kKemal));
+        f->MvKPassword1.Execute();
+        ASSERT_TRUE(giris.kabul()) << kutular(kutu).toStdString();
+    }
+    ASSERT_TRUE(dm->Vandrel_DB.connected());
+    const db::ConnectParams oturum = dm->Vandrel_DB.params();
+    ASSERT_NE(oturum.user, QStringLiteral("SYSDBA"));
+
+    // Another database of the same server, with a table of its own.
+    const QString baska = sunucuKlasoru.file(QStringLiteral("Data/BASKA.FDB"));
+    {
+        db::ConnectParams p = yonetici(QStringLiteral("127.0.0.1:") + baska);
+        db::Database::create(p);
+        db::Database vt;
+        vt.setParams(p);
+        vt.connect();
+        db::Transaction tr(vt);
+        db::Statement st(vt, &tr);
+        st.execute(QStringLiteral("CREATE TABLE GIZLI (A INTEGER)"));
+        tr.commit();
+        vt.disconnect();
+    }
+
+    struct Durum {
+        const char* ne;
+        QString veritabani;
+        QString sql;
+        bool olur;
+    } const durumlar[] = {
+        {"reads the program's rows", sunucuVeritabani, QStringLiteral("SELECT COUNT(*) FROM PERSONEL"), true},
+        {"writes the program's rows", sunucuVeritabani,
+         QStringLiteral("UPDATE PERSONEL SET ADI = ADI"), true},
+        {"draws keys", sunucuVeritabani, QStringLiteral("SELECT GEN_ID(HAREKET_GEN, 0) FROM RDB$DATABASE"), true},
+        {"creates no table", sunucuVeritabani, QStringLiteral("CREATE TABLE YENI_TABLO (A INTEGER)"), false},
+        {"alters no table", sunucuVeritabani, QStringLiteral("ALTER TABLE PERSONEL ADD YENI_ALAN INTEGER"), false},
+        {"drops no table", sunucuVeritabani, QStringLiteral("DROP TABLE PERSONEL"), false},
+        {"makes no user", sunucuVeritabani, QStringLiteral("CREATE USER BASKA_KULLANICI PASSWORD 'x12345678'"), false},
+        {"sees no other user", sunucuVeritabani,
+         QStringLiteral("SELECT 1 FROM SEC$USERS WHERE SEC$USER_NAME = 'SYSDBA'"), false},
+        {"reads no other database", QStringLiteral("127.0.0.1:") + baska, QStringLiteral("SELECT COUNT(*) FROM GIZLI"),
+         false},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        db::ConnectParams p = oturum;
+        p.database = d.veritabani;
+        bool oldu = false;
+        QString hata;
+        try {
+            db::Database vt;
+            vt.setParams(p);
+            vt.connect();
+            db::Transaction tr(vt);
+            db::Statement st(vt, &tr);
+            st.execute(d.sql);
+            // A query that runs but finds nothing reached nothing either;
+            // a change of the schema may be refused only at the commit.
+            const bool satir = st.columnCount() == 0 || st.fetch();
+            st.close();
+            tr.commit();
+            oldu = satir;
+        } catch (const std::exception& e) {
+            hata = QString::fromUtf8(e.what());
+        }
+        EXPECT_EQ(oldu, d.olur) << hata.toStdString();
+    }
+    db::Database::drop(yonetici(QStringLiteral("127.0.0.1:") + baska));
+
+    // The staff member without the right: told so by the server
+    // workstation, no database login, and the program ends.
+    {
+        GirisSurucu giris(f->MvKPassword1, istemciGirisi(kVeli));
+        f->show();
+        f->OturumuKapatClick();
+        ASSERT_TRUE(giris.cevaplandi());
+        EXPECT_FALSE(giris.kabul());
+    }
+    ASSERT_EQ(kutu.count(), 1) << kutular(kutu).toStdString();
+    EXPECT_EQ(kutu.last().text, QStringLiteral("Programı kullanma yetkiniz yok..."));
+    EXPECT_FALSE(dm->Vandrel_DB.connected());
+    EXPECT_EQ(f->MvKPassword1.DatabaseSifresi, QString());
+    EXPECT_FALSE(f->isVisible());
 }
 
 TEST_F(IstemciIstasyonu, OnTheFirebirdServerALoginThatDidNotSucceedKeepsTheStoredPassword) {

@@ -17,6 +17,7 @@
 #include "data/MvKPassWordU.h"
 #include "platform/db/Database.h"
 #include "tests/e2e/CalisanProgram.h"
+#include "tests/e2e/GirisSurucu.h"
 #include "tests/support/Bekle.h"
 #include "tests/support/BosPort.h"
 #include "tests/support/OzelFirebird.h"
@@ -113,6 +114,16 @@ public:
             if (!sunucu_.waitForFinished(30000)) {
                 sunucu_.kill();
                 sunucu_.waitForFinished(5000);
+            }
+        }
+        // The server workstation made a database user for the clients on
+        // the shared Firebird server: it goes with the car park (a test's
+        // own server goes as a whole).
+        if (!veritabani_.isEmpty() && !fb_) {
+            try {
+                e2e::istemciKullanicisiniSil(klasor_.path(), vtParams());
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "the clients' database user was not removed: " << e.what();
             }
         }
     }

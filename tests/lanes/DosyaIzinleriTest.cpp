@@ -1,6 +1,8 @@
 // The files the program writes for its user are that user's alone (0600),
 // whatever the umask and whatever mode an older file of the name had: plate
-// photographs, the station settings file, and every file written whole.
+// photographs, the station settings file, every file written whole, and the
+// logs (errors with paths and addresses, staff activity).
+#include "data/EssExceptionClassU.h"
 #include "data/MvStorage.h"
 #include "lanes/PtsBaglantiU.h"
 #include "lanes/PtsKenarU.h"
@@ -12,6 +14,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -20,6 +23,29 @@
 #include <sys/stat.h>
 
 namespace {
+
+// A file of `yol` that others could read, as older versions left them.
+void baskalarinaAcik(const QString& yol) {
+    QFile f(yol);
+    f.open(QIODevice::WriteOnly);
+    f.write("eski\r\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+// One error block written to the log `yol` as the program's error logger
+// writes it.
+QString hataLogu(const QString& yol) {
+    TErrRec r;
+    r.LogDosyasi = yol;
+    r.ResimKlasoru = QFileInfo(yol).path();
+    r.HemenYaz = true;
+    r.EkranResmi = false;
+    EssExceptionClass e(r);
+    e.HataYaz(std::runtime_error("deneme"));
+    e.SetActive(false);
+    return yol;
+}
 
 QByteArray jpeg() {
     QImage resim(32, 16, QImage::Format_RGB32);
@@ -100,6 +126,23 @@ INSTANTIATE_TEST_SUITE_P(
                   r.Neden = "Bu araç az önce çıkış yaptı.";
                   const QString ad = TPtsKenar(k + "/TEMP").Ekle(TClientPacket{}, r);
                   return ad.isEmpty() ? QString() : TPtsKenar::KlasorAdi(k + "/TEMP") + "/" + ad + ".txt";
+              }},
+        Yazan{"TheErrorLog", [](const QString& k) { return hataLogu(k + "/err.txt"); }},
+        Yazan{"AnErrorLogOthersCouldRead",
+              [](const QString& k) {
+                  baskalarinaAcik(k + "/err.txt");
+                  return hataLogu(k + "/err.txt");
+              }},
+        Yazan{"ALogAppendedTo",
+              [](const QString& k) {
+                  QFile f(k + "/log.txt");
+                  return sys::openOwnerOnly(f, QIODevice::WriteOnly | QIODevice::Append) ? f.fileName() : QString();
+              }},
+        Yazan{"ALogOthersCouldRead",
+              [](const QString& k) {
+                  baskalarinaAcik(k + "/log.txt");
+                  QFile f(k + "/log.txt");
+                  return sys::openOwnerOnly(f, QIODevice::ReadWrite) ? f.fileName() : QString();
               }},
         Yazan{"AFileWrittenWhole",
               [](const QString& k) {

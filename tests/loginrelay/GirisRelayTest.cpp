@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSslKey>
+#include <QSslServer>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -42,6 +44,9 @@ void olaylariIsle(int ms) {
 }
 
 const QString kVtSifresi = QStringLiteral("Gizli*Vt1");
+// The database user that the server hands to accepted staff members.
+const QString kIstemciKullanici = QStringLiteral("VANDREL_0A1B2C3D");
+const QString kIstemciSifre = QStringLiteral("IstemciSifresi12345678ab");
 
 // Staff passwords and their MD5 digests over code page 1254, computed with
 // `printf '%s' "$p" | iconv -t CP1254 | md5sum`.
@@ -148,11 +153,14 @@ protected:
         dm->Vandrel_DB.connect();
         personelEkle(7, "Kemal", "Öztürk", "1234", "kemal@ornek.com.tr", "KEMAL", kKemalMd5);
         personelEkle(8, "Şule", "Çağlar", "", "", kUzunKullanici, kUzunMd5);
+        // Veli may not use the program (password "şifre" too).
+        personelEkle(9, "Veli", "Kaya", "55", "veli@ornek.com.tr", "VELI", kKemalMd5, "KASAGORME\r\nARACGIRIS");
 
         sunucuMv.DatabaseSifresi = kVtSifresi;
         sunucuMv.VeritabaniYolu = DataDizini();
         sunucu = std::make_unique<TGirisRelay>(sunucuMv);
         sunucu->setVeriModulu(dm.get());
+        sunucu->setIstemciVtKullanicisi(kIstemciKullanici, kIstemciSifre);
         sunucu->Baslat(0);
         ASSERT_TRUE(sunucu->Dinliyor());
         port = sunucu->Port();
@@ -172,11 +180,12 @@ protected:
     }
 
     void personelEkle(int kod, const QString& adi, const QString& soyadi, const QString& tel, const QString& eposta,
-                      const QString& kullanici, const QString& md5) {
+                      const QString& kullanici, const QString& md5,
+                      const QString& yetkiler = QStringLiteral("ARACGIRIS\r\nVANDREL\r\nKASAGORME")) {
         db::Transaction tr(dm->Vandrel_DB);
         db::Statement st(dm->Vandrel_DB, &tr);
-        st.prepare("INSERT INTO PERSONEL (BLPERKODU, ADI, SOYADI, TELEFONU, E_MAIL, USERNAME, USERPWD) "
-                   "VALUES (:K, :A, :S, :T, :E, :U, :P)");
+        st.prepare("INSERT INTO PERSONEL (BLPERKODU, ADI, SOYADI, TELEFONU, E_MAIL, USERNAME, USERPWD, YETKILER) "
+                   "VALUES (:K, :A, :S, :T, :E, :U, :P, :Y)");
         st.setParam("K", kod);
         st.setParam("A", adi);
         st.setParam("S", soyadi);
@@ -184,6 +193,7 @@ protected:
         st.setParam("E", eposta);
         st.setParam("U", kullanici);
         st.setParam("P", md5);
+        st.setParam("Y", yetkiler);
         st.execute();
         tr.commit();
     }
@@ -203,7 +213,8 @@ protected:
         ASSERT_TRUE(sor(*r, "KEMAL", kKemalSifre));
         EXPECT_EQ(mv.ServerHata, QString());
         EXPECT_EQ(mv.VeritabaniYolu, DataDizini());
-        EXPECT_EQ(mv.DatabaseSifresi, kVtSifresi);
+        EXPECT_EQ(mv.DatabaseKullaniciAdi, kIstemciKullanici);
+        EXPECT_EQ(mv.DatabaseSifresi, kIstemciSifre);
     }
 
     static TempDir* sablon;
@@ -299,14 +310,14 @@ TEST_F(GirisRelay, PersonelKontrolAcceptsOnlyTheRightDigest) {
 
 // ------------------------------------------------------------ relay
 
-TEST_F(GirisRelay, StaffClientGetsTheFolderThePasswordAndItsData) {
+TEST_F(GirisRelay, StaffClientGetsTheFolderTheClientsDatabaseUserAndItsData) {
     istemciMv.Collation.clear();
     istemciMv.Charset.clear();
     ASSERT_TRUE(sor("KEMAL", kKemalSifre));
     EXPECT_EQ(istemciMv.ServerHata, QString());
     EXPECT_EQ(istemciMv.VeritabaniYolu, home.path() + "/Data/");
-    EXPECT_EQ(istemciMv.DatabaseSifresi, kVtSifresi);
-    EXPECT_EQ(istemciMv.DatabaseKullaniciAdi, QStringLiteral("SYSDBA"));
+    EXPECT_EQ(istemciMv.DatabaseSifresi, kIstemciSifre);
+    EXPECT_EQ(istemciMv.DatabaseKullaniciAdi, kIstemciKullanici);
     EXPECT_EQ(istemciMv.Collation, QStringLiteral("PXW_TURK"));
     EXPECT_EQ(istemciMv.Charset, QStringLiteral("WIN1254"));
     EXPECT_EQ(istemciMv.GirisAdi, QStringLiteral("Kemal"));
@@ -331,7 +342,7 @@ TEST_F(GirisRelay, LongestUserNameAndPasswordFitTheLineLimit) {
     EXPECT_EQ(istemciMv.ServerHata, QString());
     EXPECT_EQ(istemciMv.GirisAdi, QStringLiteral("Şule"));
     EXPECT_EQ(istemciMv.GirisSoyadi, QStringLiteral("Çağlar"));
-    EXPECT_EQ(istemciMv.DatabaseSifresi, kVtSifresi);
+    EXPECT_EQ(istemciMv.DatabaseSifresi, kIstemciSifre);
 }
 
 TEST_F(GirisRelay, AdministratorOnlyWithTheDatabasePassword) {
@@ -352,7 +363,9 @@ TEST_F(GirisRelay, AdministratorOnlyWithTheDatabasePassword) {
         ASSERT_TRUE(sor(*r, d.kullanici, d.sifre));
         EXPECT_EQ(mv.VeritabaniYolu, DataDizini());
         if (d.kabul) {
+            // Its own password, which it typed: the reply does not carry it.
             EXPECT_EQ(mv.ServerHata, QString());
+            EXPECT_EQ(mv.DatabaseKullaniciAdi, QStringLiteral("SYSDBA"));
             EXPECT_EQ(mv.DatabaseSifresi, kVtSifresi);
             EXPECT_EQ(mv.GirisAdi, QStringLiteral("Yetkili"));
             EXPECT_EQ(mv.GirisSoyadi, QString());
@@ -373,6 +386,96 @@ TEST_F(GirisRelay, WrongPasswordGetsTheErrorAndNoDatabasePassword) {
     EXPECT_EQ(istemciMv.VeritabaniYolu, DataDizini());
     EXPECT_EQ(istemciMv.GirisAdi, QString());
     EXPECT_EQ(istemciMv.ServerSurum, QString::fromLatin1(SurumMetni));
+}
+
+// Who gets which database login. The reply on the wire never holds the
+// administrator's password; only a staff member who may use the program
+// gets the clients' user, and only while the server has one.
+TEST_F(GirisRelay, OnlyStaffWhoMayUseTheProgramGetTheClientsDatabaseUser) {
+    struct Durum {
+        const char* ne;
+        QString kullanici;
+        QString sifre;
+        bool istemciKullanicisiVar;
+        QString hata;
+        QString vtKullanici;   // SERVER_DBUSER
+        QString vtSifre;       // SERVER_PASSWORD
+        QString adi;
+    } const durumlar[] = {
+        {"staff with the right", "KEMAL", kKemalSifre, true, QString(), kIstemciKullanici, kIstemciSifre, "Kemal"},
+        {"staff without the right", "VELI", kKemalSifre, true, TGirisRelay::HataYetkiYok, QString(), QString(),
+         QString()},
+        {"staff, right but no clients' user", "KEMAL", kKemalSifre, false, TGirisRelay::HataIstemciKullanicisiYok,
+         QString(), QString(), QString()},
+        {"administrator", "SYSDBA", kVtSifresi, true, QString(), "SYSDBA", QString(), "Yetkili"},
+        {"administrator, no clients' user", "SYSDBA", kVtSifresi, false, QString(), "SYSDBA", QString(), "Yetkili"},
+        {"staff, wrong password", "KEMAL", "yanlis", true, TGirisRelay::HataKullaniciSifre, QString(), QString(),
+         QString()},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        sunucu->setIstemciVtKullanicisi(d.istemciKullanicisiVar ? kIstemciKullanici : QString(),
+                                        d.istemciKullanicisiVar ? kIstemciSifre : QString());
+        HamTlsIstemci c(port);
+        const QString cevap = c.sor(d.kullanici, d.sifre);
+        ASSERT_FALSE(cevap.isEmpty());
+        EXPECT_FALSE(cevap.contains(kVtSifresi)) << cevap.toStdString();
+        for (const QString& oge : cevap.split(QStringLiteral("^M")))
+            if (oge.startsWith(QStringLiteral("SERVER_PASSWORD=")))
+                EXPECT_EQ(oge.mid(16), d.vtSifre);
+            else if (oge.startsWith(QStringLiteral("SERVER_DBUSER=")))
+                EXPECT_EQ(oge.mid(14), d.vtKullanici);
+            else if (oge.startsWith(QStringLiteral("SERVER_ERROR=")))
+                EXPECT_EQ(oge.mid(13), d.hata);
+            else if (oge.startsWith(QStringLiteral("SERVER_KULLANICIADI=")))
+                EXPECT_EQ(oge.mid(20), d.adi);
+            else if (oge.startsWith(QStringLiteral("SERVER_DBPATH=")))
+                EXPECT_EQ(oge.mid(14), DataDizini());   // the client's checks come first
+
+        // The client keeps what the reply gives it; the administrator its
+        // own password.
+        TMvKPassword mv;
+        auto r = yeniIstemci(mv);
+        ASSERT_TRUE(sor(*r, d.kullanici, d.sifre));
+        EXPECT_EQ(mv.ServerHata, d.hata);
+        EXPECT_EQ(mv.DatabaseKullaniciAdi, d.vtKullanici);
+        EXPECT_EQ(mv.DatabaseSifresi, d.vtKullanici == QLatin1String("SYSDBA") ? kVtSifresi : d.vtSifre);
+    }
+}
+
+// A server of an earlier version names no database user: its password is
+// the administrator's, as it always was.
+TEST_F(GirisRelay, AReplyWithoutTheDatabaseUserIsTheAdministratorsOfAnEarlierServer) {
+    auto oku = [](const QString& yol) {
+        QFile f(yol);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+    c.setLocalCertificate(QSslCertificate(oku(sunucu->SertifikaDosyasi()), QSsl::Pem));
+    c.setPrivateKey(QSslKey(oku(sunucu->AnahtarDosyasi()), QSsl::Ec, QSsl::Pem, QSsl::PrivateKey));
+    c.setPeerVerifyMode(QSslSocket::VerifyNone);
+    QSslServer eski;
+    eski.setSslConfiguration(c);
+    ASSERT_TRUE(eski.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&eski, &QTcpServer::pendingConnectionAvailable, [&eski] {
+        while (QTcpSocket* s = eski.nextPendingConnection()) {
+            QObject::connect(s, &QIODevice::readyRead, s, [s] {
+                if (!s->readAll().contains("\r\n"))
+                    return;
+                s->write(text::toCp1254(QStringLiteral(
+                             "SERVER_PASSWORD=EskiYonetici^MSERVER_COLLATE=PXW_TURK^MSERVER_DBPATH=/eski/Data/"
+                             "^MSERVER_CHARSET=WIN1254^MSERVER_KULLANICIADI=Kemal^MSERVER_KULLANICISOYADI=Öztürk"
+                             "^MSERVER_PERSONELBLKODU=7^MSERVER_PERSONELGRUP=^MSERVER_PERSONELDAHILI="
+                             "^MSERVER_PERSONELEMAIL=^MSERVER_PERSONELCINSIYET=^MSERVER_ERROR=^MSERVER_SURUM=s2.01.01.01")) +
+                         "\r\n");
+            });
+        }
+    });
+    ASSERT_TRUE(sor(*istemci, "KEMAL", kKemalSifre, QStringLiteral("127.0.0.1"), eski.serverPort()));
+    EXPECT_EQ(istemciMv.ServerHata, QString());
+    EXPECT_EQ(istemciMv.VeritabaniYolu, QStringLiteral("/eski/Data/"));
+    EXPECT_EQ(istemciMv.DatabaseKullaniciAdi, QStringLiteral("SYSDBA"));
+    EXPECT_EQ(istemciMv.DatabaseSifresi, QStringLiteral("EskiYonetici"));
 }
 
 TEST_F(GirisRelay, ServerOfAnotherVersionIsRecognisable) {
@@ -399,9 +502,9 @@ TEST_F(GirisRelay, NoServerEndsTheWaitWithoutAFolder) {
 TEST_F(GirisRelay, NothingReadableCrossesTheWire) {
     KayitliAraci araci(port);
     ASSERT_TRUE(sor(*istemci, "KEMAL", kKemalSifre, "127.0.0.1", araci.port()));
-    EXPECT_EQ(istemciMv.DatabaseSifresi, kVtSifresi);
+    EXPECT_EQ(istemciMv.DatabaseSifresi, kIstemciSifre);
     ASSERT_FALSE(araci.kayit.isEmpty());
-    for (const QByteArray& gizli : {text::toCp1254(kKemalSifre), text::toCp1254(kVtSifresi),
+    for (const QByteArray& gizli : {text::toCp1254(kKemalSifre), text::toCp1254(kIstemciSifre),
                                     QByteArrayLiteral("USERNAME="), QByteArrayLiteral("SERVER_"),
                                     QByteArrayLiteral("KEMAL"), text::toCp1254(DataDizini())})
         EXPECT_FALSE(araci.kayit.contains(gizli)) << gizli.toStdString();
@@ -472,7 +575,8 @@ TEST_F(GirisRelay, DatabaseErrorEndsTheRequestWithoutAReply) {
     EXPECT_EQ(istemciMv.DatabaseSifresi, QString());
     // The server still listens and answers what needs no database.
     ASSERT_TRUE(sor("SYSDBA", kVtSifresi));
-    EXPECT_EQ(istemciMv.DatabaseSifresi, kVtSifresi);
+    EXPECT_EQ(istemciMv.ServerHata, QString());
+    EXPECT_EQ(istemciMv.DatabaseKullaniciAdi, QStringLiteral("SYSDBA"));
 }
 
 TEST_F(GirisRelay, RepeatedWrongPasswordsLockTheAddressForAWhile) {
@@ -498,7 +602,7 @@ TEST_F(GirisRelay, RepeatedWrongPasswordsLockTheAddressForAWhile) {
     olaylariIsle(1700);
     ASSERT_TRUE(sor("KEMAL", kKemalSifre));
     EXPECT_EQ(istemciMv.ServerHata, QString());
-    EXPECT_EQ(istemciMv.DatabaseSifresi, kVtSifresi);
+    EXPECT_EQ(istemciMv.DatabaseSifresi, kIstemciSifre);
 }
 
 TEST_F(GirisRelay, WrongPasswordsSpreadOverManyAddressesLockEveryAddress) {
@@ -599,8 +703,9 @@ TEST_F(GirisRelay, RequestLineIsReadAsTheRelayWritesIt) {
               QStringLiteral("SERVER_PASSWORD=%1^MSERVER_COLLATE=PXW_TURK^MSERVER_DBPATH=%2^MSERVER_CHARSET=WIN1254"
                              "^MSERVER_KULLANICIADI=Kemal^MSERVER_KULLANICISOYADI=Öztürk^MSERVER_PERSONELBLKODU=7"
                              "^MSERVER_PERSONELGRUP=^MSERVER_PERSONELDAHILI=1234^MSERVER_PERSONELEMAIL="
-                             "kemal@ornek.com.tr^MSERVER_PERSONELCINSIYET=^MSERVER_ERROR=^MSERVER_SURUM=s2.01.01.01")
-                  .arg(kVtSifresi, DataDizini()));
+                             "kemal@ornek.com.tr^MSERVER_PERSONELCINSIYET=^MSERVER_ERROR=^MSERVER_SURUM=s2.01.01.01"
+                             "^MSERVER_DBUSER=%3")
+                  .arg(kIstemciSifre, DataDizini(), kIstemciKullanici));
 }
 
 struct Saldiri {

@@ -210,6 +210,23 @@ INSTANTIATE_TEST_SUITE_P(Boyut, AnaFSaatLogBoyutu,
                          ::testing::Values(BoyutCase{6000000, false}, BoyutCase{6000001, true}),
                          [](const auto& i) { return "Bytes" + std::to_string(i.param.boyut); });
 
+// The time log holds staff activity: its owner's alone, also where an
+// older one was open to others.
+TEST_F(AnaFSaat, TheLogIsItsOwnersAlone) {
+    ProgramTarihi = QDate(2024, 12, 1);
+    const QString yeni = logYolu("01122024_time.txt");
+    f->ZamanLogYaz("x");
+    const QString eski = logYolu();
+    ASSERT_TRUE(QFile::setPermissions(eski, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ProgramTarihi = QDate(2024, 5, 17);
+    f->ZamanLogYaz("y");
+    for (const QString& yol : {yeni, eski}) {
+        SCOPED_TRACE(yol.toStdString());
+        EXPECT_EQ(QFile::permissions(yol) & ~(QFile::ReadUser | QFile::WriteUser),
+                  QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
 TEST_F(AnaFSaat, TheLogFileIsNamedFromTheProgramDate) {
     ProgramTarihi = QDate(2024, 12, 1);
     f->ZamanLogYaz("x");

@@ -183,10 +183,14 @@ TEST_F(PtsIslemTest, AnEntryReadingWaitsWithItsPictureUntilF5LetsItIn) {
     EXPECT_EQ(f->GridPtsGiris->rowCount(), 1);
     EXPECT_TRUE(komutlar().isEmpty());
 
+    EXPECT_EQ(r["GIREN"].toString(), QString());
     f->PtsGirisOnayla->trigger();
     r = tek(QStringLiteral("34 ABC 12"));
     EXPECT_EQ(r["ARACDURUM"].toString(), "I");
     EXPECT_EQ(r["PTS_DURUM"].toInt(), 2);
+    // Who let it in: the user logged in at this workstation.
+    EXPECT_EQ(r["GIREN"].toString(), KullaniciAdi);
+    EXPECT_FALSE(KullaniciAdi.isEmpty());
     EXPECT_EQ(komutlar(), QStringList{"BARIYER||1|METCOM PTS"});
     EXPECT_EQ(f->GridPtsGiris->rowCount(), 0);
     EXPECT_EQ(f->EditPlakaPtsGiris->text(), "");
@@ -471,6 +475,8 @@ TEST_F(PtsIslemTest, TheTimerConfirmsUnlessTheOperatorIsCorrectingThePlate) {
     // An untouched reading goes in on the timer by itself.
     okuma(1, QStringLiteral("35 K 1000"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return tek(QStringLiteral("35 K 1000"))["ARACDURUM"] == "I"; }, 5000));
+    for (const char* plaka : {"06 XY 124", "35 K 1000"})
+        EXPECT_EQ(tek(QString::fromLatin1(plaka))["GIREN"].toString(), KullaniciAdi) << plaka;
     EXPECT_EQ(komutlar(), (QStringList{"BARIYER||1|METCOM PTS", "BARIYER||1|METCOM PTS"}));
 }
 
@@ -912,6 +918,7 @@ TEST_F(PtsPesinTest, AValidSubscriberGoesInAtOnceOthersPayAtConfirmation) {
     EXPECT_EQ(r["ARACDURUM"].toString(), "I");
     EXPECT_EQ(r["PTS_DURUM"].toInt(), 2);
     EXPECT_EQ(r["ABONE"].toString(), "1");
+    EXPECT_EQ(r["GIREN"].toString(), KullaniciAdi);
     EXPECT_EQ(komutlar(), QStringList{"BARIYER||1|METCOM PTS"});
 
     // A visitor: the prepaid tariff dialog prices the confirmation; a
@@ -931,6 +938,7 @@ TEST_F(PtsPesinTest, AValidSubscriberGoesInAtOnceOthersPayAtConfirmation) {
     EXPECT_DOUBLE_EQ(r["ODENEN"].toDouble(), 40.0);
     EXPECT_EQ(r["PESIN"].toInt(), 1);
     EXPECT_EQ(r["TUTARTURU"].toString(), "2");
+    EXPECT_EQ(r["GIREN"].toString(), KullaniciAdi);
     EXPECT_EQ(sorulan, 2);
     EXPECT_EQ(komutlar().size(), 2);
 

@@ -23,14 +23,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 using namespace testsupport;
@@ -259,6 +263,44 @@ TEST_F(KasaListeFixture, CardStartsANewExpense) {
     kutular.enqueue(ui::Messages::Answer::Yes);
     EXPECT_TRUE(k.FormClose());
     EXPECT_EQ(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM HAREKET WHERE KASA='1' AND ODENEN=12.5")).toInt(), 1);
+}
+
+// Esc closes the card whichever of its fields holds the focus, through the
+// card's own closing: a new entry is asked about (here: not saved), a row
+// opened from the list closes at once.
+TEST_F(KasaListeFixture, EscClosesTheCardFromEveryField) {
+    ProgramTarihi = hareketler::D;
+    for (const bool listeden : {false, true}) {
+        std::unique_ptr<TF_KasaHrF> liste;
+        if (listeden) {
+            liste = std::make_unique<TF_KasaHrF>();
+            F_KasaHrF = liste.get();
+            liste->FormShow();
+            liste->IQGrapFiltreleClick();
+            ASSERT_FALSE(dm->KasaHrAra_Ds.isEmpty());
+        }
+        const auto geri = qScopeGuard([] { F_KasaHrF = nullptr; });
+        for (const char* alan : {"DateEditCIKISTARIHI", "EditEVRAKNO", "EditODENEN", "EditACIKLA", "ButtonKapat"}) {
+            SCOPED_TRACE(std::string(listeden ? "a listed row, " : "a new entry, ") + alan);
+            TK_KasaHrF k;
+            k.show();
+            QApplication::setActiveWindow(&k);
+            QWidget* w = k.findChild<QWidget*>(QString::fromLatin1(alan));
+            ASSERT_NE(w, nullptr);
+            w->setFocus();
+            QCoreApplication::processEvents();
+            if (!listeden)
+                kutular.enqueue(ui::Messages::Answer::No);
+            QTest::keyClick(w, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(k.isVisible());
+            ASSERT_EQ(kutular.count(), listeden ? 0 : 1);
+            if (!listeden)
+                EXPECT_EQ(kutular.last().text, QStringLiteral("Yapılan değişiklikler kaydedilsin mi?"));
+            kutular.clear();
+        }
+    }
+    EXPECT_EQ(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM HAREKET WHERE KASA='1' AND ODENEN IS NULL")).toInt(), 0);
 }
 
 // Income of 0.10 and 0.20 against an expense of 0.30 is neither: the totals
