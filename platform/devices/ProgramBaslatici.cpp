@@ -140,15 +140,26 @@ TCocukSonucu sinirliAkit(const QString& program, const QStringList& arguments, c
         sonuc.durum = d;
         return sonuc;
     };
+    // the time the caller spends in `bekle` (a question it asks its user,
+    // say) is not the child's: meanwhile the child waits for its output to
+    // be read
+    qint64 cagiranda = 0;
     while (p.state() != QProcess::NotRunning) {
-        const qint64 kalan = sinirlar.sureMs - saat.elapsed();
+        const qint64 kalan = sinirlar.sureMs - (saat.elapsed() - cagiranda);
         if (kalan <= 0)
             return durdur(TCocukSonucu::Durum::SureDoldu);
         p.waitForReadyRead(static_cast<int>(std::min<qint64>(kalan, bekle ? 50 : 200)));
         if (!oku())
             return durdur(TCocukSonucu::Durum::CiktiTasti);
-        if (durdu || (bekle && !bekle()))
+        if (durdu)
             return durdur(TCocukSonucu::Durum::Durduruldu);
+        if (bekle) {
+            const qint64 once = saat.elapsed();
+            const bool devam = bekle();
+            cagiranda += saat.elapsed() - once;
+            if (!devam)
+                return durdur(TCocukSonucu::Durum::Durduruldu);
+        }
     }
     p.waitForFinished(0);
     if (!oku())

@@ -76,8 +76,9 @@ TCocukSonucu sinirliCalistir(const QString& program, const QStringList& argument
 // The same, with the standard output handed to `parca` piece by piece as
 // it comes (cikti stays empty; the pieces together stop at ciktiBayt), and
 // `bekle` called about ten times a second while the child runs, where the
-// caller may serve its own events. Either answering false kills the child
-// (Durum::Durduruldu).
+// caller may serve its own events (the time spent there does not count
+// against sureMs; the processor-time limit still holds). Either answering
+// false kills the child (Durum::Durduruldu).
 TCocukSonucu sinirliAkit(const QString& program, const QStringList& arguments, const TCocukSinirlari& sinirlar,
                          const std::function<bool(const QByteArray&)>& parca,
                          const std::function<bool()>& bekle = {});

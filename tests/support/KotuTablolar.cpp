@@ -209,4 +209,156 @@ QString uzunOds(const QString& yol, qint64 karakter) {
                          tek("</text:p></table:table-cell></table:table-row>")));
 }
 
+namespace {
+
+void u16(QByteArray& b, quint16 v) {
+    b += char(v & 0xFF);
+    b += char(v >> 8);
+}
+
+void u32(QByteArray& b, quint32 v) {
+    for (int i = 0; i < 4; ++i)
+        b += char((v >> (8 * i)) & 0xFF);
+}
+
+void kayit(QByteArray& b, quint16 tur, const QByteArray& veri) {
+    u16(b, tur);
+    u16(b, static_cast<quint16>(veri.size()));
+    b += veri;
+}
+
+QByteArray bof(quint16 tur) {
+    QByteArray v;
+    u16(v, 0x0600);   // BIFF8
+    u16(v, tur);      // 5: workbook globals, 0x10: worksheet
+    u16(v, 0x0DBB);
+    u16(v, 0x07CC);
+    u32(v, 0);
+    u32(v, 0x06);
+    return v;
+}
+
+// The workbook stream: globals (code page, the sheet, the shared text),
+// then the sheet's cells.
+QByteArray biff(const QByteArray& metin, int satir, int sutun) {
+    QByteArray g;
+    kayit(g, 0x0809, bof(0x0005));
+    QByteArray cp;
+    u16(cp, 1252);
+    kayit(g, 0x0042, cp);
+    QByteArray sayfa;
+    u32(sayfa, 0);   // the sheet's offset, set below
+    sayfa += char(0);
+    sayfa += char(0);
+    sayfa += char(1);   // "S", 8-bit characters
+    sayfa += char(0);
+    sayfa += 'S';
+    const qsizetype sayfaKonumu = g.size() + 4;
+    kayit(g, 0x0085, sayfa);
+    QByteArray sst;
+    u32(sst, static_cast<quint32>(satir) * static_cast<quint32>(sutun));
+    u32(sst, 1);
+    u16(sst, static_cast<quint16>(metin.size()));
+    sst += char(0);
+    sst += metin;
+    kayit(g, 0x00FC, sst);
+    kayit(g, 0x000A, {});
+
+    const quint32 bas = static_cast<quint32>(g.size());
+    for (int i = 0; i < 4; ++i)
+        g[sayfaKonumu + i] = char((bas >> (8 * i)) & 0xFF);
+    kayit(g, 0x0809, bof(0x0010));
+    QByteArray boyut;
+    u32(boyut, 0);
+    u32(boyut, static_cast<quint32>(satir));
+    u16(boyut, 0);
+    u16(boyut, static_cast<quint16>(sutun));
+    u16(boyut, 0);
+    kayit(g, 0x0200, boyut);
+    for (int r = 0; r < satir; ++r)
+        for (int c = 0; c < sutun; ++c) {
+            QByteArray h;
+            u16(h, static_cast<quint16>(r));
+            u16(h, static_cast<quint16>(c));
+            u16(h, 0);
+            u32(h, 0);
+            kayit(g, 0x00FD, h);
+        }
+    kayit(g, 0x000A, {});
+    return g;
+}
+
+// A compound file of 512-byte sectors holding the one stream "Workbook"
+// (at least 4,096 bytes, so kept in whole sectors): the FAT sectors first,
+// then the directory, then the stream.
+QByteArray bilesikDosya(const QByteArray& akis) {
+    constexpr quint32 kSon = 0xFFFFFFFE, kBos = 0xFFFFFFFF, kFat = 0xFFFFFFFD;
+    const quint32 akisSektor = static_cast<quint32>((akis.size() + 511) / 512);
+    quint32 fat = 1;
+    while (fat * 128 < fat + 1 + akisSektor)
+        ++fat;
+    QByteArray d;
+    d += QByteArray::fromHex("D0CF11E0A1B11AE1");
+    d += QByteArray(16, 0);
+    u16(d, 0x003E);
+    u16(d, 0x0003);
+    u16(d, 0xFFFE);
+    u16(d, 9);
+    u16(d, 6);
+    d += QByteArray(6, 0);
+    u32(d, 0);
+    u32(d, fat);
+    u32(d, fat);   // the directory
+    u32(d, 0);
+    u32(d, 0x1000);
+    u32(d, kSon);
+    u32(d, 0);
+    u32(d, kSon);
+    u32(d, 0);
+    for (quint32 i = 0; i < 109; ++i)
+        u32(d, i < fat ? i : kBos);
+    QByteArray tablo;
+    for (quint32 i = 0; i < fat; ++i)
+        u32(tablo, kFat);
+    u32(tablo, kSon);
+    for (quint32 i = 0; i < akisSektor; ++i)
+        u32(tablo, i + 1 < akisSektor ? fat + 2 + i : kSon);
+    while (tablo.size() < qsizetype(fat) * 512)
+        u32(tablo, kBos);
+    d += tablo;
+    auto girdi = [](const QString& ad, quint8 tur, quint32 cocuk, quint32 sektor, quint32 boy) {
+        QByteArray e;
+        for (const QChar c : ad)
+            u16(e, c.unicode());
+        e += QByteArray(64 - e.size(), 0);
+        u16(e, ad.isEmpty() ? 0 : static_cast<quint16>((ad.size() + 1) * 2));
+        e += char(tur);
+        e += char(1);
+        u32(e, kBos);
+        u32(e, kBos);
+        u32(e, cocuk);
+        e += QByteArray(16 + 4 + 16, 0);
+        u32(e, sektor);
+        u32(e, boy);
+        u32(e, 0);
+        return e;
+    };
+    d += girdi(QStringLiteral("Root Entry"), 5, 1, kSon, 0);
+    d += girdi(QStringLiteral("Workbook"), 2, kBos, fat + 1, static_cast<quint32>(akis.size()));
+    d += girdi(QString(), 0, kBos, 0, 0);
+    d += girdi(QString(), 0, kBos, 0, 0);
+    d += akis;
+    d += QByteArray(qsizetype(akisSektor) * 512 - akis.size(), 0);
+    return d;
+}
+
+} // namespace
+
+QString xlsPaylasilan(const QString& yol, const QByteArray& metin, int satir, int sutun) {
+    QFile f(yol);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bilesikDosya(biff(metin, satir, sutun))) < 0)
+        throw std::runtime_error("xls yazılamadı");
+    return yol;
+}
+
 } // namespace kotutablo

@@ -43,5 +43,9 @@ QString derinXlsx(const QString& yol, qint64 derinlik);
 QString derinOds(const QString& yol, qint64 derinlik);
 // One cell whose paragraph holds a text of `karakter` characters.
 QString uzunOds(const QString& yol, qint64 karakter);
+// An Excel 97-2003 ".xls" (a compound file holding a BIFF8 workbook
+// stream) of one sheet "S" whose `satir` x `sutun` cells all show the one
+// shared text `metin` (ASCII, at most 8,000 characters).
+QString xlsPaylasilan(const QString& yol, const QByteArray& metin, int satir, int sutun);
 
 } // namespace kotutablo

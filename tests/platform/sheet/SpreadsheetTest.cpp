@@ -611,6 +611,7 @@ struct HostileSpreadsheet {
     int row, column;          // then the last cell
     qint64 cells;
     const char* last = nullptr;   // its text; nullptr: cut, as A1's
+    char letter = 0;              // the text is this letter over and over, not uzunMetin()
 };
 
 void PrintTo(const HostileSpreadsheet& h, std::ostream* os) { *os << h.name; }
@@ -635,7 +636,8 @@ TEST_P(HostileSpreadsheets, AreReadApartWithinBoundsOrRefused) {
         EXPECT_EQ(s.cellCount(), c.cells);
         EXPECT_EQ(s.lastRow(), c.row);
         EXPECT_EQ(s.lastColumn(), c.column);
-        const QString cut = QString::fromUtf8(kotutablo::uzunMetin(sheet::kMaxCellText));
+        const QString cut = c.letter ? QString(sheet::kMaxCellText, QLatin1Char(c.letter))
+                                     : QString::fromUtf8(kotutablo::uzunMetin(sheet::kMaxCellText));
         EXPECT_EQ(s.text(1, 1), cut);
         EXPECT_EQ(s.text(c.row, c.column), c.last ? QString::fromUtf8(c.last) : cut);
     } catch (const sheet::Error& e) {
@@ -658,6 +660,11 @@ INSTANTIATE_TEST_SUITE_P(
         HostileSpreadsheet{"FiftyThousandInlineCellsOf5000Characters",
                            [](const QString& d) { return kotutablo::uzunHucreler(d + "/hucreler.xlsx", 50, 1000, 5000); },
                            nullptr, 50, 1000, 50000},
+        HostileSpreadsheet{"XlsTextOf8000CharactersIn30000Cells",
+                           [](const QString& d) {
+                               return kotutablo::xlsPaylasilan(d + "/paylasilan.xls", QByteArray(8000, 'x'), 300, 100);
+                           },
+                           nullptr, 300, 100, 30000, nullptr, 'x'},
         HostileSpreadsheet{"OdsParagraphOf250MB",
                            [](const QString& d) { return kotutablo::uzunOds(d + "/paragraf.ods", 250 << 20); }, nullptr,
                            1, 1, 1},

@@ -463,6 +463,7 @@ struct KotuDosya {
     std::function<QString(const QString& klasor)> yap;
     const char* hata;   // nullptr: imported
     QStringList hatalar;
+    char harf = 'a';    // the first characters of the long texts
 };
 
 void PrintTo(const KotuDosya& k, std::ostream* os) { *os << k.ad; }
@@ -514,7 +515,8 @@ TEST_P(ExcelAktarKotuDosya, LanesAreServedAndMemoryStaysBounded) {
     EXPECT_EQ(hatalar(f).join(u'\n').toStdString(), k.hatalar.join(u'\n').toStdString());
     const auto kayitlar = aboneler();
     ASSERT_EQ(kayitlar.size(), 1u);
-    EXPECT_TRUE(kayitlar.begin()->second.startsWith(QString(20, u'a') + u' ')) << kayitlar.begin()->second.toStdString();
+    EXPECT_TRUE(kayitlar.begin()->second.startsWith(QString(20, QLatin1Char(k.harf)) + u' '))
+        << kayitlar.begin()->second.toStdString();
     EXPECT_EQ(kutular.last().text, QStringLiteral("Excel den bilgi alma işlemi tamamlandı"));
 }
 
@@ -531,6 +533,18 @@ QStringList kesilenler(int satir, const QStringList& sutunlar) {
     return l;
 }
 
+// Every cell the same long text: each row's three texts cut, and every row
+// after the first refused for the first row's plate.
+QStringList hepsiAyni(int satir, QChar plakaHarfi) {
+    QStringList l;
+    for (int r = 1; r <= satir; ++r) {
+        l << kesilenler(r, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        if (r > 1)
+            l << QStringLiteral("Satır: %1\t").arg(r) + QString(15, plakaHarfi) + QStringLiteral(" Plakalı Araç Mevcut.");
+    }
+    return l;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Uretilen, ExcelAktarKotuDosya,
     ::testing::Values(
@@ -539,17 +553,12 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr, kesilenler(1, {QStringLiteral("A")})},
         KotuDosya{"Bin50SatirdaUzunHucreler",
                   [](const QString& k) { return kotutablo::uzunHucreler(k + "/hucreler.xlsx", 50, 1000, 5000); },
-                  nullptr,
-                  [] {
-                      QStringList l = kesilenler(1, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
-                      for (int r = 2; r <= 50; ++r) {
-                          l << kesilenler(r, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
-                          // the plate, upper-cased and cut, is the first row's
-                          l << QStringLiteral("Satır: %1\t").arg(r) + QString(15, u'A') +
-                                   QStringLiteral(" Plakalı Araç Mevcut.");
-                      }
-                      return l;
-                  }()},
+                  nullptr, hepsiAyni(50, u'A')},
+        KotuDosya{"Xls30000HucredeSekizBinKarakter",
+                  [](const QString& k) {
+                      return kotutablo::xlsPaylasilan(k + "/paylasilan.xls", QByteArray(8000, 'x'), 300, 100);
+                  },
+                  nullptr, hepsiAyni(300, u'X'), 'x'},
         KotuDosya{"MilyonDerinXlsx", [](const QString& k) { return kotutablo::derinXlsx(k + "/derin.xlsx", 1000000); },
                   "öğeler çok derin", {}}),
     [](const ::testing::TestParamInfo<KotuDosya>& i) { return std::string(i.param.ad); });
