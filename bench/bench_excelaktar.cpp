@@ -7,9 +7,10 @@
 // Then the worst files an operator may open (BM_KotuDosya): a few
 // kilobytes that unpack to one 250 MB text, to 50,000 cells of 5,000
 // characters, or to elements nested a million deep, read and imported as
-// the form does. Measured: the program's own peak memory during the import
-// (above what it held before), the reader program's peak, the time, and
-// how often the program served its events meanwhile.
+// the form does; and the 433 KB ".xls" of one 8,000-character text in
+// 30,000 cells. Measured: the program's own peak memory during the import
+// (above what it held before), the time, and how often a 10 ms timer got
+// its turn meanwhile.
 #include "bench/BenchOrtam.h"
 #include "components/MvExcel.h"
 #include "platform/db/Transaction.h"
@@ -110,13 +111,6 @@ void BM_DogrudanEkleme(benchmark::State& state) {
     state.counters["eklenen"] = eklenen;
 }
 
-// The reader programs' largest peak so far, in MB.
-double okuyucuTepeMb() {
-    rusage r{};
-    ::getrusage(RUSAGE_CHILDREN, &r);
-    return static_cast<double>(r.ru_maxrss) / 1024.0;
-}
-
 void BM_KotuDosya(benchmark::State& state) {
     bench::VeritabaniOrtami ortam([](db::Statement&) {});
     ui::ScriptedResponder cevaplar;
@@ -135,9 +129,13 @@ void BM_KotuDosya(benchmark::State& state) {
         state.SetLabel("milyon derin ic ice");
         dosya = kotutablo::derinXlsx(klasor + "/derin.xlsx", 1000000);
         break;
-    default:
+    case 3:
         state.SetLabel("ods paragraf 250 MB");
         dosya = kotutablo::uzunOds(klasor + "/paragraf.ods", 250 << 20);
+        break;
+    default:
+        state.SetLabel("xls 30.000 hucre x 8.000 karakter");
+        dosya = kotutablo::xlsPaylasilan(klasor + "/paylasilan.xls", QByteArray(8000, 'x'), 300, 100);
         break;
     }
     state.counters["dosya_KB"] = QFileInfo(dosya).size() / 1024.0;
@@ -169,14 +167,16 @@ void BM_KotuDosya(benchmark::State& state) {
         tepe = tepebellek::mb();
     }
     saat.stop();
+    // above what was in use before (memory freed earlier in the process may
+    // be used again without showing here: run one case per process)
     state.counters["program_tepe_MB"] = static_cast<double>(tepe - once);
-    state.counters["okuyucu_tepe_MB"] = okuyucuTepeMb();
+    state.counters["program_tepe_toplam_MB"] = static_cast<double>(tepe);
     state.counters["olay_turu"] = tik;
     state.counters["reddedildi"] = reddedildi;
     ortam.dm->Abone_Ds.close();
 }
 
-BENCHMARK(BM_KotuDosya)->DenseRange(0, 3)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_KotuDosya)->DenseRange(0, 4)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 BENCHMARK(BM_ExcelAboneAktarimi)
     ->Arg(bench::ortamSayisi("VANDREL_BENCH_EXCEL", 100000))
