@@ -3,16 +3,28 @@
 // repeats an earlier plate, every 100th lacks a surname. Measured: writing
 // the ".xlsx", reading it back (connecting), the whole import, and the
 // process's peak resident memory afterwards.
+//
+// Then the worst files an operator may open (BM_KotuDosya): a few
+// kilobytes that unpack to one 250 MB text, to 50,000 cells of 5,000
+// characters, or to elements nested a million deep, read and imported as
+// the form does; and the 433 KB ".xls" of one 8,000-character text in
+// 30,000 cells. Measured: the program's own peak memory during the import
+// (above what it held before), the time, and how often a 10 ms timer got
+// its turn meanwhile.
 #include "bench/BenchOrtam.h"
 #include "components/MvExcel.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageService.h"
 #include "records/import/ExcelAboneAktarimi.h"
+#include "tests/support/KotuTablolar.h"
+#include "tests/support/TepeBellek.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -99,6 +111,73 @@ void BM_DogrudanEkleme(benchmark::State& state) {
     state.counters["eklenen"] = eklenen;
 }
 
+void BM_KotuDosya(benchmark::State& state) {
+    bench::VeritabaniOrtami ortam([](db::Statement&) {});
+    ui::ScriptedResponder cevaplar;
+    QString dosya;
+    const QString klasor = ortam.home.path();
+    switch (state.range(0)) {
+    case 0:
+        state.SetLabel("tek paylasilan metin 250 MB");
+        dosya = kotutablo::tekUzunMetin(klasor + "/paylasilan.xlsx", 250 << 20);
+        break;
+    case 1:
+        state.SetLabel("50.000 hucre x 5.000 karakter");
+        dosya = kotutablo::uzunHucreler(klasor + "/hucreler.xlsx", 50, 1000, 5000);
+        break;
+    case 2:
+        state.SetLabel("milyon derin ic ice");
+        dosya = kotutablo::derinXlsx(klasor + "/derin.xlsx", 1000000);
+        break;
+    case 3:
+        state.SetLabel("ods paragraf 250 MB");
+        dosya = kotutablo::uzunOds(klasor + "/paragraf.ods", 250 << 20);
+        break;
+    default:
+        state.SetLabel("xls 30.000 hucre x 8.000 karakter");
+        dosya = kotutablo::xlsPaylasilan(klasor + "/paylasilan.xls", QByteArray(8000, 'x'), 300, 100);
+        break;
+    }
+    state.counters["dosya_KB"] = QFileInfo(dosya).size() / 1024.0;
+    const std::vector<TAktarimAlani> alanlar = {{QStringLiteral("ADI"), QStringLiteral("A")},
+                                                {QStringLiteral("SOYADI"), QStringLiteral("B")},
+                                                {QStringLiteral("PLAKA"), QStringLiteral("C")}};
+    // a timer of 10 ms, as the lanes' own: how often it got its turn
+    int tik = 0;
+    QTimer saat;
+    QObject::connect(&saat, &QTimer::timeout, &saat, [&tik] { ++tik; });
+    saat.start(10);
+    qint64 tepe = 0, once = 0;
+    bool reddedildi = false;
+    for (auto _ : state) {
+        tepebellek::sifirla();
+        once = tepebellek::simdi();
+        TMvExcel x;
+        x.SetDosyaAdi(dosya);
+        x.SetIzleyici([](int) {
+            QCoreApplication::processEvents();
+            return true;
+        });
+        try {
+            x.SetActive(true);
+            AboneleriAktar(x, alanlar, 1, [] { QCoreApplication::processEvents(); });
+        } catch (const EMvExcelHatasi&) {
+            reddedildi = true;
+        }
+        tepe = tepebellek::mb();
+    }
+    saat.stop();
+    // above what was in use before (memory freed earlier in the process may
+    // be used again without showing here: run one case per process)
+    state.counters["program_tepe_MB"] = static_cast<double>(tepe - once);
+    state.counters["program_tepe_toplam_MB"] = static_cast<double>(tepe);
+    state.counters["olay_turu"] = tik;
+    state.counters["reddedildi"] = reddedildi;
+    ortam.dm->Abone_Ds.close();
+}
+
+BENCHMARK(BM_KotuDosya)->DenseRange(0, 4)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 BENCHMARK(BM_ExcelAboneAktarimi)
     ->Arg(bench::ortamSayisi("VANDREL_BENCH_EXCEL", 100000))
     ->Unit(benchmark::kSecond)
@@ -115,6 +194,7 @@ BENCHMARK(BM_DogrudanEkleme)
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    sheet::setXlsReaderFolder(QStringLiteral(VANDREL_BIN_DIR));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

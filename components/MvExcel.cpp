@@ -60,7 +60,7 @@ void TMvExcel::Baglan() {
     if (excelTuru_ == TExcelTuru::OOExcel)
         dosyaAdi_.replace(u'\\', u'/');
     if (QFileInfo(dosyaAdi_).isFile()) {
-        *kitap = sheet::read(dosyaAdi_);
+        *kitap = sheet::read(dosyaAdi_, izleyici_);
     } else if (excelTuru_ == TExcelTuru::OOExcel) {
         kitap->sheets.emplace_back(QStringLiteral("Sayfa1"));
         sheet::write(*kitap, dosyaAdi_);

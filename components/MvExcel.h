@@ -2,7 +2,8 @@
 // The spreadsheet component: opens a workbook file (or makes a new one),
 // takes a sheet, reads and writes cell texts, gives cells their looks,
 // merges ranges, sizes columns and rows, and saves. No spreadsheet program
-// is driven: the file is read whole when the component connects and
+// is driven: the file is read whole when the component connects (apart,
+// by a reader program, with its cell texts cut and its size bounded) and
 // written whole by Save (see platform/sheet/Spreadsheet.h for the kinds of
 // file and the text each kind of cell gives).
 //
@@ -41,6 +42,9 @@ public:
     void SetDosyaAdi(const QString& Value) { dosyaAdi_ = Value; }
     int SayfaNo() const { return sayfaNo_; }
     void SetSayfaNo(int Value) { sayfaNo_ = Value; }
+    // Told how far the file is read while connecting, and may stop it (see
+    // sheet::Watch); a stopped read is a failed connect.
+    void SetIzleyici(sheet::Watch Value) { izleyici_ = std::move(Value); }
 
     bool Active() const { return kitap_ != nullptr; }
     // True connects (reads the file, takes sheet SayfaNo), False
@@ -111,4 +115,5 @@ private:
     int sayfaNo_ = 1;
     std::unique_ptr<sheet::Workbook> kitap_;
     int gecerliSayfa_ = 0;
+    sheet::Watch izleyici_;
 };

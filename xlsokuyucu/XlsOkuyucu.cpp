@@ -37,12 +37,30 @@ public:
     bool failed = false;
 };
 
+// A text cut to what a cell keeps (the library hands it over whole).
 void text(std::string& out, const char* s) {
-    const std::size_t n = s ? std::strlen(s) : 0;
-    const std::size_t cut = n > f::kMaxText ? f::kMaxText : n;
-    f::putU32(out, static_cast<std::uint32_t>(cut));
-    out.append(s ? s : "", cut);
+    f::putText(out, s ? s : "", s ? std::strlen(s) : 0);
 }
+
+// How far the rows of the file are read, per mille, when it changed.
+class Progress {
+public:
+    void sheets(unsigned int count) { count_ = count ? count : 1; }
+    void at(Output& out, unsigned int sheet, unsigned int row, unsigned int rows) {
+        const unsigned int part = rows ? static_cast<unsigned int>(1000ull * row / rows) : 1000;
+        const unsigned int permille = static_cast<unsigned int>((1000ull * sheet + part) / count_);
+        if (permille == last_)
+            return;
+        last_ = permille;
+        out.buf += static_cast<char>(f::Progress);
+        f::putU16(out.buf, static_cast<std::uint16_t>(permille));
+        out.flush();
+    }
+
+private:
+    unsigned int count_ = 1;
+    unsigned int last_ = ~0u;
+};
 
 int refuse(Output& out, f::Reason why) {
     out.buf += static_cast<char>(f::Refused);
@@ -72,6 +90,8 @@ int readFile(const char* path, Output& out) {
     unsigned int count = 0;
     if (freexl_get_info(xls.h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
         return refuse(out, f::Unreadable);
+    Progress progress;
+    progress.sheets(count);
     for (unsigned int i = 0; i < count && i <= 0xFFFF; ++i) {
         const char* name = nullptr;
         const unsigned short index = static_cast<unsigned short>(i);
@@ -87,6 +107,7 @@ int readFile(const char* path, Output& out) {
         if (rows > f::kMaxRows || columns > f::kMaxColumns)
             return refuse(out, f::Unreadable);
         for (unsigned int r = 0; r < rows; ++r) {
+            progress.at(out, i, r, rows);
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue v;
                 const int got = freexl_get_cell_value(xls.h, r, c, &v);

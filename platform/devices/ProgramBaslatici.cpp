@@ -76,6 +76,17 @@ bool epostaAc(const QString& adres) {
 namespace dev {
 
 TCocukSonucu sinirliCalistir(const QString& program, const QStringList& arguments, const TCocukSinirlari& sinirlar) {
+    QByteArray cikti;
+    TCocukSonucu sonuc = sinirliAkit(program, arguments, sinirlar, [&cikti](const QByteArray& parca) {
+        cikti += parca;
+        return true;
+    });
+    sonuc.cikti = std::move(cikti);
+    return sonuc;
+}
+
+TCocukSonucu sinirliAkit(const QString& program, const QStringList& arguments, const TCocukSinirlari& sinirlar,
+                         const std::function<bool(const QByteArray&)>& parca, const std::function<bool()>& bekle) {
     TCocukSonucu sonuc;
     const QFileInfo fi(program);
     if (!QDir::isAbsolutePath(program) || !fi.isFile() || !fi.isExecutable())
@@ -108,12 +119,20 @@ TCocukSonucu sinirliCalistir(const QString& program, const QStringList& argument
 
     QElapsedTimer saat;
     saat.start();
+    qint64 toplam = 0;
+    bool durdu = false;   // `parca` answered false
+    // hands over what has come, up to the limit; false past it
     auto oku = [&] {
-        sonuc.cikti += p.readAllStandardOutput();
-        if (sonuc.cikti.size() <= sinirlar.ciktiBayt)
+        QByteArray gelen = p.readAllStandardOutput();
+        if (gelen.isEmpty() || durdu)
             return true;
-        sonuc.cikti.truncate(static_cast<qsizetype>(sinirlar.ciktiBayt));
-        return false;
+        const bool tasti = toplam + gelen.size() > sinirlar.ciktiBayt;
+        if (tasti)
+            gelen.truncate(static_cast<qsizetype>(sinirlar.ciktiBayt - toplam));
+        toplam += gelen.size();
+        if (!gelen.isEmpty() && !parca(gelen))
+            durdu = true;
+        return !tasti;
     };
     auto durdur = [&](TCocukSonucu::Durum d) {
         p.kill();
@@ -121,17 +140,32 @@ TCocukSonucu sinirliCalistir(const QString& program, const QStringList& argument
         sonuc.durum = d;
         return sonuc;
     };
+    // the time the caller spends in `bekle` (a question it asks its user,
+    // say) is not the child's: meanwhile the child waits for its output to
+    // be read
+    qint64 cagiranda = 0;
     while (p.state() != QProcess::NotRunning) {
-        const qint64 kalan = sinirlar.sureMs - saat.elapsed();
+        const qint64 kalan = sinirlar.sureMs - (saat.elapsed() - cagiranda);
         if (kalan <= 0)
             return durdur(TCocukSonucu::Durum::SureDoldu);
-        p.waitForReadyRead(static_cast<int>(std::min<qint64>(kalan, 200)));
+        p.waitForReadyRead(static_cast<int>(std::min<qint64>(kalan, bekle ? 50 : 200)));
         if (!oku())
             return durdur(TCocukSonucu::Durum::CiktiTasti);
+        if (durdu)
+            return durdur(TCocukSonucu::Durum::Durduruldu);
+        if (bekle) {
+            const qint64 once = saat.elapsed();
+            const bool devam = bekle();
+            cagiranda += saat.elapsed() - once;
+            if (!devam)
+                return durdur(TCocukSonucu::Durum::Durduruldu);
+        }
     }
     p.waitForFinished(0);
     if (!oku())
         return durdur(TCocukSonucu::Durum::CiktiTasti);
+    if (durdu)
+        return durdur(TCocukSonucu::Durum::Durduruldu);
     if (p.exitStatus() == QProcess::CrashExit) {
         sonuc.durum = TCocukSonucu::Durum::Coktu;
         return sonuc;

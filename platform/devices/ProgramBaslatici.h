@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace dev {
 
 // The environment an outside program gets: this process's own, without the
@@ -56,6 +58,7 @@ struct TCocukSonucu {
         Coktu,        // ended by a signal (a crash, the processor-time limit)
         SureDoldu,    // still running at the time limit: killed
         CiktiTasti,   // wrote more than ciktiBayt: killed
+        Durduruldu,   // stopped by the caller (sinirliAkit): killed
     };
     Durum durum = Durum::Baslamadi;
     int cikisKodu = -1;
@@ -69,5 +72,15 @@ struct TCocukSonucu {
 // output. The caller's thread is blocked meanwhile.
 TCocukSonucu sinirliCalistir(const QString& program, const QStringList& arguments,
                              const TCocukSinirlari& sinirlar = {});
+
+// The same, with the standard output handed to `parca` piece by piece as
+// it comes (cikti stays empty; the pieces together stop at ciktiBayt), and
+// `bekle` called about ten times a second while the child runs, where the
+// caller may serve its own events (the time spent there does not count
+// against sureMs; the processor-time limit still holds). Either answering
+// false kills the child (Durum::Durduruldu).
+TCocukSonucu sinirliAkit(const QString& program, const QStringList& arguments, const TCocukSinirlari& sinirlar,
+                         const std::function<bool(const QByteArray&)>& parca,
+                         const std::function<bool()>& bekle = {});
 
 } // namespace dev

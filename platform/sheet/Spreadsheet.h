@@ -4,9 +4,10 @@
 // looks a writer may give a cell); the file's kind comes from its
 // extension, or, for any other name, from its first bytes.
 //
-// Reading: ".xlsx" (Office Open XML, through libzip and Qt's XML reader),
-// ".ods" (OpenDocument, the same way) and ".xls" (Excel 97-2003, through
-// libfreexl in the reader program, see below). Every cell becomes the text the program works with: texts as
+// Reading: ".xlsx" (Office Open XML) and ".ods" (OpenDocument) through
+// the reader program TabloOkuyucu (libzip and expat), ".xls" (Excel
+// 97-2003) through the reader program XlsOkuyucu (libfreexl). Every cell
+// becomes the text the program works with: texts as
 // they stand, numbers with a decimal comma and no thousands separator (at
 // most 15 significant digits, whole numbers without decimals, so a phone
 // number stays "5321234567"), dates "dd.MM.yyyy" (with " hh:mm:ss" when the
@@ -14,20 +15,27 @@
 // "YANLIŞ", error values as their code ("#N/A"). Formulas give their stored
 // result. The looks of cells are not read.
 //
-// A file never makes the reader take memory beyond what its cells need:
-// only cells holding a text are kept, a cell beyond the rows and columns
-// its format allows is refused, and so is a workbook of more than kMaxCells
-// texts (a few bytes that repeat one cell over a whole sheet). ".xls" files
-// are read by the reader program XlsOkuyucu in a child process with limits
-// on memory and time (XlsCerceve.h): whatever a damaged file does to the
-// reading library ends there, and becomes an Error here.
+// A file is always read apart: the reader program runs as a child process
+// with limits on memory and time (XlsCerceve.h), so whatever a damaged or
+// hostile file does ends there and becomes an Error here, and it hands
+// over its cells as they are read. A file never makes the program take
+// memory beyond what its cells need: a cell's text is cut to
+// kMaxCellText characters while it is read (more than any column of the
+// database holds), only cells holding a text are kept, a cell beyond the
+// rows and columns its format allows is refused, and so is a workbook of
+// more than kMaxCells texts or of more than kMaxAllText characters of text
+// in all (a few bytes that repeat one cell over a whole sheet), or with
+// elements nested deeper than kMaxDepth.
 //
 // Writing: ".xlsx" through libxlsxwriter, ".ods" through libzip; ".xls"
 // cannot be written. The file is written beside the target under a
 // temporary name and renamed over it only when complete, so a failed write
 // leaves the old file as it was.
+#include "platform/sheet/XlsCerceve.h"
+
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -52,7 +60,10 @@ enum class FileKind { Xls, Xlsx, Ods };
 // 256), and the texts a workbook read from a file may hold.
 inline constexpr int kMaxRows = 1048576;
 inline constexpr int kMaxColumns = 16384;
-inline constexpr qint64 kMaxCells = 2000000;
+inline constexpr qint64 kMaxCells = xlscerceve::kMaxCells;
+inline constexpr int kMaxCellText = static_cast<int>(xlscerceve::kMaxCellText);
+inline constexpr qint64 kMaxAllText = xlscerceve::kMaxAllText;
+inline constexpr int kMaxDepth = xlscerceve::kMaxDepth;
 
 // By extension (any letter case); otherwise by the file's first bytes (an
 // OLE2 compound file is ".xls", a zip holding "mimetype" is ".ods", any
@@ -127,18 +138,26 @@ struct Workbook {
     std::vector<Sheet> sheets;
 };
 
-// Raises Error for a file that cannot be read (the message names the file
-// and, for a refused cell, its row and column); a lack of memory while
-// reading is such an Error too.
-Workbook read(const QString& path);
+// What a caller is told while a file is read: how far the reader has come,
+// per mille of the file (-1 before it says), about ten times a second and
+// on the caller's thread, which may serve its own events meanwhile. False
+// stops the read.
+using Watch = std::function<bool(int permille)>;
 
-// The folder of the ".xls" reader program XlsOkuyucu: the executable's own
-// folder unless set. The reader is only ever run by its full path there.
+// Raises Error for a file that cannot be read (the message names the file
+// and, for a refused cell, its row and column, for a broken part the part);
+// a lack of memory while reading, and a read stopped by `watch`, are such
+// an Error too.
+Workbook read(const QString& path, const Watch& watch = {});
+
+// The folder of the reader programs XlsOkuyucu and TabloOkuyucu: the
+// executable's own folder unless set. A reader is only ever run by its full
+// path there.
 QString xlsReaderFolder();
 void setXlsReaderFolder(const QString& folder);
-// The workbook that the frames of the reader program hold; Error (naming
-// `path`) when they are broken, cut short, beyond the format's limits, or
-// say that the file could not be read.
+// The workbook that the frames of the ".xls" reader program hold; Error
+// (naming `path`) when they are broken, cut short, beyond the format's
+// limits, or say that the file could not be read.
 Workbook xlsFromFrames(const QByteArray& frames, const QString& path);
 // Raises Error for ".xls", for a workbook without sheets and for a file
 // that cannot be written.

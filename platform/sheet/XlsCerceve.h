@@ -1,20 +1,26 @@
 #pragma once
-// What the ".xls" reader program (XlsOkuyucu, beside the program) writes on
-// its standard output: a stream of frames, all numbers little-endian. The
-// program reads an Excel 97-2003 file in a process of its own, so a file
-// that leads the reading library astray ends that process, never the
-// program that asked for the rows.
+// What the reader programs (XlsOkuyucu for ".xls", TabloOkuyucu for
+// ".xlsx" and ".ods", beside the program) write on their standard output:
+// a stream of frames, all numbers little-endian. A spreadsheet file is read
+// in a process of its own, under limits, so a file that leads a reader
+// astray or asks for gigabytes ends that process, never the program that
+// asked for the rows; the program takes the frames in as they come.
 //
 //   magic       "VXLS" 0x01
 //   sheet       'S' u32 length, name (UTF-8)
 //   cell        'C' u32 row (from 0), u16 column (from 0), u8 kind,
-//               u32 length, value (kind Int: i64; Double: IEEE double;
-//               the others: UTF-8 text)
+//               u32 length, value (kind Int: i64; Double and Serial: IEEE
+//               double; the others: UTF-8 text)
+//   progress    'P' u16 how much of the file was read, per mille
 //   end         'E'                           (the whole file was read)
-//   refused     'R' u8 reason                 (nothing follows)
+//   refused     'R' u8 reason [u32 length, detail (UTF-8)]
+//                                             (nothing else follows)
 //
-// Plain C++ with no library beyond the standard one: the reader program
-// includes it too.
+// A text frame never holds more than kMaxCellText characters: a longer
+// text is cut by the reader as it reads it, before it takes any memory.
+//
+// Plain C++ with no library beyond the standard one: the reader programs
+// include it too.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,18 +30,43 @@ namespace sheet::xlscerceve {
 
 inline constexpr char kMagic[5] = {'V', 'X', 'L', 'S', 0x01};
 
-enum Frame : char { Sheet = 'S', Cell = 'C', End = 'E', Refused = 'R' };
+enum Frame : char { Sheet = 'S', Cell = 'C', End = 'E', Refused = 'R', Progress = 'P' };
 
-enum Kind : std::uint8_t { Int = 1, Double = 2, Text = 3, Date = 4, DateTime = 5, Time = 6 };
+// Date: "yyyy-mm-dd"; DateTime: "yyyy-mm-dd hh:mm:ss"; Time: "hh:mm:ss";
+// Serial: a date serial of the 1900 date system.
+enum Kind : std::uint8_t { Int = 1, Double = 2, Text = 3, Date = 4, DateTime = 5, Time = 6, Serial = 7 };
 
-enum Reason : std::uint8_t { Unreadable = 1, Encrypted = 2, OutOfMemory = 3 };
+// Why a file was refused; the detail names the part of the file, the cell
+// or the row and column ("row column") it was refused at.
+enum Reason : std::uint8_t {
+    Unreadable = 1,       // detail: the part that is broken, or nothing
+    Encrypted = 2,
+    OutOfMemory = 3,
+    TooManyCells = 4,     // more than kMaxCells texts
+    TooMuchText = 5,      // more than kMaxAllText characters of text
+    TooDeep = 6,          // detail: the part nesting its elements deeper than kMaxDepth
+    OutOfRange = 7,       // detail: "row column" of a cell beyond the sheet
+    BadCellName = 8,      // detail: the cell name
+    MissingPart = 9,      // detail: the part
+    PartTooBig = 10,      // detail: the part
+    NoSharedText = 11,    // detail: the index that names no shared text
+};
 
 // Excel 97-2003 keeps at most this many rows and columns in a sheet.
 inline constexpr std::uint32_t kMaxRows = 65536;
 inline constexpr std::uint32_t kMaxColumns = 256;
-// No sheet name or cell text of the format is longer than this; a longer
-// one is a broken stream.
-inline constexpr std::uint32_t kMaxText = 1u << 20;
+// Characters a cell's text keeps: more than any column of the database
+// holds, so nothing the program stores is lost by the cut.
+inline constexpr std::uint32_t kMaxCellText = 1000;
+// Bytes of a text frame (a sheet name or a cut cell text in UTF-8); a
+// longer one is a broken stream.
+inline constexpr std::uint32_t kMaxText = 4 * kMaxCellText;
+inline constexpr std::uint32_t kMaxDetail = 256;
+// The texts a workbook may hand over: cells, and characters of all of
+// them together; and how deep the elements of a part may nest.
+inline constexpr std::int64_t kMaxCells = 2000000;
+inline constexpr std::int64_t kMaxAllText = std::int64_t(64) << 20;
+inline constexpr int kMaxDepth = 100;
 
 inline void putU16(std::string& out, std::uint16_t v) {
     out += static_cast<char>(v & 0xFF);
@@ -50,6 +81,35 @@ inline void putU32(std::string& out, std::uint32_t v) {
 inline void putU64(std::string& out, std::uint64_t v) {
     for (int i = 0; i < 8; ++i)
         out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// The bytes of the first `chars` characters of UTF-8 text.
+inline std::size_t utf8Prefix(const char* s, std::size_t n, std::size_t chars) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (seen == chars)
+                return i;
+            ++seen;
+        }
+    }
+    return n;
+}
+
+// Characters of UTF-8 text.
+inline std::size_t utf8Length(const char* s, std::size_t n) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
+            ++chars;
+    return chars;
+}
+
+// A text frame's length and bytes, cut to kMaxCellText characters.
+inline void putText(std::string& out, const char* s, std::size_t n) {
+    const std::size_t cut = utf8Prefix(s, n, kMaxCellText);
+    putU32(out, static_cast<std::uint32_t>(cut));
+    out.append(s, cut);
 }
 
 // Reads the frames' numbers from a buffer without ever stepping past it:

@@ -85,7 +85,7 @@ const QStringList& SutunHarfleri() {
 int SutunNo(const QString& Harf) { return static_cast<int>(SutunHarfleri().indexOf(Harf)) + 1; }
 
 TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>& Alanlar, int IlkSatir,
-                              const std::function<void()>& SatirBitti) {
+                              const std::function<void()>& SatirBitti, const std::function<bool()>& Durdur) {
     TD_Genel& v = *D_Genel;
     db::DataSet& ds = v.Abone_Ds;
     TAktarimSonucu Sonuc;
@@ -209,6 +209,12 @@ TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>&
         kutular.al();
         if (SatirBitti)
             SatirBitti();
+        if (r < SonSatir && Durdur && Durdur()) {
+            Sonuc.Durduruldu = true;
+            Sonuc.Hatalar << QStringLiteral("Aktarım %1. satırdan sonra durduruldu; sonraki satırlar aktarılmadı.")
+                                 .arg(r);
+            break;
+        }
     }
     partiyiYaz();
     if (oncekiScroll)

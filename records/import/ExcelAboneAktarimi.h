@@ -30,9 +30,13 @@ struct TAktarimSonucu {
     QStringList Hatalar;
     bool AlanIslendi = false;   // a mapped field was met in at least one row
     int Eklenen = 0;            // records posted
+    bool Durduruldu = false;    // stopped before the sheet's last row
 };
 
 // Rows IlkSatir..Excel.UsedRows() of the connected component's sheet;
-// SatirBitti runs after every row (progress, repaint).
+// SatirBitti runs after every row (progress, events). When Durdur answers
+// true after a row, the rows after it are not read: the rows already
+// stored stay, and the list says where the import stopped.
 TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>& Alanlar, int IlkSatir,
-                              const std::function<void()>& SatirBitti = {});
+                              const std::function<void()>& SatirBitti = {},
+                              const std::function<bool()>& Durdur = {});

@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTabBar>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -261,7 +263,17 @@ void TK_ExcelAktarF::olustur() {
     MvWinButton1->SetCaption(QStringLiteral("Bilgileri Aktar"));
     MvWinButton1->setMinimumSize(130, 28);
     connect(MvWinButton1, &TMvWinButton::clicked, this, [this] { ui::runGuarded([this] { MvWinButton1Click(); }); });
-    g->addWidget(MvWinButton1, 6, 2, Qt::AlignRight);
+    MvWinButtonDurdur = new TMvWinButton(TabExcel);
+    MvWinButtonDurdur->setObjectName(QStringLiteral("MvWinButtonDurdur"));
+    MvWinButtonDurdur->SetCaption(QStringLiteral("Durdur"));
+    MvWinButtonDurdur->setMinimumSize(130, 28);
+    MvWinButtonDurdur->hide();
+    connect(MvWinButtonDurdur, &TMvWinButton::clicked, this, [this] { Durdur(); });
+    auto* butonlar = new QHBoxLayout;
+    butonlar->addStretch(1);
+    butonlar->addWidget(MvWinButtonDurdur);
+    butonlar->addWidget(MvWinButton1);
+    g->addLayout(butonlar, 6, 0, 1, 3);
 
     auto* h = new QVBoxLayout(TabHatalar);
     MemoHata = new QPlainTextEdit(TabHatalar);
@@ -434,34 +446,59 @@ void TK_ExcelAktarF::MvWinButton1Click() {
 
     TAktarimSonucu sonuc;
     {
-        setEnabled(false);
-        Kapat->setEnabled(false);
-        // the form comes back whatever happens, before the closing messages
-        struct Geri {
-            TK_ExcelAktarF* f;
-            ~Geri() {
-                f->MVProgress1->hide();
-                f->RxTransfer.enableControls();
-                f->setEnabled(true);
-                f->Kapat->setEnabled(true);
+        // Everything but the progress and "Durdur" is out of reach while
+        // the import runs; the events go on being served.
+        QList<QWidget*> kapatilan;
+        for (QWidget* w : TabExcel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != MVProgress1 && w != MvWinButtonDurdur && w->isEnabled()) {
+                w->setEnabled(false);
+                kapatilan << w;
             }
-        } geri{this};
+        PageControl1->tabBar()->setEnabled(false);
+        MVFormHeader1->setEnabled(false);
+        Kapat->setEnabled(false);
+        suruyor_ = true;
+        durdurulsun_ = false;
+        // the form comes back whatever happens, before the closing messages
+        const auto geri = qScopeGuard([this, kapatilan] {
+            MVProgress1->hide();
+            MvWinButtonDurdur->hide();
+            RxTransfer.enableControls();
+            for (QWidget* w : kapatilan)
+                w->setEnabled(true);
+            PageControl1->tabBar()->setEnabled(true);
+            MVFormHeader1->setEnabled(true);
+            Kapat->setEnabled(true);
+            suruyor_ = false;
+        });
+        MVProgress1->SetMax(1000);
+        MVProgress1->SetPosition(0);
+        MVProgress1->show();
+        MvWinButtonDurdur->show();
+        RxTransfer.disableControls();
 
         TMvExcel excel(this);
         excel.SetExcelTuru(CheckEXCEL->isChecked() ? TExcelTuru::OOExcel : TExcelTuru::MSExcel);
         excel.SetDosyaAdi(dosya);
         excel.SetSayfaNo(SpinCLSY->value());
+        // the file is read apart; meanwhile the bar follows the reader
+        excel.SetIzleyici([this](int binde) {
+            MVProgress1->SetPosition(std::max(0, binde));
+            QCoreApplication::processEvents();
+            return !durdurulsun_;
+        });
         excel.SetActive(true);
 
         const int ilk = CheckBASLIK->isChecked() ? 2 : 1;
         MVProgress1->SetMax(std::max(0, excel.UsedRows() - ilk));
         MVProgress1->SetPosition(0);
-        MVProgress1->show();
-        RxTransfer.disableControls();
-        sonuc = AboneleriAktar(excel, alanlar, ilk, [this] {
-            MVProgress1->SetPosition(MVProgress1->Position() + 1);
-            QCoreApplication::processEvents();
-        });
+        sonuc = AboneleriAktar(
+            excel, alanlar, ilk,
+            [this] {
+                MVProgress1->SetPosition(MVProgress1->Position() + 1);
+                QCoreApplication::processEvents();
+            },
+            [this] { return durdurulsun_; });
         excel.SetActive(false);
         MemoHata->setPlainText(sonuc.Hatalar.join(u'\n'));
     }

@@ -3,6 +3,13 @@
 // mapping table ties 14 ABONE fields to column letters (kept in
 // "ExcelTransfer.Ini"); "Bilgileri Aktar" makes one subscriber of each
 // sheet row and lists what it refused on the "Hatalar" page.
+//
+// The workstation's events are served all through an import: the file is
+// read apart by a reader program while the progress bar follows it, then
+// the rows are stored one by one with the events served after each, so the
+// lanes and the window never wait for the import. "Durdur" stops it at
+// any time: while the file is read nothing is imported, while the rows are
+// stored the rows already stored stay.
 #include "platform/db/DataSet.h"
 
 #include <QDialog>
@@ -38,6 +45,7 @@ public:
     TMVRXDBGrid* DBGrid1;
     TMVProgress* MVProgress1;
     TMvWinButton* MvWinButton1;
+    TMvWinButton* MvWinButtonDurdur;   // shown while an import runs
     QPlainTextEdit* MemoHata;
     QAction* Kapat;
     TFormStorage* FS_Alan;
@@ -48,6 +56,10 @@ public:
     void AktarimAyarYukle(const QString& Dosya, const QString& AnahtarAlan);
     // "Bilgileri Aktar"
     void MvWinButton1Click();
+    // "Durdur": the running import stops after the row (or the piece of
+    // the file) at hand.
+    void Durdur() { durdurulsun_ = true; }
+    bool AktarimSuruyor() const { return suruyor_; }
     // Ticks or unticks the current mapping row.
     void AktarDegistir();
 
@@ -67,6 +79,8 @@ private:
     bool yukleniyor_ = false;
     bool gosterildi_ = false;
     bool kapandi_ = false;
+    bool suruyor_ = false;
+    bool durdurulsun_ = false;
 };
 
 extern TK_ExcelAktarF* K_ExcelAktarF;

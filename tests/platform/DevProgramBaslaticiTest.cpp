@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 
 #include <functional>
@@ -261,6 +262,47 @@ TEST(SinirliCocukOrtami, ArgumentsUnchangedAndNoSecret) {
     EXPECT_TRUE(r.cikti.startsWith("a b;c|$(touch /tmp/x)|")) << r.cikti.left(100).constData();
     EXPECT_FALSE(r.cikti.contains("gizli")) << "a secret reached the child";
     EXPECT_TRUE(r.cikti.contains("PATH="));
+}
+
+// A child's output handed over as it comes: the pieces make up all of it
+// and stop at the output limit; the caller's waiting function runs while
+// the child runs, and its time is not the child's; either answering false
+// ends the child at once.
+TEST(SinirliCocukAkisi, PiecesAsTheyComeTheCallersTimeApartAndAStop) {
+    const QString sh = QStringLiteral("/bin/sh");
+    QByteArray hepsi;
+    int bekleme = 0;
+    auto topla = [&](const QByteArray& p) {
+        hepsi += p;
+        return true;
+    };
+    // the caller takes 2.5 s once (a question to its user, say) while the
+    // child needs well under its 2 s
+    dev::TCocukSonucu r = dev::sinirliAkit(sh, {QStringLiteral("-c"), QStringLiteral("printf a; sleep 0.3; printf b")},
+                                           sinir(256, 2000, 1 << 20), topla, [&] {
+                                               if (bekleme++ == 0)
+                                                   QThread::msleep(2500);
+                                               return true;
+                                           });
+    EXPECT_EQ(r.durum, dev::TCocukSonucu::Durum::Bitti);
+    EXPECT_EQ(hepsi, "ab");
+    EXPECT_TRUE(r.cikti.isEmpty());
+    EXPECT_GT(bekleme, 0);
+
+    hepsi.clear();
+    r = dev::sinirliAkit(QStringLiteral("/usr/bin/yes"), {}, sinir(256, 20000, 100000), topla);
+    EXPECT_EQ(r.durum, dev::TCocukSonucu::Durum::CiktiTasti);
+    EXPECT_EQ(hepsi.size(), 100000);
+
+    for (int hangisi = 0; hangisi < 2; ++hangisi) {
+        QElapsedTimer saat;
+        saat.start();
+        r = dev::sinirliAkit(
+            QStringLiteral("/usr/bin/yes"), {}, sinir(256, 60000, qint64(1) << 40),
+            [&](const QByteArray&) { return hangisi != 0; }, [&] { return hangisi == 0; });
+        EXPECT_EQ(r.durum, dev::TCocukSonucu::Durum::Durduruldu) << hangisi;
+        EXPECT_LT(saat.elapsed(), 30000) << "the child was not ended when the caller stopped it";
+    }
 }
 
 namespace {

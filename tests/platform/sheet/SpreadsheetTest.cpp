@@ -1,5 +1,7 @@
 #include "platform/sheet/Spreadsheet.h"
 #include "platform/sheet/XlsCerceve.h"
+#include "tests/support/KotuTablolar.h"
+#include "tests/support/TepeBellek.h"
 #include "tests/support/VakaAdi.h"
 
 #include <gtest/gtest.h>
@@ -586,7 +588,145 @@ INSTANTIATE_TEST_SUITE_P(
                       ReaderCase{"FailsWithoutFrames", "exit 3", "okunamadı"},
                       ReaderCase{"WritesNoFrames", "echo 'A;B;C'", "okunamadı"},
                       ReaderCase{"StopsHalfWay", "printf 'VXLS\\001S\\005\\000\\000\\000Say'", "okunamadı"},
-                      ReaderCase{"FloodsItsOutput", "yes", "çok dolu hücre"}),
+                      ReaderCase{"FloodsItsOutputWithoutFrames", "yes", "okunamadı"},
+                      // one cell written over and over, a thousand frames a go
+                      ReaderCase{"FloodsItsOutput",
+                                 "f='C\\000\\000\\000\\000\\000\\000\\003\\001\\000\\000\\000x'; "
+                                 "b=\"$f$f$f$f$f$f$f$f$f$f\"; b=\"$b$b$b$b$b$b$b$b$b$b\"; b=\"$b$b$b$b$b$b$b$b$b$b\"; "
+                                 "printf 'VXLS\\001S\\001\\000\\000\\000S'; while :; do printf \"$b\"; done",
+                                 "çok dolu hücre"}),
     [](const ::testing::TestParamInfo<ReaderCase>& i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------------------
+// Hostile files of a few kilobytes that unpack to hundreds of megabytes or
+// nest their elements a million deep: each is read apart, with every text
+// cut at kMaxCellText characters as it is read (between whole characters),
+// or refused with a message naming the file and its part; this process
+// never takes more than its cells need.
+
+struct HostileSpreadsheet {
+    const char* name;
+    std::function<QString(const QString& dir)> make;
+    const char* refusal;      // nullptr: read
+    int row, column;          // then the last cell
+    qint64 cells;
+    const char* last = nullptr;   // its text; nullptr: cut, as A1's
+    char letter = 0;              // the text is this letter over and over, not uzunMetin()
+};
+
+void PrintTo(const HostileSpreadsheet& h, std::ostream* os) { *os << h.name; }
+
+class HostileSpreadsheets : public ::testing::TestWithParam<HostileSpreadsheet> {};
+
+TEST_P(HostileSpreadsheets, AreReadApartWithinBoundsOrRefused) {
+    const HostileSpreadsheet& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = c.make(dir.path());
+    tepebellek::sifirla();
+    const qint64 before = tepebellek::simdi();
+    int watched = 0;
+    try {
+        const sheet::Workbook book = sheet::read(path, [&](int) {
+            ++watched;
+            return true;
+        });
+        ASSERT_EQ(c.refusal, nullptr) << "read without a refusal";
+        ASSERT_EQ(book.sheets.size(), 1u);
+        const sheet::Sheet& s = book.sheets[0];
+        EXPECT_EQ(s.cellCount(), c.cells);
+        EXPECT_EQ(s.lastRow(), c.row);
+        EXPECT_EQ(s.lastColumn(), c.column);
+        const QString cut = c.letter ? QString(sheet::kMaxCellText, QLatin1Char(c.letter))
+                                     : QString::fromUtf8(kotutablo::uzunMetin(sheet::kMaxCellText));
+        EXPECT_EQ(s.text(1, 1), cut);
+        EXPECT_EQ(s.text(c.row, c.column), c.last ? QString::fromUtf8(c.last) : cut);
+    } catch (const sheet::Error& e) {
+        ASSERT_NE(c.refusal, nullptr) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(path)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.refusal))) << e.message().toStdString();
+    }
+    EXPECT_GT(watched, 0);
+    // the cells kept (at most 50,000 texts of 1,000 characters) and no more
+    const qint64 peak = tepebellek::mb();
+    EXPECT_LT(peak - before, 200) << "peak " << peak << " MB, " << before << " MB before";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Generated, HostileSpreadsheets,
+    ::testing::Values(
+        HostileSpreadsheet{"OneSharedTextOf250MB",
+                           [](const QString& d) { return kotutablo::tekUzunMetin(d + "/paylasilan.xlsx", 250 << 20); },
+                           nullptr, 1, 3, 3, "34 UZN 1"},
+        HostileSpreadsheet{"FiftyThousandInlineCellsOf5000Characters",
+                           [](const QString& d) { return kotutablo::uzunHucreler(d + "/hucreler.xlsx", 50, 1000, 5000); },
+                           nullptr, 50, 1000, 50000},
+        HostileSpreadsheet{"XlsTextOf8000CharactersIn30000Cells",
+                           [](const QString& d) {
+                               return kotutablo::xlsPaylasilan(d + "/paylasilan.xls", QByteArray(8000, 'x'), 300, 100);
+                           },
+                           nullptr, 300, 100, 30000, nullptr, 'x'},
+        HostileSpreadsheet{"OdsParagraphOf250MB",
+                           [](const QString& d) { return kotutablo::uzunOds(d + "/paragraf.ods", 250 << 20); }, nullptr,
+                           1, 1, 1},
+        HostileSpreadsheet{"XlsxRunsNestedAMillionDeep",
+                           [](const QString& d) { return kotutablo::derinXlsx(d + "/derin.xlsx", 1000000); },
+                           "xl/worksheets/sheet1.xml bölümünde öğeler çok derin", 0, 0, 0},
+        HostileSpreadsheet{"OdsSpansNestedAMillionDeep",
+                           [](const QString& d) { return kotutablo::derinOds(d + "/derin.ods", 1000000); },
+                           "content.xml bölümünde öğeler çok derin", 0, 0, 0}),
+    [](const ::testing::TestParamInfo<HostileSpreadsheet>& i) { return std::string(i.param.name); });
+
+// The texts of a workbook are bounded as a whole too: more characters than
+// kMaxAllText in cells that each stay under the cut is refused, naming the
+// file; and a broken part is named with the file.
+TEST(SpreadsheetBounds, TooMuchTextInAllAndABrokenPartAreRefusedNamingTheFile) {
+    QTemporaryDir dir;
+    struct {
+        QString path;
+        const char* says;
+    } cases[] = {
+        {kotutablo::uzunHucreler(dir.filePath(QStringLiteral("cok.xlsx")), 100, 1000, 700),
+         "metinler okunamayacak kadar uzun"},
+        {kotutablo::xlsx(dir.filePath(QStringLiteral("bozuk.xlsx")), {{"<row><c t=\"inlineStr\"><is><t>x</is></row>", 1}}),
+         "xl/worksheets/sheet1.xml bölümü okunamadı"},
+        {kotutablo::xlsx(dir.filePath(QStringLiteral("paylasilan.xlsx")), {{"<row><c t=\"s\"><v>7</v></c></row>", 1}},
+                         {{"<si><t>tek</t></si>", 1}}),
+         "paylaşılan metin bulunamadı: 7"},
+    };
+    for (const auto& c : cases) {
+        try {
+            sheet::read(c.path);
+            ADD_FAILURE() << c.says;
+        } catch (const sheet::Error& e) {
+            EXPECT_TRUE(e.message().startsWith(c.path)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
+        }
+    }
+}
+
+// A read its caller stops ends at once in a message naming the file, for
+// every kind, and leaves no reader behind.
+TEST(SpreadsheetBounds, AReadStoppedByItsCallerEndsInAMessage) {
+    QTemporaryDir dir;
+    const QString files[] = {kotutablo::tekUzunMetin(dir.filePath(QStringLiteral("a.xlsx")), 250 << 20),
+                             kotutablo::uzunOds(dir.filePath(QStringLiteral("a.ods")), 250 << 20),
+                             fixture(QStringLiteral("ornek.xls"))};
+    for (const QString& path : files) {
+        try {
+            sheet::read(path, [](int) { return false; });
+            ADD_FAILURE() << path.toStdString();
+        } catch (const sheet::Error& e) {
+            EXPECT_EQ(e.message(), path + QStringLiteral(" dosyasının okunması durduruldu."));
+        }
+    }
+    QDir proc(QStringLiteral("/proc/self/task"));
+    int children = 0;
+    for (const QString& t : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(proc.filePath(t + QStringLiteral("/children")));
+        if (f.open(QIODevice::ReadOnly))
+            children += f.readAll().trimmed().isEmpty() ? 0 : 1;
+    }
+    EXPECT_EQ(children, 0);
+}
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "records/import/ExcelAboneAktarimi.h"
 #include "records/import/K_ExcelAktar.h"
 #include "tests/support/DataModuleFixture.h"
+#include "tests/support/KotuTablolar.h"
+#include "tests/support/TepeBellek.h"
 #include "tests/support/VakaAdi.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,9 @@
 #include <QTabWidget>
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
 
 #include <algorithm>
 
@@ -444,6 +449,186 @@ TEST_F(ExcelAktar, TextsLongerThanTheirColumnAreListedWithRowAndColumn) {
     EXPECT_EQ(kayitlar.size(), 2u);
     EXPECT_TRUE(kayitlar.at(QStringLiteral("34 UZN 1")).startsWith(uzunAd.left(20) + QStringLiteral(" Kısa|")));
     EXPECT_TRUE(f.PageControl1->isTabVisible(1));
+    EXPECT_EQ(kutular.last().text, QStringLiteral("Excel den bilgi alma işlemi tamamlandı"));
+}
+
+// Hostile spreadsheets through the form, as an operator opens them: the
+// workstation's events are served all through the import (a datagram sent
+// to a loopback socket, as a card reading comes, is read while the import
+// runs), the program's peak memory stays within what the cut cells need,
+// and the rows are imported with their texts cut to their columns, or the
+// file is refused with a message naming it.
+struct KotuDosya {
+    const char* ad;
+    std::function<QString(const QString& klasor)> yap;
+    const char* hata;   // nullptr: imported
+    QStringList hatalar;
+    char harf = 'a';    // the first characters of the long texts
+};
+
+void PrintTo(const KotuDosya& k, std::ostream* os) { *os << k.ad; }
+
+class ExcelAktarKotuDosya : public ExcelAktar, public ::testing::WithParamInterface<KotuDosya> {};
+
+TEST_P(ExcelAktarKotuDosya, LanesAreServedAndMemoryStaysBounded) {
+    const KotuDosya& k = GetParam();
+    const QString dosya = k.yap(dm.home.path());
+    TK_ExcelAktarF f;
+    QUdpSocket alici;
+    ASSERT_TRUE(alici.bind(QHostAddress::LocalHost, 0));
+    bool okundu = false, aktarimdaOkundu = false;
+    QObject::connect(&alici, &QUdpSocket::readyRead, &alici, [&] {
+        while (alici.hasPendingDatagrams())
+            alici.receiveDatagram();
+        okundu = true;
+        aktarimdaOkundu = f.AktarimSuruyor();
+    });
+    QUdpSocket gonderen;
+    ASSERT_EQ(gonderen.writeDatagram("KART 00012345", QHostAddress::LocalHost, alici.localPort()), 13);
+
+    f.FilenameEdit1->setText(dosya);
+    f.CheckBASLIK->setChecked(false);
+    esle(f, QStringLiteral("ADI"), QStringLiteral("A"));
+    esle(f, QStringLiteral("SOYADI"), QStringLiteral("B"));
+    esle(f, QStringLiteral("PLAKA"), QStringLiteral("C"));
+    QStringList gosterilen;
+    const ui::ExceptionHandler onceki =
+        ui::setExceptionHandler([&](const std::exception& e) { gosterilen << QString::fromUtf8(e.what()); });
+    tepebellek::sifirla();
+    const qint64 once = tepebellek::simdi();
+    emit f.MvWinButton1->clicked();
+    const qint64 tepe = tepebellek::mb();
+    ui::setExceptionHandler(onceki);
+
+    EXPECT_TRUE(okundu && aktarimdaOkundu) << "the reading waited for the import";
+    EXPECT_LT(tepe - once, 250) << "peak " << tepe << " MB, " << once << " MB before";
+    EXPECT_TRUE(f.Kapat->isEnabled());
+    EXPECT_TRUE(f.MvWinButtonDurdur->isHidden());
+    if (k.hata) {
+        ASSERT_EQ(gosterilen.size(), 1);
+        EXPECT_TRUE(gosterilen[0].startsWith(dosya)) << gosterilen[0].toStdString();
+        EXPECT_TRUE(gosterilen[0].contains(QString::fromUtf8(k.hata))) << gosterilen[0].toStdString();
+        EXPECT_TRUE(aboneler().empty());
+        return;
+    }
+    EXPECT_TRUE(gosterilen.isEmpty()) << gosterilen.join(u'\n').toStdString();
+    EXPECT_EQ(hatalar(f).join(u'\n').toStdString(), k.hatalar.join(u'\n').toStdString());
+    const auto kayitlar = aboneler();
+    ASSERT_EQ(kayitlar.size(), 1u);
+    EXPECT_TRUE(kayitlar.begin()->second.startsWith(QString(20, QLatin1Char(k.harf)) + u' '))
+        << kayitlar.begin()->second.toStdString();
+    EXPECT_EQ(kutular.last().text, QStringLiteral("Excel den bilgi alma işlemi tamamlandı"));
+}
+
+QStringList kesilenler(int satir, const QStringList& sutunlar) {
+    QStringList l;
+    const std::map<QString, std::pair<QString, int>> alan = {{QStringLiteral("A"), {QStringLiteral("ADI"), 20}},
+                                                             {QStringLiteral("B"), {QStringLiteral("SOYADI"), 20}},
+                                                             {QStringLiteral("C"), {QStringLiteral("PLAKA"), 15}}};
+    for (const QString& s : sutunlar)
+        l << QString::number(satir) + u'\t' + s + u' ' +
+                 QStringLiteral("%1 alanına 1000 karakterlik metnin ilk %2 karakteri alındı (metin kesildi).")
+                     .arg(alan.at(s).first)
+                     .arg(alan.at(s).second);
+    return l;
+}
+
+// Every cell the same long text: each row's three texts cut, and every row
+// after the first refused for the first row's plate.
+QStringList hepsiAyni(int satir, QChar plakaHarfi) {
+    QStringList l;
+    for (int r = 1; r <= satir; ++r) {
+        l << kesilenler(r, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        if (r > 1)
+            l << QStringLiteral("Satır: %1\t").arg(r) + QString(15, plakaHarfi) + QStringLiteral(" Plakalı Araç Mevcut.");
+    }
+    return l;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uretilen, ExcelAktarKotuDosya,
+    ::testing::Values(
+        KotuDosya{"TekPaylasilanMetin250MB",
+                  [](const QString& k) { return kotutablo::tekUzunMetin(k + "/paylasilan.xlsx", 250 << 20); },
+                  nullptr, kesilenler(1, {QStringLiteral("A")})},
+        KotuDosya{"Bin50SatirdaUzunHucreler",
+                  [](const QString& k) { return kotutablo::uzunHucreler(k + "/hucreler.xlsx", 50, 1000, 5000); },
+                  nullptr, hepsiAyni(50, u'A')},
+        KotuDosya{"Xls30000HucredeSekizBinKarakter",
+                  [](const QString& k) {
+                      return kotutablo::xlsPaylasilan(k + "/paylasilan.xls", QByteArray(8000, 'x'), 300, 100);
+                  },
+                  nullptr, hepsiAyni(300, u'X'), 'x'},
+        KotuDosya{"MilyonDerinXlsx", [](const QString& k) { return kotutablo::derinXlsx(k + "/derin.xlsx", 1000000); },
+                  "öğeler çok derin", {}}),
+    [](const ::testing::TestParamInfo<KotuDosya>& i) { return std::string(i.param.ad); });
+
+// "Durdur" stops an import at any time: while the file is read, with a
+// message naming the file and nothing imported; while the rows are stored,
+// after the row at hand, the rows stored so far kept and the list saying
+// where it stopped.
+TEST_F(ExcelAktar, DurdurStopsTheImportWhileReadingAndWhileStoring) {
+    QStringList gosterilen;
+    const ui::ExceptionHandler onceki =
+        ui::setExceptionHandler([&](const std::exception& e) { gosterilen << QString::fromUtf8(e.what()); });
+    {
+        TK_ExcelAktarF f;
+        const QString dosya = kotutablo::tekUzunMetin(dm.file(QStringLiteral("uzun.xlsx")), 250 << 20);
+        f.FilenameEdit1->setText(dosya);
+        esle(f, QStringLiteral("ADI"), QStringLiteral("A"));
+        esle(f, QStringLiteral("PLAKA"), QStringLiteral("C"));
+        // served at the first events of the import, while the file is read
+        QTimer::singleShot(0, f.MvWinButtonDurdur, [&f] {
+            EXPECT_TRUE(!f.MvWinButtonDurdur->isHidden() && f.MvWinButtonDurdur->isEnabled());
+            emit f.MvWinButtonDurdur->clicked();
+        });
+        emit f.MvWinButton1->clicked();
+        ASSERT_EQ(gosterilen.size(), 1);
+        EXPECT_EQ(gosterilen[0], dosya + QStringLiteral(" dosyasının okunması durduruldu."));
+        EXPECT_TRUE(aboneler().empty());
+        EXPECT_EQ(kutular.count(), 0);
+        EXPECT_TRUE(f.MvWinButtonDurdur->isHidden());
+        EXPECT_TRUE(f.MvWinButton1->isEnabled());
+    }
+
+    const QString dosya = dm.file(QStringLiteral("satirlar.xlsx"));
+    {
+        TMvExcel x;
+        x.SetDosyaAdi(dosya);
+        x.SetActive(true);
+        for (int r = 1; r <= 300; ++r) {
+            x.SetDeger2(1, r, QStringLiteral("Ad %1").arg(r));
+            x.SetDeger2(2, r, QStringLiteral("Soyad"));
+            x.SetDeger2(3, r, QStringLiteral("34 DUR %1").arg(r));
+        }
+        x.Save();
+    }
+    TK_ExcelAktarF f;
+    f.FilenameEdit1->setText(dosya);
+    f.CheckBASLIK->setChecked(false);
+    esle(f, QStringLiteral("ADI"), QStringLiteral("A"));
+    esle(f, QStringLiteral("SOYADI"), QStringLiteral("B"));
+    esle(f, QStringLiteral("PLAKA"), QStringLiteral("C"));
+    QTimer izle;
+    QObject::connect(&izle, &QTimer::timeout, &izle, [&] {
+        // the rows are being stored: the bar counts them
+        if (f.MVProgress1->Max() == 299 && f.MVProgress1->Position() >= 10)
+            emit f.MvWinButtonDurdur->clicked();
+    });
+    izle.start(0);
+    emit f.MvWinButton1->clicked();
+    izle.stop();
+    ui::setExceptionHandler(onceki);
+
+    EXPECT_EQ(gosterilen.size(), 1);
+    const auto kayitlar = aboneler();
+    ASSERT_GE(kayitlar.size(), 10u);
+    ASSERT_LT(kayitlar.size(), 300u);
+    const int son = static_cast<int>(kayitlar.size());
+    EXPECT_EQ(kayitlar.count(QStringLiteral("34 DUR %1").arg(son)), 1u);
+    EXPECT_EQ(hatalar(f), QStringList{QStringLiteral("Aktarım %1. satırdan sonra durduruldu; sonraki satırlar "
+                                                     "aktarılmadı.")
+                                          .arg(son)});
     EXPECT_EQ(kutular.last().text, QStringLiteral("Excel den bilgi alma işlemi tamamlandı"));
 }
 
