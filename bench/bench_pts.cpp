@@ -177,7 +177,10 @@ struct Ortam {
     // are confirmed in the order they were read, exits go one at a time).
     // Returns the readings that got no barrier.
     int akis(int saniye) {
-        const int abone = 200;
+        // A subscriber for every exit of the stream: a plate that left a
+        // moment ago and is read at the exit again is a repeat and opens
+        // nothing, so no plate leaves twice.
+        const int abone = std::max(200, saniye * 10 * 3 / 4 + 10);
         {
             db::Transaction tr(dm->Vandrel_DB);
             db::Statement st(dm->Vandrel_DB, &tr);

@@ -108,6 +108,9 @@ void TForm1::OkuyucuHazirla() {
     connect(FTCPManager, &TReaderManager::BostaKapatildi, this, [this](kartovel::IReader* r) {
         MonitoreYaz(r->Name() + QStringLiteral(" --> !!! Yanıt vermeyen boştaki bağlantı kapatıldı"));
     });
+    connect(FTCPManager, &TReaderManager::YerVerdi, this, [this](kartovel::IReader* r) {
+        MonitoreYaz(r->Name() + QStringLiteral(" --> !!! Aynı adresten gelen yeni bağlantıya yer açmak için kapatıldı"));
+    });
     connect(FTCPManager, &TReaderManager::YenidenDenenecek, this,
             [this](const QString& Hedef, int Ms, const QString& Neden) {
                 MonitoreYaz(QStringLiteral("!!! TCP/IP Kart okuyucuya bağlanılamadı (") + Hedef + QStringLiteral(": ") +

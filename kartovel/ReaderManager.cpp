@@ -490,8 +490,7 @@ void TReaderManager::yeniBaglanti() {
                 reddet(QStringLiteral("bu adresten okuyucu sınırı dolu"));
                 continue;
             }
-            ++kapatilanBosta_;
-            emit BostaKapatildi(yer);
+            emit YerVerdi(yer);
             cikar(yer);
         } else if (readers_.Count() >= EnFazlaTcpOkuyucu) {
             // The place of the longest silent connection that never said

@@ -235,6 +235,10 @@ signals:
     // A reader was closed for its silence, or to make room (it leaves with
     // OnDisconnected right after).
     void BostaKapatildi(kartovel::IReader* Reader);
+    // A reader was closed to give its place to a newer connection from the
+    // same address, which holds its whole share (it leaves with
+    // OnDisconnected right after).
+    void YerVerdi(kartovel::IReader* Reader);
     // Client: the reader at Hedef is tried again in BeklemeMs; Neden tells
     // what went wrong.
     void YenidenDenenecek(const QString& Hedef, int BeklemeMs, const QString& Neden);

@@ -101,6 +101,12 @@ TEST_F(KartovelPencere, TheMonitorDropsItsFiftyOldestLinesWhenItHoldsMoreThanTwo
     f.MonitoreYaz(QStringLiteral("satir 202"));
     EXPECT_EQ(f.Memo1->document()->blockCount(), 152);
     EXPECT_TRUE(f.Memo1->toPlainText().startsWith(QStringLiteral("satir 51\n")));
+    // What it drops is gone for good: however many lines go through it, the
+    // monitor keeps no history of them (it used to keep five steps a line).
+    for (int i = 203; i <= 3000; ++i)
+        f.MonitoreYaz(QStringLiteral("satir %1").arg(i));
+    EXPECT_LE(f.Memo1->document()->blockCount(), 201);
+    EXPECT_EQ(f.Memo1->document()->availableUndoSteps(), 0);
 
     f.edtKartID->setText(QStringLiteral("12345678"));
     f.btnKopyala->click();

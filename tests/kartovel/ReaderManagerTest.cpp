@@ -442,6 +442,8 @@ TEST(ReaderManager, AReaderThatFloodsWithoutPauseNeverCostsTheOtherReadersTheirC
 TEST(ReaderManager, OneHostHoldsABoundedShareOfThePlacesAndTheReadersOfOtherHostsGetIn) {
     TReaderManager m;
     Olaylar ol(m);
+    QStringList yerVeren;
+    QObject::connect(&m, &TReaderManager::YerVerdi, [&](IReader* r) { yerVeren << r->Name(); });
     const quint16 port = testsupport::bosPort();
     ASSERT_TRUE(m.Listen(port));
     const QString ayniAdres = QStringLiteral("127.0.0.2");
@@ -465,6 +467,7 @@ TEST(ReaderManager, OneHostHoldsABoundedShareOfThePlacesAndTheReadersOfOtherHost
         ASSERT_LE(ayniAdrestenOlan(), kPay);
     }
     EXPECT_EQ(ayniAdrestenOlan(), kPay);
+    EXPECT_EQ(yerVeren, ol.katilan.mid(0, kSinir - kPay));
     // The connections kept are its newest ones; the older ones were closed.
     for (int i = 0; i < kSinir; ++i) {
         const bool acik = i >= kSinir - kPay;
@@ -492,6 +495,8 @@ TEST(ReaderManager, OneHostHoldsABoundedShareOfThePlacesAndTheReadersOfOtherHost
     for (const auto& o : okuyucular)
         EXPECT_EQ(o->soket->state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(m.ReddedilenBaglanti(), 0);
+    EXPECT_EQ(m.KapatilanBosta(), 0);
+    EXPECT_EQ(yerVeren.size(), kSinir - kPay + 1);
 }
 
 TEST(ReaderManager, ListeningWhereItCannotSaysWhyAndDoubleColonTakesIPv4AndIPv6Readers) {
