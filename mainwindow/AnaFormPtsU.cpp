@@ -572,9 +572,13 @@ bool TAnaF::ptsVeritabaniKaybi(const std::exception& E) const {
     return BaglantiKoptuHatasi(E) || vtKoptu_ || !D_Genel || !D_Genel->Vandrel_DB.connected();
 }
 
-void TAnaF::ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bool Bagli) {
+QString TAnaF::ptsHataMetni(const std::exception& E) {
     // A row held past the wait is told in the program's own words.
-    const QString neden = TPtsIslem::KilitHatasi(E) ? kKayitTutuluyor : HataMesaji(E);
+    return TPtsIslem::KilitHatasi(E) ? kKayitTutuluyor : HataMesaji(E);
+}
+
+void TAnaF::ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bool Bagli) {
+    const QString neden = ptsHataMetni(E);
     const QString plaka = Plaka.trimmed().isEmpty() ? QString::fromLatin1(PtsOkunamadi) : Plaka.trimmed();
     qWarning().noquote() << "Plate reading" << plaka << "could not be carried out and was set aside:" << neden;
     if (EssException)
@@ -649,7 +653,7 @@ void TAnaF::PtsGirisOnaylaExecute(bool Otomatik) {
 
 void TAnaF::ptsGirisKenaraAyir(int Kod, const QString& Plaka, const std::exception& E) {
     ptsOkumaKenaraAyir(Plaka, E, false);
-    const QString metin = TPtsIslem::KilitHatasi(E) ? kKayitTutuluyor : HataMesaji(E);
+    const QString metin = ptsHataMetni(E);
     bool yazildi = false;
     try {
         yazildi = PtsIslem->KenaraAyirmayiDene(Kod, metin);

@@ -714,6 +714,9 @@ private:
     // written to the error log, the operator is told by a notification,
     // the link keeps it in its set-aside folder, and the lane goes on.
     void ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bool Bagli);
+    // What the operator is told of an error of the unattended flow: a row
+    // held past the wait in the program's own words, else its message.
+    static QString ptsHataMetni(const std::exception& E);
     // Keeps the plate of the exit on screen in the station settings: at
     // once for a shown exit, on the next turn of the event loop for a
     // cleared one (a next exit shown meanwhile makes that write needless).
