@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDebug>
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -115,6 +116,20 @@ void TAnaF::AboneKartlariHazirla() {
         if (EssException)
             EssException->HataYaz(std::runtime_error(m.toUtf8().toStdString()));
     });
+
+    // A card reading that fails is told without a box, and the readers go on.
+    AracIslem->KartHatasi = [this](const QString& Kart, const std::exception& E) {
+        if (ptsVeritabaniKaybi(E))
+            return false;
+        const QString neden = ptsHataMetni(E);
+        qWarning().noquote() << "Card reading" << Kart << "could not be carried out:" << neden;
+        if (EssException)
+            EssException->HataYaz(std::runtime_error(
+                (QStringLiteral("Kart okuması işlenemedi: ") + Kart + QStringLiteral(" : ") + neden).toStdString()));
+        MvNotify1->Notify(kBaslik, Kart + QStringLiteral(" Kart okuması işlenemedi. ") + neden, QString(),
+                          kKartBildirimMs);
+        return true;
+    };
 
     AboneUYARI = new QTimer(this);
     AboneUYARI->setObjectName(QStringLiteral("AboneUYARI"));

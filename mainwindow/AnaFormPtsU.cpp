@@ -598,12 +598,16 @@ bool TAnaF::ptsVeritabaniKaybi(const std::exception& E) const {
     return BaglantiKoptuHatasi(E) || vtKoptu_ || !D_Genel || !D_Genel->Vandrel_DB.connected();
 }
 
+QString TAnaF::ptsHataMetni(const std::exception& E) {
+    // A row held past the wait is told in the program's own words.
+    return TPtsIslem::KilitHatasi(E) ? kKayitTutuluyor : OkumaHatasiBul(E).Neden;
+}
+
 void TAnaF::ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bool Bagli, const TClientPacket& Okuma,
                                int Serit) {
     // The operator reads why in Turkish; the error's own text goes to the log.
     const TOkumaHatasi h = OkumaHatasiBul(E);
-    // A row held past the wait is told in the program's own words.
-    const QString neden = TPtsIslem::KilitHatasi(E) ? kKayitTutuluyor : h.Neden;
+    const QString neden = ptsHataMetni(E);
     const QString plaka = Plaka.trimmed().isEmpty() ? QString::fromLatin1(PtsOkunamadi) : Plaka.trimmed();
     qWarning().noquote() << "Plate reading" << plaka << "could not be carried out and was set aside:" << h.Ayrinti;
     if (EssException)

@@ -747,6 +747,9 @@ private:
                                int NedenKodu = PtsKenarTekrarGiris);
     // A repeated exit reading of the exit on screen, set aside.
     void ptsTekrarCikisKaydet(const QString& Plaka);
+    // What the operator is told of an error of the unattended flow: a row
+    // held past the wait in the program's own words, else its message.
+    static QString ptsHataMetni(const std::exception& E);
     // Keeps the plate of the exit on screen in the station settings: at
     // once for a shown exit, on the next turn of the event loop for a
     // cleared one (a next exit shown meanwhile makes that write needless).

@@ -190,7 +190,7 @@ void TAracIslem::Islem(const TAracIstegi& Istek) {
         if (Istek.Tur == TAracIstekTuru::MusteriTusu)
             musteriGirisi(Istek);
         else if (Istek.Tur == TAracIstekTuru::KartGiris || Istek.Tur == TAracIstekTuru::KartCikis)
-            kartIslemi(Istek);
+            kartIslemiKorumali(Istek);
         else if (Istek.Tur == TAracIstekTuru::ElleGiris)
             elleGiris(Istek);
         else

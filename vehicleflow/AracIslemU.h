@@ -185,6 +185,11 @@ public:
     bool SoruBekliyor() const { return soruBekliyor_; }
     // Whether the last ElleGiris request wrote its movement.
     bool ElleGirisYazildi() const { return elleGirisYazildi_; }
+    // An error of a card reading (card KartNo): nobody stands at the
+    // keyboard to read a box, so the window logs it and tells it in a
+    // notification and returns true; false leaves it to the application's
+    // handler (the lost database, a state of its own).
+    std::function<bool(const QString& KartNo, const std::exception& Hata)> KartHatasi;
 
     // --- Look-ups ---
     // The vehicles inside whose column Alan equals Deger (upper case) into
@@ -259,6 +264,8 @@ private:
     static QString aboneSorgusu(const QString& Alan, bool SadeceAktif);
     static bool aboneSatiriAc(db::Statement& q, const QString& Anahtar);
     void kartIslemi(const TAracIstegi& Istek);
+    // kartIslemi, its errors handed to KartHatasi.
+    void kartIslemiKorumali(const TAracIstegi& Istek);
     void plakaIslemi(TAracIstegi Istek);
     // Whether a typed plate needs no question about its format
     // (PLAKAKONTROL off, or the plate of a standard form).

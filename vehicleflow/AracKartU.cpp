@@ -12,6 +12,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/text/Cp1254.h"
 #include "platform/text/Turkish.h"
+#include "platform/ui/SilentAbort.h"
 
 #include <QRegularExpression>
 
@@ -106,6 +107,17 @@ bool TAracIslem::AboneKartBul(const QString& KartId, QString& Plaka, double Seci
         return false;
     }
     return true;
+}
+
+void TAracIslem::kartIslemiKorumali(const TAracIstegi& Istek) {
+    try {
+        kartIslemi(Istek);
+    } catch (const ui::SilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (!KartHatasi || !KartHatasi(Istek.KartNo, e))
+            throw;
+    }
 }
 
 void TAracIslem::kartIslemi(const TAracIstegi& Istek) {

@@ -11,6 +11,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/text/Cp1254.h"
 #include "tests/support/Bekle.h"
+#include "platform/ui/SilentAbort.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -356,6 +357,33 @@ TEST_F(AboneKartTest, ACardExitNeverAsksAboutThePlatesFormat) {
     cevaplar.enqueue(ui::Messages::Answer::No);
     plakaGir(QStringLiteral("34SB0299"));
     EXPECT_TRUE(cevaplar.last().text.startsWith(QStringLiteral("Bu plaka standart")));
+}
+
+// A card reading that cannot be carried out (here the site's own trigger
+// refuses the row) is logged and told in a notification, never in a box
+// that would stand open with nobody at the keyboard; the next card goes in.
+TEST_F(AboneKartTest, ACardReadingThatFailsIsToldWithoutABoxAndTheNextCardGoesIn) {
+    calistir(QStringLiteral("CREATE EXCEPTION E_KART_RED 'Bu kart alınmaz'"));
+    calistir(QStringLiteral("CREATE TRIGGER T_KART_RED FOR HAREKET BEFORE INSERT AS BEGIN "
+                            "IF (NEW.PLAKA = '34 RED 3') THEN EXCEPTION E_KART_RED; END"));
+    abone(3, QStringLiteral("34 RED 3"), QStringLiteral("KRED3"));
+    abone(4, QStringLiteral("34 AAA 04"), QStringLiteral("KART0004"));
+    const int kutuOnce = cevaplar.count();
+    // As the card server's datagram is dispatched.
+    ui::runGuarded([&] { f->AboneKartIslem(QStringLiteral("KRED3"), true); });
+    ui::runGuarded([&] { f->AboneKartIslem(QStringLiteral("KART0004"), true); });
+    EXPECT_EQ(cevaplar.count(), kutuOnce) << kutular().join(" / ").toStdString();
+    EXPECT_TRUE(hareketler(QStringLiteral("34 RED 3")).empty());
+    EXPECT_EQ(hareketler(QStringLiteral("34 AAA 04")).size(), 1u);
+    EXPECT_EQ(girisBariyerleri, std::vector<int>{1});
+    const QStringList b = bildirimMetinleri();
+    EXPECT_EQ(std::count_if(b.begin(), b.end(),
+                            [](const QString& m) {
+                                return m.startsWith(QStringLiteral("KRED3 Kart okuması işlenemedi. ")) &&
+                                       m.contains(QStringLiteral("E_KART_RED"));
+                            }),
+              1)
+        << b.join(" / ").toStdString();
 }
 
 TEST_F(AboneKartTest, NotificationsNameTheSubscriberOfThisReadingOnly) {
