@@ -105,6 +105,10 @@ QString TMvExcel::GetStrValue(int Kolon, int Satir) const {
     return kontrolluSayfa(gecerliSayfa_).text(Satir, Kolon);
 }
 
+qint64 TMvExcel::MetinUzunlugu(int Kolon, int Satir) const {
+    return kontrolluSayfa(gecerliSayfa_).fullLength(Satir, Kolon);
+}
+
 int TMvExcel::GetIntValue(int Kolon, int Satir) const {
     const QString Metin = GetStrValue(Kolon, Satir);
     QString rakamlar;

@@ -60,6 +60,9 @@ public:
     int UsedColums() const;
 
     QString GetStrValue(int Kolon, int Satir) const;
+    // How many characters the cell's text had in the file: more than
+    // GetStrValue's when the reader cut a long text.
+    qint64 MetinUzunlugu(int Kolon, int Satir) const;
     // The digits of the text up to its first character that is neither a
     // digit nor the decimal comma (which is skipped): "12,50 TL" gives
     // 1250, "1.234" gives 1; 0 without digits.

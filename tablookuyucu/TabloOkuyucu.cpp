@@ -67,6 +67,7 @@ public:
 class CutText {
 public:
     void add(const char* s, std::size_t n) {
+        whole_ += static_cast<std::int64_t>(f::utf8Length(s, n));
         if (chars_ >= f::kMaxCellText)
             return;
         const std::size_t keep = f::utf8Prefix(s, n, f::kMaxCellText - chars_);
@@ -75,21 +76,26 @@ public:
         chars_ += f::utf8Length(s, keep);
     }
     void blanks(std::int64_t n, char c = ' ') {
+        whole_ += n;
         while (n-- > 0 && chars_ < f::kMaxCellText) {
             text_ += c;
             ++chars_;
         }
     }
     const std::string& text() const { return text_; }
+    // the characters of the whole text, those cut off included
+    std::int64_t whole() const { return whole_; }
     bool empty() const { return text_.empty(); }
     void clear() {
         text_.clear();
         chars_ = 0;
+        whole_ = 0;
     }
 
 private:
     std::string text_;
     std::size_t chars_ = 0;
+    std::int64_t whole_ = 0;
 };
 
 // Counts what is handed over against the workbook's limits, before it is
@@ -116,9 +122,11 @@ private:
 struct Cell {
     std::uint8_t kind = f::Text;
     std::string value;   // text, or the 8 bytes of a number
+    std::int64_t whole = 0;   // a cut text's whole length in characters
 };
 
-Cell textCell(std::string t) { return {f::Text, std::move(t)}; }
+Cell textCell(std::string t, std::int64_t whole = 0) { return {f::Text, std::move(t), whole}; }
+Cell textCell(const CutText& t) { return textCell(t.text(), t.whole()); }
 
 Cell numberCell(std::uint8_t kind, double v) {
     std::string b;
@@ -145,6 +153,8 @@ void putCell(Output& out, std::int64_t row, std::int64_t column, const Cell& c) 
         out.buf += c.value;
     } else {
         f::putText(out.buf, c.value.data(), c.value.size());
+        if (c.whole > 0)
+            f::putCut(out.buf, static_cast<std::uint64_t>(c.whole));
     }
     out.flushIfFull();
 }
@@ -570,6 +580,7 @@ class SharedStrings : public Handler {
 public:
     explicit SharedStrings(Keeper& keep) : keep_(keep) {}
     std::vector<std::string> strings;
+    std::map<std::size_t, std::int64_t> wholeLengths;   // of the texts that were cut
 
     bool start(std::string_view, std::string_view name, const char**) override {
         if (name == "si") {
@@ -586,6 +597,8 @@ public:
             in_ = false;
             // the texts kept here count against what the workbook may hold
             keep_.reserve(0, static_cast<std::int64_t>(current_.text().size()));
+            if (current_.whole() > f::kMaxCellText)
+                wholeLengths[strings.size()] = current_.whole();
             strings.push_back(current_.text());
         }
     }
@@ -631,9 +644,10 @@ private:
 
 class SheetPart : public Handler {
 public:
-    SheetPart(Output& out, Keeper& keep, const std::vector<std::string>& strings, const std::vector<bool>& dateStyle,
+    SheetPart(Output& out, Keeper& keep, const SharedStrings& shared, const std::vector<bool>& dateStyle,
               bool date1904)
-        : out_(out), keep_(keep), strings_(strings), dateStyle_(dateStyle), date1904_(date1904) {}
+        : out_(out), keep_(keep), strings_(shared.strings), wholeLengths_(shared.wholeLengths), dateStyle_(dateStyle),
+          date1904_(date1904) {}
 
     bool start(std::string_view, std::string_view name, const char** a) override {
         if (in_ == In::Inline)
@@ -713,15 +727,16 @@ private:
             std::int64_t i = 0;
             if (!toInt64(value, i) || i >= static_cast<std::int64_t>(strings_.size()))
                 throw Refusal{f::NoSharedText, value.substr(0, 24)};
-            c = textCell(strings_[static_cast<std::size_t>(i)]);
+            const auto whole = wholeLengths_.find(static_cast<std::size_t>(i));
+            c = textCell(strings_[static_cast<std::size_t>(i)], whole == wholeLengths_.end() ? 0 : whole->second);
             return true;
         }
         if (type_ == "inlineStr") {
-            c = textCell(inline_.text());
+            c = textCell(inline_);
             return true;
         }
         if (type_ == "str" || type_ == "e") {
-            c = textCell(value);
+            c = textCell(value_);
             return true;
         }
         if (type_ == "b") {
@@ -730,14 +745,14 @@ private:
         }
         if (type_ == "d") {
             if (!isoDate(value, c))
-                c = textCell(value);
+                c = textCell(value_);
             return true;
         }
         if (value.empty())
             return false;
         double v = 0;
         if (!toDouble(value, v) || !std::isfinite(v)) {
-            c = textCell(value);
+            c = textCell(value_);
             return true;
         }
         if (style_ >= 0 && style_ < static_cast<int>(dateStyle_.size()) && dateStyle_[static_cast<std::size_t>(style_)])
@@ -750,6 +765,7 @@ private:
     Output& out_;
     Keeper& keep_;
     const std::vector<std::string>& strings_;
+    const std::map<std::size_t, std::int64_t>& wholeLengths_;
     const std::vector<bool>& dateStyle_;
     bool date1904_;
     In in_ = In::None;
@@ -799,7 +815,7 @@ void readXlsx(const char* path, Output& out) {
     for (const SheetEntry& s : book.sheets) {
         putSheet(out, s.name);
         if (!s.part.empty() && zip.has(s.part)) {   // a chart sheet has no cells
-            SheetPart h(out, keep, shared.strings, styles.dateStyle, book.date1904);
+            SheetPart h(out, keep, shared, styles.dateStyle, book.date1904);
             parse(zip, s.part, h, &progress);
         }
     }
@@ -953,7 +969,7 @@ private:
         } else if (type_ == "boolean") {
             return textCell(bool_ == "true" ? "DOĞRU" : "YANLIŞ");
         }
-        return textCell(shown_.text());
+        return textCell(shown_);
     }
     void endCell() {
         const Cell c = cell();

@@ -140,6 +140,8 @@ int readFile(const char* path, Output& out) {
                     f::putU64(out.buf, bits);
                 } else {
                     text(out.buf, v.value.text_value);
+                    if (v.value.text_value)
+                        f::putCut(out.buf, f::utf8Length(v.value.text_value, std::strlen(v.value.text_value)));
                 }
                 out.flushIfFull();
                 if (out.failed)

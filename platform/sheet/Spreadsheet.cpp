@@ -56,6 +56,16 @@ QString Sheet::text(int row, int column) const {
     return c == r->second.end() ? QString() : c->second;
 }
 
+qint64 Sheet::fullLength(int row, int column) const {
+    const auto f = fullLengths_.find({row, column});
+    return f != fullLengths_.end() ? f->second : text(row, column).size();
+}
+
+void Sheet::setFullLength(int row, int column, qint64 length) {
+    if (length > text(row, column).size())
+        fullLengths_[{row, column}] = length;
+}
+
 void Sheet::setText(int row, int column, const QString& text) {
     if (row < 1 || column < 1 || row > kMaxRows || column > kMaxColumns)
         throw Error(QStringLiteral("Geçersiz hücre: satır %1, sütun %2 (bir sayfada en çok %3 satır, %4 sütun "
@@ -64,6 +74,7 @@ void Sheet::setText(int row, int column, const QString& text) {
                         .arg(column)
                         .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(kMaxRows))
                         .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(kMaxColumns)));
+    fullLengths_.erase({row, column});
     if (text.isEmpty()) {
         const auto r = rows_.find(row);
         if (r != rows_.end() && r->second.erase(column) > 0) {

@@ -106,6 +106,12 @@ public:
     void setText(int row, int column, const QString& text);
     // The cells holding a text.
     qint64 cellCount() const { return cells_; }
+    // How many characters a cell's text had in its file: more than the
+    // text when the reader cut it (see kMaxCellText), else its length.
+    qint64 fullLength(int row, int column) const;
+    // Says that the text of the cell was cut from one of `length`
+    // characters; a later setText of the cell forgets it.
+    void setFullLength(int row, int column, qint64 length);
 
     // The last row and column holding a non-empty text; 0 for an empty sheet.
     int lastRow() const;
@@ -130,6 +136,7 @@ private:
     QString name_;
     std::map<int, std::map<int, QString>> rows_;   // row -> column -> text, no empty texts
     qint64 cells_ = 0;
+    std::map<std::pair<int, int>, qint64> fullLengths_;   // of the texts that were cut
     std::map<std::pair<int, int>, CellStyle> styles_;
     std::vector<Range> merges_;
 };

@@ -227,6 +227,16 @@ private:
             took();
             state_ = State::Refused;
             return false;
+        case f::Cut: {
+            std::uint64_t n = 0;
+            if (!in.u64(n))
+                return false;
+            took();
+            if (lastRow_ > 0 && !book_.sheets.empty())
+                book_.sheets.back().setFullLength(lastRow_, lastColumn_,
+                                                  static_cast<qint64>(std::min<std::uint64_t>(n, 1ull << 50)));
+            return true;
+        }
         case f::Progress: {
             std::uint16_t p = 0;
             if (!in.u16(p))
@@ -247,6 +257,7 @@ private:
             if (book_.sheets.size() >= 0xFFFF)
                 throw Error(broken);
             book_.sheets.emplace_back(QString::fromUtf8(name, static_cast<qsizetype>(n)));
+            lastRow_ = lastColumn_ = 0;
             took();
             return true;
         }
@@ -294,6 +305,8 @@ private:
         default: throw Error(broken);
         }
         keep_.put(book_.sheets.back(), qint64(row) + 1, qint64(column) + 1, t);
+        lastRow_ = t.isEmpty() ? 0 : static_cast<int>(row) + 1;
+        lastColumn_ = static_cast<int>(column) + 1;
         return true;
     }
 
@@ -306,6 +319,7 @@ private:
     QByteArray buf_, tail_;
     qsizetype pos_ = 0;
     int permille_ = -1;
+    int lastRow_ = 0, lastColumn_ = 0;   // the cell a cut length belongs to
 };
 
 // A reader program's limits: the largest file the program should ever

@@ -11,6 +11,8 @@
 //   cell        'C' u32 row (from 0), u16 column (from 0), u8 kind,
 //               u32 length, value (kind Int: i64; Double and Serial: IEEE
 //               double; the others: UTF-8 text)
+//   cut         'L' u64 the whole length, in characters, of the text of
+//               the cell just before, which was cut
 //   progress    'P' u16 how much of the file was read, per mille
 //   end         'E'                           (the whole file was read)
 //   refused     'R' u8 reason [u32 length, detail (UTF-8)]
@@ -30,7 +32,7 @@ namespace sheet::xlscerceve {
 
 inline constexpr char kMagic[5] = {'V', 'X', 'L', 'S', 0x01};
 
-enum Frame : char { Sheet = 'S', Cell = 'C', End = 'E', Refused = 'R', Progress = 'P' };
+enum Frame : char { Sheet = 'S', Cell = 'C', End = 'E', Refused = 'R', Progress = 'P', Cut = 'L' };
 
 // Date: "yyyy-mm-dd"; DateTime: "yyyy-mm-dd hh:mm:ss"; Time: "hh:mm:ss";
 // Serial: a date serial of the 1900 date system.
@@ -110,6 +112,14 @@ inline void putText(std::string& out, const char* s, std::size_t n) {
     const std::size_t cut = utf8Prefix(s, n, kMaxCellText);
     putU32(out, static_cast<std::uint32_t>(cut));
     out.append(s, cut);
+}
+
+// After a cell frame: the whole length of its text when it was cut.
+inline void putCut(std::string& out, std::uint64_t chars) {
+    if (chars <= kMaxCellText)
+        return;
+    out += static_cast<char>(Cut);
+    putU64(out, chars);
 }
 
 // Reads the frames' numbers from a buffer without ever stepping past it:

@@ -151,17 +151,21 @@ TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>&
                     if (kolon == 0)
                         throw EMvExcelHatasi(QStringLiteral("Geçersiz sütun: '") + a.Harf + u'\'');
                     QString deger = Excel.GetStrValue(kolon, r);
+                    // a text the reader cut is named with its length in the file
+                    const qint64 dosyada = Excel.MetinUzunlugu(kolon, r);
+                    const bool okurkenKesildi = dosyada > deger.size();
                     if (a.AlanAdi == QLatin1String("PLAKA"))
                         deger = text::turkishUpper(deger.trimmed());
+                    const qint64 uzunluk = okurkenKesildi ? dosyada : deger.size();
                     db::Field& alan = ds.fieldByName(a.AlanAdi);
                     alan.setValue(deger);
                     // a text longer than its column is stored cut: the error page says where
-                    if (alan.type() == db::FieldType::String && alan.size() > 0 && deger.size() > alan.size())
+                    if (alan.type() == db::FieldType::String && alan.size() > 0 && uzunluk > alan.size())
                         Sonuc.Hatalar << QString::number(r) + u'\t' + a.Harf + u' ' +
                                              QStringLiteral("%1 alanına %2 karakterlik metnin ilk %3 karakteri "
                                                             "alındı (metin kesildi).")
                                                  .arg(a.AlanAdi)
-                                                 .arg(deger.size())
+                                                 .arg(uzunluk)
                                                  .arg(alan.size());
                 } catch (const ui::SilentAbort&) {
                     throw;

@@ -428,6 +428,7 @@ TEST(XlsFrames, EveryKindOfCellBecomesItsText) {
     const std::string s = frames([](std::string& s) {
         sheetFrame(s, "Aboneler");
         cellFrame(s, 0, 0, f::Text, "Şükrü");
+        f::putCut(s, 250000000);   // the text was cut from this many characters
         cellFrame(s, 0, 1, f::Int, number(static_cast<std::uint64_t>(-42)));
         cellFrame(s, 1, 0, f::Double, doubleBits(12.5));
         cellFrame(s, 1, 1, f::Date, "2026-03-05");
@@ -442,6 +443,8 @@ TEST(XlsFrames, EveryKindOfCellBecomesItsText) {
     const sheet::Sheet& a = book.sheets[0];
     EXPECT_EQ(a.name(), QStringLiteral("Aboneler"));
     EXPECT_EQ(a.text(1, 1), QStringLiteral("Şükrü"));
+    EXPECT_EQ(a.fullLength(1, 1), 250000000);
+    EXPECT_EQ(a.fullLength(1, 2), 3);
     EXPECT_EQ(a.text(1, 2), QStringLiteral("-42"));
     EXPECT_EQ(a.text(2, 1), QStringLiteral("12,5"));
     EXPECT_EQ(a.text(2, 2), QStringLiteral("05.03.2026"));
@@ -612,6 +615,7 @@ struct HostileSpreadsheet {
     qint64 cells;
     const char* last = nullptr;   // its text; nullptr: cut, as A1's
     char letter = 0;              // the text is this letter over and over, not uzunMetin()
+    qint64 whole = 0;             // A1's length in the file
 };
 
 void PrintTo(const HostileSpreadsheet& h, std::ostream* os) { *os << h.name; }
@@ -639,6 +643,7 @@ TEST_P(HostileSpreadsheets, AreReadApartWithinBoundsOrRefused) {
         const QString cut = c.letter ? QString(sheet::kMaxCellText, QLatin1Char(c.letter))
                                      : QString::fromUtf8(kotutablo::uzunMetin(sheet::kMaxCellText));
         EXPECT_EQ(s.text(1, 1), cut);
+        EXPECT_EQ(s.fullLength(1, 1), c.whole);
         EXPECT_EQ(s.text(c.row, c.column), c.last ? QString::fromUtf8(c.last) : cut);
     } catch (const sheet::Error& e) {
         ASSERT_NE(c.refusal, nullptr) << e.message().toStdString();
@@ -656,18 +661,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileSpreadsheet{"OneSharedTextOf250MB",
                            [](const QString& d) { return kotutablo::tekUzunMetin(d + "/paylasilan.xlsx", 250 << 20); },
-                           nullptr, 1, 3, 3, "34 UZN 1"},
+                           nullptr, 1, 3, 3, "34 UZN 1", 0, 250 << 20},
         HostileSpreadsheet{"FiftyThousandInlineCellsOf5000Characters",
                            [](const QString& d) { return kotutablo::uzunHucreler(d + "/hucreler.xlsx", 50, 1000, 5000); },
-                           nullptr, 50, 1000, 50000},
+                           nullptr, 50, 1000, 50000, nullptr, 0, 5000},
         HostileSpreadsheet{"XlsTextOf8000CharactersIn30000Cells",
                            [](const QString& d) {
                                return kotutablo::xlsPaylasilan(d + "/paylasilan.xls", QByteArray(8000, 'x'), 300, 100);
                            },
-                           nullptr, 300, 100, 30000, nullptr, 'x'},
+                           nullptr, 300, 100, 30000, nullptr, 'x', 8000},
         HostileSpreadsheet{"OdsParagraphOf250MB",
                            [](const QString& d) { return kotutablo::uzunOds(d + "/paragraf.ods", 250 << 20); }, nullptr,
-                           1, 1, 1},
+                           1, 1, 1, nullptr, 0, 250 << 20},
         HostileSpreadsheet{"XlsxRunsNestedAMillionDeep",
                            [](const QString& d) { return kotutablo::derinXlsx(d + "/derin.xlsx", 1000000); },
                            "xl/worksheets/sheet1.xml bölümünde öğeler çok derin", 0, 0, 0},

@@ -456,8 +456,9 @@ TEST_F(ExcelAktar, TextsLongerThanTheirColumnAreListedWithRowAndColumn) {
 // workstation's events are served all through the import (a datagram sent
 // to a loopback socket, as a card reading comes, is read while the import
 // runs), the program's peak memory stays within what the cut cells need,
-// and the rows are imported with their texts cut to their columns, or the
-// file is refused with a message naming it.
+// and the rows are imported with their texts cut to their columns (the
+// error page giving each text's length in the file), or the file is
+// refused with a message naming it.
 struct KotuDosya {
     const char* ad;
     std::function<QString(const QString& klasor)> yap;
@@ -520,25 +521,26 @@ TEST_P(ExcelAktarKotuDosya, LanesAreServedAndMemoryStaysBounded) {
     EXPECT_EQ(kutular.last().text, QStringLiteral("Excel den bilgi alma işlemi tamamlandı"));
 }
 
-QStringList kesilenler(int satir, const QStringList& sutunlar) {
+QStringList kesilenler(int satir, const QStringList& sutunlar, qint64 uzunluk) {
     QStringList l;
     const std::map<QString, std::pair<QString, int>> alan = {{QStringLiteral("A"), {QStringLiteral("ADI"), 20}},
                                                              {QStringLiteral("B"), {QStringLiteral("SOYADI"), 20}},
                                                              {QStringLiteral("C"), {QStringLiteral("PLAKA"), 15}}};
     for (const QString& s : sutunlar)
         l << QString::number(satir) + u'\t' + s + u' ' +
-                 QStringLiteral("%1 alanına 1000 karakterlik metnin ilk %2 karakteri alındı (metin kesildi).")
+                 QStringLiteral("%1 alanına %2 karakterlik metnin ilk %3 karakteri alındı (metin kesildi).")
                      .arg(alan.at(s).first)
+                     .arg(uzunluk)
                      .arg(alan.at(s).second);
     return l;
 }
 
 // Every cell the same long text: each row's three texts cut, and every row
 // after the first refused for the first row's plate.
-QStringList hepsiAyni(int satir, QChar plakaHarfi) {
+QStringList hepsiAyni(int satir, QChar plakaHarfi, qint64 uzunluk) {
     QStringList l;
     for (int r = 1; r <= satir; ++r) {
-        l << kesilenler(r, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        l << kesilenler(r, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, uzunluk);
         if (r > 1)
             l << QStringLiteral("Satır: %1\t").arg(r) + QString(15, plakaHarfi) + QStringLiteral(" Plakalı Araç Mevcut.");
     }
@@ -550,15 +552,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KotuDosya{"TekPaylasilanMetin250MB",
                   [](const QString& k) { return kotutablo::tekUzunMetin(k + "/paylasilan.xlsx", 250 << 20); },
-                  nullptr, kesilenler(1, {QStringLiteral("A")})},
+                  nullptr, kesilenler(1, {QStringLiteral("A")}, 250 << 20)},
         KotuDosya{"Bin50SatirdaUzunHucreler",
                   [](const QString& k) { return kotutablo::uzunHucreler(k + "/hucreler.xlsx", 50, 1000, 5000); },
-                  nullptr, hepsiAyni(50, u'A')},
+                  nullptr, hepsiAyni(50, u'A', 5000)},
         KotuDosya{"Xls30000HucredeSekizBinKarakter",
                   [](const QString& k) {
                       return kotutablo::xlsPaylasilan(k + "/paylasilan.xls", QByteArray(8000, 'x'), 300, 100);
                   },
-                  nullptr, hepsiAyni(300, u'X'), 'x'},
+                  nullptr, hepsiAyni(300, u'X', 8000), 'x'},
         KotuDosya{"MilyonDerinXlsx", [](const QString& k) { return kotutablo::derinXlsx(k + "/derin.xlsx", 1000000); },
                   "öğeler çok derin", {}}),
     [](const ::testing::TestParamInfo<KotuDosya>& i) { return std::string(i.param.ad); });
