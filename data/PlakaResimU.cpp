@@ -117,7 +117,10 @@ TPlakaResim::TPlakaResim(TD_Genel& Veri)
     PlakaResimGiris_Ds.setGeneratorField(QStringLiteral("BLKODU"), QStringLiteral("DOSYA_GEN"),
                                          db::DataSet::GeneratorApply::OnNewRecord);
     PlakaResimGiris_Ds.afterPost = [this](db::DataSetBase&) { veri_.PlakaResimGiris_Tr.commitRetaining(); };
-    PlakaResimCikis_Ds.setSelectSql(QStringLiteral("select * from DOSYA"));
+    // Only written to, like the entry one: opened on the whole month's
+    // table it held every photograph it had fetched or stored, and fetched
+    // them all again each time the transactions were ended.
+    PlakaResimCikis_Ds.setSelectSql(QStringLiteral("select * from DOSYA\nWHERE BLKODU=-1"));
     PlakaResimCikis_Ds.setGeneratorField(QStringLiteral("BLKODU"), QStringLiteral("DOSYA_GEN"),
                                          db::DataSet::GeneratorApply::OnPost);
     PlakaResimCikis_Ds.afterPost = [this](db::DataSetBase&) { veri_.PlakaResimCikis_Tr.commitRetaining(); };

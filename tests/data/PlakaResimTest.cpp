@@ -251,6 +251,36 @@ TEST_F(PlakaResim, TwoWorkstationsWriteIntoTheSameMonth) {
     ikinciVeri.PlakaDosya_DB.disconnect();
 }
 
+TEST_F(PlakaResim, StoringAPhotographKeepsNoneOfTheMonthsOthersInMemory) {
+    // A month that already holds many photographs of both lanes.
+    pr.PlakaDosyaBaglan(QDate(2026, 10, 5));
+    constexpr int kOnceki = 300;
+    for (int i = 1; i <= kOnceki; ++i)
+        pr.PlakaResmiEkle(i % 2 ? pr.PlakaResimGiris_Ds : pr.PlakaResimCikis_Ds, i, i % 2 ? "G" : "C", "P",
+                          jpeg(i, QSize(16, 12)));
+    // The quiet moment ends the transactions and takes the datasets up
+    // again: neither dataset brings back what it stored, nor the other's.
+    ASSERT_TRUE(dm->SessizAndaIslemleriBitir());
+    EXPECT_EQ(pr.PlakaResimGiris_Ds.recordCount(), 0);
+    EXPECT_EQ(pr.PlakaResimCikis_Ds.recordCount(), 0);
+
+    // Another workstation's first exit photograph of that month holds that
+    // one alone.
+    TD_Genel ikinciVeri;
+    TPlakaResim ikinci(ikinciVeri);
+    ikinci.Ayar = pr.Ayar;
+    ikinci.PlakaDosyaBaglan(QDate(2026, 10, 5));
+    const QByteArray r = jpeg(999);
+    ikinci.PlakaResmiEkle(ikinci.PlakaResimCikis_Ds, 999, "C", "P", r);
+    EXPECT_EQ(ikinci.PlakaResimCikis_Ds.recordCount(), 1);
+    ikinci.PlakaResimCikis_Ds.close();
+    ikinciVeri.PlakaDosya_DB.disconnect();
+
+    const DosyaSatirlari s = satirlar(dosya("PLAKA_2026_10.FDB"));
+    EXPECT_EQ(s.sayi, kOnceki + 1);
+    EXPECT_EQ(s.resimler.at(TPlakaResim::PlakaBagKodu(999, "C")), r);
+}
+
 struct BaglanmaHatasi {
     const char* ad;
     // Prepares the data folder; returns the folder to use.
