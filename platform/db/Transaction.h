@@ -13,10 +13,10 @@ struct TransactionParams {
     bool readCommitted = true;   // read_committed (else concurrency)
     bool recVersion = true;      // rec_version
     bool wait = false;           // false: nowait, a lock conflict fails at once
+    bool readOnly = false;
     // With wait: seconds to wait for a row another transaction holds before
     // the statement fails (isc_lock_timeout); 0 waits as long as it takes.
     int lockTimeout = 0;
-    bool readOnly = false;
 };
 
 class Transaction {
