@@ -752,6 +752,19 @@ private:
 
     QDateTime PtsCikisZamani;     // when the exit on screen was read; invalid: typed
     bool ptsCikisTamam_ = false;  // the exit on screen was completed at once
+    // What the exit on screen waits for (TPtsCikisSonucu::Tur; -1: none)
+    // and its movement inside (0: none). While it waits, a check every few
+    // seconds prices again an exit whose entry has come meanwhile and
+    // clears one whose car went out elsewhere (see TPtsIslem's lane table).
+    int ptsCikisDurumu_ = -1;
+    int ptsSonCikisSonucu_ = -1;  // what the last exit processing ended in
+    double ptsCikisKodu_ = 0;
+    QTimer* ptsCikisDenetimi_ = nullptr;
+    void ptsCikisDenetle();
+    void ptsCikisDenetleIsle(const QString& Plaka);
+    // Sets aside the exit on screen that waits for the operator (no entry
+    // record, no plate): its car is gone from the gate.
+    void ptsEkrandakiCikisiKenaraAyir(const QString& Neden);
     bool vtKoptu_ = false;        // the main database is lost (see veritabaniKoptu)
     QString vtOncekiDurum_;       // the status panel's text before the loss
     int vtDenemeMs_ = 0;          // the pause before the next connection try
