@@ -53,7 +53,8 @@ inline constexpr int PtsTekrarCikisSaniye = 300;
 //
 // Exit lane (the exit on screen, the queue behind it, the last reading):
 //   reading of the plate read just before at this gate, no entry of it
-//   (nor an unread one) since   -> a repeat: set aside, nothing written,
+//   (nor an unread one) since, or of the plate waiting on screen
+//                                -> a repeat: set aside, nothing written,
 //                                   no barrier, whatever is on screen stays
 //   reading, plate inside        -> priced; nothing to pay: out at once,
 //                                   else waits for F8 / F9 on screen
