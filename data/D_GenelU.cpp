@@ -79,13 +79,14 @@ void TD_Genel::VeriKumeleriniKur() {
     PlakaQ.setSelectSql("select * from HAREKET\nWHERE ARACDURUM='I'\nORDER BY GIRISTARIHI,GIRISSAATI");
     PtsHareket_Ds.setSelectSql("select * from HAREKET\nWHERE BLHRKKODU=-1");
     PtsHareket_Ds.setGeneratorField("BLHRKKODU", "HAREKET_GEN", db::DataSet::GeneratorApply::OnNewRecord);
-    // Only this workstation's pending entries; those set aside (PTS_DURUM
-    // 4: a plate already inside) come after the ones still to confirm.
-    // Readings that arrived together carry the same time: the key keeps
-    // them in the order they were read, so the barrier opens for the car at
-    // the front.
+    // Only this workstation's entries waiting to be confirmed: one set
+    // aside (PTS_DURUM 4: its plate was already inside) waits for nothing
+    // and is not listed. Readings that arrived together carry the same
+    // time: the key keeps them in the order they were read, so the barrier
+    // opens for the car at the front.
     PtsGiris_Q.setSelectSql("select * from HAREKET\nWHERE ARACDURUM='B' AND PTS_ISTASYON=:ISTASYON\n"
-                            "ORDER BY IIF(PTS_DURUM = 4, 1, 0),GIRISTARIHI,GIRISSAATI,BLHRKKODU");
+                            "AND COALESCE(PTS_DURUM, 0) <> 4\n"
+                            "ORDER BY GIRISTARIHI,GIRISSAATI,BLHRKKODU");
     PtsCikis_Ds.setSelectSql("select * from HAREKET\nWHERE BLHRKKODU=:P1");
     AboneGiris_Ds.setSelectSql("select * from HAREKET\nWHERE BLHRKKODU=-1");
     AboneGiris_Ds.setGeneratorField("BLHRKKODU", "HAREKET_GEN", db::DataSet::GeneratorApply::OnPost);

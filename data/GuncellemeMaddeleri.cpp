@@ -791,6 +791,30 @@ const std::vector<GuncellemeMaddesi>& GuncellemeMaddeleri() {
           "CREATE DESCENDING INDEX TA_KOD_TERS ON TELEFON_ADRES (BLKODU)",
           "CREATE DESCENDING INDEX BL_KOD_TERS ON BARIYERLOG (BLKODU)",
           "CREATE GENERATOR UPDATEGEN_LISTETERS"}},
+        // 41: any number of cars whose plate was not read ("OKUNAMADI") may
+        // be inside at once: the index of item 32 is made again without
+        // them. Files that ran item 32 hold its first form, so this item
+        // drops whatever form is there and builds the index anew, again
+        // leaving out the rows up to the newest plate inside twice.
+        {"Update_IcerdeOkunamadi",
+         {"SELECT GEN_ID(UPDATEGEN_ICERDEOKUNAMADI, 0) FROM RDB$DATABASE",
+          "EXECUTE BLOCK AS "
+          "BEGIN "
+          "  IF (EXISTS (SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'I_HAREKET_ICERDETEKPLAKA')) THEN "
+          "    EXECUTE STATEMENT 'DROP INDEX I_HAREKET_ICERDETEKPLAKA'; "
+          "END",
+          "EXECUTE BLOCK AS "
+          "DECLARE ESIK BIGINT; "
+          "BEGIN "
+          "  SELECT CAST(COALESCE(MAX(H.BLHRKKODU), 0) AS BIGINT) FROM HAREKET H "
+          "  WHERE H.ARACDURUM = 'I' AND UPPER(H.PLAKA) <> 'OKUNAMADI' AND EXISTS (SELECT 1 FROM HAREKET D "
+          "    WHERE D.ARACDURUM = 'I' AND UPPER(D.PLAKA) = UPPER(H.PLAKA) AND D.BLHRKKODU <> H.BLHRKKODU) "
+          "  INTO :ESIK; "
+          "  EXECUTE STATEMENT 'CREATE UNIQUE INDEX I_HAREKET_ICERDETEKPLAKA ON HAREKET COMPUTED BY "
+          "(IIF(ARACDURUM = ''I'' AND BLHRKKODU > ' || ESIK || ' AND UPPER(PLAKA) <> ''OKUNAMADI'', "
+          "UPPER(PLAKA), NULL))'; "
+          "END",
+          "CREATE GENERATOR UPDATEGEN_ICERDEOKUNAMADI"}},
     };
     return maddeler;
 }

@@ -57,6 +57,7 @@ const Oge kIstasyonAyarlari[] = {
     {"GORUNUM_EKBILGILERBOLUMUNUGIZLE", "False"},
     {"LEDDISPLAYKULLAN", "False"},
     {"PTSCIKISSONPLAKA", ""},
+    {"PTSCIKISSONZAMAN", ""},
     {"FISYAZ", "False"},
     {"FISYAZABONE", "False"},
     {"MAKBUZYAZ", "False"},

@@ -68,6 +68,13 @@ const QString kIptalSoru = QStringLiteral("Bu işlemi iptal etmek istiyor musunu
 const QString kYeniCikti = QStringLiteral("Bu araç az önce çıkış yaptı. Tekrarlanan okuma kenara ayrıldı.");
 const QString kKayitTutuluyor =
     QStringLiteral("İşlem yapmaya çalıştığınız kayıt başka bir kullanıcı tarafından düzenlenmektedir");
+const QString kCikistaBekliyor = QStringLiteral("Bu araç çıkışta bekliyor. Tekrarlanan okuma kenara ayrıldı.");
+const QString kYeniAracGeldi =
+    QStringLiteral("Çıkışta başka bir araç okundu; ekrandaki çıkış kenara ayrıldı.");
+const QString kOkunamayanGiris = QStringLiteral("Plakası okunamayan giriş: ");
+// How often an exit that waits on screen is looked at again: its entry
+// confirmed meanwhile, or its car let out elsewhere.
+constexpr int kCikisDenetimMs = 2000;
 // How long an exit let out at once stays on screen when no exit waits.
 constexpr int kCikisGosterimMs = 3000;
 // How soon the automatic confirmation looks again when a box, another
@@ -301,6 +308,10 @@ void TAnaF::PtsPanelleriniOlustur() {
     ptsGirisListesiTimer_->setSingleShot(true);
     ptsGirisListesiTimer_->setInterval(0);
     connect(ptsGirisListesiTimer_, &QTimer::timeout, this, [this] { ui::runGuarded([this] { ptsGirisListesiTazele(); }); });
+    ptsCikisDenetimi_ = new QTimer(this);
+    ptsCikisDenetimi_->setObjectName(QStringLiteral("TimerPtsCikisDenetimi"));
+    ptsCikisDenetimi_->setInterval(kCikisDenetimMs);
+    connect(ptsCikisDenetimi_, &QTimer::timeout, this, [this] { ui::runGuarded([this] { ptsCikisDenetle(); }); });
     CikisTemizleTimer = new QTimer(this);
     CikisTemizleTimer->setObjectName(QStringLiteral("CikisTemizleTimer"));
     CikisTemizleTimer->setInterval(kCikisGosterimMs);
@@ -521,8 +532,26 @@ void TAnaF::PtsAyarla() {
 
     EditPlakaPtsGiris->clear();
     ptsGirisRenkleri(false);
+    // The exit side starts empty, panels and all (never a panel without its
+    // plate); the exit that was on screen is brought back whole below.
     EditPlakaPtsCikis->clear();
     EditPlakaPtsCikis->setStyleSheet(QString());
+    EditPlakaPtsCikis->setEnabled(false);
+    LabelPtsUyari->clear();
+    LabelPtsUcret->clear();
+    LabelPtsAbone->clear();
+    LabelPtsSure->clear();
+    ImagePtsCikis->clear();
+    PanelPtsCikisIslem->hide();
+    PanelPtsUcretAl->hide();
+    PanelPtsBilgi->hide();
+    CikisTemizleTimer->stop();
+    if (ptsCikisDenetimi_)
+        ptsCikisDenetimi_->stop();
+    PtsCikisResmi.clear();
+    PtsCikisZamani = QDateTime();
+    ptsCikisDurumu_ = -1;
+    ptsCikisKodu_ = 0;
     PanGIRIS->setVisible(a.PTSKULLAN && (a.PTSGIRISKAMERAID > 0 || a.PTSGIRISKAMERA2ID > 0));
     panCIKIS->setVisible(a.PTSKULLAN && a.PTSCIKISKAMERAID > 0);
 
@@ -564,11 +593,14 @@ void TAnaF::PtsAyarla() {
     if (!a.PTSKULLAN || !D_Genel || !D_Genel->Vandrel_DB.connected())
         return;
     ptsKuyrukListesiDoldur();
-    // The exit that was on screen when the program ended comes back; else
-    // the queue goes on. An exit that was completed meanwhile (the vehicle
-    // is no longer inside) is not brought back.
+    // The exit that was on screen when the program ended (or the operator
+    // logged out) comes back with its picture and the moment it was read;
+    // else the queue goes on. Only an exit whose car really went out
+    // meanwhile is not brought back; one without an entry record is.
     QString son = FsAyar.ReadValue(QStringLiteral("PTSCIKISSONPLAKA"));
-    if (!son.isEmpty() && son != QLatin1String(PtsOkunamadi) && !TAracIslem::HrkLocate(QStringLiteral("PLAKA"), son)) {
+    const QDateTime sonZaman =
+        QDateTime::fromString(FsAyar.ReadValue(QStringLiteral("PTSCIKISSONZAMAN")), Qt::ISODateWithMs);
+    if (!son.isEmpty() && son != QLatin1String(PtsOkunamadi) && TPtsIslem::YeniCikti(son, sonZaman)) {
         qWarning().noquote() << "The exit of" << son << "on screen at the last close was completed; not shown again";
         ptsSonPlakaKaydet(QString(), true);
         son.clear();
@@ -582,8 +614,9 @@ void TAnaF::PtsAyarla() {
     QFile f(sonCikisResmi());
     if (f.open(QIODevice::ReadOnly))
         jpeg = f.readAll();
-    AracIslemi([this, son, jpeg] {
+    AracIslemi([this, son, jpeg, sonZaman] {
         PtsCikisResmi = jpeg;
+        PtsCikisZamani = sonZaman;
         resimGoster(ImagePtsCikis, jpeg);
         EditPlakaPtsCikis->setText(son);
         EditPlakaPtsCikis->setEnabled(true);
@@ -703,8 +736,12 @@ void TAnaF::PtsGirisOnaylaExecute(bool Otomatik) {
     const QString plaka = EditPlakaPtsGiris->text();
     AracIslemi([this, kod, plaka, Otomatik] {
         try {
-            if (PtsIslem->GirisOnayla(kod, plaka, SeciliUcretKodu(), Otomatik))
+            if (PtsIslem->GirisOnayla(kod, plaka, SeciliUcretKodu(), Otomatik)) {
                 ptsGirisRenkleri(false);
+                // An exit on screen without an entry record may be this car.
+                if (ptsCikisDurumu_ == TPtsCikisSonucu::KayitYok)
+                    QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { ptsCikisDenetle(); }); });
+            }
         } catch (const ui::SilentAbort&) {
             throw;
         } catch (const std::exception& e) {
@@ -892,6 +929,41 @@ void TAnaF::WMPtsCikis(int WParam, const TClientPacket& Paket) {
             plaka = Paket.Plate.trimmed().isEmpty() ? QString::fromLatin1(PtsOkunamadi) : Paket.Plate.trimmed();
             jpeg = Paket.Jpeg;
             zaman = Paket.Zaman.isValid() ? Paket.Zaman : sys::Clock::currentDateTime();
+            const QString ekrandaki = EditPlakaPtsCikis->text();
+            const bool okundu = plaka != QLatin1String(PtsOkunamadi);
+            // The same car read again (the plate read just before at this
+            // gate with nothing between, or the plate that waits on
+            // screen): set aside, and whatever is on screen stays.
+            bool tekrar = false;
+            QString neden = kYeniCikti;
+            try {
+                tekrar = PtsIslem->TekrarCikisOkumasi(plaka, zaman) ||
+                         (okundu && ekrandaki.compare(plaka, Qt::CaseInsensitive) == 0);
+                if (tekrar && TAracIslem::HrkLocate(QStringLiteral("PLAKA"), plaka))
+                    neden = kCikistaBekliyor;
+            } catch (const ui::SilentAbort&) {
+                throw;
+            } catch (const std::exception& e) {
+                // Without the database the reading waits for it; any other
+                // fault of this look leaves the reading to be carried out.
+                if (ptsVeritabaniKaybi(e))
+                    throw;
+                qWarning().noquote() << "Exit reading" << plaka << "not told from a repeat:" << e.what();
+                tekrar = false;
+            }
+            if (tekrar) {
+                qInfo().noquote() << "Repeated exit reading of" << plaka << "set aside";
+                if (PtsBaglanti)
+                    PtsBaglanti->KenaraAyir(neden);
+                ptsArayuzu_->PtsBildirimi(plaka + QStringLiteral(" : ") + neden);
+                return;
+            }
+            // Another car at the gate: an exit on screen that waits for the
+            // operator without an entry record or a plate is no longer at
+            // the barrier and does not hold the lane.
+            if (!ekrandaki.isEmpty() && (ptsCikisDurumu_ == TPtsCikisSonucu::KayitYok ||
+                                         ptsCikisDurumu_ == TPtsCikisSonucu::Okunamadi))
+                ptsEkrandakiCikisiKenaraAyir(kYeniAracGeldi);
             // Exits go in the order they were read: behind the one on
             // screen and behind those already waiting.
             if (!EditPlakaPtsCikis->text().isEmpty() || !PtsIslem->KuyrukBos()) {
@@ -907,6 +979,10 @@ void TAnaF::WMPtsCikis(int WParam, const TClientPacket& Paket) {
         PtsCikisZamani = zaman;
         try {
             ptsCikisGoster(plaka, jpeg);
+            // A repeat found by its stored exit is kept with the set-aside
+            // readings when it is the reading in hand.
+            if (!kuyruktan && ptsSonCikisSonucu_ == TPtsCikisSonucu::YeniCikti && PtsBaglanti)
+                PtsBaglanti->KenaraAyir(kYeniCikti);
         } catch (const ui::SilentAbort&) {
             throw;
         } catch (const std::exception& e) {
@@ -968,8 +1044,15 @@ void TAnaF::PtsCikisIslem(const QString& Plaka) {
     LabelPtsUyari->clear();
     LabelPtsUcret->clear();
     ptsCikisTamam_ = false;
+    ptsCikisDenetimi_->stop();
     const TPtsCikisSonucu s = PtsIslem->CikisIslem(Plaka, PtsCikisResmi, SeciliUcretKodu(), PtsCikisZamani);
     ptsCikisTamam_ = s.Durum == TPtsCikisSonucu::OtomatikCikis || s.Durum == TPtsCikisSonucu::YeniCikti;
+    ptsSonCikisSonucu_ = s.Durum;
+    ptsCikisDurumu_ = s.Durum;
+    ptsCikisKodu_ = s.Kod;
+    // An exit that waits for the operator is looked at again now and then.
+    if (!ptsCikisTamam_)
+        ptsCikisDenetimi_->start();
     switch (s.Durum) {
     case TPtsCikisSonucu::YeniCikti:
         // The car is gone: the operator is told, and the lane goes on with
@@ -979,10 +1062,16 @@ void TAnaF::PtsCikisIslem(const QString& Plaka) {
         PtsCikisTemizle();
         return;
     case TPtsCikisSonucu::Okunamadi:
-    case TPtsCikisSonucu::KayitYok:
-        LabelPtsUyari->setText(s.Durum == TPtsCikisSonucu::Okunamadi ? kOkunamadiUyari : kKayitYok);
+    case TPtsCikisSonucu::KayitYok: {
+        QString uyari = s.Durum == TPtsCikisSonucu::Okunamadi ? kOkunamadiUyari : kKayitYok;
+        // The car may be the one that came in unread since it last left.
+        if (s.OkunamayanKod > 0)
+            uyari += QLatin1Char('\n') + kOkunamayanGiris +
+                     s.OkunamayanGiris.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        LabelPtsUyari->setText(uyari);
         PanelPtsUcretAl->show();
         return;
+    }
     default:
         break;
     }
@@ -1017,14 +1106,14 @@ void TAnaF::PtsCikisIslem(const QString& Plaka) {
     }
 }
 
-void TAnaF::ptsTekrarCikisKaydet(const QString& Plaka) {
+void TAnaF::ptsTekrarCikisKaydet(const QString& Plaka, const QString& Neden) {
     // Kept among the readings set aside, with the exit's picture and time.
     TPtsKenarKaydi k;
     k.Plaka = Plaka;
     k.Serit = 0;
     k.Zaman = PtsCikisZamani.isValid() ? PtsCikisZamani : sys::Clock::currentDateTime();
     k.Kod = PtsKenarTekrarCikis;
-    k.Neden = kYeniCikti;
+    k.Neden = Neden.isEmpty() ? kYeniCikti : Neden;
     TClientPacket p;
     p.Kind = 1;
     p.Plate = Plaka == QLatin1String(PtsOkunamadi) ? QString() : Plaka;
@@ -1047,6 +1136,10 @@ void TAnaF::PtsCikisTemizle() {
     PanelPtsCikisIslem->hide();
     PanelPtsUcretAl->hide();
     PanelPtsBilgi->hide();
+    if (ptsCikisDenetimi_)
+        ptsCikisDenetimi_->stop();
+    ptsCikisDurumu_ = -1;
+    ptsCikisKodu_ = 0;
     ptsSonPlakaKaydet(QString(), false);
     // Without the database the queued exits wait for it: the reconnect
     // takes the next one.
@@ -1056,6 +1149,11 @@ void TAnaF::PtsCikisTemizle() {
 
 void TAnaF::ptsSonPlakaKaydet(const QString& Plaka, bool Hemen) {
     FsAyar.WriteValue(QStringLiteral("PTSCIKISSONPLAKA"), Plaka);
+    // With the moment it was read: after a restart it is told from a car
+    // that went out since.
+    FsAyar.WriteValue(QStringLiteral("PTSCIKISSONZAMAN"), Plaka.isEmpty() || !PtsCikisZamani.isValid()
+                                                              ? QString()
+                                                              : PtsCikisZamani.toString(Qt::ISODateWithMs));
     auto kaydet = [this] {
         ptsSonPlakaBekliyor_ = false;
         try {
@@ -1119,21 +1217,23 @@ void TAnaF::ButtonPtsUcretAlClick() {
 }
 
 void TAnaF::Button5Click() {
-    // The exit the operator is asked about: readings and cards go on while
-    // the question is open, and what was answered for is this one only.
     const QString plaka = EditPlakaPtsCikis->text();
-    if (plaka.trimmed().isEmpty() || PanelPtsUcretAl->isHidden())
+    // A panel without a plate has no car to cancel for.
+    if (plaka.trimmed().isEmpty()) {
+        PtsCikisTemizle();
         return;
+    }
     if (EvetHayirSor(kIptalSoru) != IDYES)
         return;
     AracIslemi([this, plaka] {
-        if (EditPlakaPtsCikis->text() != plaka || PanelPtsUcretAl->isHidden())
+        // Another exit came on screen meanwhile: this one is not its.
+        if (EditPlakaPtsCikis->text() != plaka)
             return;
-        if (PtsIslem->IptalCikis(plaka, PtsCikisResmi)) {
+        if (PtsIslem->IptalCikis(plaka, PtsCikisResmi, PtsCikisZamani)) {
             PtsCikisTemizle();
             return;
         }
-        // Its entry was confirmed meanwhile: the car is inside and is priced.
+        // Its entry came meanwhile: it is priced instead.
         if (TAracIslem::HrkLocate(QStringLiteral("PLAKA"), plaka)) {
             PtsCikisIslem(plaka);
             return;
@@ -1141,6 +1241,67 @@ void TAnaF::Button5Click() {
         ptsTekrarCikisKaydet(plaka);
         PtsCikisTemizle();
     });
+}
+
+void TAnaF::ptsEkrandakiCikisiKenaraAyir(const QString& Neden) {
+    const QString plaka = EditPlakaPtsCikis->text();
+    qWarning().noquote() << "Exit of" << plaka << "on screen set aside:" << Neden;
+    if (EssException)
+        EssException->HataYaz(
+            std::runtime_error((QStringLiteral("Çıkış kenara ayrıldı: ") + plaka + QStringLiteral(" : ") + Neden)
+                                   .toStdString()));
+    // Kept among the readings set aside, with its picture and time.
+    ptsTekrarCikisKaydet(plaka, Neden);
+    PtsCikisTemizle();
+}
+
+void TAnaF::ptsCikisDenetle() {
+    if (!PtsIslem || EditPlakaPtsCikis->text().isEmpty() || ptsCikisTamam_ || ptsCikisDurumu_ < 0 ||
+        ptsCikisDurumu_ == TPtsCikisSonucu::Okunamadi) {
+        ptsCikisDenetimi_->stop();
+        return;
+    }
+    // Not while the operator works on it (a box, the payment screen, a
+    // typed plate) or the database is away: the next tick looks again.
+    if (vtKoptu_ || !D_Genel || !D_Genel->Vandrel_DB.connected() || AracIslemiSuruyor() ||
+        QApplication::activeModalWidget() || !EditPlakaPtsCikis->styleSheet().isEmpty())
+        return;
+    const QString plaka = EditPlakaPtsCikis->text();
+    AracIslemi([this, plaka] {
+        if (EditPlakaPtsCikis->text() != plaka || ptsCikisTamam_)
+            return;
+        // A look that fails is tried again at the next tick; without the
+        // database the workstation's own recovery takes over.
+        try {
+            ptsCikisDenetleIsle(plaka);
+        } catch (const ui::SilentAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            if (ptsVeritabaniKaybi(e))
+                throw;
+            qWarning().noquote() << "Exit of" << plaka << "on screen not looked at again:" << e.what();
+        }
+    });
+}
+
+void TAnaF::ptsCikisDenetleIsle(const QString& Plaka) {
+    if (ptsCikisDurumu_ == TPtsCikisSonucu::KayitYok) {
+        // Its entry confirmed meanwhile (here or at another workstation):
+        // priced now. Its car let out elsewhere: it gives way.
+        if (TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka)) {
+            qInfo().noquote() << "The entry of" << Plaka << "on screen came; priced again";
+            PtsCikisIslem(Plaka);
+        } else if (TPtsIslem::YeniCikti(Plaka, PtsCikisZamani)) {
+            ptsEkrandakiCikisiKenaraAyir(kYeniCikti);
+        }
+        return;
+    }
+    // A priced exit whose movement went out elsewhere: its car is gone.
+    if (ptsCikisKodu_ > 0 &&
+        TAracIslem::HareketAlani(ptsCikisKodu_, QStringLiteral("ARACDURUM")).toString() != QLatin1String("I")) {
+        qInfo().noquote() << "The exit of" << Plaka << "on screen was completed elsewhere";
+        PtsCikisTemizle();
+    }
 }
 
 void TAnaF::EditPlakaPtsCikisKeyPress() {

@@ -745,8 +745,9 @@ private:
     // A pending entry set aside (its plate is inside already).
     void ptsGirisKenaraAyrildi(double Kod, const QString& Plaka, const QString& Neden,
                                int NedenKodu = PtsKenarTekrarGiris);
-    // A repeated exit reading of the exit on screen, set aside.
-    void ptsTekrarCikisKaydet(const QString& Plaka);
+    // A repeated exit reading of the exit on screen, or the exit on screen
+    // whose car is gone from the gate (Neden), set aside.
+    void ptsTekrarCikisKaydet(const QString& Plaka, const QString& Neden = QString());
     // What the operator is told of an error of the unattended flow: a row
     // held past the wait in the program's own words, else its message.
     static QString ptsHataMetni(const std::exception& E);
@@ -801,6 +802,19 @@ private:
     QDateTime PtsCikisZamani;     // when the exit on screen was read; invalid: typed
     bool ptsCikisTamam_ = false;  // the exit on screen was completed at once
     int ptsKenarBildirimSayisi_ = 0;  // notices the set-aside pop-up on screen counts
+    // What the exit on screen waits for (TPtsCikisSonucu::Tur; -1: none)
+    // and its movement inside (0: none). While it waits, a check every few
+    // seconds prices again an exit whose entry has come meanwhile and
+    // clears one whose car went out elsewhere (see TPtsIslem's lane table).
+    int ptsCikisDurumu_ = -1;
+    int ptsSonCikisSonucu_ = -1;  // what the last exit processing ended in
+    double ptsCikisKodu_ = 0;
+    QTimer* ptsCikisDenetimi_ = nullptr;
+    void ptsCikisDenetle();
+    void ptsCikisDenetleIsle(const QString& Plaka);
+    // Sets aside the exit on screen that waits for the operator (no entry
+    // record, no plate): its car is gone from the gate.
+    void ptsEkrandakiCikisiKenaraAyir(const QString& Neden);
     bool vtKoptu_ = false;        // the main database is lost (see veritabaniKoptu)
     QString vtOncekiDurum_;       // the status panel's text before the loss
     int vtDenemeMs_ = 0;          // the pause before the next connection try

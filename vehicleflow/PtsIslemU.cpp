@@ -515,8 +515,13 @@ TPtsCikisSonucu TPtsIslem::CikisIslem(const QString& Plaka, const QByteArray& Jp
     TD_Genel& v = *D_Genel;
     db::DataSet& h = v.Hareket_Ds;
     if (!TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka)) {
-        s.Durum = YeniCikti(Plaka, QDateTime(ProgramTarihi, ProgramSaati)) ? TPtsCikisSonucu::YeniCikti
-                                                                             : TPtsCikisSonucu::KayitYok;
+        const QDateTime okuma(ProgramTarihi, ProgramSaati);
+        if (YeniCikti(Plaka, okuma)) {
+            s.Durum = TPtsCikisSonucu::YeniCikti;
+            return s;
+        }
+        s.Durum = TPtsCikisSonucu::KayitYok;
+        okunamayanAday(Plaka, s);
         return s;
     }
     s.Kod = sayi(h, "BLHRKKODU");
@@ -625,34 +630,128 @@ bool TPtsIslem::DirektCikis(const QString& Plaka, const QByteArray& Jpeg, double
     return true;
 }
 
-bool TPtsIslem::YeniCikti(const QString& Plaka, const QDateTime& Zaman) {
-    const QString plaka = Plaka.trimmed();
-    if (plaka.isEmpty() || plaka == QLatin1String(PtsOkunamadi))
-        return false;
-    const QDateTime an = Zaman.isValid() ? Zaman : QDateTime(ProgramTarihi, ProgramSaati);
-    const QDateTime ilk = an.addSecs(-PtsTekrarCikisSaniye), son = an.addSecs(PtsTekrarCikisSaniye);
-    // The plate's exits of those days only, through the exit-date index.
+namespace {
+
+bool okunamadiMi(const QString& Plaka) {
+    const QString p = Plaka.trimmed();
+    return p.isEmpty() || p.compare(QLatin1String(PtsOkunamadi), Qt::CaseInsensitive) == 0;
+}
+
+// The movements that may be the entry of a car of plate :PLAKA: its own,
+// or one whose plate was not read ("OKUNAMADI", the receipt number given
+// in its place, or still marked unread). Subscription sales, entries set
+// aside as a plate already inside and the movements "İptal Et" wrote are
+// no entries.
+const char kOlasiGiris[] =
+    "COALESCE(ARACDURUM, '') <> 'A' AND COALESCE(PTS_DURUM, 0) <> 4 AND COALESCE(ODEMETURU, 0) <> -2 "
+    "AND (UPPER(PLAKA) = UPPER(:PLAKA) OR UPPER(PLAKA) = 'OKUNAMADI' OR PLAKA = HAREKETKODU OR PTS_DURUM = 3)";
+
+// The newest exit of the plate at or after Ilk (invalid: any); invalid
+// when none. With Ilk, through the exit-date index: those days only.
+QDateTime sonCikis(const QString& Plaka, const QDateTime& Ilk) {
     TOkumaSorgusu oku;
     db::Statement& q = oku.q;
-    q.prepare(QStringLiteral("SELECT CIKISTARIHI, CIKISSAATI FROM HAREKET WHERE CIKISTARIHI BETWEEN :ILK AND :SON "
-                             "AND ARACDURUM = 'O' AND PLAKA = :PLAKA"));
-    q.setParam(QStringLiteral("ILK"), ilk.date());
-    q.setParam(QStringLiteral("SON"), son.date());
-    q.setParam(QStringLiteral("PLAKA"), plaka);
+    q.prepare(Ilk.isValid() ? QStringLiteral("SELECT CIKISTARIHI, CIKISSAATI FROM HAREKET WHERE CIKISTARIHI >= :ILK "
+                                             "AND ARACDURUM = 'O' AND PLAKA = :PLAKA")
+                            : QStringLiteral("SELECT CIKISTARIHI, CIKISSAATI FROM HAREKET WHERE ARACDURUM = 'O' "
+                                             "AND PLAKA = :PLAKA"));
+    if (Ilk.isValid())
+        q.setParam(QStringLiteral("ILK"), Ilk.date());
+    q.setParam(QStringLiteral("PLAKA"), Plaka);
     q.execute();
-    bool bulundu = false;
-    while (!bulundu && q.fetch()) {
+    QDateTime son;
+    while (q.fetch()) {
         const QDateTime cikis(q.value(0).toDate(), q.value(1).toTime());
-        bulundu = cikis.isValid() && cikis >= ilk && cikis <= son;
+        if (cikis.isValid() && (!Ilk.isValid() || cikis >= Ilk) && (!son.isValid() || cikis > son))
+            son = cikis;
     }
     q.close();
     oku.tr.commit();
-    return bulundu;
+    return son;
 }
 
-bool TPtsIslem::IptalCikis(const QString& Plaka, const QByteArray& Jpeg) {
-    // The car of a repeated reading is gone: nothing to let out.
-    if (!TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka) && YeniCikti(Plaka))
+} // namespace
+
+bool TPtsIslem::GirisVar(const QString& Plaka, const QDateTime& Zaman) {
+    if (!Zaman.isValid())
+        return false;
+    // Through the entry-date index: the entries of those days only.
+    TOkumaSorgusu oku;
+    db::Statement& q = oku.q;
+    q.prepare(QStringLiteral("SELECT GIRISTARIHI, GIRISSAATI FROM HAREKET WHERE GIRISTARIHI >= :ILK AND ") +
+              QLatin1String(kOlasiGiris));
+    q.setParam(QStringLiteral("ILK"), Zaman.date());
+    q.setParam(QStringLiteral("PLAKA"), Plaka.trimmed());
+    q.execute();
+    bool var = false;
+    while (!var && q.fetch())
+        var = QDateTime(q.value(0).toDate(), q.value(1).toTime()) >= Zaman;
+    q.close();
+    oku.tr.commit();
+    return var;
+}
+
+bool TPtsIslem::YeniCikti(const QString& Plaka, const QDateTime& Zaman) {
+    const QString plaka = Plaka.trimmed();
+    if (okunamadiMi(plaka))
+        return false;
+    if (TAracIslem::HrkLocate(QStringLiteral("PLAKA"), plaka))
+        return false;
+    const QDateTime an = Zaman.isValid() ? Zaman : QDateTime(ProgramTarihi, ProgramSaati);
+    const QDateTime cikis = sonCikis(plaka, an.addSecs(-PtsTekrarCikisSaniye));
+    // An entry after that exit (a second after it at the earliest) may be
+    // this car come back: then it is at the gate again.
+    return cikis.isValid() && !GirisVar(plaka, cikis.addSecs(1));
+}
+
+bool TPtsIslem::TekrarCikisOkumasi(const QString& Plaka, const QDateTime& Zaman) {
+    const QString plaka = Plaka.trimmed();
+    bool tekrar = false;
+    // An unread plate says nothing of which car it is. The very reading
+    // before (the same moment: it comes again after the database was
+    // away) is no repeat of itself.
+    if (!okunamadiMi(plaka) && sonCikisPlakasi_.compare(plaka, Qt::CaseInsensitive) == 0 &&
+        sonCikisZamani_.isValid() && Zaman.isValid() && sonCikisZamani_ != Zaman) {
+        const qint64 ara = sonCikisZamani_.msecsTo(Zaman);
+        if (ara > 0 && ara <= qint64(PtsTekrarCikisSaniye) * 1000)
+            tekrar = !GirisVar(plaka, sonCikisZamani_);
+    }
+    // Only a reading told (the database answered) becomes the last one.
+    sonCikisPlakasi_ = plaka;
+    sonCikisZamani_ = Zaman;
+    return tekrar;
+}
+
+void TPtsIslem::okunamayanAday(const QString& Plaka, TPtsCikisSonucu& S) {
+    // The unread cars inside that came after this plate last left, the
+    // newest first.
+    const QDateTime cikis = sonCikis(Plaka.trimmed(), QDateTime());
+    TOkumaSorgusu oku;
+    db::Statement& q = oku.q;
+    q.prepare(QStringLiteral("SELECT BLHRKKODU, GIRISTARIHI, GIRISSAATI FROM HAREKET WHERE ARACDURUM = 'I' "
+                             "AND (UPPER(PLAKA) = 'OKUNAMADI' OR PLAKA = HAREKETKODU)"));
+    q.execute();
+    while (q.fetch()) {
+        const QDateTime giris(q.value(1).toDate(), q.value(2).toTime());
+        if (cikis.isValid() && giris < cikis)
+            continue;
+        if (!S.OkunamayanGiris.isValid() || giris > S.OkunamayanGiris) {
+            S.OkunamayanKod = q.value(0).toDouble();
+            S.OkunamayanGiris = giris;
+        }
+    }
+    q.close();
+    oku.tr.commit();
+}
+
+bool TPtsIslem::IptalCikis(const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman) {
+    // No movement and no barrier without a car: not for an empty plate,
+    // not for a car now inside (it is priced instead), not for one known
+    // gone.
+    if (Plaka.trimmed().isEmpty())
+        return false;
+    if (!okunamadiMi(Plaka) &&
+        (TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka.trimmed()) || YeniCikti(Plaka, Zaman)))
         return false;
     TD_Genel& v = *D_Genel;
     // A car whose entry is still pending (its confirmation was held or set

@@ -26,9 +26,61 @@ class TPlakaResim;
 
 // The text that stands for a plate that was not read.
 inline constexpr char PtsOkunamadi[] = "OKUNAMADI";
-// An exit reading of a plate that left at most this long before it is a
-// repeated reading of that exit.
-inline constexpr int PtsTekrarCikisSaniye = 120;
+// Two exit readings of the same plate at this gate, with nothing between
+// them and at most this far apart, are the same car read again (the box
+// sending again after a time-out, the camera reading a car twice). Also how
+// far before a reading an exit of its plate is looked for when the plate is
+// not inside.
+inline constexpr int PtsTekrarCikisSaniye = 300;
+
+// What a plate lane does, situation by situation. Every cell ends in one
+// of two ways: the car in front gets its barrier, or the operator is shown
+// why not (a panel, or a set-aside reading with a notification); the cars
+// behind go on either way, and no automatic step opens a box.
+//
+// Entry lane (pending rows 'B' of this workstation, first one on screen):
+//   reading, plate read          -> pending row; confirmed by F5 or the timer
+//   reading, plate not read      -> pending row "OKUNAMADI" (or the next
+//                                   receipt number); any number of unread
+//                                   cars may be inside at once
+//   confirmation, plate inside   -> F5: the operator is told; timer: the
+//                                   row is set aside (PTS_DURUM 4) and
+//                                   leaves the pending list, the next entry
+//                                   goes on
+//   confirmation, row taken      -> nothing (another confirmation won)
+//   database error               -> the reading is set aside, lane goes on
+//   restart / new login          -> the pending list is read again
+//
+// Exit lane (the exit on screen, the queue behind it, the last reading):
+//   reading of the plate read just before at this gate, no entry of it
+//   (nor an unread one) since, or of the plate waiting on screen
+//                                -> a repeat: set aside, nothing written,
+//                                   no barrier, whatever is on screen stays
+//   reading, plate inside        -> priced; nothing to pay: out at once,
+//                                   else waits for F8 / F9 on screen
+//   reading, plate not inside, it went out around this reading and no entry
+//   that may be it came since   -> a repeat: set aside as above
+//   reading, plate not inside, otherwise
+//                                -> "Bu aracın giriş kaydı bulunamadı." on
+//                                   screen (with the unread entry inside
+//                                   that may be this car, when there is
+//                                   one) for "Ücret Al" / "İptal Et"
+//   reading, plate not read      -> "Plaka okunamadı." on screen
+//   reading while an exit that waits for the operator is on screen:
+//     the one on screen is priced -> queued behind it
+//     it has no entry record / no plate, and this is another car
+//                                -> the one on screen is set aside (its car
+//                                   is gone from the gate), this one shown
+//   exit on screen whose movement went out meanwhile (elsewhere)
+//                                -> cleared, the queue goes on
+//   "no entry record" on screen whose entry is confirmed meanwhile
+//                                -> priced again
+//   "İptal Et" for a car known gone, or with no plate
+//                                -> nothing written, no barrier
+//   restart / new login          -> the exit on screen comes back whole
+//                                   (plate, picture, time, panel) unless its
+//                                   movement went out; the queue follows
+//   database lost                -> the reading waits for the database
 
 class TPtsArayuzu {
 public:
@@ -64,6 +116,10 @@ struct TPtsCikisSonucu {
     };
     Tur Durum = KayitYok;
     double Kod = 0;        // BLHRKKODU of the row inside
+    // KayitYok: the newest unread entry inside that may be this car (came
+    // after its last exit); 0 when there is none.
+    double OkunamayanKod = 0;
+    QDateTime OkunamayanGiris;
     double Ucret = 0;
     bool Abone = false;    // the plate belongs to a subscriber in any state
     QString Sure;          // the stay so far
@@ -117,15 +173,25 @@ public:
     // when it is not inside or cannot be priced.
     bool DirektCikis(const QString& Plaka, const QByteArray& Jpeg, double SeciliUcret);
     // A movement without an entry record, recorded free of charge, and the
-    // barrier. A repeated reading of a car that has just left is only
-    // dropped (false): no movement and no barrier without a car. A car
-    // whose entry is still pending leaves on that movement.
-    bool IptalCikis(const QString& Plaka, const QByteArray& Jpeg);
-    // Whether the plate, with no vehicle of it inside, left within
-    // PtsTekrarCikisSaniye of Zaman (invalid: now): a second reading of the
-    // same exit (the box sending again after a time-out, the camera reading
-    // the car twice).
+    // barrier; a car whose entry is still pending leaves on that movement.
+    // Nothing is written and no barrier opens (false) without a
+    // car: an empty plate, a plate now inside (it is priced instead), or a
+    // car known gone (YeniCikti for the moment it was read, Zaman; invalid:
+    // now).
+    bool IptalCikis(const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman = QDateTime());
+    // Whether the car of an exit reading of Plaka read at Zaman (invalid:
+    // now) is known gone: no vehicle of it is inside, a movement of it went
+    // out at or after PtsTekrarCikisSaniye before Zaman, and no entry that
+    // may be this car (its plate, or a plate not read) came after that exit.
     static bool YeniCikti(const QString& Plaka, const QDateTime& Zaman = QDateTime());
+    // Tells an exit reading as it arrives: true when it is the plate read
+    // just before at this gate, at most PtsTekrarCikisSaniye after it, with
+    // no entry of it (nor one not read) in between: the same car read
+    // again. Every reading, repeat or not, becomes the last one.
+    bool TekrarCikisOkumasi(const QString& Plaka, const QDateTime& Zaman);
+    // Whether an entry that may be the car of Plaka (its plate, or a plate
+    // not read) was read at or after Zaman.
+    static bool GirisVar(const QString& Plaka, const QDateTime& Zaman);
     // Stores the exit picture of movement Kod, once: the same exit priced
     // again or let out afterwards stores no second copy.
     void CikisResmiKaydet(double Kod, const QString& Plaka, const QByteArray& Jpeg);
@@ -157,6 +223,8 @@ private:
     // took it. A plate already inside sets it aside.
     int al(double Kod, const QString& Plaka, const std::vector<std::pair<QString, QVariant>>& Degerler);
     void kenaraAyir(double Kod, const QString& Plaka, const QString& Neden);
+    // Fills in the unread entry inside that may be the car of Plaka.
+    static void okunamayanAday(const QString& Plaka, TPtsCikisSonucu& S);
     bool fisYaz(bool Abone, bool Onizleme);
     void resimKaydet(bool Giris, double Kod, const QString& Plaka, const QByteArray& Jpeg);
     void kuyruguKaydet();
@@ -169,4 +237,7 @@ private:
     const TMvStorage& ayar_;
     TAboneInfoRec& abone_;
     double cikisResmiKodu_ = 0;  // the movement whose exit picture was stored last
+    // The last exit reading at this gate (plate, moment read).
+    QString sonCikisPlakasi_;
+    QDateTime sonCikisZamani_;
 };

@@ -1172,14 +1172,15 @@ TEST_F(Kurallar, PendingPlateListDrivesTheMainWindowPanel) {
     EXPECT_EQ(dm->PtsGiris_Q.fieldByName("BLHRKKODU").asInteger(), 6);
     EXPECT_EQ(dm->PtsGiris_Q.recordCount(), 2);
 
-    // set aside (its plate was inside): it goes last and the panel moves on
-    // to the next one still to confirm
+    // set aside (its plate was inside): it waits for nothing, leaves the
+    // list, and the panel moves on to the next one still to confirm
     exec("UPDATE HAREKET SET PTS_DURUM = 4 WHERE BLHRKKODU = 5");
     kod = 5;
     dm->PtsGirisYenile();
     EXPECT_EQ(kod, 0);
     EXPECT_EQ(goster, 2);
     EXPECT_EQ(dm->PtsGiris_Q.fieldByName("BLHRKKODU").asInteger(), 6);
+    EXPECT_EQ(dm->PtsGiris_Q.recordCount(), 1);
 }
 
 TEST_F(Kurallar, ImpoundCardShowsPictureAttachments) {

@@ -200,10 +200,13 @@ public:
 
     // A client workstation with its box; started at once. `ek` adds station
     // settings or puts others in place (a card port, a box of the caller's
-    // own).
-    ::testing::AssertionResult istemciEkle(bool otomatikOnay = true, const std::map<QString, QString>& ek = {}) {
+    // own); `ortam` adds variables to the program's environment (a display).
+    ::testing::AssertionResult istemciEkle(bool otomatikOnay = true, const std::map<QString, QString>& ek = {},
+                                           const QMap<QString, QString>& ortam = {}) {
         Istasyon i;
         i.program = std::make_unique<CalisanProgram>();
+        for (auto it = ortam.cbegin(); it != ortam.cend(); ++it)
+            i.program->ekOrtam.insert(it.key(), it.value());
         i.kutu = std::make_unique<QUdpSocket>();
         if (!i.kutu->bind(QHostAddress::LocalHost, 0))
             return ::testing::AssertionFailure() << "no UDP port for the box";

@@ -10,12 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 using testsupport::bekle;
@@ -231,15 +236,18 @@ TEST_F(SeritE2E, AStalledWorkstationWhoseBoxSentEveryReadingAgainCatchesUpWithEa
     EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) N FROM HAREKET")), int(arabalar.size()));
 }
 
-// Exits that queued behind an exit waiting for the operator (a car without
-// an entry record) and are taken up again after a restart follow one
-// another as fast as they are carried out, not one per display time of
-// the exit before (3 s each).
+// Exits that queued behind an exit waiting for the operator (a car with a
+// wash to pay for) and are taken up again after a restart, that car having
+// been let out meanwhile at another desk, follow one another as fast as
+// they are carried out, not one per display time of the exit before (3 s
+// each).
 TEST_F(SeritE2E, QueuedExitsAreCarriedOutOneAfterAnotherWithoutWaitingForTheDisplay) {
     const QStringList arabalar = plakalar("KUY", 15);
     iceriAl(arabalar);
-    // No entry record: it waits for the operator, the others queue behind.
-    ASSERT_EQ(o.okut(0, e2e::kCikis, QStringLiteral("34 YOK 1")), 200);
+    o.calistir(QStringLiteral("INSERT INTO HAREKET (BLHRKKODU, PLAKA, ARACDURUM, GIRISTARIHI, GIRISSAATI, ICYIKAMA) "
+                              "VALUES (GEN_ID(HAREKET_GEN, 1), '34 YIK 1', 'I', CURRENT_DATE, CURRENT_TIME, '1')"));
+    // A wash to pay: it waits for the operator, the others queue behind.
+    ASSERT_EQ(o.okut(0, e2e::kCikis, QStringLiteral("34 YIK 1")), 200);
     for (const QString& p : arabalar)
         ASSERT_EQ(o.okut(0, e2e::kCikis, p), 200);
     ASSERT_TRUE(bekle([&] { return gunluk(QStringLiteral("PtsOkuma"), QStringLiteral("*.pts")).isEmpty(); }, 30000, 50));
@@ -247,6 +255,8 @@ TEST_F(SeritE2E, QueuedExitsAreCarriedOutOneAfterAnotherWithoutWaitingForTheDisp
     ASSERT_EQ(istasyon().bariyerler(e2e::kCikis), 0);
 
     ASSERT_TRUE(istasyon().program->sinyalle(SIGKILL, 30000));
+    o.calistir(QStringLiteral("UPDATE HAREKET SET ARACDURUM='O', CIKISTARIHI=CURRENT_DATE, CIKISSAATI=CURRENT_TIME "
+                              "WHERE PLAKA='34 YIK 1'"));
     ASSERT_TRUE(istasyon().program->baslat());
     ASSERT_TRUE(bariyerler(e2e::kCikis, 1, 240000));
     QElapsedTimer t;
@@ -259,7 +269,201 @@ TEST_F(SeritE2E, QueuedExitsAreCarriedOutOneAfterAnotherWithoutWaitingForTheDisp
     EXPECT_LT(sure, 15000);
     for (const QString& p : arabalar)
         EXPECT_EQ(durumlar(p), "O") << p.toStdString();
-    EXPECT_EQ(durumlar(QStringLiteral("34 YOK 1")), "");
+    EXPECT_EQ(durumlar(QStringLiteral("34 YIK 1")), "O");
     o.al();
     EXPECT_EQ(istasyon().bariyerler(e2e::kCikis), int(arabalar.size()));
+}
+
+namespace {
+
+// A workstation on an X display of its own (Xvfb), so that every window it
+// opens can be seen from outside: a box waiting for an answer is a window
+// in the modal state.
+class SeritDurumlariE2E : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(ekranAc());
+        ASSERT_TRUE(o.sunucuyuBaslat());
+        ASSERT_TRUE(o.istemciEkle(true, {}, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                                             {QStringLiteral("DISPLAY"), ekran_}}));
+        ASSERT_TRUE(o.dinliyor(0));
+    }
+    void TearDown() override {
+        o.istasyonlar.clear();
+        if (xvfb_.state() != QProcess::NotRunning) {
+            xvfb_.terminate();
+            xvfb_.waitForFinished(10000);
+        }
+    }
+
+    // Starts Xvfb on a display number it picks itself.
+    ::testing::AssertionResult ekranAc() {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+            return ::testing::AssertionFailure() << "Xvfb, xdotool and xprop are needed: run scripts/setup.sh";
+        int fd[2];
+        if (::pipe(fd) != 0)
+            return ::testing::AssertionFailure() << "no pipe";
+        xvfb_.setChildProcessModifier([w = fd[1]] { ::dup2(w, 3); });
+        xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-screen"),
+                                             QStringLiteral("0"), QStringLiteral("1366x768x24"),
+                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        ::close(fd[1]);
+        QByteArray no;
+        char c = 0;
+        while (::read(fd[0], &c, 1) == 1 && c != '\n')
+            no += c;
+        ::close(fd[0]);
+        if (no.isEmpty())
+            return ::testing::AssertionFailure() << "Xvfb did not start";
+        ekran_ = QStringLiteral(":") + QString::fromLatin1(no);
+        return ::testing::AssertionSuccess();
+    }
+
+    QString x(const QString& program, const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), ekran_);
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        p.waitForFinished(10000);
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+    // The titles of the workstation's windows in the modal state.
+    QStringList modalPencereler() {
+        QStringList l;
+        const QString pid = QString::number(istasyon().program->program.processId());
+        const QStringList idler =
+            x(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                          pid, QStringLiteral("--name"), QString()})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& id : idler) {
+            const QString p = x(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE"),
+                                                           QStringLiteral("WM_NAME")});
+            if (p.contains(QLatin1String("_NET_WM_STATE_MODAL")))
+                l << p.trimmed();
+        }
+        return l;
+    }
+
+    e2e::Istasyon& istasyon() { return o.istasyonlar[0]; }
+    int bariyer(int kamera) {
+        o.al();
+        return istasyon().bariyerler(kamera);
+    }
+    QString durumlar(const QString& plaka) {
+        QStringList d;
+        for (const auto& r : o.satirlar(QStringLiteral("SELECT ARACDURUM FROM HAREKET WHERE PLAKA=:P ORDER BY BLHRKKODU"),
+                                        {{QStringLiteral("P"), plaka}}))
+            d << r.at(QStringLiteral("ARACDURUM")).toString();
+        return d.join(QLatin1Char('/'));
+    }
+    // The plate of the exit on screen, as the workstation keeps it.
+    QString ekrandakiCikis() {
+        ini::IniFile ayar(istasyon().program->file(QStringLiteral("Data/Ini/vandrelayar.Ini")));
+        return ayar.readString(QStringLiteral("MvStored"), QStringLiteral("PTSCIKISSONPLAKA"), QString());
+    }
+    void bekle(int ms) { testsupport::bekle([] { return false; }, ms, 20); }
+
+    e2e::Otopark o;
+    QProcess xvfb_;
+    QString ekran_;
+};
+
+// One row of the lane's situations: what is read, then the barriers of the
+// entry lane and the exit, the movements of its plates and the exit left
+// on screen.
+struct SeritSatiri {
+    const char* ad;
+    std::function<void(SeritDurumlariE2E&)> okumalar;
+    int girisBariyeri;
+    int cikisBariyeri;
+    std::vector<std::pair<QString, QString>> hareketler;  // plate, "I/O..."
+    QString ekrandaKalan;
+};
+
+}  // namespace
+
+// The lane's situations one after another on one workstation with nobody
+// at the keyboard. After every row: the barriers, the movements, and no
+// modal window anywhere.
+TEST_F(SeritDurumlariE2E, EveryRowEndsWithABarrierOrAPanelAndNeverWithABox) {
+    const std::vector<SeritSatiri> satirlar = {
+        {"three unread plates go in",
+         [](SeritDurumlariE2E& t) {
+             for (int i = 0; i < 3; ++i)
+                 ASSERT_EQ(t.o.okut(0, e2e::kGiris1, QString()), 200);
+         },
+         3, 0, {{QStringLiteral("OKUNAMADI"), QStringLiteral("I/I/I")}}, QString()},
+        {"a car leaves; the camera reads it twice half a second apart",
+         [](SeritDurumlariE2E& t) {
+             ASSERT_EQ(t.o.okut(0, e2e::kGiris1, QStringLiteral("34 CIFT 1")), 200);
+             ASSERT_TRUE(t.o.istasyonlar[0].program->bekle([&] { return t.bariyer(e2e::kGiris1) >= 4; }, 60000,
+                                                          "the entry barrier"));
+             ASSERT_EQ(t.o.okut(0, e2e::kCikis, QStringLiteral("34 CIFT 1")), 200);
+             t.bekle(500);
+             ASSERT_EQ(t.o.okut(0, e2e::kCikis, QStringLiteral("34 CIFT 1")), 200);
+         },
+         4, 1, {{QStringLiteral("34 CIFT 1"), QStringLiteral("O")}}, QString()},
+        {"it comes back in through a lane that does not read it and leaves again",
+         [](SeritDurumlariE2E& t) {
+             ASSERT_EQ(t.o.okut(0, e2e::kGiris1, QString()), 200);
+             ASSERT_TRUE(t.o.istasyonlar[0].program->bekle([&] { return t.bariyer(e2e::kGiris1) >= 5; }, 60000,
+                                                          "the entry barrier"));
+             ASSERT_EQ(t.o.okut(0, e2e::kCikis, QStringLiteral("34 CIFT 1")), 200);
+         },
+         5, 1, {{QStringLiteral("34 CIFT 1"), QStringLiteral("O")}, {QStringLiteral("OKUNAMADI"), QStringLiteral("I/I/I/I")}},
+         QStringLiteral("34 CIFT 1")},
+        {"another car at the exit: the one on screen gives way",
+         [](SeritDurumlariE2E& t) {
+             ASSERT_EQ(t.o.okut(0, e2e::kGiris1, QStringLiteral("34 ARKA 1")), 200);
+             ASSERT_TRUE(t.o.istasyonlar[0].program->bekle([&] { return t.bariyer(e2e::kGiris1) >= 6; }, 60000,
+                                                          "the entry barrier"));
+             ASSERT_EQ(t.o.okut(0, e2e::kCikis, QStringLiteral("34 ARKA 1")), 200);
+         },
+         6, 2, {{QStringLiteral("34 ARKA 1"), QStringLiteral("O")}}, QString()},
+        {"no entry record on screen across a restart",
+         [](SeritDurumlariE2E& t) {
+             ASSERT_EQ(t.o.okut(0, e2e::kCikis, QStringLiteral("41 YOK 1")), 200);
+             ASSERT_TRUE(t.o.istasyonlar[0].program->bekle([&] { return t.ekrandakiCikis() == "41 YOK 1"; }, 30000,
+                                                          "the exit on screen"));
+             ASSERT_TRUE(t.o.istasyonlar[0].program->sinyalle(SIGKILL, 30000));
+             ASSERT_TRUE(t.o.istasyonlar[0].program->baslat());
+             ASSERT_TRUE(t.o.dinliyor(0));
+             t.bekle(3000);
+         },
+         6, 2, {{QStringLiteral("41 YOK 1"), QString()}}, QStringLiteral("41 YOK 1")},
+        {"a repeat 122 s after a car left",
+         [](SeritDurumlariE2E& t) {
+             ASSERT_EQ(t.o.okut(0, e2e::kGiris1, QStringLiteral("34 GEC 1")), 200);
+             ASSERT_TRUE(t.o.istasyonlar[0].program->bekle([&] { return t.bariyer(e2e::kGiris1) >= 7; }, 60000,
+                                                          "the entry barrier"));
+             ASSERT_EQ(t.o.okut(0, e2e::kCikis, QStringLiteral("34 GEC 1")), 200);
+             ASSERT_TRUE(t.o.istasyonlar[0].program->bekle([&] { return t.bariyer(e2e::kCikis) >= 3; }, 60000,
+                                                          "the exit barrier"));
+             t.bekle(122000);
+             ASSERT_EQ(t.o.okut(0, e2e::kCikis, QStringLiteral("34 GEC 1")), 200);
+         },
+         7, 3, {{QStringLiteral("34 GEC 1"), QStringLiteral("O")}}, QString()},
+    };
+    for (const SeritSatiri& s : satirlar) {
+        SCOPED_TRACE(s.ad);
+        s.okumalar(*this);
+        if (HasFatalFailure())
+            return;
+        bekle(2500);
+        EXPECT_EQ(bariyer(e2e::kGiris1), s.girisBariyeri) << istasyon().komutlar.join(" / ").toStdString();
+        EXPECT_EQ(bariyer(e2e::kCikis), s.cikisBariyeri) << istasyon().komutlar.join(" / ").toStdString();
+        for (const auto& [plaka, beklenen] : s.hareketler)
+            EXPECT_EQ(durumlar(plaka), beklenen) << plaka.toStdString();
+        EXPECT_EQ(ekrandakiCikis(), s.ekrandaKalan);
+        EXPECT_EQ(modalPencereler(), QStringList());
+    }
+    // No movement with an empty plate, no barrier command for one.
+    EXPECT_EQ(o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM HAREKET WHERE PLAKA IS NULL OR TRIM(PLAKA) = ''"))
+                  .front()
+                  .at(QStringLiteral("N"))
+                  .toInt(),
+              0);
 }

@@ -267,9 +267,10 @@ TEST_F(PtsIslemTest, ADoubleReadIsSetAsideAndTheCarsBehindItGoIn) {
     EXPECT_EQ(komutlar().size(), 4);
     EXPECT_TRUE(bildirimler().contains("34 DBL 1 : Bu araç daha önce giriş yapmış. Tekrar giriş yapılamaz."))
         << bildirimler().join(" / ").toStdString();
-    // The list says why it waits; the timer does not take it again.
-    ASSERT_EQ(f->GridPtsGiris->rowCount(), 1);
-    EXPECT_EQ(f->GridPtsGiris->item(0, 3)->text(), "Bu araç daha önce giriş yapmış. Tekrar giriş yapılamaz.");
+    // It waits for nothing: the pending list and the entry panel hold only
+    // entries still to confirm, and the timer does not take it again.
+    EXPECT_EQ(f->GridPtsGiris->rowCount(), 0);
+    EXPECT_EQ(f->EditPlakaPtsGiris->text(), "");
     f->TimerOtomatikGirisTimer();
     isle();
     EXPECT_EQ(komutlar().size(), 4);
@@ -749,16 +750,140 @@ TEST_F(PtsIslemTest, CancellingAnExitWhoseCarHasJustLeftWritesNothingAndOpensNot
         QStringLiteral("41 ZZ 42 : Bu araç az önce çıkış yaptı. Tekrarlanan okuma kenara ayrıldı.")));
 }
 
-// Exits that queued behind one waiting for the operator follow one another
-// as soon as each is carried out, without the display time (3 s) of the
-// one before; the last one stays on screen for it.
+// Exits on screen that wait for a car no longer at the gate do not hold
+// the lane, and a car read twice is let out once, however slowly.
+TEST_F(PtsIslemTest, AnExitOnScreenWhoseCarIsGoneDoesNotHoldTheLane) {
+    tarife(7, QStringLiteral("Bedava"), {{"BITIS1", 24.0}, {"UCRET1", 0.0}});
+    saatiKur(an(2024, 5, 17, 12, 0));
+    const int kutuOnce = cevaplar.count();
+    auto bildirildi = [&](const QString& m) { return bildirimler().contains(m); };
+
+    // No entry record on screen, then another car at the gate: the one on
+    // screen is set aside, the next car leaves.
+    iceridekiArac(QStringLiteral("34 AR 1"), an(2024, 5, 17, 11, 0), {{"UCR_TURU", 7.0}});
+    okuma(2, QStringLiteral("41 YOK 9"));
+    ASSERT_EQ(f->LabelPtsUyari->text(), "Bu aracın giriş kaydı bulunamadı.");
+    okuma(2, QStringLiteral("34 AR 1"));
+    EXPECT_EQ(tek(QStringLiteral("34 AR 1"))["ARACDURUM"].toString(), "O");
+    EXPECT_EQ(dm->GPtsCikis_Ds.recordCount(), 0);
+    EXPECT_TRUE(bildirildi("41 YOK 9 : Çıkışta başka bir araç okundu; ekrandaki çıkış kenara ayrıldı."))
+        << bildirimler().join(" / ").toStdString();
+    EXPECT_EQ(komutlar().size(), 1);
+    f->CikisTemizleTimerTimer();
+
+    // A double read of a car that pays: the second reading is set aside at
+    // once, the operator lets it out with F8 six minutes later, and nothing
+    // of it is left on screen or in the queue.
+    iceridekiArac(QStringLiteral("34 CF 1"), an(2024, 5, 17, 9, 0), {{"UCR_TURU", 9.0}});
+    okuma(2, QStringLiteral("34 CF 1"));
+    okuma(2, QStringLiteral("34 CF 1"));
+    EXPECT_TRUE(bildirildi("34 CF 1 : Bu araç çıkışta bekliyor. Tekrarlanan okuma kenara ayrıldı."));
+    EXPECT_EQ(dm->GPtsCikis_Ds.recordCount(), 0);
+    saatiKur(an(2024, 5, 17, 12, 6));
+    f->PtsDirektCikis->trigger();
+    isle();
+    EXPECT_EQ(tek(QStringLiteral("34 CF 1"))["ARACDURUM"].toString(), "O");
+    EXPECT_EQ(f->EditPlakaPtsCikis->text(), "");
+    EXPECT_EQ(komutlar().size(), 2);
+
+    // A repeat 122 s after a car left: set aside, nothing on screen.
+    iceridekiArac(QStringLiteral("34 TK 9"), an(2024, 5, 17, 11, 0), {{"UCR_TURU", 7.0}});
+    okuma(2, QStringLiteral("34 TK 9"));
+    f->CikisTemizleTimerTimer();
+    saatiKur(an(2024, 5, 17, 12, 8, 2));
+    okuma(2, QStringLiteral("34 TK 9"));
+    EXPECT_EQ(f->EditPlakaPtsCikis->text(), "");
+    EXPECT_TRUE(f->PanelPtsUcretAl->isHidden());
+    EXPECT_EQ(hareketler(QStringLiteral("34 TK 9")).size(), 1u);
+    EXPECT_EQ(komutlar().size(), 3);
+
+    // A priced exit on screen whose car is let out at another desk: the
+    // screen clears by itself and the queue goes on.
+    iceridekiArac(QStringLiteral("34 PAY 1"), an(2024, 5, 17, 9, 0), {{"UCR_TURU", 9.0}});
+    okuma(2, QStringLiteral("34 PAY 1"));
+    ASSERT_TRUE(f->ButtonPtsDirektCikis->isEnabled());
+    calistir(QStringLiteral("UPDATE HAREKET SET ARACDURUM='O', CIKISTARIHI=:T, CIKISSAATI=:S WHERE PLAKA='34 PAY 1'"),
+             {{"T", QDate(2024, 5, 17)}, {"S", QTime(12, 8, 30)}});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->EditPlakaPtsCikis->text().isEmpty(); }, 5000));
+
+    // No entry record on screen, then its entry is confirmed: priced.
+    okuma(2, QStringLiteral("41 GEC 2"));
+    ASSERT_EQ(f->LabelPtsUyari->text(), "Bu aracın giriş kaydı bulunamadı.");
+    okuma(1, QStringLiteral("41 GEC 2"));
+    f->PtsGirisOnayla->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f->PanelPtsBilgi->isHidden(); }, 5000));
+    EXPECT_EQ(f->LabelPtsUyari->text(), "");
+    EXPECT_TRUE(f->PanelPtsUcretAl->isHidden());
+    EXPECT_EQ(cevaplar.count(), kutuOnce);
+}
+
+// An exit without an entry record on screen comes back whole after the
+// plate link is set up again (as after a new login) and after a restart;
+// "İptal Et" then records it under its plate. A panel without a plate
+// writes nothing and opens nothing.
+TEST_F(PtsIslemTest, AnExitWithoutAnEntryRecordComesBackWholeAfterALoginAndARestart) {
+    saatiKur(an(2024, 5, 17, 12, 0));
+    const QByteArray foto = jpeg(QStringLiteral("yok"));
+    okuma(2, QStringLiteral("41 YOK 7"), foto);
+    ASSERT_EQ(f->LabelPtsUyari->text(), "Bu aracın giriş kaydı bulunamadı.");
+    auto ayni = [&](const char* ne) {
+        SCOPED_TRACE(ne);
+        EXPECT_EQ(f->EditPlakaPtsCikis->text(), "41 YOK 7");
+        EXPECT_EQ(f->LabelPtsUyari->text(), "Bu aracın giriş kaydı bulunamadı.");
+        EXPECT_FALSE(f->PanelPtsUcretAl->isHidden());
+        EXPECT_EQ(f->PtsCikisResmi, foto);
+        // with the moment it was read, not the moment it came back
+        EXPECT_TRUE(f->FsAyar.ReadValue(QStringLiteral("PTSCIKISSONZAMAN")).startsWith("2024-05-17T12:00:00"))
+            << f->FsAyar.ReadValue(QStringLiteral("PTSCIKISSONZAMAN")).toStdString();
+    };
+    saatiKur(an(2024, 5, 17, 12, 5));
+    f->PtsAyarla();
+    isle();
+    ayni("set up again");
+
+    f.reset();
+    dm->DataModuleCreate();
+    f = std::make_unique<TAnaF>();
+    f->TimerSAAT->stop();
+    f->TimerOTOGIRIS->stop();
+    f->ComboUCRETEnter();
+    f->PtsAyarla();
+    isle();
+    ayni("restarted");
+    alinan.clear();
+
+    cevaplar.enqueue(A::Yes);
+    f->Button5Click();
+    isle();
+    Satir r = tek(QStringLiteral("41 YOK 7"));
+    EXPECT_EQ(r["ODEMETURU"].toInt(), -2);
+    EXPECT_EQ(komutlar().filter(QStringLiteral("BARIYER|")).size(), 1);
+
+    // A panel left without its plate: nothing to cancel.
+    f->PanelPtsUcretAl->show();
+    const int kutuOnce = cevaplar.count();
+    f->Button5Click();
+    isle();
+    EXPECT_EQ(cevaplar.count(), kutuOnce);
+    EXPECT_EQ(hareketSayisi(), 1);
+    EXPECT_EQ(komutlar().filter(QStringLiteral("BARIYER|")).size(), 1);
+    EXPECT_TRUE(f->PanelPtsUcretAl->isHidden());
+}
+
+// Exits that queued behind one waiting for the operator (a car with a wash
+// to pay for) follow one another as soon as each is carried out, without
+// the display time (3 s) of the one before; the last one stays on screen
+// for it.
 TEST_F(PtsIslemTest, QueuedExitsFollowOneAnotherWithoutWaitingForTheDisplayTime) {
     tarife(7, QStringLiteral("Bedava"), {{"BITIS1", 24.0}, {"UCRET1", 0.0}});
     saatiKur(an(2024, 5, 17, 12, 0));
     const QStringList plakalar = {"34 KU 1", "34 KU 2", "34 KU 3", "34 KU 4", "34 KU 5"};
     for (const QString& p : plakalar)
         iceridekiArac(p, an(2024, 5, 17, 11, 0), {{"UCR_TURU", 7.0}});
-    okuma(2, QStringLiteral("41 ZZ 43"));
+    iceridekiArac(QStringLiteral("34 YIK 43"), an(2024, 5, 17, 11, 0),
+                  {{"UCR_TURU", 7.0}, {"ICYIKAMA", QStringLiteral("1")}});
+    okuma(2, QStringLiteral("34 YIK 43"));
+    ASSERT_FALSE(f->ButtonPtsCikisYap->isHidden());
     for (const QString& p : plakalar)
         okuma(2, p);
     ASSERT_EQ(dm->GPtsCikis_Ds.recordCount(), int(plakalar.size()));

@@ -17,6 +17,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
 #include "tests/vehicleflow/AracOturumu.h"
+#include "tests/vehicleflow/KayitArayuzu.h"
 #include "tests/support/DataModuleFixture.h"
 #include "tests/support/SqlSatir.h"
 #include "tests/support/TempDatabase.h"
@@ -37,75 +38,6 @@
 namespace {
 
 using Alanlar = testsupport::SqlAlanlar;
-
-// Every call of the engine as one line; questions and dialogs answer as
-// set.
-class KayitArayuzu final : public TAracIslemArayuzu {
-public:
-    QStringList olaylar;
-    bool soruCevabi = true;
-    bool pesinSecildi = true;
-    double pesinTarife = 0;
-    std::function<void()> soruSirasinda;        // runs inside a question
-    std::function<void()> musteriEkraninda;     // runs when the customer screen is updated
-
-    bool Sor(const QString& s) override {
-        olaylar << "Sor: " + s;
-        if (soruSirasinda)
-            soruSirasinda();
-        return soruCevabi;
-    }
-    void Bilgi(const QString& m) override { olaylar << "Bilgi: " + m; }
-    void Onayla(const QString& m) override { olaylar << "Onayla: " + m; }
-    void Balon(const QString& m) override { olaylar << "Balon: " + m; }
-    void BalonGizle() override {}
-    void HataGoster(const QString& m) override { olaylar << "Hata: " + m; }
-    void Uyari(const QString& m) override { olaylar << "Uyari: " + m; }
-    void PlakaGoster(const QString& p) override { olaylar << "PlakaGoster: " + p; }
-    bool UcretTuruSec(double k) override {
-        olaylar << QStringLiteral("UcretTuruSec: %1").arg(k);
-        return k > 0;
-    }
-    void GirisPaneliTemizle() override { olaylar << "GirisPaneliTemizle"; }
-    void KapanisAdimlari() override { olaylar << "KapanisAdimlari"; }
-    void AbonePaneliGoster(double g) override { olaylar << QStringLiteral("AbonePaneli: %1").arg(g); }
-    void PesinCikisBilgisiGoster() override { olaylar << "PesinCikisBilgisi"; }
-    QString PtsCikisPlakasi() override { return QString(); }
-    void PtsCikisTemizle() override { olaylar << "PtsCikisTemizle"; }
-    void AboneHareketBildir(bool g) override { olaylar << QStringLiteral("AboneHareketBildir: %1").arg(g); }
-    void AboneUyariGoster() override { olaylar << "AboneUyari"; }
-    bool PesinGirisSec(double& t, bool& g) override {
-        olaylar << "PesinGirisSec";
-        t = pesinTarife;
-        g = false;
-        return pesinSecildi;
-    }
-    bool FarkUcretiAl(const QString& p, const QString&, double) override {
-        olaylar << "FarkUcreti: " + p;
-        return true;
-    }
-    int OdemeEkraniAc(bool, const QString&) override {
-        olaylar << "OdemeEkrani";
-        return 1;
-    }
-    void BariyerRolesi(int t) override { olaylar << QStringLiteral("Role: %1").arg(t); }
-    void GirisBariyeriAc(int s) override { olaylar << QStringLiteral("GirisBariyeri: %1").arg(s); }
-    void CikisBariyeriAc() override { olaylar << "CikisBariyeri"; }
-    bool PtsPortAcik() override { return false; }
-    void FisYazdir(db::DataSetBase& ds, const QString& t) override {
-        olaylar << "Fis " + t + ": " + ds.fieldByName(QStringLiteral("PLAKA")).asString();
-    }
-    bool TasarimYazdir(const QString& a, const QString&, db::DataSetBase& ds) override {
-        olaylar << "Tasarim " + a + ": " + ds.fieldByName(QStringLiteral("PLAKA")).asString();
-        return true;
-    }
-    void MusteriEkraniGuncelle() override {
-        olaylar << "MusteriEkrani";
-        if (musteriEkraninda)
-            musteriEkraninda();
-    }
-    void MusteriLedYaz(const QString& m) override { olaylar << "Led: " + m; }
-};
 
 // A second workstation: its own data module, attachment and engine on the
 // same database file.
@@ -622,6 +554,36 @@ TEST_F(AracIslemTest, UpgradeOfAFileWithAPlateInsideTwice) {
     // A vehicle that has left may come in again.
     calistir(QStringLiteral("UPDATE HAREKET SET ARACDURUM='O' WHERE PLAKA='35 YENI 1'"));
     EXPECT_NO_THROW(iceridekiArac(QStringLiteral("35 YENI 1")));
+}
+
+// A site that ran the first form of the one-inside-per-plate index (which
+// held unread plates too, so a second unread car was refused) gets the
+// index made again at the next connect: any number of unread cars may be
+// inside, every read plate still once, and a plate already inside twice
+// before stays as it was.
+TEST_F(AracIslemTest, UpgradeLetsAnyNumberOfUnreadPlatesInsideOnAFileWithTheFirstIndex) {
+    calistir(QStringLiteral("DROP INDEX I_HAREKET_ICERDETEKPLAKA"));
+    calistir(QStringLiteral("DROP SEQUENCE UPDATEGEN_ICERDEOKUNAMADI"));
+    iceridekiArac(QStringLiteral("34 ESKI 2"));
+    const double esik = iceridekiArac(QStringLiteral("34 ESKI 2"));
+    iceridekiArac(QStringLiteral("OKUNAMADI"));
+    calistir(QStringLiteral("CREATE UNIQUE INDEX I_HAREKET_ICERDETEKPLAKA ON HAREKET COMPUTED BY "
+                            "(IIF(ARACDURUM = 'I' AND BLHRKKODU > %1, UPPER(PLAKA), NULL))")
+                 .arg(qint64(esik)));
+    // What sites saw with the first form.
+    ASSERT_THROW(iceridekiArac(QStringLiteral("OKUNAMADI")), db::DbError);
+
+    EXPECT_NO_THROW(VeritabaniGuncelle(dm->Vandrel_DB, QString(), QStringLiteral("PXW_TURK"), GuncellemeMaddeleri()));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NO_THROW(iceridekiArac(QStringLiteral("OKUNAMADI"))) << i;
+    EXPECT_EQ(icerdeki(QStringLiteral("OKUNAMADI")), 4);
+    EXPECT_EQ(icerdeki(QStringLiteral("34 ESKI 2")), 2);
+    // Read plates stay one inside each, whatever their case.
+    iceridekiArac(QStringLiteral("35 YOL 2"));
+    EXPECT_THROW(iceridekiArac(QStringLiteral("35 yol 2")), db::DbError);
+    // Run again, the item finds itself applied and changes nothing.
+    EXPECT_NO_THROW(VeritabaniGuncelle(dm->Vandrel_DB, QString(), QStringLiteral("PXW_TURK"), GuncellemeMaddeleri()));
+    EXPECT_THROW(iceridekiArac(QStringLiteral("35 YOL 2")), db::DbError);
 }
 
 // ---------------------------------------------------------------------------
