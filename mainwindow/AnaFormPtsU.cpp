@@ -953,9 +953,8 @@ void TAnaF::WMPtsCikis(int WParam, const TClientPacket& Paket) {
             }
             if (tekrar) {
                 qInfo().noquote() << "Repeated exit reading of" << plaka << "set aside";
-                if (PtsBaglanti)
-                    PtsBaglanti->KenaraAyir(neden);
-                ptsArayuzu_->PtsBildirimi(plaka + QStringLiteral(" : ") + neden);
+                // Kept in the set-aside store with its picture and time.
+                ptsCikisOkumasiKenaraKaydet(plaka, jpeg, zaman, neden);
                 return;
             }
             // Another car at the gate: an exit on screen that waits for the
@@ -978,11 +977,9 @@ void TAnaF::WMPtsCikis(int WParam, const TClientPacket& Paket) {
         ptsKuyrukListesiDoldur();
         PtsCikisZamani = zaman;
         try {
-            ptsCikisGoster(plaka, jpeg);
             // A repeat found by its stored exit is kept with the set-aside
-            // readings when it is the reading in hand.
-            if (!kuyruktan && ptsSonCikisSonucu_ == TPtsCikisSonucu::YeniCikti && PtsBaglanti)
-                PtsBaglanti->KenaraAyir(kYeniCikti);
+            // readings by the exit itself.
+            ptsCikisGoster(plaka, jpeg);
         } catch (const ui::SilentAbort&) {
             throw;
         } catch (const std::exception& e) {
@@ -1108,16 +1105,21 @@ void TAnaF::PtsCikisIslem(const QString& Plaka) {
 
 void TAnaF::ptsTekrarCikisKaydet(const QString& Plaka, const QString& Neden) {
     // Kept among the readings set aside, with the exit's picture and time.
+    ptsCikisOkumasiKenaraKaydet(Plaka, PtsCikisResmi, PtsCikisZamani, Neden.isEmpty() ? kYeniCikti : Neden);
+}
+
+void TAnaF::ptsCikisOkumasiKenaraKaydet(const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman,
+                                        const QString& Neden) {
     TPtsKenarKaydi k;
     k.Plaka = Plaka;
     k.Serit = 0;
-    k.Zaman = PtsCikisZamani.isValid() ? PtsCikisZamani : sys::Clock::currentDateTime();
+    k.Zaman = Zaman.isValid() ? Zaman : sys::Clock::currentDateTime();
     k.Kod = PtsKenarTekrarCikis;
-    k.Neden = Neden.isEmpty() ? kYeniCikti : Neden;
+    k.Neden = Neden;
     TClientPacket p;
     p.Kind = 1;
     p.Plate = Plaka == QLatin1String(PtsOkunamadi) ? QString() : Plaka;
-    p.Jpeg = PtsCikisResmi;
+    p.Jpeg = Jpeg;
     p.Zaman = k.Zaman;
     PtsKenaraKaydet(k, p);
 }

@@ -748,6 +748,9 @@ private:
     // A repeated exit reading of the exit on screen, or the exit on screen
     // whose car is gone from the gate (Neden), set aside.
     void ptsTekrarCikisKaydet(const QString& Plaka, const QString& Neden = QString());
+    // An exit reading (plate, picture, when it was read) set aside for Neden.
+    void ptsCikisOkumasiKenaraKaydet(const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman,
+                                     const QString& Neden);
     // What the operator is told of an error of the unattended flow: a row
     // held past the wait in the program's own words, else its message.
     static QString ptsHataMetni(const std::exception& E);

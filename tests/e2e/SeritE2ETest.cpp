@@ -221,7 +221,10 @@ TEST_F(SeritE2E, AStalledWorkstationWhoseBoxSentEveryReadingAgainCatchesUpWithEa
     t.start();
     const bool hepsi = bariyerler(e2e::kCikis, int(arabalar.size()), 120000);
     const qint64 yetisme = t.elapsed();
+    // A box still sending (a reading never answered) stops here, and the
+    // test fails below instead of waiting for it for good.
     bitir.dismiss();
+    dur = true;
     kutu.join();
     std::printf("readings sent %d for %d cars; every car out %lld ms after the stall ended\n", gonderilen.load(),
                 alinan.load(), yetisme);

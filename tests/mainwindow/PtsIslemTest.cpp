@@ -777,7 +777,16 @@ TEST_F(PtsIslemTest, AnExitOnScreenWhoseCarIsGoneDoesNotHoldTheLane) {
     iceridekiArac(QStringLiteral("34 CF 1"), an(2024, 5, 17, 9, 0), {{"UCR_TURU", 9.0}});
     okuma(2, QStringLiteral("34 CF 1"));
     okuma(2, QStringLiteral("34 CF 1"));
-    EXPECT_TRUE(bildirildi("34 CF 1 : Bu araç çıkışta bekliyor. Tekrarlanan okuma kenara ayrıldı."));
+    // Told in the one notice that counts what was set aside while it is on
+    // screen, and kept in the list with its reason.
+    const auto kenarda = [&](const QString& Plaka, const QString& Neden) {
+        for (const TPtsKenarKaydi& k : f->PtsKenarDeposu().Kayitlar())
+            if (k.Plaka == Plaka && k.Neden == Neden)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(kenarda(QStringLiteral("34 CF 1"),
+                        QStringLiteral("Bu araç çıkışta bekliyor. Tekrarlanan okuma kenara ayrıldı.")));
     EXPECT_EQ(dm->GPtsCikis_Ds.recordCount(), 0);
     saatiKur(an(2024, 5, 17, 12, 6));
     f->PtsDirektCikis->trigger();
