@@ -794,15 +794,15 @@ void TD_Genel::Abone_DsAfterInsert(Ds& ds) {
 void TD_Genel::Abone_DsBeforeEdit(Ds&) { yetkiYoksaDur(*this, 3, "ABONEDUZENLE"); }
 
 // The subscriber other than `aboneKodu` whose card (on the subscriber or on
-// one of its vehicles) is `kartNo`, as "Adı Soyadı"; empty when there is
-// none. Card numbers are compared upper-cased, as the card readers look
-// them up.
+// one of its vehicles) is `kartNo`, as "Adı Soyadı" (its plate, or its
+// code, when a row of older days has no name); empty when there is none.
+// Card numbers are compared upper-cased, as the card readers look them up.
 static QString kartSahibi(db::Database& vt, db::Transaction& tr, const QString& kartNo, const QVariant& aboneKodu) {
     if (kartNo.trimmed().isEmpty())
         return QString();
     db::Statement q(vt, &tr);
     q.prepare(QStringLiteral(
-        "SELECT FIRST 1 A.ADI, A.SOYADI FROM ABONE A WHERE A.BLABONEKODU <> :KOD AND "
+        "SELECT FIRST 1 A.ADI, A.SOYADI, A.PLAKA, A.BLABONEKODU FROM ABONE A WHERE A.BLABONEKODU <> :KOD AND "
         "(UPPER(A.KARTNO) = UPPER(CAST(:K1 AS VARCHAR(50))) OR EXISTS (SELECT 1 FROM ARAC R WHERE "
         "R.BLABONEKODU = A.BLABONEKODU AND UPPER(R.KARTNO) = UPPER(CAST(:K2 AS VARCHAR(50)))))"));
     q.setParam(QStringLiteral("KOD"), bosMu(aboneKodu) ? QVariant(-1.0) : aboneKodu);
@@ -810,10 +810,15 @@ static QString kartSahibi(db::Database& vt, db::Transaction& tr, const QString& 
     q.setParam(QStringLiteral("K2"), kartNo);
     q.execute();
     QString ad;
-    if (q.fetch())
+    if (q.fetch()) {
         ad = (q.value(0).toString().trimmed() + QLatin1Char(' ') + q.value(1).toString().trimmed()).trimmed();
+        if (ad.isEmpty())
+            ad = q.value(2).toString().trimmed();
+        if (ad.isEmpty())
+            ad = QString::number(q.value(3).toDouble(), 'f', 0);
+    }
     q.close();
-    return ad.isEmpty() ? QString() : ad;
+    return ad;
 }
 
 static QString kartVerilmisMesaji(const QString& sahibi) {

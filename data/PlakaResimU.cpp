@@ -9,15 +9,18 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QThread>
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -214,6 +217,37 @@ void TPlakaResim::PlakaDosyaBaglan(const QDate& Bugun) {
             QFile::remove(yeni);
         throw;
     }
+}
+
+int PlakaDosyalarinaIstemciYetkisiVer(const db::ConnectParams& Ana, const QString& Klasor, const QString& Kullanici) {
+    if (Kullanici.isEmpty())
+        return 0;
+    // The files lie beside the main database and are named as it is: the
+    // host (and port) part of its name stays.
+    const qsizetype ayrac =
+        std::max(Ana.database.lastIndexOf(QLatin1Char('/')), Ana.database.lastIndexOf(QLatin1Char('\\')));
+    const QString onEk = ayrac >= 0 ? Ana.database.left(ayrac + 1) : QString();
+    static const QRegularExpression ad(QStringLiteral("^PLAKA_([0-9]{4}_[0-9]{2}|BOS)\\.FDB$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    int sayi = 0;
+    for (const QString& dosya : QDir(Klasor).entryList(QDir::Files, QDir::Name)) {
+        if (!ad.match(dosya).hasMatch())
+            continue;
+        db::ConnectParams p = Ana;
+        p.database = onEk + dosya;
+        try {
+            db::Database vt;
+            vt.setParams(p);
+            vt.connect();
+            IstemciYetkileriniVer(vt, Kullanici);
+            vt.disconnect();
+            ++sayi;
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "The client workstations' rights in" << p.database
+                                 << "could not be given:" << e.what();
+        }
+    }
+    return sayi;
 }
 
 void TPlakaResim::PlakaResmiEkle(db::DataSet& DataSet, double HareketKodu, const QString& Ek, const QString& DosyaAdi,

@@ -92,3 +92,15 @@ private:
 
     TD_Genel& veri_;
 };
+
+// On the server workstation, once the clients' database user is there: gives
+// it its rights in every picture file (the month files "PLAKA_yyyy_mm.FDB"
+// and the template) of Klasor, the folder of the main database. Files made
+// before the user was (by this workstation, or by clients that logged in as
+// the administrator) belong to the administrator: without this a client's
+// session could neither show their photographs nor store in the current
+// month. Ana is the main database's connection as this workstation holds it
+// (the administrator); each file is reached as the main database is, beside
+// it. A file that cannot be opened is logged and skipped. Returns the number
+// of files whose rights are in place.
+int PlakaDosyalarinaIstemciYetkisiVer(const db::ConnectParams& Ana, const QString& Klasor, const QString& Kullanici);

@@ -8,6 +8,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/IstemciVtKullanicisi.h"
+#include "data/PlakaResimU.h"
 #include "components/MvNotify.h"
 #include "data/K_PasswordU.h"
 #include "loginrelay/GirisRelayU.h"
@@ -474,6 +475,9 @@ void TAnaF::IstemciVtKullanicisiHazirla() {
     try {
         const TIstemciVtKullanicisi kullanici = IstemciVtKullanicisiAyari(IstemciVtKullanicisiDosyasi(), true);
         IstemciVtKullanicisiniHazirla(D_Genel->Vandrel_DB, kullanici);
+        // The picture files made before the user was are the
+        // administrator's: the lanes of the clients store and show there.
+        PlakaDosyalarinaIstemciYetkisiVer(D_Genel->Vandrel_DB.params(), DataDizini(), kullanici.Adi);
         GirisRelay->setIstemciVtKullanicisi(kullanici.Adi, kullanici.Sifre);
     } catch (const std::exception& e) {
         // This workstation stays usable; staff on client workstations are

@@ -218,6 +218,9 @@ void TAnaF::GeriYukleClick() {
     TD_Genel& v = *D_Genel;
     v.Vandrel_DB.connect();
     v.Vandrel_Tr.ensureStarted();
+    // A backup older than the clients' database user holds none of its
+    // rights: the clients' sessions go on with them given again.
+    IstemciVtKullanicisiHazirla();
     YenidenAc(v.Personel_Ds);
     YenidenAc(v.Hareket_Ds);
     YenidenAc(v.Ayar_Ds);

@@ -102,6 +102,8 @@ TEST_F(Kurallar, RefusedPostsShowTheirMessageFocusTheFieldAndKeepTheInput) {
     exec("INSERT INTO ARAC (BLARACKODU, BLABONEKODU, PLAKA, KARTNO) VALUES (201, 101, '34 ARC 01', 'V-201')");
     exec("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, AKTIF, KARTNO) "
          "VALUES (102, 'Ada', 'Su', '34 AB 102', '1', 'K-102')");
+    // A subscriber of older days, stored without a name.
+    exec("INSERT INTO ABONE (BLABONEKODU, PLAKA, AKTIF, KARTNO) VALUES (103, '34 AB 103', '1', 'K-103')");
     dm->AyarKontrol();
 
     const QStringList personelAlanlari = {"ADI", "SOYADI", "USERNAME", "USERPWD"};
@@ -229,6 +231,10 @@ TEST_F(Kurallar, RefusedPostsShowTheirMessageFocusTheFieldAndKeepTheInput) {
          "Bu kart numarası daha önce \"Can Er\" abonesine verilmiş.", "Bilgi", "TK_AboneF", "KARTNO"},
         {"vehicle card of another subscriber", arac("34 ZZ 2", "K-102"),
          "Bu kart numarası daha önce \"Ada Su\" abonesine verilmiş.", "Bilgi", nullptr, nullptr},
+        {"card of a subscriber stored without a name", abone("Cem", "Ak", "34 ZZ 1", QDate(2025, 7, 1), "K-103"),
+         "Bu kart numarası daha önce \"34 AB 103\" abonesine verilmiş.", "Bilgi", "TK_AboneF", "KARTNO"},
+        {"vehicle card of a subscriber stored without a name", arac("34 ZZ 2", "k-103"),
+         "Bu kart numarası daha önce \"34 AB 103\" abonesine verilmiş.", "Bilgi", nullptr, nullptr},
         {"cash date", kasa(QVariant(), 10), "Lütfen işlem tarihi giriniz !", "Bilgi", "TK_KasaHrF", "CIKISTARIHI"},
         {"cash amount", kasa(QDate(2025, 6, 15), 0), "Lütfen tutar giriniz !", "Bilgi", "TK_KasaHrF", "ODENEN"},
     };

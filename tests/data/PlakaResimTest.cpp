@@ -4,6 +4,7 @@
 #include "data/D_GenelU.h"
 #include "data/PlakaResimU.h"
 #include "data/Genel.h"
+#include "data/IstemciVtKullanicisi.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -416,6 +417,89 @@ TEST_F(PlakaResim, ClientsMakeAMissingMonthOnTheServerOnceAndAllStoreInIt) {
     const DosyaSatirlari s = satirlar(fb.veritabaniAdi(fb.veriKlasoru() + "/PLAKA_2026_01.FDB"));
     EXPECT_EQ(s.sayi, 2);
     EXPECT_EQ(s.resimler.at("100_G"), jpeg(0));
+}
+
+// A site that moves its clients to a database user of its own: the picture
+// files made before (by the server workstation, or by clients that logged
+// in as the administrator) are the administrator's. Once the server
+// workstation has given the user its rights in them, a client's session
+// shows their photographs and stores new ones in the month it is in.
+TEST_F(PlakaResim, AClientsDatabaseUserUsesThePictureFilesMadeBeforeIt) {
+    OzelFirebird fb;
+    ASSERT_TRUE(fb.baslat());
+    TPlakaDosyaAyari eski;   // a client of the old days, as the administrator
+    eski.Sunucu = false;
+    eski.Gomulu = false;
+    eski.SunucuAdresi = QStringLiteral("127.0.0.1/%1").arg(fb.port());
+    eski.Klasor = fb.veriKlasoru();
+    eski.Sifre = QStringLiteral("masterkey");
+    const QDate aylar[] = {QDate(2026, 1, 5), QDate(2026, 2, 5)};
+    for (int i = 0; i < 2; ++i) {
+        TD_Genel veri;
+        TPlakaResim r(veri);
+        r.Ayar = eski;
+        r.PlakaDosyaBaglan(aylar[i]);
+        r.PlakaResmiEkle(r.PlakaResimGiris_Ds, 10 + i, "G", "P", jpeg(10 + i));
+        veri.PlakaDosya_DB.disconnect();
+    }
+
+    // The main database beside them, and the site's user made on it.
+    db::ConnectParams ana;
+    ana.database = fb.veritabaniAdi(fb.veriKlasoru() + QStringLiteral("/VANDREL.FDB"));
+    ana.user = QStringLiteral("SYSDBA");
+    ana.password = QStringLiteral("masterkey");
+    ana.charset = QStringLiteral("WIN1254");
+    db::Database::create(ana);
+    db::Database vt;
+    vt.setParams(ana);
+    vt.connect();
+    const TIstemciVtKullanicisi kullanici{QStringLiteral("VANDREL_0BADCAFE"), QStringLiteral("Resim0Yetki0Denemesi0")};
+    IstemciVtKullanicisiniHazirla(vt, kullanici);
+    vt.disconnect();
+    EXPECT_EQ(PlakaDosyalarinaIstemciYetkisiVer(ana, fb.veriKlasoru(), kullanici.Adi), 2);
+
+    TPlakaDosyaAyari istemci = eski;
+    istemci.Kullanici = kullanici.Adi;
+    istemci.Sifre = kullanici.Sifre;
+    TD_Genel veri;
+    TPlakaResim r(veri);
+    r.Ayar = istemci;
+    struct Durum {
+        const char* ne;
+        std::function<bool()> olur;
+    } const durumlar[] = {
+        {"shows a photograph of the month before",
+         [&] {
+             hareketSatiri(10, aylar[0]);
+             return r.PlakaResmiGoster(hareket, nullptr, dm.file("ocak.jpg"), "G");
+         }},
+        {"shows a photograph of its month",
+         [&] {
+             hareketSatiri(11, aylar[1]);
+             return r.PlakaResmiGoster(hareket, nullptr, dm.file("subat.jpg"), "G");
+         }},
+        {"stores an exit photograph in its month",
+         [&] {
+             r.PlakaDosyaBaglan(QDate(2026, 2, 20));
+             r.PlakaResmiEkle(r.PlakaResimCikis_Ds, 11, "C", "P", jpeg(20));
+             return true;
+         }},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        bool oldu = false;
+        try {
+            oldu = d.olur();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_TRUE(oldu);
+    }
+    veri.PlakaDosya_DB.disconnect();
+    veri.PlakaView_DB.disconnect();
+    EXPECT_EQ(dosyaOku(dm.file("ocak.jpg")), jpeg(10));
+    const DosyaSatirlari s = satirlar(fb.veritabaniAdi(fb.veriKlasoru() + "/PLAKA_2026_02.FDB"));
+    EXPECT_EQ(s.resimler.count("11_C") ? s.resimler.at("11_C") : QByteArray(), jpeg(20));
 }
 
 struct ResimYokDurumu {

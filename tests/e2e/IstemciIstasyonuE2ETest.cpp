@@ -6,6 +6,7 @@
 // login dialog as staff.
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
+#include "data/IstemciVtKullanicisi.h"
 #include "mainwindow/AnaFormU.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -379,6 +381,79 @@ TEST_F(IstemciIstasyonu, OnTheFirebirdServerALoginThatDidNotSucceedKeepsTheStore
     EXPECT_EQ(kayitli(), sifre);
     EXPECT_EQ(QFile::permissions(ini) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
+}
+
+// A restore on the server workstation puts back a database that may be
+// older than the clients' database user (a backup of the day before it was
+// made): the session goes on after the restore, and so must the clients'.
+TEST_F(IstemciIstasyonu, AfterARestoreOnTheServerWorkstationTheClientsUserHasItsRightsAgain) {
+    const QByteArray eskiMotor = qgetenv("VANDREL_ENGINE");
+    qputenv("VANDREL_ENGINE", "server");
+    const auto geriKoy = qScopeGuard([&] {
+        if (eskiMotor.isNull())
+            qunsetenv("VANDREL_ENGINE");
+        else
+            qputenv("VANDREL_ENGINE", eskiMotor);
+    });
+    ASSERT_TRUE(QFile::setPermissions(istemciKlasoru.path(),
+                                      QFile::permissions(istemciKlasoru.path()) | QFile::ExeOther));
+    const QString veriKlasoru = istemciKlasoru.file(QStringLiteral("Data"));
+    ASSERT_TRUE(QDir().mkpath(veriKlasoru));
+    ASSERT_TRUE(QFile::setPermissions(veriKlasoru, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                       QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                       QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+    {
+        GirisSurucu giris(f->MvKPassword1, {QStringLiteral("SYSDBA"), TMvKPassword::VarsayilanYoneticiSifresi(), true,
+                                            QString(), QString::number(bosPort())});
+        f->MvKPassword1.Execute();
+        ASSERT_TRUE(giris.kabul()) << kutular(kutu).toStdString();
+    }
+    ASSERT_TRUE(dm->Vandrel_DB.connected());
+    const TIstemciVtKullanicisi k =
+        IstemciVtKullanicisiAyari(IstemciVtKullanicisiDosyasi(istemciKlasoru.file(QStringLiteral("Data/Ini"))), false);
+    ASSERT_FALSE(k.bos());
+    db::ConnectParams istemci = dm->Vandrel_DB.params();
+    istemci.user = k.Adi;
+    istemci.password = k.Sifre;
+    auto okur = [&] {
+        try {
+            db::Database vt;
+            vt.setParams(istemci);
+            vt.connect();
+            db::Transaction tr(vt);
+            db::Statement st(vt, &tr);
+            st.execute(QStringLiteral("SELECT COUNT(*) FROM HAREKET"));
+            const bool oldu = st.fetch();
+            st.close();
+            tr.commit();
+            return oldu;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    ASSERT_TRUE(okur());
+
+    // The database as a backup of the days before the user holds it: none
+    // of its rights. The restore window is closed as it opens.
+    {
+        db::Database vt;
+        vt.setParams(yonetici(dm->Vandrel_DB.params().database));
+        vt.connect();
+        db::Transaction tr(vt);
+        db::Statement st(vt, &tr);
+        st.execute(QStringLiteral("REVOKE ALL ON ALL FROM USER ") + k.Adi);
+        tr.commit();
+        vt.disconnect();
+    }
+    ASSERT_FALSE(okur());
+    QTimer::singleShot(0, [] {
+        testsupport::bekle([] { return QApplication::activeModalWidget() != nullptr; });
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    f->GeriYukleClick();
+    EXPECT_TRUE(dm->Vandrel_DB.connected());
+    EXPECT_TRUE(okur());
 }
 
 } // namespace

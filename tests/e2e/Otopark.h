@@ -107,6 +107,10 @@ public:
     explicit Otopark(testsupport::OzelFirebird* fb = nullptr) : fb_(fb) {}
     Otopark(const Otopark&) = delete;
     Otopark& operator=(const Otopark&) = delete;
+
+    // The staff member the clients added from now on log in as (added to
+    // the database by the caller); none: the administrator.
+    const Personel* personel = nullptr;
     ~Otopark() {
         istasyonlar.clear();
         if (sunucu_.state() != QProcess::NotRunning) {
@@ -217,9 +221,10 @@ public:
         {
             ini::IniFile ini(i.program->file(QStringLiteral("Data/Ini/KPassword.ini")));
             const QString b = QStringLiteral("FVasrasyilanAyar");
-            ini.writeString(b, "FKullaniciAdi", "SYSDBA");
+            ini.writeString(b, "FKullaniciAdi", personel ? personel->kullanici : QStringLiteral("SYSDBA"));
             ini.writeString(b, "FKullaniciSifresi",
-                            TMvKPassword::SifreKodla(TMvKPassword::VarsayilanYoneticiSifresi()));
+                            TMvKPassword::SifreKodla(personel ? personel->sifre
+                                                              : TMvKPassword::VarsayilanYoneticiSifresi()));
             ini.writeString(b, "FSifremiHatirla", "-1");
             ini.writeString(b, "FServerCalisma", "0");
             ini.writeString(b, "FServerIp", "127.0.0.1");

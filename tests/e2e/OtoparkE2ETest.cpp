@@ -117,6 +117,76 @@ TEST_P(OtoparkE2E, EveryCarsBarrierOpensAtItsOwnWorkstationAndLaneOnce) {
     EXPECT_EQ(ayni, 1);
 }
 
+// A client workstation whose staff member logged in: its session holds the
+// site's own database user, never the administrator, and the lane's work
+// (entries confirmed, exits, the photographs of both) is carried out with
+// the rights that user was given.
+TEST_P(OtoparkE2E, AStaffMembersWorkstationWorksItsLanesAsTheSitesDatabaseUser) {
+    const int n = GetParam();
+    ASSERT_TRUE(o.sunucuyuBaslat());
+    const e2e::Personel kasiyer{QStringLiteral("KASIYER"), QStringLiteral("Kasa-45"), QStringLiteral("Selin"),
+                                QStringLiteral("Ak"), QString(),
+                                {QStringLiteral("VANDREL"), QStringLiteral("ARACGIRIS"), QStringLiteral("ARACCIKIS")}};
+    {
+        db::Database vt;
+        vt.setParams(o.vtParams());
+        vt.connect();
+        e2e::personelEkle(vt, kasiyer);
+        vt.disconnect();
+    }
+    o.personel = &kasiyer;
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(o.istemciEkle(true));
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(o.dinliyor(i));
+    const QByteArray resim("\xFF\xD8\xFF\xD9", 4);
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(o.okut(i, e2e::kGiris1, QStringLiteral("34 KS%1 1").arg(i), nullptr, 120000, resim), 200);
+    onaylarBitsin();
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(o.okut(i, e2e::kCikis, QStringLiteral("34 KS%1 1").arg(i), nullptr, 120000, resim), 200);
+    EXPECT_TRUE(bekle(
+        [&] {
+            return o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM HAREKET WHERE ARACDURUM='O' AND PLAKA STARTING '34 KS'"))
+                       .front()
+                       .at(QStringLiteral("N"))
+                       .toInt() == n;
+        },
+        120000, 250));
+    bekle([] { return false; }, 1500, 20);
+    o.al();
+
+    // The sessions are the site's user's: the server's list of attachments
+    // to the database names no administrator but the car park's own tools.
+    const auto oturumlar = o.satirlar(QStringLiteral(
+        "SELECT COUNT(*) N FROM MON$ATTACHMENTS WHERE TRIM(MON$USER) STARTING 'VANDREL_' "
+        "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+    EXPECT_GE(oturumlar.front().at(QStringLiteral("N")).toInt(), n);
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        const auto h = hareketler(QStringLiteral("34 KS%1 1").arg(i));
+        ASSERT_EQ(h.size(), 1u);
+        EXPECT_EQ(h[0].at("ARACDURUM").toString(), "O");
+        EXPECT_EQ(h[0].at("GIREN").toString(), kasiyer.kullanici);
+        const e2e::Istasyon& s = o.istasyonlar[size_t(i)];
+        EXPECT_EQ(s.bariyerler(e2e::kGiris1), 1) << s.komutlar.join(" / ").toStdString();
+        EXPECT_EQ(s.bariyerler(e2e::kCikis), 1) << s.komutlar.join(" / ").toStdString();
+    }
+    // The photographs of both lanes are in the month's picture file.
+    db::ConnectParams ay = o.vtParams();
+    ay.database = ay.database.section(QLatin1Char('/'), 0, -2) + QLatin1Char('/') +
+                  QStringLiteral("PLAKA_%1.FDB").arg(QDate::currentDate().toString(QStringLiteral("yyyy_MM")));
+    db::Database vt;
+    vt.setParams(ay);
+    vt.connect();
+    const auto resimler = testsupport::sqlSatirlar(
+        vt, QStringLiteral("SELECT SUM(IIF(BAGKODU LIKE '%\\_G' ESCAPE '\\', 1, 0)) G, "
+                           "SUM(IIF(BAGKODU LIKE '%\\_C' ESCAPE '\\', 1, 0)) C FROM DOSYA"));
+    vt.disconnect();
+    EXPECT_EQ(resimler.front().at(QStringLiteral("G")).toInt(), n);
+    EXPECT_EQ(resimler.front().at(QStringLiteral("C")).toInt(), n);
+}
+
 INSTANTIATE_TEST_SUITE_P(Istasyonlar, OtoparkE2E, ::testing::Values(2, 4), [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "Istasyon"; });
 
 // A workstation killed during an automatic exit and started again: the
