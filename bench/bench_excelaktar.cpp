@@ -160,7 +160,7 @@ void BM_KotuDosya(benchmark::State& state) {
         });
         try {
             x.SetActive(true);
-            AboneleriAktar(x, alanlar, 1, [] { QCoreApplication::processEvents(); });
+            AboneleriAktar(x, alanlar, 1, [](int) { QCoreApplication::processEvents(); });
         } catch (const EMvExcelHatasi&) {
             reddedildi = true;
         }

@@ -380,6 +380,11 @@ void DataSetBase::fetchAll() {
     while (!allFetched_ && active())
         if (fetchMore(1000) == 0 && !allFetched_)
             break;
+    // Read from its end (Ctrl+End), the rows before those read are rows of
+    // the dataset too: whoever reads every row gets them all.
+    while (fromEnd_ && hasRowsBefore())
+        if (fetchBefore(1000) == 0)
+            break;
 }
 
 void DataSetBase::moveTo(int row, bool atBof, bool atEof) {

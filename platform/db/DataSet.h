@@ -165,6 +165,8 @@ public:
     // and returns how many came.
     bool hasRowsBefore() const { return rowsBefore_ && active() && !suspended_; }
     int fetchBefore(int n);
+    // Every row: those after the rows in memory and, when the dataset was
+    // read from its end, those before them.
     void fetchAll();
 
     // Editing

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 
 namespace {
@@ -51,6 +52,8 @@ private:
 
 // Rows written between two commits.
 constexpr int kParti = 500;
+// How often the workstation's events are served during an import.
+constexpr qint64 kOlayAraligiMs = 20;
 
 // Whether a subscriber has the plate, through `q` (prepared once for all
 // rows, in the import's transaction: rows of the batch not yet committed
@@ -85,7 +88,7 @@ const QStringList& SutunHarfleri() {
 int SutunNo(const QString& Harf) { return static_cast<int>(SutunHarfleri().indexOf(Harf)) + 1; }
 
 TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>& Alanlar, int IlkSatir,
-                              const std::function<void()>& SatirBitti, const std::function<bool()>& Durdur) {
+                              const std::function<void(int)>& SatirBitti, const std::function<bool()>& Durdur) {
     TD_Genel& v = *D_Genel;
     db::DataSet& ds = v.Abone_Ds;
     TAktarimSonucu Sonuc;
@@ -130,6 +133,8 @@ TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>&
         }
     };
     const int SonSatir = Excel.UsedRows();
+    QElapsedTimer olaylar;
+    olaylar.start();
     for (int r = IlkSatir; r <= SonSatir; ++r) {
         db::Statement::executeImmediate(v.Vandrel_DB, tr, QStringLiteral("SAVEPOINT AKTARIM_SATIRI"));
         bool geriAl = false;
@@ -211,8 +216,16 @@ TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>&
         if (partide >= kParti)
             partiyiYaz();
         kutular.al();
-        if (SatirBitti)
-            SatirBitti();
+        // The workstation's events are served with nothing of the import
+        // left uncommitted: what they do meanwhile with the shared
+        // transaction (a cancelled entry rolls it back, the quiet moment
+        // ends it) must not take stored rows with it. They are served every
+        // few milliseconds, so the batch commits stay few.
+        if (SatirBitti && (olaylar.hasExpired(kOlayAraligiMs) || r == SonSatir)) {
+            partiyiYaz();
+            SatirBitti(r - IlkSatir + 1);
+            olaylar.restart();
+        }
         if (r < SonSatir && Durdur && Durdur()) {
             Sonuc.Durduruldu = true;
             Sonuc.Hatalar << QStringLiteral("Aktarım %1. satırdan sonra durduruldu; sonraki satırlar aktarılmadı.")

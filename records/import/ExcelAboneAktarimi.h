@@ -34,9 +34,11 @@ struct TAktarimSonucu {
 };
 
 // Rows IlkSatir..Excel.UsedRows() of the connected component's sheet;
-// SatirBitti runs after every row (progress, events). When Durdur answers
+// SatirBitti (progress, the workstation's events) runs every few
+// milliseconds and after the last row, given the rows done so far, with
+// every row stored until then committed. When Durdur answers
 // true after a row, the rows after it are not read: the rows already
 // stored stay, and the list says where the import stopped.
 TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>& Alanlar, int IlkSatir,
-                              const std::function<void()>& SatirBitti = {},
+                              const std::function<void(int Islenen)>& SatirBitti = {},
                               const std::function<bool()>& Durdur = {});

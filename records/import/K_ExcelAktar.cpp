@@ -353,6 +353,12 @@ void TK_ExcelAktarF::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
+void TK_ExcelAktarF::reject() {
+    if (suruyor_)   // the import would go on in a window no one sees
+        return;
+    QDialog::reject();
+}
+
 void TK_ExcelAktarF::FormClose() {
     if (kapandi_)
         return;
@@ -494,8 +500,8 @@ void TK_ExcelAktarF::MvWinButton1Click() {
         MVProgress1->SetPosition(0);
         sonuc = AboneleriAktar(
             excel, alanlar, ilk,
-            [this] {
-                MVProgress1->SetPosition(MVProgress1->Position() + 1);
+            [this](int Islenen) {
+                MVProgress1->SetPosition(Islenen);
                 QCoreApplication::processEvents();
             },
             [this] { return durdurulsun_; });

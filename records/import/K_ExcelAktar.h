@@ -60,6 +60,8 @@ public:
     // the file) at hand.
     void Durdur() { durdurulsun_ = true; }
     bool AktarimSuruyor() const { return suruyor_; }
+    // Escape and the like: not while an import runs ("Durdur" stops it).
+    void reject() override;
     // Ticks or unticks the current mapping row.
     void AktarDegistir();
 

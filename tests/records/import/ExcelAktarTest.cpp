@@ -35,6 +35,7 @@
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -565,6 +566,69 @@ INSTANTIATE_TEST_SUITE_P(
                   "öğeler çok derin", {}}),
     [](const ::testing::TestParamInfo<KotuDosya>& i) { return std::string(i.param.ad); });
 
+// The workstation's events are served between the rows while the rows
+// before are not yet committed: what the workstation does meanwhile with
+// the shared transaction (an entry given up, whose cancel rolls it back;
+// the quiet moment, which ends it) takes none of the rows the import
+// counts as stored, and the import goes on.
+TEST_F(ExcelAktar, WorkServedBetweenRowsTakesNoStoredRow) {
+    constexpr int kSatir = 60;
+    const std::pair<const char*, std::function<void()>> isler[] = {
+        {"an entry given up",
+         [] {
+             db::DataSet& h = D_Genel->Hareket_Ds;
+             if (!h.active())
+                 h.open();
+             h.append();
+             h.cancel();
+         }},
+        {"the quiet moment", [] { D_Genel->SessizAndaIslemleriBitir(); }},
+    };
+    int vaka = 0;
+    for (const auto& [ad, is] : isler) {
+        SCOPED_TRACE(ad);
+        ++vaka;
+        const QString dosya = dm.file(QStringLiteral("olaylar%1.xlsx").arg(vaka));
+        {
+            TMvExcel x;
+            x.SetDosyaAdi(dosya);
+            x.SetActive(true);
+            for (int i = 1; i <= kSatir; ++i) {
+                x.SetDeger2(1, i, QStringLiteral("Ad%1").arg(i));
+                x.SetDeger2(2, i, QStringLiteral("Soyad%1").arg(i));
+                x.SetDeger2(3, i, QStringLiteral("%1 OL %2").arg(vaka).arg(i));
+                x.SetDeger2(4, i, QStringLiteral("01.06.2027"));
+            }
+            x.Save();
+        }
+        TMvExcel x;
+        x.SetDosyaAdi(dosya);
+        x.SetActive(true);
+        const std::vector<TAktarimAlani> alanlar = {{QStringLiteral("ADI"), QStringLiteral("A")},
+                                                    {QStringLiteral("SOYADI"), QStringLiteral("B")},
+                                                    {QStringLiteral("PLAKA"), QStringLiteral("C")},
+                                                    {QStringLiteral("ABONELIKBITIS"), QStringLiteral("D")}};
+        int islenen = 0, yapilan = 0;
+        const TAktarimSonucu sonuc = AboneleriAktar(x, alanlar, 1, [&](int Islenen) {
+            EXPECT_GT(Islenen, islenen);
+            islenen = Islenen;
+            if (Islenen >= kSatir / 2 && yapilan++ == 0)
+                is();
+        });
+        EXPECT_EQ(islenen, kSatir);
+        EXPECT_EQ(yapilan > 0, true);
+        EXPECT_EQ(sonuc.Eklenen, kSatir);
+        EXPECT_TRUE(sonuc.Hatalar.isEmpty()) << sonuc.Hatalar.join(u'\n').toStdString();
+        db::Transaction tr(dm->Vandrel_DB);
+        db::Statement st(dm->Vandrel_DB, &tr);
+        st.execute(QStringLiteral("SELECT COUNT(*) FROM ABONE WHERE PLAKA LIKE '%1 OL %'").arg(vaka));
+        ASSERT_TRUE(st.fetch());
+        EXPECT_EQ(st.value(0).toInt(), kSatir);
+        st.close();
+        tr.commit();
+    }
+}
+
 // "Durdur" stops an import at any time: while the file is read, with a
 // message naming the file and nothing imported; while the rows are stored,
 // after the row at hand, the rows stored so far kept and the list saying
@@ -632,6 +696,45 @@ TEST_F(ExcelAktar, DurdurStopsTheImportWhileReadingAndWhileStoring) {
                                                      "aktarılmadı.")
                                           .arg(son)});
     EXPECT_EQ(kutular.last().text, QStringLiteral("Excel den bilgi alma işlemi tamamlandı"));
+}
+
+// The window stays while an import runs, whichever way the operator tries
+// to close it (the import would go on in a window no one sees): Escape on
+// the form, on its "Durdur" button, the window's close and a reject. Once
+// stopped, the form is there with its message.
+TEST_F(ExcelAktar, TheWindowStaysOpenWhileAnImportRuns) {
+    const QString dosya = kotutablo::tekUzunMetin(dm.file(QStringLiteral("uzun.xlsx")), 100 << 20);
+    const std::pair<const char*, std::function<void(TK_ExcelAktarF&)>> yollar[] = {
+        {"Escape", [](TK_ExcelAktarF& f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+        {"EscapeOnDurdur", [](TK_ExcelAktarF& f) { QTest::keyClick(f.MvWinButtonDurdur, Qt::Key_Escape); }},
+        {"close", [](TK_ExcelAktarF& f) { f.close(); }},
+        {"reject", [](TK_ExcelAktarF& f) { f.reject(); }},
+    };
+    for (const auto& [ad, kapat] : yollar) {
+        SCOPED_TRACE(ad);
+        QStringList gosterilen;
+        const ui::ExceptionHandler onceki =
+            ui::setExceptionHandler([&](const std::exception& e) { gosterilen << QString::fromUtf8(e.what()); });
+        TK_ExcelAktarF f;
+        f.FilenameEdit1->setText(dosya);
+        esle(f, QStringLiteral("ADI"), QStringLiteral("A"));
+        esle(f, QStringLiteral("PLAKA"), QStringLiteral("C"));
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        bool acikti = false;
+        QTimer::singleShot(0, &f, [&, kapat = kapat] {
+            kapat(f);
+            QCoreApplication::processEvents();
+            acikti = f.isVisible() && f.AktarimSuruyor();
+            emit f.MvWinButtonDurdur->clicked();
+        });
+        emit f.MvWinButton1->clicked();
+        ui::setExceptionHandler(onceki);
+        EXPECT_TRUE(acikti);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(gosterilen, QStringList{dosya + QStringLiteral(" dosyasının okunması durduruldu.")});
+        EXPECT_TRUE(aboneler().empty());
+    }
 }
 
 TEST(SutunHarfleri, PositionsAreColumnNumbers) {

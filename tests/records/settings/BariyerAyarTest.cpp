@@ -8,6 +8,8 @@
 #include "components/MvFiltreDateEdit.h"
 #include "data/Genel.h"
 #include "lanes/BariyerRoleU.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "tests/records/KayitFormFixture.h"
 
 #include <QButtonGroup>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -230,6 +233,55 @@ TEST_F(BariyerLog, DeletingRemovesExactlyTheRowsListed) {
     EXPECT_EQ(kutular.records()[1].text, QStringLiteral("İşlem Tamamlandı"));
     // The list shows what is left of the same filter.
     EXPECT_EQ(listelenen(k), std::vector<qint64>{6});
+}
+
+// Every row listed is deleted wherever the list stands: read from its
+// start a page at a time, or reached at its end by Ctrl+End (the rows
+// before the last page not read), scrolled up from there or not. The rows
+// of other filters stay.
+TEST_F(BariyerLog, DeletingRemovesEveryRowListedWhereverTheListStands) {
+    struct Durum {
+        const char* ad;
+        std::function<void(TMVRXDBGrid*)> git;
+    };
+    const Durum durumlar[] = {
+        {"first page", [](TMVRXDBGrid*) {}},
+        {"Ctrl+End", [](TMVRXDBGrid* g) { QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier); }},
+        {"Ctrl+End, Page Up",
+         [](TMVRXDBGrid* g) {
+             QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+             for (int i = 0; i < 3; ++i)
+                 QTest::keyClick(g, Qt::Key_PageUp);
+         }},
+    };
+    qint64 kod = 100;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        {
+            db::Transaction tr(dm->Vandrel_DB);
+            db::Statement st(dm->Vandrel_DB, &tr);
+            st.setParamCheck(false);
+            st.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 180) DO BEGIN "
+                                      "INSERT INTO BARIYERLOG (BLKODU, ISLEMTURU, TARIHI, SAATI, KAYDEDEN, ACIKLAMA) "
+                                      "VALUES (%1 + :I, 1 + MOD(:I, 2), DATE '2024-06-01' + MOD(:I, 20), "
+                                      "TIME '10:00:00' + :I, 'SYSDBA', 'toplu'); I = I + 1; END END")
+                           .arg(kod));
+            tr.commit();
+        }
+        kod += 180;
+        TF_BariyerLogF k;
+        k.show();
+        k.Temizle();
+        k.EditACIKLAMA->setText(QStringLiteral("toplu"));
+        k.Filtrele();
+        auto* g = k.findChild<TMVRXDBGrid*>(QStringLiteral("MVRXDBGrid1"));
+        ASSERT_NE(g, nullptr);
+        g->setFocus();
+        d.git(g);
+        kutular.enqueue(ui::Messages::Answer::Yes);
+        k.LogSilExecute();
+        EXPECT_EQ(kalan(), (std::vector<qint64>{1, 2, 3, 4, 5}));
+    }
 }
 
 TEST_F(BariyerLog, NoAnswerOrAnEmptyListDeletesNothing) {
