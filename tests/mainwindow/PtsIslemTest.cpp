@@ -5,7 +5,7 @@
 // or offered to the operator, and queue behind the exit on screen in a file
 // that survives a restart. Barrier commands go to a UDP peer on loopback
 // that plays the plate-recognition box.
-#include "tests/mainwindow/AracAkisFixture.h"
+#include "tests/mainwindow/PtsKutusuFixture.h"
 
 #include "data/PlakaResimU.h"
 #include "lanes/PtsBaglantiU.h"
@@ -40,23 +40,17 @@ QByteArray jpeg(const QString& yazi) { return testsupport::yaziliJpeg(yazi, QSiz
 
 } // namespace
 
-class PtsIslemTest : public AracAkisFixture {
+class PtsIslemTest : public PtsKutusuFixture {
 protected:
     void SetUp() override {
-        AracAkisFixture::SetUp();
+        PtsKutusuFixture::SetUp();
         // Two hours for 10, up to five for 18, then 30.
         tarife(9, QStringLiteral("Saatlik"),
                {{"BITIS1", 2.0}, {"UCRET1", 10.0}, {"BITIS2", 5.0}, {"UCRET2", 18.0}, {"GUNLUK", 30.0}});
         ayar(QStringLiteral("KAPASITE"), 20);
-        ASSERT_TRUE(kutu.bind(QHostAddress::LocalHost, 0));
-        istasyon(QStringLiteral("PTSKULLAN"), QStringLiteral("True"));
-        istasyon(QStringLiteral("PTSTIP"), QStringLiteral("1"));
-        istasyon(QStringLiteral("PTSPORT"), QString::number(testsupport::bosPort()));
-        istasyon(QStringLiteral("PTSGIRISKAMERAID"), QStringLiteral("1"));
-        istasyon(QStringLiteral("PTSGIRISKAMERA2ID"), QStringLiteral("0"));
-        istasyon(QStringLiteral("PTSCIKISKAMERAID"), QStringLiteral("2"));
-        istasyon(QStringLiteral("PTSKUTUPORT"), QString::number(kutu.localPort()));
-        istasyon(QStringLiteral("PTSDINLEMEADRESI"), QStringLiteral("127.0.0.1"));
+        kutuyuKur();
+        if (HasFatalFailure())
+            return;
         f->PtsAyarla();
         ASSERT_NE(f->PtsBaglanti, nullptr);
         ASSERT_FALSE(f->PanGIRIS->isHidden());
@@ -69,7 +63,7 @@ protected:
     }
 
     void TearDown() override {
-        AracAkisFixture::TearDown();
+        PtsKutusuFixture::TearDown();
         PesinCalisma = false;
     }
 
@@ -84,21 +78,7 @@ protected:
         ASSERT_TRUE(f->PtsBaglanti->PaketAktar(p, true));
         isle();
     }
-    static void isle() {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
 
-    // The datagrams the box received so far.
-    QStringList komutlar() {
-        QTest::qWait(20);
-        while (kutu.hasPendingDatagrams()) {
-            QByteArray d(int(kutu.pendingDatagramSize()), '\0');
-            kutu.readDatagram(d.data(), d.size());
-            alinan << QString::fromLatin1(d);
-        }
-        return alinan;
-    }
 
     // PTSCIKISSONPLAKA as the station settings file on the disk holds it.
     QString diskteSonPlaka() {
@@ -139,13 +119,6 @@ protected:
                                             {"ABONELIKBITIS", bitis}});
     }
 
-    // The notifications on screen.
-    QStringList bildirimler() const {
-        QStringList l;
-        for (TNotifyForm* p : f->MvNotify1->Pencereler())
-            l << p->LabelNotify->text();
-        return l;
-    }
     // How many exit pictures the month's picture database holds for
     // movement kod.
     int cikisResmiSayisi(double kod) {
@@ -156,8 +129,6 @@ protected:
             .toInt();
     }
 
-    QUdpSocket kutu;
-    QStringList alinan;
 };
 
 TEST_F(PtsIslemTest, AnEntryReadingWaitsWithItsPictureUntilF5LetsItIn) {

@@ -5,7 +5,7 @@
 // list "Kenara Ayrılan Okumalar" shows each with its lane, time, picture
 // and a Turkish reason, carries one out again as a new reading of its lane
 // and dismisses one with its files.
-#include "tests/mainwindow/AracAkisFixture.h"
+#include "tests/mainwindow/PtsKutusuFixture.h"
 
 #include "components/MvNotify.h"
 #include "components/NotifyU.h"
@@ -31,21 +31,15 @@ using A = ui::Messages::Answer;
 
 namespace {
 
-class PtsKenardaTest : public AracAkisFixture {
+class PtsKenardaTest : public PtsKutusuFixture {
 protected:
     void SetUp() override {
-        AracAkisFixture::SetUp();
+        PtsKutusuFixture::SetUp();
         tarife(7, QStringLiteral("Bedava"), {{"BITIS1", 24.0}, {"UCRET1", 0.0}});
         ayar(QStringLiteral("KAPASITE"), 20);
-        ASSERT_TRUE(kutu.bind(QHostAddress::LocalHost, 0));
-        istasyon(QStringLiteral("PTSKULLAN"), QStringLiteral("True"));
-        istasyon(QStringLiteral("PTSTIP"), QStringLiteral("1"));
-        istasyon(QStringLiteral("PTSPORT"), QString::number(testsupport::bosPort()));
-        istasyon(QStringLiteral("PTSGIRISKAMERAID"), QStringLiteral("1"));
-        istasyon(QStringLiteral("PTSGIRISKAMERA2ID"), QStringLiteral("0"));
-        istasyon(QStringLiteral("PTSCIKISKAMERAID"), QStringLiteral("2"));
-        istasyon(QStringLiteral("PTSKUTUPORT"), QString::number(kutu.localPort()));
-        istasyon(QStringLiteral("PTSDINLEMEADRESI"), QStringLiteral("127.0.0.1"));
+        kutuyuKur();
+        if (HasFatalFailure())
+            return;
         f->PtsAyarla();
         ASSERT_NE(f->PtsBaglanti, nullptr);
         // Readings are taken once the box's start-up window has passed.
@@ -70,15 +64,6 @@ protected:
     QStringList journal() const {
         return QDir(TPtsBaglanti::GunlukKlasoru(TempDizini())).entryList({QStringLiteral("*.pts")}, QDir::Files);
     }
-    QStringList komutlar() {
-        QTest::qWait(20);
-        while (kutu.hasPendingDatagrams()) {
-            QByteArray d(int(kutu.pendingDatagramSize()), '\0');
-            kutu.readDatagram(d.data(), d.size());
-            alinan << QString::fromLatin1(d);
-        }
-        return alinan;
-    }
     // The pop-ups of readings set aside on screen, by their text.
     QStringList kenarBildirimleri() const {
         QStringList l;
@@ -94,8 +79,6 @@ protected:
         return -1;
     }
 
-    QUdpSocket kutu;
-    QStringList alinan;
 };
 
 }  // namespace

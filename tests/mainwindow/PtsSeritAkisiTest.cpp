@@ -5,7 +5,7 @@
 // to the operator without a box, and the cars behind going on. Real main
 // window, real database (a second attachment holds the rows), barrier
 // commands to a UDP peer on loopback playing the plate box.
-#include "tests/mainwindow/AracAkisFixture.h"
+#include "tests/mainwindow/PtsKutusuFixture.h"
 
 #include "components/MvNotify.h"
 #include "components/NotifyU.h"
@@ -76,21 +76,15 @@ private:
 
 } // namespace
 
-class PtsSeritAkisiTest : public AracAkisFixture {
+class PtsSeritAkisiTest : public PtsKutusuFixture {
 protected:
     void SetUp() override {
-        AracAkisFixture::SetUp();
+        PtsKutusuFixture::SetUp();
         // Free of charge: a car inside leaves at once.
         tarife(7, QStringLiteral("Bedava"), {{"BITIS1", 24.0}, {"UCRET1", 0.0}});
-        ASSERT_TRUE(kutu.bind(QHostAddress::LocalHost, 0));
-        istasyon(QStringLiteral("PTSKULLAN"), QStringLiteral("True"));
-        istasyon(QStringLiteral("PTSTIP"), QStringLiteral("1"));
-        istasyon(QStringLiteral("PTSPORT"), QString::number(testsupport::bosPort()));
-        istasyon(QStringLiteral("PTSGIRISKAMERAID"), QStringLiteral("1"));
-        istasyon(QStringLiteral("PTSGIRISKAMERA2ID"), QStringLiteral("0"));
-        istasyon(QStringLiteral("PTSCIKISKAMERAID"), QStringLiteral("2"));
-        istasyon(QStringLiteral("PTSKUTUPORT"), QString::number(kutu.localPort()));
-        istasyon(QStringLiteral("PTSDINLEMEADRESI"), QStringLiteral("127.0.0.1"));
+        kutuyuKur();
+        if (HasFatalFailure())
+            return;
         istasyon(QStringLiteral("OZELOKUYUGIRISID"), QStringLiteral("7"));
         istasyon(QStringLiteral("OZELOKUYUCIKISID"), QStringLiteral("8"));
         f->PtsAyarla();
@@ -109,25 +103,6 @@ protected:
         ASSERT_TRUE(f->PtsBaglanti->PaketAktar(p, true));
         isle();
     }
-    static void isle() {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-    QStringList komutlar() {
-        QTest::qWait(20);
-        while (kutu.hasPendingDatagrams()) {
-            QByteArray d(int(kutu.pendingDatagramSize()), '\0');
-            kutu.readDatagram(d.data(), d.size());
-            alinan << QString::fromLatin1(d);
-        }
-        return alinan;
-    }
-    QStringList bildirimler() const {
-        QStringList l;
-        for (TNotifyForm* p : f->MvNotify1->Pencereler())
-            l << p->LabelNotify->text();
-        return l;
-    }
     Satir tek(const QString& plaka) {
         const auto s = hareketler(plaka);
         EXPECT_EQ(s.size(), 1u) << plaka.toStdString();
@@ -140,8 +115,6 @@ protected:
         isle();
     }
 
-    QUdpSocket kutu;
-    QStringList alinan;
 };
 
 // A pending entry's row held by another connection at its automatic
