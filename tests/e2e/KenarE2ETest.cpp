@@ -26,19 +26,9 @@ protected:
 
     e2e::Istasyon& istasyon() { return o.istasyonlar[0]; }
 
-    bool bariyerler(int kamera, int n, int enFazlaMs = 60000) {
-        return bekle([&] {
-            o.al();
-            return istasyon().bariyerler(kamera) >= n;
-        }, enFazlaMs, 50);
-    }
-    QString durumlar(const QString& plaka) {
-        QStringList d;
-        for (const auto& r : o.satirlar(QStringLiteral("SELECT ARACDURUM FROM HAREKET WHERE PLAKA=:P ORDER BY BLHRKKODU"),
-                                        {{QStringLiteral("P"), plaka}}))
-            d << r.at(QStringLiteral("ARACDURUM")).toString();
-        return d.join(QLatin1Char('/'));
-    }
+    // Waits until the box has received `n` barrier commands for `kamera`.
+    bool bariyerler(int kamera, int n, int enFazlaMs = 60000) { return o.bariyerBekle(0, kamera, n, enFazlaMs); }
+    QString durumlar(const QString& plaka) { return o.durumlar(plaka); }
     QStringList gunluk() {
         return QDir(istasyon().program->file(QStringLiteral("TEMP/PtsOkuma"))).entryList({QStringLiteral("*.pts")},
                                                                                          QDir::Files);

@@ -287,6 +287,24 @@ public:
             s.al();
     }
 
+    // Waits until the box of workstation i has received `n` barrier
+    // commands for `kamera`.
+    bool bariyerBekle(int i, int kamera, int n, int enFazlaMs = 60000) {
+        return testsupport::bekle([&] {
+            al();
+            return istasyonlar[size_t(i)].bariyerler(kamera) >= n;
+        }, enFazlaMs, 50);
+    }
+
+    // The movements of a plate as "state/state...", in key order.
+    QString durumlar(const QString& plaka) {
+        QStringList d;
+        for (const auto& r : satirlar(QStringLiteral("SELECT ARACDURUM FROM HAREKET WHERE PLAKA=:P ORDER BY BLHRKKODU"),
+                                      {{QStringLiteral("P"), plaka}}))
+            d << r.at(QStringLiteral("ARACDURUM")).toString();
+        return d.join(QLatin1Char('/'));
+    }
+
     db::ConnectParams vtParams() const {
         db::ConnectParams p;
         p.database = veritabani_;

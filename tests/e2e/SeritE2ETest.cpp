@@ -38,25 +38,13 @@ protected:
     e2e::Istasyon& istasyon() { return o.istasyonlar[0]; }
 
     // Waits until the box has received `n` barrier commands for `kamera`.
-    bool bariyerler(int kamera, int n, int enFazlaMs = 60000) {
-        return bekle([&] {
-            o.al();
-            return istasyon().bariyerler(kamera) >= n;
-        }, enFazlaMs, 50);
-    }
+    bool bariyerler(int kamera, int n, int enFazlaMs = 60000) { return o.bariyerBekle(0, kamera, n, enFazlaMs); }
 
     int sayi(const QString& sql, const testsupport::SqlAlanlar& d = {}) {
         return o.satirlar(sql, d).front().at(QStringLiteral("N")).toInt();
     }
 
-    // The movements of a plate as "state/state...", in key order.
-    QString durumlar(const QString& plaka) {
-        QStringList d;
-        for (const auto& r : o.satirlar(QStringLiteral("SELECT ARACDURUM FROM HAREKET WHERE PLAKA=:P ORDER BY BLHRKKODU"),
-                                        {{QStringLiteral("P"), plaka}}))
-            d << r.at(QStringLiteral("ARACDURUM")).toString();
-        return d.join(QLatin1Char('/'));
-    }
+    QString durumlar(const QString& plaka) { return o.durumlar(plaka); }
 
     // Cars let in at lane 1, one after another, each waited for.
     void iceriAl(const QStringList& plakalar) {
@@ -355,13 +343,7 @@ public:
         o.al();
         return istasyon().bariyerler(kamera);
     }
-    QString durumlar(const QString& plaka) {
-        QStringList d;
-        for (const auto& r : o.satirlar(QStringLiteral("SELECT ARACDURUM FROM HAREKET WHERE PLAKA=:P ORDER BY BLHRKKODU"),
-                                        {{QStringLiteral("P"), plaka}}))
-            d << r.at(QStringLiteral("ARACDURUM")).toString();
-        return d.join(QLatin1Char('/'));
-    }
+    QString durumlar(const QString& plaka) { return o.durumlar(plaka); }
     // The plate of the exit on screen, as the workstation keeps it.
     QString ekrandakiCikis() {
         ini::IniFile ayar(istasyon().program->file(QStringLiteral("Data/Ini/vandrelayar.Ini")));

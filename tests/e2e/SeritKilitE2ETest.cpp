@@ -99,12 +99,8 @@ protected:
 
     e2e::Istasyon& istasyon() { return o.istasyonlar[0]; }
 
-    bool bariyerler(int kamera, int n, int enFazlaMs = 60000) {
-        return bekle([&] {
-            o.al();
-            return istasyon().bariyerler(kamera) >= n;
-        }, enFazlaMs, 50);
-    }
+    // Waits until the box has received `n` barrier commands for `kamera`.
+    bool bariyerler(int kamera, int n, int enFazlaMs = 60000) { return o.bariyerBekle(0, kamera, n, enFazlaMs); }
     QString durum(const QString& plaka, const char* alan = "ARACDURUM") {
         QStringList d;
         for (const auto& r : o.satirlar(QStringLiteral("SELECT %1 X FROM HAREKET WHERE PLAKA=:P ORDER BY BLHRKKODU")
