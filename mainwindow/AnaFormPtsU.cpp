@@ -531,6 +531,9 @@ void TAnaF::PtsAyarla() {
         MusteriLedVarsayilan();
 
     EditPlakaPtsGiris->clear();
+    // The entry shown is shown again when the list opens: a key kept with
+    // an emptied plate box would hold the automatic confirmation for good.
+    FPtsGirisKodu = 0;
     ptsGirisRenkleri(false);
     // The exit side starts empty, panels and all (never a panel without its
     // plate); the exit that was on screen is brought back whole below.

@@ -117,6 +117,23 @@ protected:
 
 };
 
+// An entry pending when the operator logs out and the next one logs in (the
+// lanes are set up again) is shown again and confirmed, and so are the
+// entries behind it.
+TEST_F(PtsSeritAkisiTest, EntriesPendingAcrossALogInAreStillConfirmedAutomatically) {
+    okuma(1, QStringLiteral("34 OTR 1"));
+    okuma(1, QStringLiteral("34 OTR 2"));
+    ASSERT_EQ(f->EditPlakaPtsGiris->text(), "34 OTR 1");
+    f->PtsAyarla();
+    // The site's setting, as the next login reads it.
+    f->CheckBoxOtomatikOnay->setChecked(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->EditPlakaPtsGiris->text() == "34 OTR 1"; }, 5000));
+    tik();
+    tik();
+    EXPECT_EQ(tek(QStringLiteral("34 OTR 1"))["ARACDURUM"].toString(), "I");
+    EXPECT_EQ(tek(QStringLiteral("34 OTR 2"))["ARACDURUM"].toString(), "I");
+}
+
 // A pending entry's row held by another connection at its automatic
 // confirmation: a short hold is waited for and the car goes in; a hold that
 // lasts sets the entry aside (told in Turkish, no box), the cars behind it
