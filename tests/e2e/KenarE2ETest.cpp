@@ -16,25 +16,12 @@ using testsupport::bekle;
 
 namespace {
 
-class KenarE2E : public ::testing::Test {
+class KenarE2E : public e2e::TekIstasyonE2E {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(o.sunucuyuBaslat());
-        ASSERT_TRUE(o.istemciEkle(true));
-        ASSERT_TRUE(o.dinliyor(0));
-    }
-
-    e2e::Istasyon& istasyon() { return o.istasyonlar[0]; }
-
-    // Waits until the box has received `n` barrier commands for `kamera`.
-    bool bariyerler(int kamera, int n, int enFazlaMs = 60000) { return o.bariyerBekle(0, kamera, n, enFazlaMs); }
-    QString durumlar(const QString& plaka) { return o.durumlar(plaka); }
     QStringList gunluk() {
         return QDir(istasyon().program->file(QStringLiteral("TEMP/PtsOkuma"))).entryList({QStringLiteral("*.pts")},
                                                                                          QDir::Files);
     }
-
-    e2e::Otopark o;
 };
 
 }  // namespace

@@ -339,4 +339,23 @@ private:
     QString veritabani_;
 };
 
+// One workstation with its box on loopback, logged in on a server of its
+// own and listening for readings: the fixture of the lane's tests.
+class TekIstasyonE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(o.sunucuyuBaslat());
+        ASSERT_TRUE(o.istemciEkle(true));
+        ASSERT_TRUE(o.dinliyor(0));
+    }
+
+    Istasyon& istasyon() { return o.istasyonlar[0]; }
+
+    // Waits until the box has received `n` barrier commands for `kamera`.
+    bool bariyerler(int kamera, int n, int enFazlaMs = 60000) { return o.bariyerBekle(0, kamera, n, enFazlaMs); }
+    QString durumlar(const QString& plaka) { return o.durumlar(plaka); }
+
+    Otopark o;
+};
+
 }  // namespace e2e

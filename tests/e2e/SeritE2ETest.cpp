@@ -27,24 +27,13 @@ using testsupport::bekle;
 
 namespace {
 
-class SeritE2E : public ::testing::Test {
+class SeritE2E : public e2e::TekIstasyonE2E {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(o.sunucuyuBaslat());
-        ASSERT_TRUE(o.istemciEkle(true));
-        ASSERT_TRUE(o.dinliyor(0));
-    }
-
-    e2e::Istasyon& istasyon() { return o.istasyonlar[0]; }
-
-    // Waits until the box has received `n` barrier commands for `kamera`.
-    bool bariyerler(int kamera, int n, int enFazlaMs = 60000) { return o.bariyerBekle(0, kamera, n, enFazlaMs); }
 
     int sayi(const QString& sql, const testsupport::SqlAlanlar& d = {}) {
         return o.satirlar(sql, d).front().at(QStringLiteral("N")).toInt();
     }
 
-    QString durumlar(const QString& plaka) { return o.durumlar(plaka); }
 
     // Cars let in at lane 1, one after another, each waited for.
     void iceriAl(const QStringList& plakalar) {
@@ -58,8 +47,6 @@ protected:
     QStringList gunluk(const QString& klasor, const QString& desen) {
         return QDir(istasyon().program->file(QStringLiteral("TEMP/") + klasor)).entryList({desen}, QDir::Files);
     }
-
-    e2e::Otopark o;
 };
 
 QStringList plakalar(const char* on, int n) {
