@@ -127,6 +127,30 @@ QTableWidget* liste(const QStringList& Basliklar, QWidget* Ust, const QString& A
     return t;
 }
 
+// The entry photograph stored for movement Kod read on Tarih; empty when
+// there is none (or it cannot be read now).
+QByteArray girisResmi(TPlakaResim* Resimler, double Kod, const QDate& Tarih, const QString& Klasor) {
+    if (!Resimler || Kod <= 0 || !Tarih.isValid())
+        return {};
+    db::MemTable t;
+    t.addField(QStringLiteral("BLHRKKODU"), db::FieldType::Float);
+    t.addField(QStringLiteral("GIRISTARIHI"), db::FieldType::Date);
+    t.open();
+    t.append();
+    t.fieldByName(QStringLiteral("BLHRKKODU")).setValue(Kod);
+    t.fieldByName(QStringLiteral("GIRISTARIHI")).setValue(Tarih);
+    t.post();
+    QDir().mkpath(Klasor);
+    const QString dosya = QDir(Klasor).filePath(QStringLiteral("kenar_giris_resmi.jpg"));
+    if (!Resimler->PlakaResmiGoster(t, nullptr, dosya, QStringLiteral("G")))
+        return {};
+    QFile f(dosya);
+    const QByteArray veri = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    f.close();
+    QFile::remove(dosya);
+    return veri;
+}
+
 } // namespace
 
 // The window's side of the plate workflow engine.
@@ -680,6 +704,7 @@ void TAnaF::ptsGirisKenaraAyrildi(double Kod, const QString& Plaka, const QStrin
     k.Plaka = Plaka;
     k.Serit = 1;
     k.Zaman = sys::Clock::currentDateTime();
+    TClientPacket p;
     // The movement's lane and reading time; when it cannot be read now (the
     // fault that set it aside may be the database's), it is kept with this
     // lane and the time now rather than not at all.
@@ -690,13 +715,14 @@ void TAnaF::ptsGirisKenaraAyrildi(double Kod, const QString& Plaka, const QStrin
         const QTime saat = TAracIslem::HareketAlani(Kod, QStringLiteral("GIRISSAATI")).toTime();
         if (tarih.isValid())
             k.Zaman = QDateTime(tarih, saat);
+        // Its picture as it was read, so that the list shows the car.
+        p.Jpeg = girisResmi(PlakaResim.get(), Kod, tarih, TempDizini());
     } catch (const std::exception& e) {
         qWarning().noquote() << "Pending entry" << Kod << "set aside without its lane and time:" << HataMesaji(e);
     }
     k.Kod = NedenKodu;
     k.Neden = Neden;
     k.Hareket = Kod;
-    TClientPacket p;
     p.Kind = 1;
     p.Plate = Plaka;
     p.Zaman = k.Zaman;

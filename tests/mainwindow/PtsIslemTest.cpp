@@ -9,6 +9,7 @@
 
 #include "data/PlakaResimU.h"
 #include "lanes/PtsBaglantiU.h"
+#include "lanes/PtsKenarU.h"
 #include "vehicleflow/PtsIslemU.h"
 #include "tests/support/Resim.h"
 #include "tests/support/BosPort.h"
@@ -219,8 +220,8 @@ TEST_F(PtsIslemTest, PendingEntriesAreThisWorkstationsOwnAndTakenOnce) {
 TEST_F(PtsIslemTest, ADoubleReadIsSetAsideAndTheCarsBehindItGoIn) {
     f->CheckBoxOtomatikOnay->setChecked(true);
     const QStringList plakalar = {"34 DBL 1", "34 DBL 1", "34 CAR 1", "34 CAR 2", "34 CAR 3"};
-    for (const QString& p : plakalar)
-        okuma(1, p);
+    for (int i = 0; i < plakalar.size(); ++i)
+        okuma(1, plakalar[i], jpeg(plakalar[i] + QString::number(i)));
     const int kutuSayisi = int(kutular().size());
     for (int i = 0; i < 10; ++i) {
         f->TimerOtomatikGirisTimer();
@@ -238,6 +239,15 @@ TEST_F(PtsIslemTest, ADoubleReadIsSetAsideAndTheCarsBehindItGoIn) {
     EXPECT_EQ(komutlar().size(), 4);
     EXPECT_TRUE(bildirimler().contains("34 DBL 1 : Bu araç daha önce giriş yapmış. Tekrar giriş yapılamaz."))
         << bildirimler().join(" / ").toStdString();
+    // Kept with the readings set aside, with the picture of that reading.
+    const QList<TPtsKenarKaydi> kenarda = f->PtsKenarDeposu().Kayitlar();
+    ASSERT_EQ(kenarda.size(), 1);
+    EXPECT_EQ(kenarda[0].Plaka, "34 DBL 1");
+    EXPECT_EQ(kenarda[0].Kod, PtsKenarTekrarGiris);
+    EXPECT_EQ(kenarda[0].Hareket, iki[1].at("BLHRKKODU").toDouble());
+    TClientPacket okunan;
+    ASSERT_TRUE(f->PtsKenarDeposu().Okuma(kenarda[0].Ad, okunan));
+    EXPECT_EQ(okunan.Jpeg, jpeg(QStringLiteral("34 DBL 11")));
     // It waits for nothing: the pending list and the entry panel hold only
     // entries still to confirm, and the timer does not take it again.
     EXPECT_EQ(f->GridPtsGiris->rowCount(), 0);
