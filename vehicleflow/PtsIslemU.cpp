@@ -212,6 +212,24 @@ double TPtsIslem::BekleyenGiris(const QString& Plaka) {
         .toDouble();
 }
 
+bool TPtsIslem::okundugundaIcerdeydi(double Kod, const QString& Plaka) {
+    // The reading of pending entry Kod came while another movement of the
+    // plate was inside (it went in before, and out only after): the box's
+    // resend or a double read of that car, confirmed late, never a second
+    // car. A car that came back after leaving was read after its exit.
+    db::Statement& q = D_Genel->SakliSorgu(
+        QStringLiteral("SELECT FIRST 1 1 FROM HAREKET B JOIN HAREKET H ON "
+                       "UPPER(H.PLAKA)=UPPER(CAST(:PLAKA AS VARCHAR(250))) AND H.BLHRKKODU<>B.BLHRKKODU "
+                       "WHERE B.BLHRKKODU=:KOD AND H.ARACDURUM='O' "
+                       "AND H.GIRISTARIHI+H.GIRISSAATI<=B.GIRISTARIHI+B.GIRISSAATI "
+                       "AND H.CIKISTARIHI+H.CIKISSAATI>=B.GIRISTARIHI+B.GIRISSAATI"));
+    auto kapat = qScopeGuard([&q] { q.close(); });
+    q.setParam(QStringLiteral("PLAKA"), Plaka.trimmed());
+    q.setParam(QStringLiteral("KOD"), Kod);
+    q.execute();
+    return q.fetch();
+}
+
 bool TPtsIslem::KilitHatasi(const std::exception& E) {
     const auto* d = dynamic_cast<const db::DbError*>(&E);
     return d && kilitHatasi(*d);
@@ -373,7 +391,7 @@ bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret
         return false;
     }
     const bool okunamadi = Plaka == QLatin1String(PtsOkunamadi);
-    if (!okunamadi && TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka)) {
+    if (!okunamadi && (TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka) || okundugundaIcerdeydi(Kod, Plaka))) {
         // The timer sets it aside and goes on with the next car; the
         // operator who pressed F5 is told at once.
         if (Otomatik)

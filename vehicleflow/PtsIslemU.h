@@ -219,6 +219,10 @@ public:
     static bool TarifeVar(double TarifeKodu);
 
 private:
+    // Whether pending entry Kod was read while another movement of Plaka
+    // was inside (a repeat of that entry that waited past its exit).
+    static bool okundugundaIcerdeydi(double Kod, const QString& Plaka);
+
     void girisTamamla(int Serit);
     // Takes the pending row Kod with the values given; 1 when this call
     // took it. A plate already inside sets it aside.

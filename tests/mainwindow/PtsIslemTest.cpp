@@ -737,6 +737,54 @@ TEST_F(PtsIslemTest, ARepeatedExitReadingOfACarThatHasJustLeftIsSetAsideAndTheNe
     EXPECT_FALSE(f->PanelPtsUcretAl->isHidden());
 }
 
+// The box sends an entry again (no answer in time) and the copy waits in
+// the pending list until after the car has left: it was read while that
+// car was in, so it is a repeat of its entry, set aside, never a second
+// car let in (which would stand inside with nobody in the park). The car
+// coming back later is read after its exit and goes in.
+TEST_F(PtsIslemTest, AnEntryReadAgainThatWaitsPastTheCarsExitIsARepeatNotASecondCar) {
+    tarife(7, QStringLiteral("Bedava"), {{"BITIS1", 24.0}, {"UCRET1", 0.0}});
+    const QString plaka = QStringLiteral("34 GRS 1");
+    saatiKur(an(2024, 5, 17, 12, 0));
+    okuma(1, plaka);
+    saatiKur(an(2024, 5, 17, 12, 0).addSecs(1));
+    okuma(1, plaka);
+    ASSERT_EQ(hareketler(plaka).size(), 2u);
+    f->PtsGirisOnayla->trigger();
+    isle();
+    calistir(QStringLiteral("UPDATE HAREKET SET UCR_TURU=7 WHERE ARACDURUM='I'"));
+    saatiKur(an(2024, 5, 17, 12, 0).addSecs(30));
+    okuma(2, plaka);
+    f->CikisTemizleTimerTimer();
+    ASSERT_EQ(komutlar().size(), 2);
+
+    f->CheckBoxOtomatikOnay->setChecked(true);
+    saatiKur(an(2024, 5, 17, 12, 0).addSecs(31));
+    const int kutuSayisi = int(kutular().size());
+    for (int i = 0; i < 3; ++i) {
+        f->TimerOtomatikGirisTimer();
+        isle();
+    }
+    auto s = hareketler(plaka);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].at("ARACDURUM").toString(), "O");
+    EXPECT_EQ(s[1].at("ARACDURUM").toString(), "B");
+    EXPECT_EQ(s[1].at("PTS_DURUM").toInt(), 4);
+    EXPECT_EQ(s[1].at("ACIKLA").toString(), "Bu araç daha önce giriş yapmış. Tekrar giriş yapılamaz.");
+    EXPECT_EQ(komutlar().size(), 2);
+    EXPECT_EQ(int(kutular().size()), kutuSayisi) << kutular().join(" / ").toStdString();
+
+    // Back two minutes later: read after its exit, a car again.
+    saatiKur(an(2024, 5, 17, 12, 2, 30));
+    okuma(1, plaka);
+    f->TimerOtomatikGirisTimer();
+    isle();
+    s = hareketler(plaka);
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[2].at("ARACDURUM").toString(), "I");
+    EXPECT_EQ(komutlar().size(), 3);
+}
+
 // An unknown car's exit waits on screen for the operator; meanwhile the
 // car is let out elsewhere. "İptal Et" then writes no second movement and
 // opens no barrier without a car.
