@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,9 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace soak {
 
@@ -283,6 +287,61 @@ private:
     std::atomic<bool> tutuyor_{false}, bitti_{false};
     std::atomic<qint64> tuttu_{-1}, birakti_{-1};
     QString hata_;
+};
+
+// The boxes' UDP ports read on a thread of their own, each datagram
+// stamped with the moment it arrived: the bench's own loop may be held up
+// by a workstation that does not answer (stopped), and a barrier must not
+// look late for it.
+class KutuDinleyici {
+public:
+    KutuDinleyici(std::vector<int> soketler, const QElapsedTimer* saat)
+        : soketler_(std::move(soketler)), saat_(saat), gelen_(soketler_.size()) {
+        is_ = std::thread([this] { calis(); });
+    }
+    ~KutuDinleyici() {
+        dur_ = true;
+        if (is_.joinable())
+            is_.join();
+    }
+    // What box i received since the last call: (ms of the bench clock, text).
+    std::vector<std::pair<qint64, QString>> al(int i) {
+        std::lock_guard<std::mutex> k(kilit_);
+        std::vector<std::pair<qint64, QString>> v;
+        v.swap(gelen_[size_t(i)]);
+        return v;
+    }
+
+private:
+    void calis() {
+        std::vector<pollfd> p;
+        for (int s : soketler_)
+            p.push_back({s, POLLIN, 0});
+        char tampon[65536];
+        while (!dur_) {
+            if (::poll(p.data(), nfds_t(p.size()), 20) <= 0)
+                continue;
+            for (size_t i = 0; i < p.size(); ++i) {
+                if (!(p[i].revents & POLLIN))
+                    continue;
+                for (;;) {
+                    const ssize_t n = ::recv(soketler_[i], tampon, sizeof tampon, MSG_DONTWAIT);
+                    if (n < 0)
+                        break;
+                    const qint64 an = saat_->elapsed();
+                    std::lock_guard<std::mutex> k(kilit_);
+                    gelen_[i].emplace_back(an, QString::fromLatin1(tampon, int(n)));
+                }
+            }
+        }
+    }
+
+    std::vector<int> soketler_;
+    const QElapsedTimer* saat_;
+    std::vector<std::vector<std::pair<qint64, QString>>> gelen_;
+    std::thread is_;
+    std::atomic<bool> dur_{false};
+    std::mutex kilit_;
 };
 
 // One record of a workstation's set-aside readings, as its list shows it.

@@ -64,7 +64,10 @@
 //
 // Also reported per workstation: the longest lane stop, the longest time a
 // reading answered "200" waited while no barrier opened at that
-// workstation, and the faults of the run that overlap it.
+// workstation, the same at least for the last car in line (a reading set
+// aside never gets its barrier but holds nobody up when the cars behind it
+// go on), and the faults of the run that overlap each; a
+// workstation that ends by itself, when, and how.
 //
 // The lane as a site sees it:
 //   VANDREL_BENCH_EKRAN          first X display number (0: none, every
@@ -193,11 +196,10 @@ struct Tekrar {
     QString plaka;         // the car's plate
     int tur = kGiris;
     qint64 ilk = 0;        // when it was first sent
+    bool bos = false;      // the camera did not read the plate
     bool ikinci() const { return ikinciMi(tur); }
     // What the box posts: nothing for a plate not read.
-    QString okunan() const {
-        return tur == kGirisOkunamadi || tur == kGirisDonus ? QString() : plaka;
-    }
+    QString okunan() const { return bos ? QString() : plaka; }
 };
 
 // A reading answered "200", for the look at the end.
@@ -227,6 +229,7 @@ struct IstasyonSayaci {
     qint64 sonBariyer = 0;           // ms of the last barrier
     qint64 enUzunDurus = 0;          // longest lane stop, ms
     qint64 durusBas = 0;             // when it began
+    qint64 enUzunArka = 0, arkaBas = 0;  // the same for the last car in line (at least)
     int goruldu = 0;                 // box commands already looked at
     qint64 ilkKabulSonra = -1;       // first "200" after the server came back
     qint64 ilkKabulYeniden = -1;     // first "200" after this workstation's restart
@@ -704,36 +707,65 @@ int main(int argc, char** argv) {
 
     // Takes the barrier commands of workstation i and pairs them with the
     // readings in the order they were answered.
+    std::vector<int> kutuSoketleri;
+    for (int i = 0; i < n; ++i)
+        kutuSoketleri.push_back(int(o.istasyonlar[size_t(i)].kutu->socketDescriptor()));
+    soak::KutuDinleyici kutular(kutuSoketleri, &saat);
     auto bariyerleriAl = [&](int i) {
         e2e::Istasyon& s = o.istasyonlar[size_t(i)];
         IstasyonSayaci& c = say[size_t(i)];
-        s.al();
-        for (; c.goruldu < s.komutlar.size(); ++c.goruldu) {
-            const QString& k = s.komutlar[c.goruldu];
+        for (const auto& [geldi, k] : kutular.al(i)) {
+            s.komutlar << k;
             if (!k.startsWith(QLatin1String("BARIYER|")))
                 continue;
             const int id = k.section(QLatin1Char('|'), 2, 2).toInt();
-            const qint64 simdi = saat.elapsed();
+            const qint64 simdi = geldi;
             sonBariyerHerhangi = simdi;
             // How long the oldest reading waiting here had no barrier.
             // Counted from its first try: a reading the box could not get
             // taken waits too.
-            qint64 bekleyenBas = -1;
+            // Also how long at least the last car in line did: a reading
+            // set aside (it will have no barrier) stays the oldest waiting
+            // here, but holds up nothing when the cars behind it go on.
+            qint64 bekleyenBas = -1, arkadakiBas = -1;
+            auto bekliyor = [&](qint64 ilk) {
+                if (ilk > simdi)
+                    return;
+                if (bekleyenBas < 0 || ilk < bekleyenBas)
+                    bekleyenBas = ilk;
+                if (ilk > arkadakiBas)
+                    arkadakiBas = ilk;
+            };
             for (const auto* d : {&c.giris, &c.cikis})
                 for (const Bekleyen& e : *d)
-                    if (bekleyenBas < 0 || e.ilk < bekleyenBas)
-                        bekleyenBas = e.ilk;
+                    bekliyor(e.ilk);
             for (const Tekrar& e : c.tekrar)
-                if (!e.ikinci() && !gosterilirMi(e.tur) && (bekleyenBas < 0 || e.ilk < bekleyenBas))
-                    bekleyenBas = e.ilk;
+                if (!e.ikinci() && !gosterilirMi(e.tur))
+                    bekliyor(e.ilk);
             if (bekleyenBas >= 0 && simdi - std::max(bekleyenBas, c.sonBariyer) > c.enUzunDurus) {
                 c.enUzunDurus = simdi - std::max(bekleyenBas, c.sonBariyer);
                 c.durusBas = std::max(bekleyenBas, c.sonBariyer);
+            }
+            if (arkadakiBas >= 0 && simdi - std::max(arkadakiBas, c.sonBariyer) > c.enUzunArka) {
+                c.enUzunArka = simdi - std::max(arkadakiBas, c.sonBariyer);
+                c.arkaBas = std::max(arkadakiBas, c.sonBariyer);
             }
             c.sonBariyer = simdi;
             if (id == e2e::kGiris1) {
                 ++c.girisBariyeri;
                 if (c.giris.empty()) {
+                    // A copy the box gave up on (no answer in time) was
+                    // carried out: the box's next try is a repeat.
+                    auto t = std::find_if(c.tekrar.begin(), c.tekrar.end(), [&](const Tekrar& e) {
+                        return e.kamera == e2e::kGiris1 && (e.tur == kGiris || e.tur == kGirisOkunamadi || e.tur == kGirisDonus);
+                    });
+                    if (t != c.tekrar.end()) {
+                        c.girisMs.push_back(double(simdi - t->ilk));
+                        const int tur = t->tur == kGirisDonus ? kCikisDonus : t->tur == kGirisOkunamadi ? kCikisKayitsiz : kCikis;
+                        c.cikacak.push_back({simdi + 2000 + qint64(rnd() % 6000), e2e::kCikis, t->plaka, tur});
+                        t->tur = kGirisYeniden;
+                        continue;
+                    }
                     ++c.cift;
                     continue;
                 }
@@ -770,7 +802,7 @@ int main(int argc, char** argv) {
                     c.cikacak.push_back({simdi + 500, e2e::kCikis, b->plaka, kCikisIkinci});
                 // Now and then the car comes back, unread, and leaves again.
                 if (donusYuzde > 0 && simdi < bitis && int(rnd() % 100) < donusYuzde)
-                    c.cikacak.push_back({simdi + 20000 + qint64(rnd() % 80000), e2e::kGiris1, b->plaka, kGirisDonus});
+                    c.cikacak.push_back({simdi + 20000 + qint64(rnd() % 80000), e2e::kGiris1, b->plaka, kGirisDonus, 0, true});
                 c.cikis.erase(b);
             } else {
                 ++c.yanlisSerit;
@@ -781,6 +813,13 @@ int main(int argc, char** argv) {
     // sent again in 200 ms.
     auto gonder = [&](int i, Tekrar t) {
         IstasyonSayaci& c = say[size_t(i)];
+        // A workstation that ended by itself is not tried as fast as the
+        // refusals come.
+        if (bitti[size_t(i)]) {
+            t.zaman = saat.elapsed() + 1000;
+            c.tekrar.push_back(t);
+            return;
+        }
         const int d = e2e::kutuOkumasi(o.istasyonlar[size_t(i)].httpPort, t.kamera, t.okunan(),
                                        QByteArray("\xFF\xD8\xFF\xD9", 4), durdurulmus(i) ? 1000 : 5000);
         const qint64 simdi = saat.elapsed();
@@ -959,7 +998,7 @@ int main(int argc, char** argv) {
                 okunamadiYuzde > 0 && !kilitliSira.count(sira) && int(rnd() % 100) < okunamadiYuzde;
             ++sira;
             sonrakiGiris += aralik;
-            gonder(i, {simdi, e2e::kGiris1, plaka, okunamadi ? kGirisOkunamadi : kGiris, 0});
+            gonder(i, {simdi, e2e::kGiris1, plaka, okunamadi ? kGirisOkunamadi : kGiris, 0, okunamadi});
         }
         for (int i = 0; i < n; ++i) {
             bariyerleriAl(i);
@@ -1077,13 +1116,18 @@ int main(int argc, char** argv) {
                     "readings %d, memory %lld kB -> %lld kB\n",
                     k, int(c.gosterilen.size()), c.cift, c.yanlisSerit, c.ikinciOkuma,
                     static_cast<long long>(c.bellekBas), static_cast<long long>(c.bellekSon));
-        // The longest stop, and the faults of the run it overlaps.
-        QStringList neden;
-        for (const Ariza& a : arizalar)
-            if ((a.istasyon < 0 || a.istasyon == i) && a.bas <= c.durusBas + c.enUzunDurus && a.son >= c.durusBas)
-                neden << QStringLiteral("%1 (%2-%3 s)").arg(a.ad).arg(double(a.bas) / 1000, 0, 'f', 1).arg(double(a.son) / 1000, 0, 'f', 1);
+        // The longest stops, and the faults of the run they overlap.
+        auto nedenler = [&](qint64 bas, qint64 sure) {
+            QStringList neden;
+            for (const Ariza& a : arizalar)
+                if ((a.istasyon < 0 || a.istasyon == i) && a.bas <= bas + sure && a.son >= bas)
+                    neden << QStringLiteral("%1 (%2-%3 s)").arg(a.ad).arg(double(a.bas) / 1000, 0, 'f', 1).arg(double(a.son) / 1000, 0, 'f', 1);
+            return neden.isEmpty() ? QStringLiteral("no fault of the run") : neden.join(QStringLiteral("; "));
+        };
         std::printf("  longest lane stop %.1f s from %.1f s, during: %s\n", double(c.enUzunDurus) / 1000,
-                    double(c.durusBas) / 1000, neden.isEmpty() ? "no fault of the run" : qPrintable(neden.join("; ")));
+                    double(c.durusBas) / 1000, qPrintable(nedenler(c.durusBas, c.enUzunDurus)));
+        std::printf("  longest wait of the last car in line (at least) %.1f s from %.1f s, during: %s\n",
+                    double(c.enUzunArka) / 1000, double(c.arkaBas) / 1000, qPrintable(nedenler(c.arkaBas, c.enUzunArka)));
         enUzunDurus = std::max(enUzunDurus, c.enUzunDurus);
         tumGiris.insert(tumGiris.end(), c.girisMs.begin(), c.girisMs.end());
         tumCikis.insert(tumCikis.end(), c.cikisMs.begin(), c.cikisMs.end());
@@ -1266,10 +1310,13 @@ int main(int argc, char** argv) {
                 k.kullanildi = true;
                 ++okunamayanKenarda;
             }
-    std::printf("  unread entries answered 200: %d; unread movements %d, set aside %d\n", okunamayanGiris,
+    std::printf("  unread cars answered 200: %d; unread movements %d, set aside %d\n", okunamayanGiris,
                 okunamayanHareket, okunamayanKenarda);
     if (okunamayanHareket + okunamayanKenarda < okunamayanGiris)
         gorunmeyen += okunamayanGiris - okunamayanHareket - okunamayanKenarda;
+    // An unread movement beyond the unread cars: a copy of a reading let in
+    // as another car, with its barrier.
+    const int okunamayanFazla = std::max(0, okunamayanHareket - okunamayanGiris);
     for (const QString& s : ornekler)
         std::printf("%s\n", qPrintable(s));
     int kalanKenar = 0;
@@ -1302,6 +1349,16 @@ int main(int argc, char** argv) {
         std::printf("%d entry barriers for %d entries\n", girisBariyeri, girdi);
         bosBariyer += girisBariyeri - girdi;
     }
+    // A plate let in more than once for one car: every movement beyond the
+    // first has had a barrier with no car.
+    const auto fazla = o.satirlar(QStringLiteral("SELECT COALESCE(SUM(N - 1), 0) N FROM (SELECT COUNT(*) N FROM HAREKET "
+                                                 "WHERE PLAKA LIKE '34 S%' AND ARACDURUM IN ('I', 'O') AND "
+                                                 "COALESCE(PTS_DURUM, 0) <> 4 GROUP BY PLAKA HAVING COUNT(*) > 1)"));
+    const int plakaFazla = fazla.empty() ? 0 : fazla.front().at("N").toInt();
+    if (okunamayanFazla + plakaFazla > 0)
+        std::printf("cars let in twice (a copy of a reading taken for another car): %d unread, %d read\n",
+                    okunamayanFazla, plakaFazla);
+    bosBariyer += okunamayanFazla + plakaFazla;
     const int bosPlaka = o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM HAREKET WHERE PLAKA IS NULL OR TRIM(PLAKA) = ''"))
                              .front()
                              .at("N")
