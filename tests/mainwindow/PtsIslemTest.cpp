@@ -258,6 +258,37 @@ TEST_F(PtsIslemTest, ADoubleReadIsSetAsideAndTheCarsBehindItGoIn) {
     EXPECT_EQ(int(kutular().size()), kutuSayisi);
 }
 
+// The box did not see the answer and sends an unread entry again, with the
+// same picture: the copy writes nothing and is kept with the readings set
+// aside, told in the shared notification; the next unread car goes in.
+TEST_F(PtsIslemTest, AnEntryReadingSentAgainIsKeptAsideAndWritesNothing) {
+    f->CheckBoxOtomatikOnay->setChecked(true);
+    const QByteArray foto = jpeg(QStringLiteral("okunamadi 1")) + QByteArray(1024, '\0');
+    okuma(1, QString(), foto);
+    okuma(1, QString(), foto);
+    okuma(1, QString(), jpeg(QStringLiteral("okunamadi 2")) + QByteArray(1024, '\0'));
+    for (int i = 0; i < 3; ++i) {
+        f->TimerOtomatikGirisTimer();
+        isle();
+    }
+    const auto s = hareketler(QStringLiteral("OKUNAMADI"));
+    ASSERT_EQ(s.size(), 2u);
+    for (const auto& r : s)
+        EXPECT_EQ(r.at("ARACDURUM").toString(), "I");
+    EXPECT_EQ(komutlar().size(), 2);
+    const QList<TPtsKenarKaydi> kenarda = f->PtsKenarDeposu().Kayitlar();
+    ASSERT_EQ(kenarda.size(), 1);
+    EXPECT_EQ(kenarda[0].Kod, PtsKenarTekrarGiris);
+    EXPECT_EQ(kenarda[0].Serit, 1);
+    EXPECT_EQ(kenarda[0].Neden, "Bu giriş okuması daha önce alındı. Tekrarlanan okuma kenara ayrıldı.");
+    TClientPacket okunan;
+    ASSERT_TRUE(f->PtsKenarDeposu().Okuma(kenarda[0].Ad, okunan));
+    EXPECT_EQ(okunan.Jpeg, foto);
+    EXPECT_TRUE(bildirimler().contains(
+        "OKUNAMADI : Bu giriş okuması daha önce alındı. Tekrarlanan okuma kenara ayrıldı."))
+        << bildirimler().join(" / ").toStdString();
+}
+
 // The database refuses a reading (a trigger of the site's own, a key taken
 // by rows put in by hand): no box holds the lane, the operator is told by
 // a notification, and the readings behind it are carried out.
