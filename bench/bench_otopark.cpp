@@ -197,12 +197,24 @@ struct Tekrar {
     int tur = kGiris;
     qint64 ilk = 0;        // when it was first sent
     bool bos = false;      // the camera did not read the plate
+    quint64 resim = 0;     // the number of its picture (0: none yet); a
+                           // copy the box sends again carries its reading's
     bool ikinci() const { return ikinciMi(tur); }
     // What the box posts: nothing for a plate not read.
     QString okunan() const { return bos ? QString() : plaka; }
 };
 
 // A reading answered "200", for the look at the end.
+// A frame of the camera as the box posts it: a JPEG that holds only a
+// comment of about a kilobyte with its number, so that no two are alike.
+QByteArray kareResmi(quint64 No) {
+    const QByteArray yorum = QByteArray("kare ").append(QByteArray::number(No)).leftJustified(1100, '.');
+    QByteArray r("\xFF\xD8\xFF\xFE", 4);
+    const int uzunluk = int(yorum.size()) + 2;
+    r.append(char(uzunluk >> 8)).append(char(uzunluk & 0xFF)).append(yorum).append("\xFF\xD9", 2);
+    return r;
+}
+
 struct Okuma {
     int istasyon, tur;
     QString plaka;
@@ -809,6 +821,7 @@ int main(int argc, char** argv) {
             }
         }
     };
+    quint64 resimNo = 0;
     // One try of a reading at workstation i; what is not taken now is
     // sent again in 200 ms.
     auto gonder = [&](int i, Tekrar t) {
@@ -820,8 +833,12 @@ int main(int argc, char** argv) {
             c.tekrar.push_back(t);
             return;
         }
-        const int d = e2e::kutuOkumasi(o.istasyonlar[size_t(i)].httpPort, t.kamera, t.okunan(),
-                                       QByteArray("\xFF\xD8\xFF\xD9", 4), durdurulmus(i) ? 1000 : 5000);
+        // Every reading has a picture of its own, as a camera's frames are
+        // never alike; what is sent again has the same one.
+        if (t.resim == 0)
+            t.resim = ++resimNo;
+        const int d = e2e::kutuOkumasi(o.istasyonlar[size_t(i)].httpPort, t.kamera, t.okunan(), kareResmi(t.resim),
+                                       durdurulmus(i) ? 1000 : 5000);
         const qint64 simdi = saat.elapsed();
         if (t.ilk <= 0)
             t.ilk = simdi;
@@ -837,7 +854,7 @@ int main(int argc, char** argv) {
                 return;
             // The box did not see the answer: it sends the entry again.
             if (t.tur == kGiris && yenidenYuzde > 0 && int(rnd() % 100) < yenidenYuzde)
-                c.cikacak.push_back({simdi + 1000, t.kamera, t.plaka, kGirisYeniden});
+                c.cikacak.push_back({simdi + 1000, t.kamera, t.plaka, kGirisYeniden, 0, t.bos, t.resim});
             ++c.okunan;
             if (sunucuDondu >= 0 && c.ilkKabulSonra < 0)
                 c.ilkKabulSonra = simdi;
