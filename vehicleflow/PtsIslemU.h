@@ -47,17 +47,27 @@ inline constexpr int PtsEnKisaDonusSaniye = 15;
 //   reading, plate not read      -> pending row "OKUNAMADI" (or the next
 //                                   receipt number); any number of unread
 //                                   cars may be inside at once
-//   confirmation, plate inside   -> F5: the operator is told; timer: the
+//   the same reading again (lane, plate or none, the picture to the byte:
+//   the box sending it once more)
+//                                -> set aside, nothing written
+//   confirmation, plate inside, or it was inside when this was read (in
+//   before, out after)           -> F5: the operator is told; timer: the
 //                                   row is set aside (PTS_DURUM 4) and
 //                                   leaves the pending list, the next entry
 //                                   goes on
 //   confirmation, row taken      -> nothing (another confirmation won)
+//   confirmation, row held by another user
+//                                -> waited for a few seconds, then set
+//                                   aside; its mark is written once free
 //   database error               -> the reading is set aside, lane goes on
+//   a turn of the timer that fails
+//                                -> logged, the turn comes again
 //   restart / new login          -> the pending list is read again
 //
 // Exit lane (the exit on screen, the queue behind it, the last reading):
 //   reading of the plate read just before at this gate, no entry of it
-//   (nor an unread one) since, or of the plate waiting on screen
+//   since (nor an unread one PtsEnKisaDonusSaniye or more after it), or of
+//   the plate waiting on screen
 //                                -> a repeat: set aside, nothing written,
 //                                   no barrier, whatever is on screen stays
 //   reading, plate inside        -> priced; nothing to pay: out at once,
