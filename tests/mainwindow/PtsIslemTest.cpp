@@ -9,6 +9,7 @@
 
 #include "data/PlakaResimU.h"
 #include "lanes/PtsBaglantiU.h"
+#include "lanes/F_PtsKenardaU.h"
 #include "lanes/PtsKenarU.h"
 #include "vehicleflow/PtsIslemU.h"
 #include "tests/support/Resim.h"
@@ -287,6 +288,11 @@ TEST_F(PtsIslemTest, AnEntryReadingSentAgainIsKeptAsideAndWritesNothing) {
     EXPECT_TRUE(bildirimler().contains(
         "OKUNAMADI : Bu giriş okuması daha önce alındı. Tekrarlanan okuma kenara ayrıldı."))
         << bildirimler().join(" / ").toStdString();
+    // The list says the plate was not read.
+    f->PtsKenardakileriAc();
+    ASSERT_NE(f->PtsKenardaF, nullptr);
+    ASSERT_EQ(f->PtsKenardaF->GridKenarda->rowCount(), 1);
+    EXPECT_EQ(f->PtsKenardaF->GridKenarda->item(0, 0)->text(), "OKUNAMADI");
 }
 
 // The database refuses a reading (a trigger of the site's own, a key taken
