@@ -6,6 +6,7 @@
 // server with its plate box played here, nobody at the keyboard: a lane
 // that waits for an operator stays stopped.
 #include "tests/e2e/Otopark.h"
+#include "vehicleflow/PtsIslemU.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,10 @@ TEST_F(SeritE2E, QueuedExitsAreCarriedOutOneAfterAnotherWithoutWaitingForTheDisp
 
 namespace {
 
+// The shortest time the workstation allows a car to leave and come in
+// again, with a second to spare.
+constexpr int kEnKisaDonusMs = (PtsEnKisaDonusSaniye + 1) * 1000;
+
 // A workstation on an X display of its own (Xvfb), so that every window it
 // opens can be seen from outside: a box waiting for an answer is a window
 // in the modal state.
@@ -380,6 +385,9 @@ TEST_F(SeritDurumlariE2E, EveryRowEndsWithABarrierOrAPanelAndNeverWithABox) {
          4, 1, {{QStringLiteral("34 CIFT 1"), QStringLiteral("O")}}, QString()},
         {"it comes back in through a lane that does not read it and leaves again",
          [](SeritDurumlariE2E& t) {
+             // Driving round to the entry takes a while (sooner, an unread
+             // entry is another car's).
+             t.bekle(kEnKisaDonusMs);
              ASSERT_EQ(t.o.okut(0, e2e::kGiris1, QString()), 200);
              ASSERT_TRUE(t.o.istasyonlar[0].program->bekle([&] { return t.bariyer(e2e::kGiris1) >= 5; }, 60000,
                                                           "the entry barrier"));
