@@ -236,6 +236,7 @@ struct IstasyonSayaci {
     std::vector<Tekrar> cikacak;        // readings to come: exits, returns, repeats
     std::deque<Tekrar> tekrar;          // refused for now: sent again
     int okunan = 0, cift = 0, yanlisSerit = 0, sonra = 0, yanitsiz = 0, ret = 0;
+    int kenardaGiris = 0;            // entries set aside at their confirmation (held row): no barrier
     int ikinciOkuma = 0;             // repeated readings answered 200
     int girisBariyeri = 0, cikisBariyeri = 0;
     qint64 sonBariyer = 0;           // ms of the last barrier
@@ -699,6 +700,7 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<soak::SatirTutucu>> tutucular;
     std::vector<std::pair<int, QString>> tutulanlar;  // workstation, what was held
     std::set<int> kilitliSira;        // entries whose pending row is held: read
+    std::set<QString> tutulanGirisler;  // their plates
     qint64 sonrakiKilit = kilit > 0 ? kilit : -1;
     // The exit with no entry record kept on screen across a restart.
     const int kayitsizIstasyon = std::max(0, n - 2);
@@ -765,6 +767,19 @@ int main(int argc, char** argv) {
             c.sonBariyer = simdi;
             if (id == e2e::kGiris1) {
                 ++c.girisBariyeri;
+                // An entry whose held row was set aside at its confirmation
+                // gets no barrier: it leaves the line, or this barrier (the
+                // next car's) would be paired with it and an exit sent for
+                // a car that never went in.
+                while (!c.giris.empty() && tutulanGirisler.count(c.giris.front().plaka)) {
+                    const QString plaka = c.giris.front().plaka;
+                    const auto kenar = soak::kenarKayitlari(s.program->path());
+                    if (std::none_of(kenar.begin(), kenar.end(),
+                                     [&](const soak::KenarKaydi& k) { return k.plaka == plaka && k.serit != 0; }))
+                        break;
+                    c.giris.pop_front();
+                    ++c.kenardaGiris;
+                }
                 if (c.giris.empty()) {
                     // A copy the box gave up on (no answer in time) was
                     // carried out: the box's next try is a repeat.
@@ -936,6 +951,7 @@ int main(int argc, char** argv) {
             while (s % n != gi)
                 ++s;
             kilitliSira.insert(s);
+            tutulanGirisler.insert(QStringLiteral("34 S%1 %2").arg(gi).arg(s));
             const QString girisPlakasi = QStringLiteral("34 S%1 %2").arg(gi).arg(s);
             tutucular.push_back(std::make_unique<soak::SatirTutucu>(o.vtParams(), girisPlakasi, QStringLiteral("B"),
                                                                    kilitSure, &saat));
@@ -1129,9 +1145,9 @@ int main(int argc, char** argv) {
         yazdir("entry", c.girisMs);
         yazdir("exit", c.cikisMs);
         const int k = int(c.giris.size() + c.cikis.size() + c.cikacak.size() + c.tekrar.size());
-        std::printf("  without a barrier %d, shown for the operator %d, doubled %d, wrong lane %d, repeated "
-                    "readings %d, memory %lld kB -> %lld kB\n",
-                    k, int(c.gosterilen.size()), c.cift, c.yanlisSerit, c.ikinciOkuma,
+        std::printf("  without a barrier %d, entries set aside at a held row %d, shown for the operator %d, doubled %d, "
+                    "wrong lane %d, repeated readings %d, memory %lld kB -> %lld kB\n",
+                    k, c.kenardaGiris, int(c.gosterilen.size()), c.cift, c.yanlisSerit, c.ikinciOkuma,
                     static_cast<long long>(c.bellekBas), static_cast<long long>(c.bellekSon));
         // The longest stops, and the faults of the run they overlap.
         auto nedenler = [&](qint64 bas, qint64 sure) {
