@@ -17,6 +17,7 @@
 #include <ibase.h>
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -64,14 +65,22 @@ bool kilitHatasi(const db::DbError& e) {
 bool yenidenDenenir(const db::DbError& e) { return e.hasCode(isc_update_conflict) && !e.hasCode(isc_lock_timeout); }
 
 // Runs Yaz, again when the row it waited for was changed meanwhile by the
-// connection that held it (a few times at most).
+// connection that held it (a few times at most). The wait as a whole is
+// the one wait for a held row: a write that waited it out is not tried
+// again (the server tells a time-out as a conflict too), so the lane waits
+// a few seconds at most, never a multiple of them.
 template <typename F>
 auto kilitBekleyerek(F&& Yaz) {
+    // The server counts the wait in whole seconds: a time-out ends within
+    // the last second of it.
+    constexpr qint64 kBeklendi = qint64(TD_Genel::KilitBeklemeSaniye - 1) * 1000;
+    QElapsedTimer sure;
+    sure.start();
     for (int deneme = 1;; ++deneme) {
         try {
             return Yaz();
         } catch (const db::DbError& e) {
-            if (deneme >= 3 || !yenidenDenenir(e))
+            if (deneme >= 3 || !yenidenDenenir(e) || sure.elapsed() >= kBeklendi)
                 throw;
         }
     }

@@ -6,6 +6,8 @@
 // window, real database (a second attachment holds the rows), barrier
 // commands to a UDP peer on loopback playing the plate box.
 #include "tests/mainwindow/PtsKutusuFixture.h"
+#include <cstring>
+#include "platform/db/Counters.h"
 
 #include "components/MvNotify.h"
 #include "components/NotifyU.h"
@@ -39,6 +41,14 @@ namespace {
 // open, as an operator's edit form or an isql session does. It commits
 // after the given time from a thread of its own (the main thread meanwhile
 // waits inside the engine), or when it goes.
+// Tries of the update that takes a pending row (its confirmation), failed
+// ones too.
+std::atomic<int> alislar = 0;
+void alisSay(char Tur, const char* Sql) {
+    if (Tur == 'E' && std::strstr(Sql, "ARACDURUM=:ARACDURUM") && std::strstr(Sql, "AND ARACDURUM='B'"))
+        ++alislar;
+}
+
 class SatirTutucu {
 public:
     SatirTutucu(const db::ConnectParams& Baglanti, double Kod) {
@@ -160,10 +170,17 @@ TEST_F(PtsSeritAkisiTest, AHeldRowAtTheAutomaticConfirmationIsWaitedForOrSetAsid
         const int kutuOnce = cevaplar.count();
         SatirTutucu tutucu(dm->Vandrel_DB.params(), kodu(onde));
         tutucu.sonraBirak(d.tutmaMs);
+        alislar = 0;
+        db::counters::trace = &alisSay;
         tik();
         tik();
+        db::counters::trace = nullptr;
         EXPECT_EQ(cevaplar.count(), kutuOnce) << kutular().join(" / ").toStdString();
         EXPECT_EQ(tek(arkada)["ARACDURUM"].toString(), "I");
+        if (!d.girer)
+            // One wait for the held row, not one per try: the confirmation
+            // of the car in front waited it out once, then the one behind.
+            EXPECT_EQ(alislar.load(), 2);
         if (d.girer) {
             EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), "I");
             EXPECT_EQ(komutlar(), (QStringList{"BARIYER||1|METCOM PTS", "BARIYER||1|METCOM PTS"}));
