@@ -1031,9 +1031,11 @@ void TAnaF::WMPtsCikis(int WParam, const TClientPacket& Paket) {
             bool tekrar = false;
             QString neden = kYeniCikti;
             try {
-                tekrar = PtsIslem->TekrarCikisOkumasi(plaka, zaman) ||
-                         (okundu && ekrandaki.compare(plaka, Qt::CaseInsensitive) == 0);
-                if (tekrar && TAracIslem::HrkLocate(QStringLiteral("PLAKA"), plaka))
+                const bool ekranda = okundu && ekrandaki.compare(plaka, Qt::CaseInsensitive) == 0;
+                tekrar = PtsIslem->TekrarCikisOkumasi(plaka, zaman) || ekranda;
+                // The car waits at the gate: on screen (with or without an
+                // entry record), or inside.
+                if (tekrar && (ekranda || TAracIslem::HrkLocate(QStringLiteral("PLAKA"), plaka)))
                     neden = kCikistaBekliyor;
             } catch (const ui::SilentAbort&) {
                 throw;

@@ -854,11 +854,28 @@ TEST_F(PtsIslemTest, AnExitOnScreenWhoseCarIsGoneDoesNotHoldTheLane) {
     iceridekiArac(QStringLiteral("34 AR 1"), an(2024, 5, 17, 11, 0), {{"UCR_TURU", 7.0}});
     okuma(2, QStringLiteral("41 YOK 9"));
     ASSERT_EQ(f->LabelPtsUyari->text(), "Bu aracın giriş kaydı bulunamadı.");
+    // Read again while it waits there (the same reading brought back after
+    // a restart, or the camera reading it twice): it is told as the car
+    // that waits at the gate, and the panel stays.
+    okuma(2, QStringLiteral("41 YOK 9"));
+    EXPECT_EQ(f->EditPlakaPtsCikis->text(), "41 YOK 9");
+    EXPECT_EQ(f->LabelPtsUyari->text(), "Bu aracın giriş kaydı bulunamadı.");
+    const auto nedenler = [&] {
+        QStringList l;
+        for (const TPtsKenarKaydi& k : f->PtsKenarDeposu().Kayitlar())
+            if (k.Plaka == QLatin1String("41 YOK 9"))
+                l << k.Neden;
+        l.sort();
+        return l;
+    };
+    EXPECT_EQ(nedenler(), QStringList{"Bu araç çıkışta bekliyor. Tekrarlanan okuma kenara ayrıldı."});
+    EXPECT_TRUE(bildirildi("41 YOK 9 : Bu araç çıkışta bekliyor. Tekrarlanan okuma kenara ayrıldı."))
+        << bildirimler().join(" / ").toStdString();
     okuma(2, QStringLiteral("34 AR 1"));
     EXPECT_EQ(tek(QStringLiteral("34 AR 1"))["ARACDURUM"].toString(), "O");
     EXPECT_EQ(dm->GPtsCikis_Ds.recordCount(), 0);
-    EXPECT_TRUE(bildirildi("41 YOK 9 : Çıkışta başka bir araç okundu; ekrandaki çıkış kenara ayrıldı."))
-        << bildirimler().join(" / ").toStdString();
+    EXPECT_EQ(nedenler(), (QStringList{"Bu araç çıkışta bekliyor. Tekrarlanan okuma kenara ayrıldı.",
+                                       "Çıkışta başka bir araç okundu; ekrandaki çıkış kenara ayrıldı."}));
     EXPECT_EQ(komutlar().size(), 1);
     f->CikisTemizleTimerTimer();
 
