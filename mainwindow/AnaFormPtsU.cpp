@@ -127,6 +127,30 @@ QTableWidget* liste(const QStringList& Basliklar, QWidget* Ust, const QString& A
     return t;
 }
 
+// The entry photograph stored for movement Kod read on Tarih; empty when
+// there is none (or it cannot be read now).
+QByteArray girisResmi(TPlakaResim* Resimler, double Kod, const QDate& Tarih, const QString& Klasor) {
+    if (!Resimler || Kod <= 0 || !Tarih.isValid())
+        return {};
+    db::MemTable t;
+    t.addField(QStringLiteral("BLHRKKODU"), db::FieldType::Float);
+    t.addField(QStringLiteral("GIRISTARIHI"), db::FieldType::Date);
+    t.open();
+    t.append();
+    t.fieldByName(QStringLiteral("BLHRKKODU")).setValue(Kod);
+    t.fieldByName(QStringLiteral("GIRISTARIHI")).setValue(Tarih);
+    t.post();
+    QDir().mkpath(Klasor);
+    const QString dosya = QDir(Klasor).filePath(QStringLiteral("kenar_giris_resmi.jpg"));
+    if (!Resimler->PlakaResmiGoster(t, nullptr, dosya, QStringLiteral("G")))
+        return {};
+    QFile f(dosya);
+    const QByteArray veri = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    f.close();
+    QFile::remove(dosya);
+    return veri;
+}
+
 } // namespace
 
 // The window's side of the plate workflow engine.
@@ -292,7 +316,7 @@ void TAnaF::PtsPanelleriniOlustur() {
     TimerOtomatikGiris->setInterval(5000);
     TimerOtomatikGiris->setSingleShot(true);
     connect(TimerOtomatikGiris, &QTimer::timeout, this, [this] {
-        ui::runGuarded([this] {
+        ptsOtomatikCalistir([this] {
             // The tick belongs to the entry on screen: when the list moved on
             // to one read later, that one waits for its own delay.
             ptsGirisListesiTazele();
@@ -307,7 +331,7 @@ void TAnaF::PtsPanelleriniOlustur() {
     ptsGirisListesiTimer_ = new QTimer(this);
     ptsGirisListesiTimer_->setSingleShot(true);
     ptsGirisListesiTimer_->setInterval(0);
-    connect(ptsGirisListesiTimer_, &QTimer::timeout, this, [this] { ui::runGuarded([this] { ptsGirisListesiTazele(); }); });
+    connect(ptsGirisListesiTimer_, &QTimer::timeout, this, [this] { ptsOtomatikCalistir([this] { ptsGirisListesiTazele(); }); });
     ptsCikisDenetimi_ = new QTimer(this);
     ptsCikisDenetimi_->setObjectName(QStringLiteral("TimerPtsCikisDenetimi"));
     ptsCikisDenetimi_->setInterval(kCikisDenetimMs);
@@ -678,16 +702,27 @@ void TAnaF::ptsGirisKenaraAyrildi(double Kod, const QString& Plaka, const QStrin
     // shows it too, with its lane and time.
     TPtsKenarKaydi k;
     k.Plaka = Plaka;
-    k.Serit = TAracIslem::HareketAlani(Kod, QStringLiteral("BARIYERNO")).toInt();
-    if (k.Serit != 2)
-        k.Serit = 1;
-    const QDate tarih = TAracIslem::HareketAlani(Kod, QStringLiteral("GIRISTARIHI")).toDate();
-    const QTime saat = TAracIslem::HareketAlani(Kod, QStringLiteral("GIRISSAATI")).toTime();
-    k.Zaman = tarih.isValid() ? QDateTime(tarih, saat) : sys::Clock::currentDateTime();
+    k.Serit = 1;
+    k.Zaman = sys::Clock::currentDateTime();
+    TClientPacket p;
+    // The movement's lane and reading time; when it cannot be read now (the
+    // fault that set it aside may be the database's), it is kept with this
+    // lane and the time now rather than not at all.
+    try {
+        if (TAracIslem::HareketAlani(Kod, QStringLiteral("BARIYERNO")).toInt() == 2)
+            k.Serit = 2;
+        const QDate tarih = TAracIslem::HareketAlani(Kod, QStringLiteral("GIRISTARIHI")).toDate();
+        const QTime saat = TAracIslem::HareketAlani(Kod, QStringLiteral("GIRISSAATI")).toTime();
+        if (tarih.isValid())
+            k.Zaman = QDateTime(tarih, saat);
+        // Its picture as it was read, so that the list shows the car.
+        p.Jpeg = girisResmi(PlakaResim.get(), Kod, tarih, TempDizini());
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Pending entry" << Kod << "set aside without its lane and time:" << HataMesaji(e);
+    }
     k.Kod = NedenKodu;
     k.Neden = Neden;
     k.Hareket = Kod;
-    TClientPacket p;
     p.Kind = 1;
     p.Plate = Plaka;
     p.Zaman = k.Zaman;
@@ -767,15 +802,21 @@ void TAnaF::ptsGirisKenaraAyir(int Kod, const QString& Plaka, const std::excepti
         EssException->HataYaz(std::runtime_error((QStringLiteral("Plaka girişi onaylanamadı, kenara ayrıldı: ") + Plaka +
                                                   QStringLiteral(" : ") + metin + QStringLiteral(" : ") + h.Ayrinti)
                                                      .toStdString()));
-    ptsGirisKenaraAyrildi(Kod, Plaka, metin, kilit ? PtsKenarKilit : PtsKenarHata);
-    bool yazildi = false;
+    // Held back here first: whatever fails below, the timer does not try
+    // this entry again every turn, and the cars behind it go on. The mark
+    // on its row is written now or, when that fails, at a later turn.
+    ptsGirisKenarda_[Kod] = metin;
     try {
-        yazildi = PtsIslem->KenaraAyirmayiDene(Kod, metin);
+        ptsGirisKenaraAyrildi(Kod, Plaka, metin, kilit ? PtsKenarKilit : PtsKenarHata);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Pending entry" << Kod << "not kept among the readings set aside:" << HataMesaji(e);
+    }
+    try {
+        if (PtsIslem->KenaraAyirmayiDene(Kod, metin))
+            ptsGirisKenarda_.erase(Kod);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Pending entry" << Kod << "not marked as set aside:" << HataMesaji(e);
     }
-    if (!yazildi)
-        ptsGirisKenarda_[Kod] = metin;
     ptsArayuzu_->PtsGirisListesiYenile();
 }
 
@@ -860,9 +901,18 @@ void TAnaF::ptsGirisListesiTazele() {
     ptsGirisListesiEski_ = false;
     if (ptsGirisListesiTimer_)
         ptsGirisListesiTimer_->stop();
+    // A refresh that fails (the database away, a fault of the query) is
+    // made again at the next look, and the automatic confirmation keeps its
+    // turn meanwhile: its timer is never left unarmed by it.
+    auto basarisiz = qScopeGuard([this] {
+        ptsGirisListesiEski_ = true;
+        if (TimerOtomatikGiris && !TimerOtomatikGiris->isActive())
+            ptsOtomatikGirisPlanla(true);
+    });
     const int onceki = FPtsGirisKodu;
     D_Genel->PtsGirisYenile();
     ptsGirisListesiDoldur();
+    basarisiz.dismiss();
     // Entries no longer pending are forgotten.
     db::DataSet& q = D_Genel->PtsGiris_Q;
     std::set<int> bekleyen;
@@ -876,6 +926,32 @@ void TAnaF::ptsGirisListesiTazele() {
     // Another entry on screen: the next tick is its own.
     if (FPtsGirisKodu != onceki || !TimerOtomatikGiris->isActive())
         ptsOtomatikGirisPlanla(false);
+}
+
+void TAnaF::ptsOtomatikCalistir(const std::function<void()>& Is) {
+    // Nobody may be at the workstation to answer a box: the database going
+    // away is the window's lost-database state as anywhere, any other fault
+    // of the turn is logged (once while it stays the same) and the turn
+    // comes again.
+    ui::runGuarded([this, &Is] {
+        try {
+            Is();
+            ptsOtomatikSonHata_.clear();
+        } catch (const ui::SilentAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            if (ptsVeritabaniKaybi(e))
+                throw;
+            const QString metin = HataMesaji(e);
+            qWarning().noquote() << "Automatic entry confirmation:" << metin;
+            if (metin != ptsOtomatikSonHata_ && EssException)
+                EssException->HataYaz(std::runtime_error(
+                    (QStringLiteral("Otomatik giriş onayı yapılamadı: ") + metin).toStdString()));
+            ptsOtomatikSonHata_ = metin;
+        }
+    });
+    if (TimerOtomatikGiris && !TimerOtomatikGiris->isActive())
+        ptsOtomatikGirisPlanla(true);
 }
 
 void TAnaF::TimerOtomatikGirisTimer() {

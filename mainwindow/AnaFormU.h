@@ -776,6 +776,8 @@ private:
     void ptsOtomatikGirisPlanla(bool Tutuldu);
     void ptsKuyrukListesiDoldur();
     void ptsGirisRenkleri(bool Duzeltiliyor);
+    void ptsOtomatikCalistir(const std::function<void()>& Is);
+    QString ptsOtomatikSonHata_;
     bool ptsGirisDuzeltiliyor_ = false;
     // The pending entry is open in the vehicles window (F6).
     bool ptsGirisDuzenleniyor_ = false;

@@ -345,7 +345,15 @@ bool TPtsIslem::OtomatikOnaylanir(double Kod) {
     // A row set aside waits for the operator.
     if (q.fieldByName(QStringLiteral("PTS_DURUM")).asInteger() == TD_Genel::PtsKenarda)
         return false;
-    return !PesinCalisma || q.fieldByName(QStringLiteral("ABONE")).asString() == QLatin1String("1");
+    if (!PesinCalisma)
+        return true;
+    // Paying at the entry, only a subscriber whose subscription lets him in
+    // today goes in unattended; one that ended, or a weekend he may not
+    // park, is the operator's (the confirmation would refuse it every turn).
+    if (q.fieldByName(QStringLiteral("ABONE")).asString() != QLatin1String("1"))
+        return false;
+    double kalan = 0;
+    return motor_.AboneKontrol(q.fieldByName(QStringLiteral("PLAKA")).asString(), kalan, false, 0) == 2;
 }
 
 bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret, bool Otomatik) {

@@ -147,9 +147,10 @@ public:
     // aside with a notification instead of a box, and the lane goes on.
     bool GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret, bool Otomatik = false);
     // Whether the pending entry Kod may be confirmed by the timer: always,
-    // except in prepaid mode, where only a subscriber's entry goes in
-    // without the operator (the others pay at confirmation).
-    static bool OtomatikOnaylanir(double Kod);
+    // except in prepaid mode, where only a subscriber whose subscription
+    // lets him in today goes in without the operator (the others pay at
+    // confirmation).
+    bool OtomatikOnaylanir(double Kod);
     // Marks the pending row Kod set aside with the reason, without waiting
     // for its row: false while another connection still holds it.
     bool KenaraAyirmayiDene(double Kod, const QString& Neden);

@@ -9,6 +9,7 @@
 
 #include "data/PlakaResimU.h"
 #include "lanes/PtsBaglantiU.h"
+#include "lanes/PtsKenarU.h"
 #include "vehicleflow/PtsIslemU.h"
 #include "tests/support/Resim.h"
 #include "tests/support/BosPort.h"
@@ -219,8 +220,8 @@ TEST_F(PtsIslemTest, PendingEntriesAreThisWorkstationsOwnAndTakenOnce) {
 TEST_F(PtsIslemTest, ADoubleReadIsSetAsideAndTheCarsBehindItGoIn) {
     f->CheckBoxOtomatikOnay->setChecked(true);
     const QStringList plakalar = {"34 DBL 1", "34 DBL 1", "34 CAR 1", "34 CAR 2", "34 CAR 3"};
-    for (const QString& p : plakalar)
-        okuma(1, p);
+    for (int i = 0; i < plakalar.size(); ++i)
+        okuma(1, plakalar[i], jpeg(plakalar[i] + QString::number(i)));
     const int kutuSayisi = int(kutular().size());
     for (int i = 0; i < 10; ++i) {
         f->TimerOtomatikGirisTimer();
@@ -238,6 +239,15 @@ TEST_F(PtsIslemTest, ADoubleReadIsSetAsideAndTheCarsBehindItGoIn) {
     EXPECT_EQ(komutlar().size(), 4);
     EXPECT_TRUE(bildirimler().contains("34 DBL 1 : Bu araç daha önce giriş yapmış. Tekrar giriş yapılamaz."))
         << bildirimler().join(" / ").toStdString();
+    // Kept with the readings set aside, with the picture of that reading.
+    const QList<TPtsKenarKaydi> kenarda = f->PtsKenarDeposu().Kayitlar();
+    ASSERT_EQ(kenarda.size(), 1);
+    EXPECT_EQ(kenarda[0].Plaka, "34 DBL 1");
+    EXPECT_EQ(kenarda[0].Kod, PtsKenarTekrarGiris);
+    EXPECT_EQ(kenarda[0].Hareket, iki[1].at("BLHRKKODU").toDouble());
+    TClientPacket okunan;
+    ASSERT_TRUE(f->PtsKenarDeposu().Okuma(kenarda[0].Ad, okunan));
+    EXPECT_EQ(okunan.Jpeg, jpeg(QStringLiteral("34 DBL 11")));
     // It waits for nothing: the pending list and the entry panel hold only
     // entries still to confirm, and the timer does not take it again.
     EXPECT_EQ(f->GridPtsGiris->rowCount(), 0);
@@ -450,6 +460,31 @@ TEST_F(PtsIslemTest, TheTimerConfirmsUnlessTheOperatorIsCorrectingThePlate) {
     for (const char* plaka : {"06 XY 124", "35 K 1000"})
         EXPECT_EQ(tek(QString::fromLatin1(plaka))["GIREN"].toString(), KullaniciAdi) << plaka;
     EXPECT_EQ(komutlar(), (QStringList{"BARIYER||1|METCOM PTS", "BARIYER||1|METCOM PTS"}));
+}
+
+// The pending list read again by the timer may fail (a fault of its query,
+// not the database gone): no box for nobody to answer, one line in the log,
+// and the automatic confirmation stays armed and lets the entry in as soon
+// as the list reads again.
+TEST_F(PtsIslemTest, AListThatFailsToReadLeavesTheAutomaticConfirmationArmedAndNoBox) {
+    f->CheckBoxOtomatikOnay->setChecked(true);
+    f->EditOtomatikOnaySure->setValue(1);
+    const int kutuSayisi = int(kutular().size());
+    db::DataSet& q = dm->PtsGiris_Q;
+    const QString sql = q.selectSql();
+    q.setSelectSql(QStringLiteral("SELECT BLHRKKODU FROM YOK_BOYLE_TABLO"));
+    okuma(1, QStringLiteral("06 XY 123"));
+    for (int i = 0; i < 3; ++i) {
+        QTest::qWait(1200);
+        EXPECT_TRUE(f->TimerOtomatikGiris->isActive()) << i;
+    }
+    EXPECT_EQ(tek(QStringLiteral("06 XY 123"))["ARACDURUM"].toString(), "B");
+    EXPECT_EQ(int(kutular().size()), kutuSayisi) << kutular().join(" / ").toStdString();
+
+    q.setSelectSql(sql);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tek(QStringLiteral("06 XY 123"))["ARACDURUM"] == "I"; }, 5000));
+    EXPECT_EQ(komutlar(), QStringList{"BARIYER||1|METCOM PTS"});
+    EXPECT_EQ(int(kutular().size()), kutuSayisi) << kutular().join(" / ").toStdString();
 }
 
 // Cars read faster than one a delay: each entry goes in one delay after its
@@ -1055,6 +1090,45 @@ TEST_F(PtsPesinTest, AValidSubscriberGoesInAtOnceOthersPayAtConfirmation) {
     f->PtsGirisOnayla->trigger();
     EXPECT_EQ(cevaplar.last().text, "Bu kişinin abonelik süresi dolmuş. Peşin giriş işlemi yapmalısınız.");
     EXPECT_DOUBLE_EQ(tek(QStringLiteral("35 K 1000"))["ODENEN"].toDouble(), 15.0);
+}
+
+// Paying at the entry, the timer lets in unattended only a subscriber
+// whose subscription lets him in today; an ended one, one on a weekend he
+// may not park and a visitor wait for the operator (F5), and the timer
+// leaves them be rather than trying them every turn.
+TEST_F(PtsPesinTest, TheTimerLeavesToTheOperatorEverySubscriberTheConfirmationWouldRefuse) {
+    f->CheckBoxOtomatikOnay->setChecked(true);
+    aboneEkle(1, QStringLiteral("35 K 1000"), QDate(2024, 5, 1));
+    aboneEkle(2, QStringLiteral("35 K 2000"), QDate(2024, 12, 31));
+    // The program's day is a Friday; the weekend is tried by moving it.
+    struct Durum {
+        const char* plaka;
+        QDate gun;
+        int parkGirisi;  // -1: as stored
+    } const durumlar[] = {
+        {"35 K 1000", QDate(2024, 5, 17), -1},  // ended
+        {"35 K 2000", QDate(2024, 5, 18), 2},   // Saturday, weekdays only
+        {"06 XY 123", QDate(2024, 5, 17), -1},  // a visitor
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.plaka);
+        saatiKur(QDateTime(d.gun, QTime(10, 0)));
+        if (d.parkGirisi >= 0)
+            calistir(QStringLiteral("UPDATE ABONE SET PARKGIRISI=:P WHERE PLAKA=:K"),
+                     {{QStringLiteral("P"), d.parkGirisi}, {QStringLiteral("K"), QString::fromLatin1(d.plaka)}});
+        okuma(1, QString::fromLatin1(d.plaka));
+        Satir r = tek(QString::fromLatin1(d.plaka));
+        ASSERT_EQ(r["ARACDURUM"].toString(), "B");
+        EXPECT_FALSE(f->PtsIslem->OtomatikOnaylanir(r["BLHRKKODU"].toDouble()));
+        f->TimerOtomatikGirisTimer();
+        EXPECT_EQ(tek(QString::fromLatin1(d.plaka))["ARACDURUM"].toString(), "B");
+        // the operator lets it in, paying
+        f->PtsGirisOnayla->trigger();
+        isle();
+        EXPECT_EQ(tek(QString::fromLatin1(d.plaka))["ARACDURUM"].toString(), "I");
+    }
+    EXPECT_EQ(sorulan, 3);
+    EXPECT_EQ(komutlar().size(), 3);
 }
 
 TEST_F(PtsPesinTest, WithDirectExitAConfirmedEntryIsAlsoTheExit) {
