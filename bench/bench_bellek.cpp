@@ -46,6 +46,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -333,6 +334,9 @@ int main(int argc, char** argv) {
             }
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        // The bench's own loop leaves the processor to the programs it
+        // measures between two readings.
+        QThread::msleep(1);
         if (gonderilen >= toplam) {
             if (sonOkuma < 0)
                 sonOkuma = saat.elapsed();

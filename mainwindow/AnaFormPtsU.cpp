@@ -912,15 +912,19 @@ void TAnaF::ptsGirisListesiTazele() {
     const int onceki = FPtsGirisKodu;
     D_Genel->PtsGirisYenile();
     ptsGirisListesiDoldur();
-    basarisiz.dismiss();
-    // Entries no longer pending are forgotten.
+    // Entries no longer pending are forgotten. A full list shows only the
+    // front of a backlog: those behind it still wait, with the moment they
+    // were read and their mark, so the keys of all are read then.
     db::DataSet& q = D_Genel->PtsGiris_Q;
     std::set<int> bekleyen;
-    if (q.active()) {
+    if (q.active() && q.recordCount() >= TD_Genel::PtsGirisListesiEnCok) {
+        bekleyen = D_Genel->PtsGirisBekleyenKodlar();
+    } else if (q.active()) {
         const int alan = q.fieldByName(QStringLiteral("BLHRKKODU")).index();
         for (int r = 0; r < q.recordCount(); ++r)
             bekleyen.insert(q.fieldValue(r, alan).toInt());
     }
+    basarisiz.dismiss();
     std::erase_if(ptsGirisOkunma_, [&](const auto& k) { return !bekleyen.count(k.first); });
     std::erase_if(ptsGirisKenarda_, [&](const auto& k) { return !bekleyen.count(k.first); });
     // Another entry on screen: the next tick is its own.
