@@ -8,8 +8,11 @@
 // readings a second, one in four an entry of a new car, the rest
 // subscribers' exits): each entry is confirmed one delay after its own
 // reading however many came before it, and the exits do not wait behind
-// them; reported as reading-to-barrier median and p99 of each, with the
-// statements and commits of the run.
+// them; reported as reading-to-barrier median and p99 of each, the
+// entries' p99 beyond the delay as a multiple of the exits' p99, with the
+// statements and commits of the run per reading, and the machine's load at
+// the start and the end (bench/giriscikis.sh runs it three times and once
+// beside busy processes).
 #include "bench/BenchOrtam.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
