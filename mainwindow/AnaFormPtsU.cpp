@@ -313,6 +313,10 @@ void TAnaF::PtsPanelleriniOlustur() {
     // Timers
     TimerOtomatikGiris = new QTimer(this);
     TimerOtomatikGiris->setObjectName(QStringLiteral("TimerOtomatikGiris"));
+    // The confirmation delay is what the entry waits, not 5 % more: a
+    // coarse timer fires up to 50 ms after a one-second delay (250 ms after
+    // five), and the car at the barrier waits that on top of its own work.
+    TimerOtomatikGiris->setTimerType(Qt::PreciseTimer);
     TimerOtomatikGiris->setInterval(5000);
     TimerOtomatikGiris->setSingleShot(true);
     connect(TimerOtomatikGiris, &QTimer::timeout, this, [this] {
