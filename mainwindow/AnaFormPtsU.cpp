@@ -1422,7 +1422,6 @@ void TAnaF::PtsTestOkumasi(bool Giris, const QString& Plaka) {
     paket.Extra = 1;
     paket.CameraId = quint8(AyarSayi(Giris ? QStringLiteral("PTSGIRISKAMERAID") : QStringLiteral("PTSCIKISKAMERAID")));
     paket.Plate = Plaka.trimmed();
-    paket.Image = resim;
     QBuffer tampon(&paket.Jpeg);
     tampon.open(QIODevice::WriteOnly);
     resim.save(&tampon, "JPG");
