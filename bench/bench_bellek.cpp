@@ -33,6 +33,11 @@
 //                               with heaptrack_interpret and heaptrack_print,
 //                               see bench/bellek.sh); the memory then counts
 //                               heaptrack's own too
+//   VANDREL_BENCH_HEAPTRACK_KITAPLIK  heaptrack's preload library
+//                               (/usr/lib/heaptrack/libheaptrack_preload.so)
+//   VANDREL_BENCH_EKRAN         an X display (":80"): the workstations show
+//                               their windows there, to be watched; none:
+//                               offscreen
 //
 // Run it as: build/bench/bench_bellek (see bench/bellek.sh for the runs of
 // one and of two workstations with their output kept).
@@ -54,7 +59,7 @@
 #include <vector>
 
 #ifndef HEAPTRACK_PRELOAD
-#define HEAPTRACK_PRELOAD "/usr/lib/x86_64-linux-gnu/heaptrack/libheaptrack_preload.so"
+#define HEAPTRACK_PRELOAD "/usr/lib/heaptrack/libheaptrack_preload.so"
 #endif
 
 namespace {
@@ -189,8 +194,13 @@ int main(int argc, char** argv) {
     const QString izKlasoru = qEnvironmentVariable("VANDREL_BENCH_HEAPTRACK");
     for (int i = 0; i < n; ++i) {
         QMap<QString, QString> ortam;
+        if (!qEnvironmentVariableIsEmpty("VANDREL_BENCH_EKRAN")) {
+            ortam.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            ortam.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("VANDREL_BENCH_EKRAN"));
+        }
         if (!izKlasoru.isEmpty()) {
-            ortam.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HEAPTRACK_PRELOAD));
+            const QString kitaplik = qEnvironmentVariable("VANDREL_BENCH_HEAPTRACK_KITAPLIK");
+            ortam.insert(QStringLiteral("LD_PRELOAD"), kitaplik.isEmpty() ? QStringLiteral(HEAPTRACK_PRELOAD) : kitaplik);
             ortam.insert(QStringLiteral("DUMP_HEAPTRACK_OUTPUT"), QDir(izKlasoru).filePath(QStringLiteral("vandrel2.%1.raw").arg(i)));
         }
         if (!o.istemciEkle(true, {}, ortam)) {
