@@ -64,8 +64,70 @@
 //
 // Also reported per workstation: the longest lane stop, the longest time a
 // reading answered "200" waited while no barrier opened at that
-// workstation.
+// workstation, the same at least for the last car in line (a reading set
+// aside never gets its barrier but holds nobody up when the cars behind it
+// go on), and the faults of the run that overlap each; a
+// workstation that ends by itself, when, and how.
+//
+// The lane as a site sees it:
+//   VANDREL_BENCH_EKRAN          first X display number (0: none, every
+//                                workstation offscreen); workstation i runs
+//                                on an Xvfb of its own on display N+i (the
+//                                card workstation after the others), and
+//                                every display is looked at for windows in
+//                                the modal state (a box waiting for a click)
+//   VANDREL_BENCH_MODAL_ARALIK   ms between two looks at every display (1000)
+//   VANDREL_BENCH_RESIMLER       a folder for screenshots: of a display when a
+//                                modal window is first seen on it, of a
+//                                workstation brought back with an exit on
+//                                screen, and of every display at the end
+//   VANDREL_BENCH_OKUNAMADI      percent of entries whose plate the camera
+//                                does not read ("OKUNAMADI"); the car leaves
+//                                a few seconds later read with its plate: an
+//                                exit without an entry record, shown to the
+//                                operator (nobody here answers it: it must
+//                                stay on screen or among the readings set
+//                                aside, open no barrier and hold no car
+//                                behind it)
+//   VANDREL_BENCH_DONUS          percent of cars that, having left, come back
+//                                20-100 s later through an entry lane that
+//                                does not read them and leave again a few
+//                                seconds after: the second exit must be shown
+//                                (on screen or set aside for a reason other
+//                                than a repeat), never charged, never taken
+//                                for a repeat
+//   VANDREL_BENCH_YENIDEN_GONDER percent of read entries the box sends again a
+//                                second later (it missed the "200"): no
+//                                second barrier, no second movement
+//   VANDREL_BENCH_KILIT          second of the run at which another
+//                                attachment holds the pending row of the
+//                                next car read at workstation 1 (at its
+//                                automatic confirmation) and the row of the
+//                                next car to leave at workstation 2 (at its
+//                                exit), as an isql session (0: never)
+//   VANDREL_BENCH_KILIT_SURE     seconds each row is held (15)
+//   VANDREL_BENCH_KILIT_ARALIK   seconds from one such hold to the next (0:
+//                                once); none begins after the readings end
+//   VANDREL_BENCH_PLAKA_KONTROL  1: the typed-plate format check on, and the
+//                                subscribers of the cards stored as a camera
+//                                reads their plates (no blanks, outside the
+//                                standard plate forms): card exits must ask
+//                                nothing
+//   VANDREL_BENCH_KAYITSIZ_OLDUR second of the run at which the exit of a car
+//                                with no entry record is read at workstation
+//                                n-2 (its other exits held back meanwhile);
+//                                once it is on screen the workstation is
+//                                killed and started again: it must come back
+//                                on screen (0: never)
+//
+// At the end, every reading answered "200" is looked for: a movement of its
+// car, or a record among the workstation's readings set aside
+// (TEMP/PtsKenarda/), or the exit still on its screen; one that is none of
+// these is reported as lost unseen. Also: movements with an empty plate,
+// barriers beyond the movements (a barrier with no car), and every modal
+// window seen (workstation, title, when, how long).
 #include "bench/BenchOrtam.h"
+#include "bench/OtoparkSoak.h"
 #include "tests/e2e/Otopark.h"
 #include "tests/support/OzelFirebird.h"
 
@@ -74,6 +136,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QUdpSocket>
 
 #include <algorithm>
@@ -81,7 +144,9 @@
 #include <csignal>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <random>
+#include <set>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -97,34 +162,91 @@
 
 namespace {
 
+// What a reading is, for what must come of it.
+enum OkumaTuru {
+    kGiris,            // an entry, its plate read
+    kGirisOkunamadi,   // an entry whose plate was not read
+    kGirisDonus,       // a car come back, its plate not read
+    kGirisYeniden,     // the box sending an entry again: no barrier
+    kCikis,            // an exit of a car inside
+    kCikisKayitsiz,    // the exit of a car let in unread: shown, no barrier
+    kCikisDonus,       // the second exit of a car come back: shown, no barrier
+    kCikisYok,         // the exit of a car never let in: shown, no barrier
+    kCikisIkinci,      // the camera reading a leaving car again: no barrier
+};
+bool ikinciMi(int tur) { return tur == kGirisYeniden || tur == kCikisIkinci; }
+bool gosterilirMi(int tur) { return tur == kCikisKayitsiz || tur == kCikisDonus || tur == kCikisYok; }
+const char* turAdi(int tur) {
+    static const char* ad[] = {"entry", "unread entry", "unread entry of a car come back", "entry sent again",
+                               "exit", "exit of a car let in unread", "second exit of a car come back",
+                               "exit with no entry record", "exit read again"};
+    return ad[tur];
+}
+
 struct Bekleyen {
     qint64 gonderildi;  // ms of the bench clock at the "200"
-    QString plaka;
+    QString plaka;      // the car's plate (also when the camera did not read it)
     qint64 ilk = 0;     // when it was first sent
+    int tur = kGiris;
 };
 
 struct Tekrar {
-    qint64 zaman;  // when to send it again
+    qint64 zaman;  // when to send it (again)
     int kamera;
+    QString plaka;         // the car's plate
+    int tur = kGiris;
+    qint64 ilk = 0;        // when it was first sent
+    bool bos = false;      // the camera did not read the plate
+    quint64 resim = 0;     // the number of its picture (0: none yet); a
+                           // copy the box sends again carries its reading's
+    bool ikinci() const { return ikinciMi(tur); }
+    // What the box posts: nothing for a plate not read.
+    QString okunan() const { return bos ? QString() : plaka; }
+};
+
+// A reading answered "200", for the look at the end.
+// A frame of the camera as the box posts it: a JPEG that holds only a
+// comment of about a kilobyte with its number, so that no two are alike.
+QByteArray kareResmi(quint64 No) {
+    const QByteArray yorum = QByteArray("kare ").append(QByteArray::number(No)).leftJustified(1100, '.');
+    QByteArray r("\xFF\xD8\xFF\xFE", 4);
+    const int uzunluk = int(yorum.size()) + 2;
+    r.append(char(uzunluk >> 8)).append(char(uzunluk & 0xFF)).append(yorum).append("\xFF\xD9", 2);
+    return r;
+}
+
+struct Okuma {
+    int istasyon, tur;
     QString plaka;
-    bool ikinci = false;  // a repeated exit reading: no barrier expected
-    qint64 ilk = 0;       // when it was first sent
+    qint64 zaman;
+    QTime duvar;  // the wall clock at the "200"
+};
+
+// A fault of the run, for the lane stops it may explain.
+struct Ariza {
+    QString ad;
+    int istasyon;  // -1: every workstation
+    qint64 bas, son;
 };
 
 struct IstasyonSayaci {
     std::deque<Bekleyen> giris, cikis;  // answered, barrier not yet seen
+    std::deque<Bekleyen> gosterilen;    // answered, for the operator: no barrier
     std::vector<double> girisMs, cikisMs;
-    std::vector<std::pair<qint64, QString>> cikacak;  // when to read the exit
-    std::deque<Tekrar> tekrar;                        // refused for now: sent again
+    std::vector<Tekrar> cikacak;        // readings to come: exits, returns, repeats
+    std::deque<Tekrar> tekrar;          // refused for now: sent again
     int okunan = 0, cift = 0, yanlisSerit = 0, sonra = 0, yanitsiz = 0, ret = 0;
-    int ikinciOkuma = 0;             // repeated exit readings answered 200
-    std::vector<std::pair<qint64, QString>> ikinci;  // when to read an exit again
+    int ikinciOkuma = 0;             // repeated readings answered 200
+    int girisBariyeri = 0, cikisBariyeri = 0;
     qint64 sonBariyer = 0;           // ms of the last barrier
     qint64 enUzunDurus = 0;          // longest lane stop, ms
+    qint64 durusBas = 0;             // when it began
+    qint64 enUzunArka = 0, arkaBas = 0;  // the same for the last car in line (at least)
     int goruldu = 0;                 // box commands already looked at
     qint64 ilkKabulSonra = -1;       // first "200" after the server came back
     qint64 ilkKabulYeniden = -1;     // first "200" after this workstation's restart
     qint64 bellekBas = 0, bellekSon = 0;
+    bool cikisTut = false;           // its exits held back (an exit kept on screen)
 };
 
 void yazdir(const char* ad, std::vector<double> v) {
@@ -242,7 +364,12 @@ public:
     qint64 ilkSonra = -1;     // first card barrier after the server was back
 
     static QByteArray kartNo(int k) { return QByteArray::number(20000000 + k); }
-    static QString plaka(int k) { return QStringLiteral("34 KR %1").arg(1000 + k); }
+    // Stored as a camera reads it (no blanks) when the plate check is on.
+    static inline bool bosluksuz = false;
+    static QString plaka(int k) {
+        return (bosluksuz ? QStringLiteral("34KR%1") : QStringLiteral("34 KR %1")).arg(1000 + k);
+    }
+    static QString plakaDeseni() { return bosluksuz ? QStringLiteral("34KR%") : QStringLiteral("34 KR %"); }
 
 private:
     void kabulEt() {
@@ -396,6 +523,41 @@ int main(int argc, char** argv) {
     const int kartAralik = bench::ortamSayisi("VANDREL_BENCH_KART_ARALIK", 0);
     const int kartYeniden = bench::ortamSayisi("VANDREL_BENCH_KART_YENIDEN", 5) * 1000;
     const int kartSayisi = kartAralik > 0 ? int(qint64(saniye) * 1000 / kartAralik) + 1 : 0;
+    const int ekranNo = bench::ortamSayisi("VANDREL_BENCH_EKRAN", 0);
+    const int modalAralik = bench::ortamSayisi("VANDREL_BENCH_MODAL_ARALIK", 1000);
+    const QString resimler = qEnvironmentVariable("VANDREL_BENCH_RESIMLER");
+    const int okunamadiYuzde = bench::ortamSayisi("VANDREL_BENCH_OKUNAMADI", 0);
+    const int donusYuzde = bench::ortamSayisi("VANDREL_BENCH_DONUS", 0);
+    const int yenidenYuzde = bench::ortamSayisi("VANDREL_BENCH_YENIDEN_GONDER", 0);
+    const qint64 kilit = qint64(bench::ortamSayisi("VANDREL_BENCH_KILIT", 0)) * 1000;
+    const int kilitSure = bench::ortamSayisi("VANDREL_BENCH_KILIT_SURE", 15) * 1000;
+    const qint64 kilitAralik = qint64(bench::ortamSayisi("VANDREL_BENCH_KILIT_ARALIK", 0)) * 1000;
+    const bool plakaKontrol = bench::ortamSayisi("VANDREL_BENCH_PLAKA_KONTROL", 0) != 0;
+    const qint64 kayitsizOldur = qint64(bench::ortamSayisi("VANDREL_BENCH_KAYITSIZ_OLDUR", 0)) * 1000;
+    KartSeritleri::bosluksuz = plakaKontrol;
+    if (!resimler.isEmpty())
+        QDir().mkpath(resimler);
+    // Every workstation on a display of its own.
+    const int ekranSayisi = ekranNo > 0 ? n + (kartSayisi > 0 ? 1 : 0) : 0;
+    std::vector<std::unique_ptr<soak::Ekran>> ekranlar;
+    std::vector<QString> ekranAdlari;
+    for (int i = 0; i < ekranSayisi; ++i) {
+        ekranlar.push_back(std::make_unique<soak::Ekran>());
+        QString hata;
+        if (!ekranlar.back()->baslat(ekranNo + i, hata)) {
+            std::fprintf(stderr, "%s\n", qPrintable(hata));
+            return 2;
+        }
+        ekranAdlari.push_back(ekranlar.back()->ad());
+    }
+    auto ortam = [&](int i) {
+        QMap<QString, QString> m;
+        if (i < ekranSayisi) {
+            m.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            m.insert(QStringLiteral("DISPLAY"), ekranAdlari[size_t(i)]);
+        }
+        return m;
+    };
 
     testsupport::OzelFirebird fb;
     if (!fb.baslat()) {
@@ -407,8 +569,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the server workstation did not start\n");
         return 2;
     }
+    // The typed-plate format check, read by the workstations at their login.
+    if (plakaKontrol)
+        o.calistir(QStringLiteral("UPDATE AYAR SET PLAKAKONTROL='1'"));
     for (int i = 0; i < n; ++i)
-        if (!o.istemciEkle(true)) {
+        if (!o.istemciEkle(true, {}, ortam(i))) {
             std::fprintf(stderr, "client %d did not start\n", i);
             return 2;
         }
@@ -431,7 +596,8 @@ int main(int argc, char** argv) {
                                   {"OZELOKUYUCIKISID", "127.0.0.2"},
                                   {"OZELOKUYUCUDINLEMEADRESI", "127.0.0.1"},
                                   {"OZELOKUYUCUIZINLIADRESLER", "127.0.0.1"},
-                                  {"PTSKUTUPORT", QString::number(kartlar.kutuPortu)}})) {
+                                  {"PTSKUTUPORT", QString::number(kartlar.kutuPortu)}},
+                           ortam(n))) {
             std::fprintf(stderr, "the card workstation did not start\n");
             return 2;
         }
@@ -525,45 +691,103 @@ int main(int argc, char** argv) {
     qint64 sonrakiDurus = durdur > 0 ? durdur : -1;
     std::vector<std::pair<qint64, qint64>> duruslar;  // its stops: from, how long
     auto durdurulmus = [&](int i) { return i == 0 && durduruldu >= 0; };
+    std::vector<bool> bitti(o.istasyonlar.size(), false);  // ended by itself
+    std::vector<Okuma> okumalar;      // every reading answered "200"
+    std::vector<Ariza> arizalar;      // the faults of the run
+    qint64 sonBariyerHerhangi = 0;    // the last barrier at any workstation
+    // Rows held by another attachment.
+    std::vector<std::unique_ptr<soak::SatirTutucu>> tutucular;
+    std::vector<std::pair<int, QString>> tutulanlar;  // workstation, what was held
+    std::set<int> kilitliSira;        // entries whose pending row is held: read
+    qint64 sonrakiKilit = kilit > 0 ? kilit : -1;
+    // The exit with no entry record kept on screen across a restart.
+    const int kayitsizIstasyon = std::max(0, n - 2);
+    int kayitsizAdim = kayitsizOldur > 0 ? 0 : -1;
+    qint64 kayitsizZaman = 0, kayitsizDinledi = -1, kayitsizBas = 0;
+    QString kayitsizPlaka, kayitsizSonuc = QStringLiteral("not tried");
+    std::unique_ptr<soak::ModalIzleyici> izleyici;
+    if (ekranSayisi > 0) {
+        izleyici = std::make_unique<soak::ModalIzleyici>(ekranAdlari, &saat, modalAralik, resimler);
+        izleyici->baslat();
+    }
     if (kartSayisi > 0)
         kartlar.baslat(&saat, bitis, kartAralik, kartYeniden, kartSayisi);
+    auto ekrandakiCikis = [&](int i) {
+        ini::IniFile ayar(o.istasyonlar[size_t(i)].program->file(QStringLiteral("Data/Ini/vandrelayar.Ini")));
+        return ayar.readString(QStringLiteral("MvStored"), QStringLiteral("PTSCIKISSONPLAKA"));
+    };
 
     // Takes the barrier commands of workstation i and pairs them with the
     // readings in the order they were answered.
+    std::vector<int> kutuSoketleri;
+    for (int i = 0; i < n; ++i)
+        kutuSoketleri.push_back(int(o.istasyonlar[size_t(i)].kutu->socketDescriptor()));
+    soak::KutuDinleyici kutular(kutuSoketleri, &saat);
     auto bariyerleriAl = [&](int i) {
         e2e::Istasyon& s = o.istasyonlar[size_t(i)];
         IstasyonSayaci& c = say[size_t(i)];
-        s.al();
-        for (; c.goruldu < s.komutlar.size(); ++c.goruldu) {
-            const QString& k = s.komutlar[c.goruldu];
+        for (const auto& [geldi, k] : kutular.al(i)) {
+            s.komutlar << k;
             if (!k.startsWith(QLatin1String("BARIYER|")))
                 continue;
             const int id = k.section(QLatin1Char('|'), 2, 2).toInt();
-            const qint64 simdi = saat.elapsed();
+            const qint64 simdi = geldi;
+            sonBariyerHerhangi = simdi;
             // How long the oldest reading waiting here had no barrier.
             // Counted from its first try: a reading the box could not get
             // taken waits too.
-            qint64 bekleyenBas = -1;
+            // Also how long at least the last car in line did: a reading
+            // set aside (it will have no barrier) stays the oldest waiting
+            // here, but holds up nothing when the cars behind it go on.
+            qint64 bekleyenBas = -1, arkadakiBas = -1;
+            auto bekliyor = [&](qint64 ilk) {
+                if (ilk > simdi)
+                    return;
+                if (bekleyenBas < 0 || ilk < bekleyenBas)
+                    bekleyenBas = ilk;
+                if (ilk > arkadakiBas)
+                    arkadakiBas = ilk;
+            };
             for (const auto* d : {&c.giris, &c.cikis})
                 for (const Bekleyen& e : *d)
-                    if (bekleyenBas < 0 || e.ilk < bekleyenBas)
-                        bekleyenBas = e.ilk;
+                    bekliyor(e.ilk);
             for (const Tekrar& e : c.tekrar)
-                if (!e.ikinci && (bekleyenBas < 0 || e.ilk < bekleyenBas))
-                    bekleyenBas = e.ilk;
-            if (bekleyenBas >= 0)
-                c.enUzunDurus = std::max(c.enUzunDurus, simdi - std::max(bekleyenBas, c.sonBariyer));
+                if (!e.ikinci() && !gosterilirMi(e.tur))
+                    bekliyor(e.ilk);
+            if (bekleyenBas >= 0 && simdi - std::max(bekleyenBas, c.sonBariyer) > c.enUzunDurus) {
+                c.enUzunDurus = simdi - std::max(bekleyenBas, c.sonBariyer);
+                c.durusBas = std::max(bekleyenBas, c.sonBariyer);
+            }
+            if (arkadakiBas >= 0 && simdi - std::max(arkadakiBas, c.sonBariyer) > c.enUzunArka) {
+                c.enUzunArka = simdi - std::max(arkadakiBas, c.sonBariyer);
+                c.arkaBas = std::max(arkadakiBas, c.sonBariyer);
+            }
             c.sonBariyer = simdi;
             if (id == e2e::kGiris1) {
+                ++c.girisBariyeri;
                 if (c.giris.empty()) {
+                    // A copy the box gave up on (no answer in time) was
+                    // carried out: the box's next try is a repeat.
+                    auto t = std::find_if(c.tekrar.begin(), c.tekrar.end(), [&](const Tekrar& e) {
+                        return e.kamera == e2e::kGiris1 && (e.tur == kGiris || e.tur == kGirisOkunamadi || e.tur == kGirisDonus);
+                    });
+                    if (t != c.tekrar.end()) {
+                        c.girisMs.push_back(double(simdi - t->ilk));
+                        const int tur = t->tur == kGirisDonus ? kCikisDonus : t->tur == kGirisOkunamadi ? kCikisKayitsiz : kCikis;
+                        c.cikacak.push_back({simdi + 2000 + qint64(rnd() % 6000), e2e::kCikis, t->plaka, tur});
+                        t->tur = kGirisYeniden;
+                        continue;
+                    }
                     ++c.cift;
                     continue;
                 }
                 const Bekleyen b = c.giris.front();
                 c.giris.pop_front();
                 c.girisMs.push_back(double(simdi - b.gonderildi));
-                c.cikacak.emplace_back(simdi + 2000 + qint64(rnd() % 6000), b.plaka);
+                const int tur = b.tur == kGirisDonus ? kCikisDonus : b.tur == kGirisOkunamadi ? kCikisKayitsiz : kCikis;
+                c.cikacak.push_back({simdi + 2000 + qint64(rnd() % 6000), e2e::kCikis, b.plaka, tur});
             } else if (id == e2e::kCikis) {
+                ++c.cikisBariyeri;
                 // The exit's barrier names the plate read: paired by it.
                 const QString plaka = k.section(QLatin1Char('|'), 1, 1);
                 auto b = std::find_if(c.cikis.begin(), c.cikis.end(), [&](const Bekleyen& e) { return e.plaka == plaka; });
@@ -571,10 +795,10 @@ int main(int argc, char** argv) {
                     // A copy the box gave up on (no answer in time) was
                     // carried out: the box's next try is a repeat.
                     auto t = std::find_if(c.tekrar.begin(), c.tekrar.end(), [&](const Tekrar& e) {
-                        return e.kamera == e2e::kCikis && e.plaka == plaka && !e.ikinci;
+                        return e.kamera == e2e::kCikis && e.plaka == plaka && e.tur == kCikis;
                     });
                     if (t != c.tekrar.end()) {
-                        t->ikinci = true;
+                        t->tur = kCikisIkinci;
                         c.cikisMs.push_back(double(simdi - t->ilk));
                         continue;
                     }
@@ -587,26 +811,50 @@ int main(int argc, char** argv) {
                 c.cikisMs.push_back(double(simdi - b->gonderildi));
                 // Now and then the camera reads the leaving car again.
                 if (tekrarYuzde > 0 && int(rnd() % 100) < tekrarYuzde)
-                    c.ikinci.emplace_back(simdi + 500, b->plaka);
+                    c.cikacak.push_back({simdi + 500, e2e::kCikis, b->plaka, kCikisIkinci});
+                // Now and then the car comes back, unread, and leaves again.
+                if (donusYuzde > 0 && simdi < bitis && int(rnd() % 100) < donusYuzde)
+                    c.cikacak.push_back({simdi + 20000 + qint64(rnd() % 80000), e2e::kGiris1, b->plaka, kGirisDonus, 0, true});
                 c.cikis.erase(b);
             } else {
                 ++c.yanlisSerit;
             }
         }
     };
+    quint64 resimNo = 0;
     // One try of a reading at workstation i; what is not taken now is
     // sent again in 200 ms.
-    auto gonder = [&](int i, int kamera, const QString& plaka, bool ikinci = false, qint64 ilk = -1) {
+    auto gonder = [&](int i, Tekrar t) {
         IstasyonSayaci& c = say[size_t(i)];
-        const int d = e2e::kutuOkumasi(o.istasyonlar[size_t(i)].httpPort, kamera, plaka, QByteArray("\xFF\xD8\xFF\xD9", 4),
+        // A workstation that ended by itself is not tried as fast as the
+        // refusals come.
+        if (bitti[size_t(i)]) {
+            t.zaman = saat.elapsed() + 1000;
+            c.tekrar.push_back(t);
+            return;
+        }
+        // Every reading has a picture of its own, as a camera's frames are
+        // never alike; what is sent again has the same one.
+        if (t.resim == 0)
+            t.resim = ++resimNo;
+        const int d = e2e::kutuOkumasi(o.istasyonlar[size_t(i)].httpPort, t.kamera, t.okunan(), kareResmi(t.resim),
                                        durdurulmus(i) ? 1000 : 5000);
         const qint64 simdi = saat.elapsed();
-        if (ilk < 0)
-            ilk = simdi;
-        if (d == 200 && ikinci) {
-            ++c.ikinciOkuma;
-        } else if (d == 200) {
-            (kamera == e2e::kCikis ? c.cikis : c.giris).push_back({simdi, plaka, ilk});
+        if (t.ilk <= 0)
+            t.ilk = simdi;
+        if (d == 200) {
+            okumalar.push_back({i, t.tur, t.plaka, simdi, QTime::currentTime()});
+            if (t.ikinci())
+                ++c.ikinciOkuma;
+            else if (gosterilirMi(t.tur))
+                c.gosterilen.push_back({simdi, t.plaka, t.ilk, t.tur});
+            else
+                (t.kamera == e2e::kCikis ? c.cikis : c.giris).push_back({simdi, t.plaka, t.ilk, t.tur});
+            if (t.ikinci())
+                return;
+            // The box did not see the answer: it sends the entry again.
+            if (t.tur == kGiris && yenidenYuzde > 0 && int(rnd() % 100) < yenidenYuzde)
+                c.cikacak.push_back({simdi + 1000, t.kamera, t.plaka, kGirisYeniden, 0, t.bos, t.resim});
             ++c.okunan;
             if (sunucuDondu >= 0 && c.ilkKabulSonra < 0)
                 c.ilkKabulSonra = simdi;
@@ -614,10 +862,11 @@ int main(int argc, char** argv) {
                 c.ilkKabulYeniden = simdi;
         } else if (d == 503 || d == 0) {
             ++(d == 503 ? c.sonra : c.yanitsiz);
-            c.tekrar.push_back({simdi + 200, kamera, plaka, ikinci, ilk});
+            t.zaman = simdi + 200;
+            c.tekrar.push_back(t);
         } else {
             ++c.ret;
-            std::fprintf(stderr, "workstation %d refused %s with %d\n", i, qPrintable(plaka), d);
+            std::fprintf(stderr, "workstation %d refused %s with %d\n", i, qPrintable(t.plaka), d);
         }
     };
 
@@ -643,6 +892,7 @@ int main(int argc, char** argv) {
             std::printf("[%6.1f s] Firebird server accepts logins again (down %.1f s)\n", double(sunucuDondu) / 1000,
                         double(sunucuDondu - sunucuDurdu) / 1000);
             kartlar.sunucuDondu = sunucuDondu;
+            arizalar.push_back({QStringLiteral("Firebird server down"), -1, sunucuDurdu, sunucuDondu});
         }
         // The first workstation stopped for a while, once or again and again.
         if (sonrakiDurus > 0 && durduruldu < 0 && simdi >= sonrakiDurus && simdi < bitis) {
@@ -655,6 +905,7 @@ int main(int argc, char** argv) {
             ::kill(pid_t(o.istasyonlar[0].program->program.processId()), SIGCONT);
             const qint64 devamEtti = saat.elapsed();
             duruslar.emplace_back(durduruldu, devamEtti - durduruldu);
+            arizalar.push_back({QStringLiteral("workstation stopped (SIGSTOP)"), 0, durduruldu, devamEtti});
             std::printf("[%6.1f s] workstation 0 runs again (stopped %.1f s)\n", double(devamEtti) / 1000,
                         double(devamEtti - durduruldu) / 1000);
             std::fflush(stdout);
@@ -671,45 +922,133 @@ int main(int argc, char** argv) {
             }
             istasyonDurdu = simdi;
             istasyonBasladi = saat.elapsed();
+            arizalar.push_back({QStringLiteral("workstation killed and started again"), oldurulen, istasyonDurdu,
+                                istasyonBasladi + 60000});
             std::printf("[%6.1f s] workstation %d killed (%lld kB) and started again\n", double(simdi) / 1000,
                         oldurulen, static_cast<long long>(say[size_t(oldurulen)].bellekSon));
+        }
+        // Rows held by another attachment: the pending entry of the next car
+        // read at workstation 1, the row of the next car to leave at
+        // workstation 2.
+        if (sonrakiKilit > 0 && simdi >= sonrakiKilit && simdi < bitis) {
+            const int gi = 1 % n, ci = 2 % n;
+            int s = sira;
+            while (s % n != gi)
+                ++s;
+            kilitliSira.insert(s);
+            const QString girisPlakasi = QStringLiteral("34 S%1 %2").arg(gi).arg(s);
+            tutucular.push_back(std::make_unique<soak::SatirTutucu>(o.vtParams(), girisPlakasi, QStringLiteral("B"),
+                                                                   kilitSure, &saat));
+            tutulanlar.emplace_back(gi, QStringLiteral("pending entry of ") + girisPlakasi);
+            IstasyonSayaci& c = say[size_t(ci)];
+            auto sonraki = c.cikacak.end();
+            for (auto it = c.cikacak.begin(); it != c.cikacak.end(); ++it)
+                if (it->tur == kCikis && it->zaman >= simdi + 300 && (sonraki == c.cikacak.end() || it->zaman < sonraki->zaman))
+                    sonraki = it;
+            if (sonraki != c.cikacak.end()) {
+                // Held before the car reaches the exit camera.
+                sonraki->zaman = std::max(sonraki->zaman, simdi + 1000);
+                tutucular.push_back(std::make_unique<soak::SatirTutucu>(o.vtParams(), sonraki->plaka, QStringLiteral("I"),
+                                                                       kilitSure, &saat, 900));
+                tutulanlar.emplace_back(ci, QStringLiteral("car inside ") + sonraki->plaka + QStringLiteral(" at its exit"));
+            }
+            std::printf("[%6.1f s] rows held for %d s: %s at workstation %d (entry), %s at workstation %d (exit)\n",
+                        double(simdi) / 1000, kilitSure / 1000, qPrintable(girisPlakasi), gi,
+                        sonraki != c.cikacak.end() ? qPrintable(sonraki->plaka) : "none waiting", ci);
+            std::fflush(stdout);
+            sonrakiKilit = kilitAralik > 0 ? sonrakiKilit + kilitAralik : -1;
+        }
+        // An exit with no entry record on screen at workstation n-2, which is
+        // then killed and started again.
+        if (kayitsizAdim == 0 && simdi >= kayitsizOldur) {
+            say[size_t(kayitsizIstasyon)].cikisTut = true;
+            kayitsizZaman = kayitsizBas = simdi;
+            kayitsizAdim = 1;
+        } else if (kayitsizAdim == 1 && simdi >= kayitsizZaman + 1500) {
+            kayitsizPlaka = QStringLiteral("41 YOK %1").arg(sira);
+            gonder(kayitsizIstasyon, {simdi, e2e::kCikis, kayitsizPlaka, kCikisYok, 0});
+            kayitsizAdim = 2;
+        } else if (kayitsizAdim == 2 && simdi >= kayitsizZaman + 25000) {
+            kayitsizSonuc = QStringLiteral("never on screen (\"%1\" there)").arg(ekrandakiCikis(kayitsizIstasyon));
+            say[size_t(kayitsizIstasyon)].cikisTut = false;
+            kayitsizAdim = -1;
+        } else if (kayitsizAdim == 2 && ekrandakiCikis(kayitsizIstasyon) == kayitsizPlaka) {
+            e2e::CalisanProgram& p = *o.istasyonlar[size_t(kayitsizIstasyon)].program;
+            if (!p.sinyalle(SIGKILL, 30000) || !p.baslat()) {
+                std::fprintf(stderr, "workstation %d could not be restarted\n", kayitsizIstasyon);
+                return 2;
+            }
+            std::printf("[%6.1f s] workstation %d killed with \"%s\" on screen and started again\n",
+                        double(simdi) / 1000, kayitsizIstasyon, qPrintable(kayitsizPlaka));
+            std::fflush(stdout);
+            kayitsizZaman = saat.elapsed();
+            kayitsizAdim = 3;
+        } else if (kayitsizAdim == 3 && simdi >= kayitsizZaman + 500) {
+            QTcpSocket t;
+            t.connectToHost(QHostAddress::LocalHost, o.istasyonlar[size_t(kayitsizIstasyon)].httpPort);
+            if (t.waitForConnected(200)) {
+                kayitsizDinledi = saat.elapsed();
+                kayitsizAdim = 4;
+            } else {
+                kayitsizZaman = simdi;  // looked at again in half a second
+            }
+        } else if (kayitsizAdim == 4 && simdi >= kayitsizDinledi + 5000) {
+            const QString ekranda = ekrandakiCikis(kayitsizIstasyon);
+            kayitsizSonuc = ekranda == kayitsizPlaka
+                                ? QStringLiteral("on screen again after the restart")
+                                : QStringLiteral("gone after the restart (\"%1\" on screen)").arg(ekranda);
+            if (!resimler.isEmpty() && kayitsizIstasyon < ekranSayisi)
+                soak::ModalIzleyici::resimAl(ekranAdlari[size_t(kayitsizIstasyon)],
+                                             resimler + QStringLiteral("/yeniden-%1.png").arg(kayitsizIstasyon));
+            std::printf("[%6.1f s] workstation %d listens again: exit with no entry record %s\n", double(simdi) / 1000,
+                        kayitsizIstasyon, qPrintable(kayitsizSonuc));
+            std::fflush(stdout);
+            arizalar.push_back({QStringLiteral("exit with no entry record kept on screen across a restart"),
+                                kayitsizIstasyon, kayitsizBas, simdi});
+            say[size_t(kayitsizIstasyon)].cikisTut = false;
+            kayitsizAdim = -1;
         }
         if (simdi < bitis && double(simdi) >= sonrakiGiris) {
             const int i = sira % n;
             const QString plaka = QStringLiteral("34 S%1 %2").arg(i).arg(sira);
+            const bool okunamadi =
+                okunamadiYuzde > 0 && !kilitliSira.count(sira) && int(rnd() % 100) < okunamadiYuzde;
             ++sira;
             sonrakiGiris += aralik;
-            gonder(i, e2e::kGiris1, plaka);
+            gonder(i, {simdi, e2e::kGiris1, plaka, okunamadi ? kGirisOkunamadi : kGiris, 0, okunamadi});
         }
         for (int i = 0; i < n; ++i) {
             bariyerleriAl(i);
             IstasyonSayaci& c = say[size_t(i)];
             for (auto it = c.cikacak.begin(); it != c.cikacak.end();) {
-                if (it->first > saat.elapsed()) {
+                if (it->zaman > saat.elapsed() || (c.cikisTut && it->kamera == e2e::kCikis)) {
                     ++it;
                     continue;
                 }
-                const QString plaka = it->second;
+                const Tekrar t = *it;
                 it = c.cikacak.erase(it);
-                gonder(i, e2e::kCikis, plaka);
-            }
-            for (auto it = c.ikinci.begin(); it != c.ikinci.end();) {
-                if (it->first > saat.elapsed()) {
-                    ++it;
-                    continue;
-                }
-                const QString plaka = it->second;
-                it = c.ikinci.erase(it);
-                gonder(i, e2e::kCikis, plaka, true);
+                gonder(i, t);
             }
             // At most one try again per workstation and turn, oldest first.
-            if (!c.tekrar.empty() && c.tekrar.front().zaman <= saat.elapsed()) {
+            if (!c.tekrar.empty() && c.tekrar.front().zaman <= saat.elapsed() &&
+                !(c.cikisTut && c.tekrar.front().kamera == e2e::kCikis)) {
                 const Tekrar t = c.tekrar.front();
                 c.tekrar.pop_front();
-                gonder(i, t.kamera, t.plaka, t.ikinci, t.ilk);
+                gonder(i, t);
             }
         }
         QCoreApplication::processEvents();
+        // A workstation that ended by itself (not one the bench restarts).
+        for (int i = 0; i < int(o.istasyonlar.size()); ++i) {
+            QProcess& p = o.istasyonlar[size_t(i)].program->program;
+            if (p.state() == QProcess::NotRunning && !bitti[size_t(i)] && !(i == kayitsizIstasyon && kayitsizAdim == 3)) {
+                bitti[size_t(i)] = true;
+                std::printf("[%6.1f s] workstation %d ENDED by itself: %s, exit code %d\n", double(simdi) / 1000, i,
+                            p.exitStatus() == QProcess::CrashExit ? "crashed (signal)" : "exited", p.exitCode());
+                std::fflush(stdout);
+                arizalar.push_back({QStringLiteral("workstation ended by itself"), i, simdi, bitis + 120000});
+            }
+        }
         if (simdi - sonRapor >= 60000) {
             sonRapor = simdi;
             long long bekleyen = 0, okunan = 0;
@@ -729,10 +1068,14 @@ int main(int argc, char** argv) {
         }
         if (simdi >= bitis) {
             bool hepsi = kartSayisi == 0 || kartlar.bitti();
-            for (const IstasyonSayaci& c : say)
-                hepsi = hepsi && c.giris.empty() && c.cikis.empty() && c.cikacak.empty() && c.tekrar.empty() &&
-                        c.ikinci.empty();
-            if (hepsi)
+            bool gonderilecek = kayitsizAdim > 0;
+            for (const IstasyonSayaci& c : say) {
+                hepsi = hepsi && c.giris.empty() && c.cikis.empty() && c.cikacak.empty() && c.tekrar.empty();
+                gonderilecek = gonderilecek || !c.cikacak.empty() || !c.tekrar.empty();
+            }
+            // Done; or what waits has had no barrier anywhere for 30 s.
+            if (hepsi || (!gonderilecek && (kartSayisi == 0 || kartlar.bitti()) &&
+                          simdi - std::max(sonBariyerHerhangi, bitis) > 30000))
                 break;
         }
     }
@@ -743,8 +1086,26 @@ int main(int argc, char** argv) {
         say[size_t(i)].bellekSon = e2e::bellekKb(o.istasyonlar[size_t(i)].program->program.processId());
     }
     kartlar.durdur();
+    if (izleyici)
+        izleyici->durdur();
     if (durduruldu >= 0)
         ::kill(pid_t(o.istasyonlar[0].program->program.processId()), SIGCONT);
+    for (int i = 0; i < ekranSayisi && !resimler.isEmpty(); ++i)
+        soak::ModalIzleyici::resimAl(ekranAdlari[size_t(i)], resimler + QStringLiteral("/son-%1.png").arg(i));
+    for (size_t k = 0; k < tutucular.size(); ++k) {
+        soak::SatirTutucu& t = *tutucular[k];
+        while (!t.bitti())
+            testsupport::bekle([] { return false; }, 100, 20);
+        std::printf("row held: %s at workstation %d: ", qPrintable(tutulanlar[k].second), tutulanlar[k].first);
+        if (t.tuttu() >= 0) {
+            std::printf("from %.1f s to %.1f s\n", double(t.tuttu()) / 1000, double(t.birakti()) / 1000);
+            arizalar.push_back({QStringLiteral("row held: ") + tutulanlar[k].second, tutulanlar[k].first, t.tuttu(),
+                                t.birakti()});
+        } else {
+            std::printf("never taken (the row was not there in time)%s%s\n", t.hata().isEmpty() ? "" : ": ",
+                        qPrintable(t.hata()));
+        }
+    }
 
     std::printf("\n%d workstations, %d s of readings, %d cars per second over all (entry and exit each), "
                 "%d cars read\n",
@@ -754,6 +1115,9 @@ int main(int argc, char** argv) {
                     double(sunucuDurdu) / 1000, double(sunucuDondu) / 1000, double(sunucuDondu - sunucuDurdu) / 1000);
     for (const auto& [bas, sure] : duruslar)
         std::printf("workstation 0 stopped at %.1f s for %.1f s\n", double(bas) / 1000, double(sure) / 1000);
+    if (kayitsizOldur > 0)
+        std::printf("workstation %d with \"%s\" (no entry record) on screen, killed and started again: %s\n",
+                    kayitsizIstasyon, qPrintable(kayitsizPlaka), qPrintable(kayitsizSonuc));
     int kayip = 0, cift = 0, yanlis = 0;
     qint64 enUzunDurus = 0;
     std::vector<double> tumGiris, tumCikis;
@@ -765,10 +1129,22 @@ int main(int argc, char** argv) {
         yazdir("entry", c.girisMs);
         yazdir("exit", c.cikisMs);
         const int k = int(c.giris.size() + c.cikis.size() + c.cikacak.size() + c.tekrar.size());
-        std::printf("  lost %d, doubled %d, wrong lane %d, repeated exit readings %d, longest lane stop %.1f s, "
-                    "memory %lld kB -> %lld kB\n",
-                    k, c.cift, c.yanlisSerit, c.ikinciOkuma, double(c.enUzunDurus) / 1000,
+        std::printf("  without a barrier %d, shown for the operator %d, doubled %d, wrong lane %d, repeated "
+                    "readings %d, memory %lld kB -> %lld kB\n",
+                    k, int(c.gosterilen.size()), c.cift, c.yanlisSerit, c.ikinciOkuma,
                     static_cast<long long>(c.bellekBas), static_cast<long long>(c.bellekSon));
+        // The longest stops, and the faults of the run they overlap.
+        auto nedenler = [&](qint64 bas, qint64 sure) {
+            QStringList neden;
+            for (const Ariza& a : arizalar)
+                if ((a.istasyon < 0 || a.istasyon == i) && a.bas <= bas + sure && a.son >= bas)
+                    neden << QStringLiteral("%1 (%2-%3 s)").arg(a.ad).arg(double(a.bas) / 1000, 0, 'f', 1).arg(double(a.son) / 1000, 0, 'f', 1);
+            return neden.isEmpty() ? QStringLiteral("no fault of the run") : neden.join(QStringLiteral("; "));
+        };
+        std::printf("  longest lane stop %.1f s from %.1f s, during: %s\n", double(c.enUzunDurus) / 1000,
+                    double(c.durusBas) / 1000, qPrintable(nedenler(c.durusBas, c.enUzunDurus)));
+        std::printf("  longest wait of the last car in line (at least) %.1f s from %.1f s, during: %s\n",
+                    double(c.enUzunArka) / 1000, double(c.arkaBas) / 1000, qPrintable(nedenler(c.arkaBas, c.enUzunArka)));
         enUzunDurus = std::max(enUzunDurus, c.enUzunDurus);
         tumGiris.insert(tumGiris.end(), c.girisMs.begin(), c.girisMs.end());
         tumCikis.insert(tumCikis.end(), c.cikisMs.begin(), c.cikisMs.end());
@@ -781,25 +1157,23 @@ int main(int argc, char** argv) {
                         c.ilkKabulYeniden < 0 ? -1.0 : double(c.ilkKabulYeniden - istasyonBasladi) / 1000);
         if (k > 0) {
             // Where the lane stands: the exit on its screen, the readings
-            // still journalled, the first lost reading's movement, the box's
-            // last commands.
+            // still journalled, the first reading without a barrier and its
+            // movement, the box's last commands.
             const e2e::CalisanProgram& p = *o.istasyonlar[size_t(i)].program;
-            ini::IniFile ayar(p.file(QStringLiteral("Data/Ini/vandrelayar.Ini")));
-            const QString ekranda = ayar.readString(QStringLiteral("MvStored"), QStringLiteral("PTSCIKISSONPLAKA"));
             int gunluk = 0;
-            QDirIterator it(p.path(), {QStringLiteral("*.pts")}, QDir::Files, QDirIterator::Subdirectories);
+            QDirIterator it(p.file(QStringLiteral("TEMP/PtsOkuma")), {QStringLiteral("*.pts")}, QDir::Files);
             for (; it.hasNext(); it.next())
                 ++gunluk;
             const QString ilk = !c.cikis.empty() ? c.cikis.front().plaka
                                 : !c.giris.empty() ? c.giris.front().plaka
-                                : !c.tekrar.empty() ? c.tekrar.front().plaka : c.cikacak.front().second;
+                                : !c.tekrar.empty() ? c.tekrar.front().plaka : c.cikacak.front().plaka;
             QString satir;
             for (const auto& r : o.satirlar(QStringLiteral("SELECT ARACDURUM, PTS_DURUM, ACIKLA FROM HAREKET WHERE PLAKA=:P"),
                                             {{QStringLiteral("P"), ilk}}))
                 satir += r.at("ARACDURUM").toString() + '/' + r.at("PTS_DURUM").toString() + '/' +
                          r.at("ACIKLA").toString() + ' ';
-            std::printf("  exit on screen \"%s\", journalled readings %d, first lost %s: %s\n  box: %s\n",
-                        qPrintable(ekranda), gunluk, qPrintable(ilk), qPrintable(satir),
+            std::printf("  exit on screen \"%s\", journalled readings %d, first without a barrier %s: %s\n  box: %s\n",
+                        qPrintable(ekrandakiCikis(i)), gunluk, qPrintable(ilk), qPrintable(satir),
                         qPrintable(o.istasyonlar[size_t(i)].komutlar.mid(std::max<qsizetype>(0, o.istasyonlar[size_t(i)].komutlar.size() - 6)).join(" / ")));
         }
         kayip += k;
@@ -824,10 +1198,209 @@ int main(int argc, char** argv) {
     std::printf("all workstations, reading to barrier:\n");
     yazdir("entry", tumGiris);
     yazdir("exit", tumCikis);
-    std::printf("total: lost %d, doubled %d, wrong lane %d, longest lane stop %.1f s\n", kayip, cift, yanlis,
-                double(enUzunDurus) / 1000);
+    std::printf("total: without a barrier %d, doubled %d, wrong lane %d, longest lane stop %.1f s\n", kayip, cift,
+                yanlis, double(enUzunDurus) / 1000);
+
+    // Every reading answered "200": a movement of its car, a record among
+    // its workstation's readings set aside, or the exit on its screen.
+    struct Satir {
+        QString durum;
+        int pts, odeme;
+    };
+    std::map<QString, std::vector<Satir>> hareketler;
+    for (const auto& r : o.satirlar(QStringLiteral("SELECT PLAKA, ARACDURUM, PTS_DURUM, ODEMETURU FROM HAREKET")))
+        hareketler[r.at("PLAKA").toString()].push_back(
+            {r.at("ARACDURUM").toString(), r.at("PTS_DURUM").toInt(), r.at("ODEMETURU").toInt()});
+    auto hareketSayisi = [&](const QString& plaka, const std::function<bool(const Satir&)>& uyan) {
+        int k = 0;
+        for (const Satir& s : hareketler[plaka])
+            k += uyan(s) ? 1 : 0;
+        return k;
+    };
+    std::vector<std::vector<soak::KenarKaydi>> kenarda(static_cast<size_t>(n));
+    std::vector<QString> ekranda(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        kenarda[size_t(i)] = soak::kenarKayitlari(o.istasyonlar[size_t(i)].program->path());
+        ekranda[size_t(i)] = ekrandakiCikis(i);
+    }
+    // The record of plate at the exit (Serit 0) or an entry lane (> 0) not
+    // matched yet; null when none.
+    // A repeat's record is matched with a repeat first, any other reading
+    // with a record of another reason first: a car read twice and come back
+    // has one of each.
+    auto kenarBul = [&](int i, const QString& plaka, bool cikis, bool tekrar) -> soak::KenarKaydi* {
+        for (int tur = 0; tur < 2; ++tur)
+            for (soak::KenarKaydi& k : kenarda[size_t(i)])
+                if (!k.kullanildi && k.plaka == plaka && (k.serit == 0) == cikis &&
+                    (tur == 1 || soak::tekrarSayildi(k) == tekrar)) {
+                    k.kullanildi = true;
+                    return &k;
+                }
+        return nullptr;
+    };
+    std::map<std::pair<int, QString>, int> sonuclar;  // (kind, what became of it) -> readings
+    std::map<QString, int> girisGoruldu;              // plate -> entry readings looked at
+    std::map<QString, int> cikisGoruldu;              // plate -> exit readings looked at
+    int gorunmeyen = 0, tekrarSanilan = 0, otomatikCikan = 0, okunamayanGiris = 0;
+    QStringList ornekler;
+    for (int gecis = 0; gecis < 2; ++gecis)
+        for (const Okuma& r : okumalar) {
+            if (ikinciMi(r.tur) != (gecis == 1))
+                continue;
+            QString sonuc;
+            const bool cikis = r.tur >= kCikis;
+            if (r.tur == kGirisOkunamadi || r.tur == kGirisDonus) {
+                ++okunamayanGiris;  // counted against the unread movements below
+                continue;
+            }
+            if (r.tur == kGiris) {
+                const int m = hareketSayisi(r.plaka, [](const Satir& s) {
+                    return (s.durum == QLatin1String("I") || s.durum == QLatin1String("O")) && s.pts != 4;
+                });
+                if (m > girisGoruldu[r.plaka]++)
+                    sonuc = QStringLiteral("movement");
+            } else if (r.tur == kCikis) {
+                const int m = hareketSayisi(r.plaka, [](const Satir& s) { return s.durum == QLatin1String("O") && s.odeme != -2; });
+                if (m > cikisGoruldu[r.plaka]++)
+                    sonuc = QStringLiteral("movement");
+            } else if (gosterilirMi(r.tur)) {
+                // Let out by the automatic flow: a car with no entry of its
+                // own (or already out) was taken for another.
+                if (r.tur != kCikisDonus ? hareketSayisi(r.plaka, [](const Satir& s) { return s.durum == QLatin1String("O") && s.odeme != -2; }) > 0
+                                         : hareketSayisi(r.plaka, [](const Satir& s) { return s.durum == QLatin1String("O"); }) > 1) {
+                    sonuc = QStringLiteral("FAULT: let out (or charged) by the automatic flow");
+                    ++otomatikCikan;
+                }
+            }
+            if (sonuc.isEmpty() && cikis && ekranda[size_t(r.istasyon)] == r.plaka && !ikinciMi(r.tur)) {
+                sonuc = QStringLiteral("on screen at the end");
+                ekranda[size_t(r.istasyon)].clear();
+            }
+            if (sonuc.isEmpty())
+                if (soak::KenarKaydi* k = kenarBul(r.istasyon, r.plaka, cikis, ikinciMi(r.tur))) {
+                    sonuc = QStringLiteral("set aside: ") + k->neden;
+                    if (gosterilirMi(r.tur) && soak::tekrarSayildi(*k)) {
+                        sonuc = QStringLiteral("FAULT: set aside as a repeat: ") + k->neden;
+                        ++tekrarSanilan;
+                    }
+                }
+            if (sonuc.isEmpty() && ikinciMi(r.tur))
+                sonuc = QStringLiteral("nothing (a repeat)");
+            if (sonuc.isEmpty()) {
+                sonuc = QStringLiteral("FAULT: neither a movement, nor set aside, nor on screen");
+                ++gorunmeyen;
+            }
+            if (sonuc.startsWith(QLatin1String("FAULT")) && ornekler.size() < 20) {
+                ornekler << QStringLiteral("  workstation %1, %2 %3 at %4 s (%5): %6")
+                                .arg(r.istasyon)
+                                .arg(QLatin1String(turAdi(r.tur)), r.plaka)
+                                .arg(double(r.zaman) / 1000, 0, 'f', 1)
+                                .arg(r.duvar.toString(QStringLiteral("hh:mm:ss.zzz")), sonuc);
+                // The car's readings and movements, for the look into it.
+                if (ornekler.size() <= 6) {
+                    for (const Okuma& e : okumalar)
+                        if (e.plaka == r.plaka)
+                            ornekler << QStringLiteral("    read %1 at workstation %2 at %3").arg(QLatin1String(turAdi(e.tur))).arg(e.istasyon).arg(e.duvar.toString(QStringLiteral("hh:mm:ss.zzz")));
+                    for (const auto& m : o.satirlar(QStringLiteral("SELECT BLHRKKODU, PLAKA, ARACDURUM, PTS_DURUM, GIRISTARIHI, "
+                                                                   "GIRISSAATI, CIKISSAATI, ODEMETURU, BARIYERNO FROM HAREKET WHERE PLAKA=:P"),
+                                                    {{QStringLiteral("P"), r.plaka}}))
+                        ornekler << QStringLiteral("    movement %1: %2 PTS_DURUM %3, in %4, out %5, ODEMETURU %6")
+                                        .arg(m.at("BLHRKKODU").toString(), m.at("ARACDURUM").toString(), m.at("PTS_DURUM").toString(),
+                                             m.at("GIRISSAATI").toTime().toString(QStringLiteral("hh:mm:ss.zzz")),
+                                             m.at("CIKISSAATI").toTime().toString(QStringLiteral("hh:mm:ss.zzz")),
+                                             m.at("ODEMETURU").toString());
+                }
+            }
+            ++sonuclar[{r.tur, sonuc}];
+        }
+    std::printf("\nreadings answered 200, by what became of them:\n");
+    for (const auto& [anahtar, sayi] : sonuclar)
+        std::printf("  %-32s %6d  %s\n", turAdi(anahtar.first), sayi, qPrintable(anahtar.second));
+    // The unread cars: a movement each, or set aside at an entry lane.
+    const int okunamayanHareket = hareketSayisi(QStringLiteral("OKUNAMADI"), [](const Satir& s) {
+        return (s.durum == QLatin1String("I") || s.durum == QLatin1String("O")) && s.pts != 4;
+    });
+    int okunamayanKenarda = 0;
+    for (int i = 0; i < n; ++i)
+        for (soak::KenarKaydi& k : kenarda[size_t(i)])
+            if (!k.kullanildi && k.serit != 0 && (k.plaka.isEmpty() || k.plaka == QLatin1String("OKUNAMADI"))) {
+                k.kullanildi = true;
+                ++okunamayanKenarda;
+            }
+    std::printf("  unread cars answered 200: %d; unread movements %d, set aside %d\n", okunamayanGiris,
+                okunamayanHareket, okunamayanKenarda);
+    if (okunamayanHareket + okunamayanKenarda < okunamayanGiris)
+        gorunmeyen += okunamayanGiris - okunamayanHareket - okunamayanKenarda;
+    // An unread movement beyond the unread cars: a copy of a reading let in
+    // as another car, with its barrier.
+    const int okunamayanFazla = std::max(0, okunamayanHareket - okunamayanGiris);
+    for (const QString& s : ornekler)
+        std::printf("%s\n", qPrintable(s));
+    int kalanKenar = 0;
+    for (int i = 0; i < n; ++i)
+        for (const soak::KenarKaydi& k : kenarda[size_t(i)])
+            if (!k.kullanildi && kalanKenar++ < 10)
+                std::printf("  set aside at workstation %d and matched with no reading: %s (lane %d) : %s\n", i,
+                            qPrintable(k.plaka), k.serit, qPrintable(k.neden));
+
+    // Barriers beyond the movements: a barrier with no car.
+    int girisBariyeri = 0, bosBariyer = 0;
+    for (int i = 0; i < n; ++i) {
+        const IstasyonSayaci& c = say[size_t(i)];
+        girisBariyeri += c.girisBariyeri;
+        const auto r = o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM HAREKET WHERE PLAKA LIKE :P AND ARACDURUM='O'"),
+                                  {{QStringLiteral("P"), QStringLiteral("34 S%1 %").arg(i)}});
+        const int cikan = r.front().at("N").toInt();
+        if (c.cikisBariyeri > cikan) {
+            std::printf("workstation %d: %d exit barriers for %d exits\n", i, c.cikisBariyeri, cikan);
+            bosBariyer += c.cikisBariyeri - cikan;
+        }
+    }
+    const int girdi = hareketSayisi(QStringLiteral("OKUNAMADI"), [](const Satir& s) { return s.durum != QLatin1String("B"); }) +
+                      o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM HAREKET WHERE PLAKA LIKE '34 S%' AND "
+                                                "ARACDURUM IN ('I', 'O') AND COALESCE(PTS_DURUM, 0) <> 4"))
+                          .front()
+                          .at("N")
+                          .toInt();
+    if (girisBariyeri > girdi) {
+        std::printf("%d entry barriers for %d entries\n", girisBariyeri, girdi);
+        bosBariyer += girisBariyeri - girdi;
+    }
+    // A plate let in more than once for one car: every movement beyond the
+    // first has had a barrier with no car.
+    const auto fazla = o.satirlar(QStringLiteral("SELECT COALESCE(SUM(N - 1), 0) N FROM (SELECT COUNT(*) N FROM HAREKET "
+                                                 "WHERE PLAKA LIKE '34 S%' AND ARACDURUM IN ('I', 'O') AND "
+                                                 "COALESCE(PTS_DURUM, 0) <> 4 GROUP BY PLAKA HAVING COUNT(*) > 1)"));
+    const int plakaFazla = fazla.empty() ? 0 : fazla.front().at("N").toInt();
+    if (okunamayanFazla + plakaFazla > 0)
+        std::printf("cars let in twice (a copy of a reading taken for another car): %d unread, %d read\n",
+                    okunamayanFazla, plakaFazla);
+    bosBariyer += okunamayanFazla + plakaFazla;
+    const int bosPlaka = o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM HAREKET WHERE PLAKA IS NULL OR TRIM(PLAKA) = ''"))
+                             .front()
+                             .at("N")
+                             .toInt();
+    std::printf("lost unseen %d, exits shown taken for a repeat %d, shown exits let out by themselves %d, "
+                "movements with an empty plate %d, barriers with no car %d\n",
+                gorunmeyen, tekrarSanilan, otomatikCikan, bosPlaka, bosBariyer);
+
+    // What a person would have had to click.
+    int modal = 0;
+    if (izleyici) {
+        std::printf("\nmodal windows (looked at every display %d times):\n", izleyici->bakis());
+        for (const soak::ModalPencere& m : izleyici->pencereler()) {
+            ++modal;
+            std::printf("  workstation %d: \"%s\" from %.1f s for %.1f s%s\n", m.istasyon, qPrintable(m.baslik),
+                        double(m.ilk) / 1000, double(m.son - m.ilk + modalAralik) / 1000, m.acik ? ", still open" : "");
+        }
+        std::printf("  %d in all\nother windows shown besides the main window (looks seen at):\n", modal);
+        for (const auto& [anahtar, sayi] : izleyici->gorulenler())
+            std::printf("  workstation %d: \"%s\" %d\n", anahtar.first, qPrintable(anahtar.second), sayi);
+    }
+    const bool hatasiz = kayip == 0 && cift == 0 && yanlis == 0 && ikiKez == 0 && gorunmeyen == 0 &&
+                         tekrarSanilan == 0 && otomatikCikan == 0 && bosPlaka == 0 && bosBariyer == 0 && modal == 0;
     if (kartSayisi == 0)
-        return kayip == 0 && cift == 0 && yanlis == 0 && ikiKez == 0 ? 0 : 1;
+        return hatasiz ? 0 : 1;
 
     // The card lanes.
     const int kartIstasyonu = n;
@@ -854,18 +1427,20 @@ int main(int argc, char** argv) {
                 static_cast<long long>(e2e::bellekKb(o.istasyonlar[size_t(kartIstasyonu)].program->program.processId())),
                 static_cast<long long>(e2e::bellekKb(kartovel[0].processId())),
                 static_cast<long long>(e2e::bellekKb(kartovel[1].processId())));
-    for (const auto& r : o.satirlar(QStringLiteral("SELECT ARACDURUM, COUNT(*) N FROM HAREKET WHERE PLAKA LIKE '34 KR %' "
-                                                   "GROUP BY ARACDURUM")))
+    for (const auto& r : o.satirlar(QStringLiteral("SELECT ARACDURUM, COUNT(*) N FROM HAREKET WHERE PLAKA LIKE :D "
+                                                   "GROUP BY ARACDURUM"),
+                                    {{QStringLiteral("D"), KartSeritleri::plakaDeseni()}}))
         std::printf("subscriber movements %s: %d\n", qPrintable(r.at("ARACDURUM").toString()), r.at("N").toInt());
     const auto kartIki = o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM (SELECT PLAKA FROM HAREKET WHERE PLAKA LIKE "
-                                                   "'34 KR %' GROUP BY PLAKA HAVING COUNT(*) > 1)"));
+                                                   ":D GROUP BY PLAKA HAVING COUNT(*) > 1)"),
+                                     {{QStringLiteral("D"), KartSeritleri::plakaDeseni()}});
     const int kartIkiKez = kartIki.empty() ? 0 : kartIki.front().at("N").toInt();
     std::printf("subscriber plates with more than one movement: %d\n", kartIkiKez);
     for (QProcess& p : kartovel) {
         p.kill();
         p.waitForFinished(10000);
     }
-    return kayip == 0 && cift == 0 && yanlis == 0 && ikiKez == 0 && kartKayip == 0 && kartlar.cift == 0 &&
+    return hatasiz && kartKayip == 0 && kartlar.cift == 0 &&
                    kartlar.yanlisSerit == 0 && kartIkiKez == 0
                ? 0
                : 1;

@@ -20,6 +20,8 @@
 namespace {
 
 const QString kResimYok = QStringLiteral("Resim yok");
+// What the lanes write for a plate that was not read.
+const QString kOkunamadi = QStringLiteral("OKUNAMADI");
 
 }  // namespace
 
@@ -125,7 +127,9 @@ void TF_PtsKenardaF::Yenile() {
     GridKenarda->setRowCount(int(FKayitlar.size()));
     for (int r = 0; r < FKayitlar.size(); ++r) {
         const TPtsKenarKaydi& k = FKayitlar[r];
-        GridKenarda->setItem(r, 0, new QTableWidgetItem(k.Plaka));
+        // A reading whose plate was not read says so.
+        GridKenarda->setItem(r, 0, new QTableWidgetItem(k.Plaka.trimmed().isEmpty() ? kOkunamadi
+                                                                                     : k.Plaka));
         GridKenarda->setItem(r, 1, new QTableWidgetItem(SeritMetni(k.Serit)));
         GridKenarda->setItem(r, 2, new QTableWidgetItem(k.Zaman.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
         GridKenarda->setItem(r, 3, new QTableWidgetItem(k.Neden));

@@ -633,15 +633,15 @@ void TPtsBaglanti::bosalt() {
             return;  // not carried out: it waits for the database
         TBekleyenPaket Alinan;
         FPaketTamponu.Pop(Alinan);
-        if (Alinan.Gunluk.isEmpty())
-            continue;
         if (FKenaraNeden.isEmpty()) {
-            QFile::remove(Alinan.Gunluk);
+            if (!Alinan.Gunluk.isEmpty())
+                QFile::remove(Alinan.Gunluk);
             continue;
         }
         // Accepted means kept: a reading that could not be carried out
         // leaves the queue (the lane goes on) but not the disk; the operator
-        // finds it among the readings set aside.
+        // finds it among the readings set aside. One handed over without a
+        // journal (the debug panel's) is written into the store.
         TPtsKenarKaydi Kayit;
         Kayit.Plaka = Alinan.Paket.Plate;
         Kayit.Serit = Alinan.Mesaj == WM_PTSCIKIS ? 0 : int(Alinan.WParam);
@@ -650,6 +650,11 @@ void TPtsBaglanti::bosalt() {
         Kayit.Kod = FKenaraKod;
         Kayit.Neden = FKenaraNeden;
         Kayit.Ayrinti = FKenaraAyrinti;
+        if (Alinan.Gunluk.isEmpty()) {
+            if (TPtsKenar(ayarlar().TempKlasoru).Ekle(Alinan.Paket, Kayit).isEmpty())
+                qWarning().noquote() << "The set-aside reading of" << Kayit.Plaka << "could not be kept";
+            continue;
+        }
         TPtsKenar(ayarlar().TempKlasoru).GunluguAyir(Alinan.Gunluk, Kayit);
     }
 }

@@ -72,6 +72,8 @@ const QString kCikistaBekliyor = QStringLiteral("Bu araç çıkışta bekliyor. 
 const QString kYeniAracGeldi =
     QStringLiteral("Çıkışta başka bir araç okundu; ekrandaki çıkış kenara ayrıldı.");
 const QString kOkunamayanGiris = QStringLiteral("Plakası okunamayan giriş: ");
+const QString kTekrarGirisOkumasi =
+    QStringLiteral("Bu giriş okuması daha önce alındı. Tekrarlanan okuma kenara ayrıldı.");
 // How often an exit that waits on screen is looked at again: its entry
 // confirmed meanwhile, or its car let out elsewhere.
 constexpr int kCikisDenetimMs = 2000;
@@ -678,7 +680,16 @@ void TAnaF::ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bo
         EssException->HataYaz(std::runtime_error((QStringLiteral("Plaka okuması işlenemedi, kenara ayrıldı: ") + plaka +
                                                   QStringLiteral(" : ") + neden + QStringLiteral(" : ") + h.Ayrinti)
                                                      .toStdString()));
-    const QString bildirim = plaka + QStringLiteral(" : Okuma işlenemedi, kenara ayrıldı. ") + neden;
+    ptsOkumaKenaraAyir(Plaka, QStringLiteral("Okuma işlenemedi, kenara ayrıldı. ") + neden, h.Kod, h.Ayrinti, Bagli,
+                       Okuma, Serit, neden);
+}
+
+void TAnaF::ptsOkumaKenaraAyir(const QString& Plaka, const QString& Bildirim, int Kod, const QString& Ayrinti,
+                               bool Bagli, const TClientPacket& Okuma, int Serit, const QString& Neden) {
+    const QString plaka = Plaka.trimmed().isEmpty() ? QString::fromLatin1(PtsOkunamadi) : Plaka.trimmed();
+    const QString neden = Neden.isEmpty() ? Bildirim : Neden;
+    const QString bildirim = plaka + QStringLiteral(" : ") + Bildirim;
+    const TOkumaHatasi h{Kod, neden, Ayrinti};
     // The link moves the journal file of the reading it is handing over.
     if (Bagli && PtsBaglanti && PtsBaglanti->KenaraAyir(neden, h.Kod, h.Ayrinti)) {
         PtsKenarBildir(bildirim);
@@ -739,6 +750,10 @@ void TAnaF::WMPtsGiris(int Serit, const TClientPacket& Paket) {
             const double kod = PtsIslem->GirisOkumasi(Serit, Paket, SeciliUcretKodu());
             if (kod > 0)
                 ptsGirisOkunma_.emplace(int(kod), monotonMs());
+            else if (kod == TPtsIslem::GirisKopyasi)
+                // The box sent a reading again that was already handed in:
+                // kept with the readings set aside, nothing written.
+                ptsOkumaKenaraAyir(Paket.Plate, kTekrarGirisOkumasi, PtsKenarTekrarGiris, QString(), true, Paket, Serit);
         } catch (const ui::SilentAbort&) {
             throw;
         } catch (const std::exception& e) {
@@ -1335,10 +1350,9 @@ void TAnaF::Button5Click() {
 void TAnaF::ptsEkrandakiCikisiKenaraAyir(const QString& Neden) {
     const QString plaka = EditPlakaPtsCikis->text();
     qWarning().noquote() << "Exit of" << plaka << "on screen set aside:" << Neden;
+    // Not a fault: one line in the log, no stack.
     if (EssException)
-        EssException->HataYaz(
-            std::runtime_error((QStringLiteral("Çıkış kenara ayrıldı: ") + plaka + QStringLiteral(" : ") + Neden)
-                                   .toStdString()));
+        EssException->SatirYaz(QStringLiteral("Çıkış kenara ayrıldı: ") + plaka + QStringLiteral(" : ") + Neden);
     // Kept among the readings set aside, with its picture and time.
     ptsTekrarCikisKaydet(plaka, Neden);
     PtsCikisTemizle();

@@ -742,6 +742,11 @@ private:
     // Okuma, of lane Serit, is written to the store.
     void ptsOkumaKenaraAyir(const QString& Plaka, const std::exception& E, bool Bagli,
                             const TClientPacket& Okuma = TClientPacket{}, int Serit = -1);
+    // The same for a reading set aside for a reason of its own (Kod, a
+    // TPtsKenarNedeni): the notification says "<plate> : Bildirim", the
+    // list Neden (empty: Bildirim).
+    void ptsOkumaKenaraAyir(const QString& Plaka, const QString& Bildirim, int Kod, const QString& Ayrinti, bool Bagli,
+                            const TClientPacket& Okuma, int Serit, const QString& Neden = QString());
     // A pending entry set aside (its plate is inside already).
     void ptsGirisKenaraAyrildi(double Kod, const QString& Plaka, const QString& Neden,
                                int NedenKodu = PtsKenarTekrarGiris);

@@ -31,6 +31,10 @@
 namespace {
 
 const QString kTekrarGiris = QStringLiteral("Bu araç daha önce giriş yapmış. Tekrar giriş yapılamaz.");
+// Entry readings remembered to tell a copy sent again (several minutes of a
+// busy lane).
+constexpr std::size_t kGirisIziSayisi = 512;
+constexpr qsizetype kGirisIziEnAzResim = 1024;
 const QString kAbonelikDolmus =
     QStringLiteral("Bu kişinin abonelik süresi dolmuş. Peşin giriş işlemi yapmalısınız.");
 const QString kHaftaSonuYok =
@@ -212,14 +216,53 @@ double TPtsIslem::BekleyenGiris(const QString& Plaka) {
         .toDouble();
 }
 
+bool TPtsIslem::okundugundaIcerdeydi(double Kod, const QString& Plaka) {
+    // The reading of pending entry Kod came while another movement of the
+    // plate was inside (it went in before, and out only after): the box's
+    // resend or a double read of that car, confirmed late, never a second
+    // car. A car that came back after leaving was read after its exit.
+    db::Statement& q = D_Genel->SakliSorgu(
+        QStringLiteral("SELECT FIRST 1 1 FROM HAREKET B JOIN HAREKET H ON "
+                       "UPPER(H.PLAKA)=UPPER(CAST(:PLAKA AS VARCHAR(250))) AND H.BLHRKKODU<>B.BLHRKKODU "
+                       "WHERE B.BLHRKKODU=:KOD AND H.ARACDURUM='O' "
+                       "AND H.GIRISTARIHI+H.GIRISSAATI<=B.GIRISTARIHI+B.GIRISSAATI "
+                       "AND H.CIKISTARIHI+H.CIKISSAATI>=B.GIRISTARIHI+B.GIRISSAATI"));
+    auto kapat = qScopeGuard([&q] { q.close(); });
+    q.setParam(QStringLiteral("PLAKA"), Plaka.trimmed());
+    q.setParam(QStringLiteral("KOD"), Kod);
+    q.execute();
+    return q.fetch();
+}
+
 bool TPtsIslem::KilitHatasi(const std::exception& E) {
     const auto* d = dynamic_cast<const db::DbError*>(&E);
     return d && kilitHatasi(*d);
 }
 
+bool TPtsIslem::girisKopyasiMi(const TGirisIzi& Iz) const {
+    // A picture is never taken twice the same to the byte: the same picture
+    // at the same lane is the same reading, however late it comes again.
+    if (Iz.Ozet.isEmpty())
+        return false;
+    for (const TGirisIzi& o : sonGirisler_)
+        if (o.Serit == Iz.Serit && o.Ozet == Iz.Ozet && o.Plaka.compare(Iz.Plaka, Qt::CaseInsensitive) == 0 &&
+            (!o.Zaman.isValid() || !Iz.Zaman.isValid() ||
+             std::abs(o.Zaman.secsTo(Iz.Zaman)) <= PtsTekrarCikisSaniye))
+            return true;
+    return false;
+}
+
 double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double SeciliUcret) {
     TD_Genel& v = *D_Genel;
     QString plaka = Paket.Plate.trimmed();
+    // Only a camera's frame tells one reading from another: an empty body or
+    // a few bytes standing for "no picture" tell nothing.
+    TGirisIzi iz{Serit, plaka,
+                 Paket.Jpeg.size() < kGirisIziEnAzResim ? QByteArray()
+                                                        : QCryptographicHash::hash(Paket.Jpeg, QCryptographicHash::Sha1),
+                 Paket.Zaman};
+    if (girisKopyasiMi(iz))
+        return GirisKopyasi;
     const bool okunamadi = plaka.isEmpty();
     int durum = -1;
     double kalan = 0;
@@ -277,6 +320,9 @@ double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double Sec
         ekle();
     }
     const double kod = sayi(p, "BLHRKKODU");
+    sonGirisler_.push_back(std::move(iz));
+    if (sonGirisler_.size() > kGirisIziSayisi)
+        sonGirisler_.pop_front();
     // The picture waits for the barrier of a subscriber let in at once.
     auto resim = qScopeGuard([&] { resimKaydet(true, kod, plaka, Paket.Jpeg); });
 
@@ -373,7 +419,7 @@ bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret
         return false;
     }
     const bool okunamadi = Plaka == QLatin1String(PtsOkunamadi);
-    if (!okunamadi && TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka)) {
+    if (!okunamadi && (TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka) || okundugundaIcerdeydi(Kod, Plaka))) {
         // The timer sets it aside and goes on with the next car; the
         // operator who pressed F5 is told at once.
         if (Otomatik)
@@ -686,14 +732,18 @@ bool TPtsIslem::GirisVar(const QString& Plaka, const QDateTime& Zaman) {
     // Through the entry-date index: the entries of those days only.
     TOkumaSorgusu oku;
     db::Statement& q = oku.q;
-    q.prepare(QStringLiteral("SELECT GIRISTARIHI, GIRISSAATI FROM HAREKET WHERE GIRISTARIHI >= :ILK AND ") +
+    q.prepare(QStringLiteral("SELECT GIRISTARIHI, GIRISSAATI, PLAKA FROM HAREKET WHERE GIRISTARIHI >= :ILK AND ") +
               QLatin1String(kOlasiGiris));
     q.setParam(QStringLiteral("ILK"), Zaman.date());
     q.setParam(QStringLiteral("PLAKA"), Plaka.trimmed());
     q.execute();
+    const QDateTime donus = Zaman.addSecs(PtsEnKisaDonusSaniye);
     bool var = false;
-    while (!var && q.fetch())
-        var = QDateTime(q.value(0).toDate(), q.value(1).toTime()) >= Zaman;
+    while (!var && q.fetch()) {
+        const QDateTime giris(q.value(0).toDate(), q.value(1).toTime());
+        const bool kendisi = q.value(2).toString().trimmed().compare(Plaka.trimmed(), Qt::CaseInsensitive) == 0;
+        var = giris >= (kendisi ? Zaman : donus);
+    }
     q.close();
     oku.tr.commit();
     return var;

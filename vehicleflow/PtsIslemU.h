@@ -18,6 +18,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,9 @@ inline constexpr char PtsOkunamadi[] = "OKUNAMADI";
 // far before a reading an exit of its plate is looked for when the plate is
 // not inside.
 inline constexpr int PtsTekrarCikisSaniye = 300;
+// A car that has just left needs at least this long to drive round and come
+// in again: an entry not read sooner after its exit is another car's.
+inline constexpr int PtsEnKisaDonusSaniye = 15;
 
 // What a plate lane does, situation by situation. Every cell ends in one
 // of two ways: the car in front gets its barrier, or the operator is shown
@@ -43,17 +47,27 @@ inline constexpr int PtsTekrarCikisSaniye = 300;
 //   reading, plate not read      -> pending row "OKUNAMADI" (or the next
 //                                   receipt number); any number of unread
 //                                   cars may be inside at once
-//   confirmation, plate inside   -> F5: the operator is told; timer: the
+//   the same reading again (lane, plate or none, the picture to the byte:
+//   the box sending it once more)
+//                                -> set aside, nothing written
+//   confirmation, plate inside, or it was inside when this was read (in
+//   before, out after)           -> F5: the operator is told; timer: the
 //                                   row is set aside (PTS_DURUM 4) and
 //                                   leaves the pending list, the next entry
 //                                   goes on
 //   confirmation, row taken      -> nothing (another confirmation won)
+//   confirmation, row held by another user
+//                                -> waited for a few seconds, then set
+//                                   aside; its mark is written once free
 //   database error               -> the reading is set aside, lane goes on
+//   a turn of the timer that fails
+//                                -> logged, the turn comes again
 //   restart / new login          -> the pending list is read again
 //
 // Exit lane (the exit on screen, the queue behind it, the last reading):
 //   reading of the plate read just before at this gate, no entry of it
-//   (nor an unread one) since, or of the plate waiting on screen
+//   since (nor an unread one PtsEnKisaDonusSaniye or more after it), or of
+//   the plate waiting on screen
 //                                -> a repeat: set aside, nothing written,
 //                                   no barrier, whatever is on screen stays
 //   reading, plate inside        -> priced; nothing to pay: out at once,
@@ -138,8 +152,12 @@ public:
     // An entry reading of lane Serit: a pending row ('B') with its picture;
     // in prepaid mode a valid subscriber's row is confirmed at once and the
     // lane's barrier opens. SeciliUcret: the tariff chosen in the window.
-    // Returns the row's key.
+    // Returns the row's key; GirisKopyasi (and nothing written) for a copy
+    // of an entry reading already handed in at this lane: the very reading
+    // again (same plate or none, the same picture), as the box sends it once
+    // more when it missed the answer.
     double GirisOkumasi(int Serit, const TClientPacket& Paket, double SeciliUcret);
+    static constexpr double GirisKopyasi = -1;
     // Confirms the pending row Kod with the plate Plaka (as the operator
     // left it). True when the vehicle went in (the barrier opened); false
     // when the row was no longer pending (another confirmation took it) or
@@ -190,8 +208,9 @@ public:
     // no entry of it (nor one not read) in between: the same car read
     // again. Every reading, repeat or not, becomes the last one.
     bool TekrarCikisOkumasi(const QString& Plaka, const QDateTime& Zaman);
-    // Whether an entry that may be the car of Plaka (its plate, or a plate
-    // not read) was read at or after Zaman.
+    // Whether an entry that may be the car of Plaka was read since Zaman
+    // (when it was read leaving): one of its plate at or after Zaman, or one
+    // not read PtsEnKisaDonusSaniye after it at the earliest.
     static bool GirisVar(const QString& Plaka, const QDateTime& Zaman);
     // Stores the exit picture of movement Kod, once: the same exit priced
     // again or let out afterwards stores no second copy.
@@ -219,6 +238,10 @@ public:
     static bool TarifeVar(double TarifeKodu);
 
 private:
+    // Whether pending entry Kod was read while another movement of Plaka
+    // was inside (a repeat of that entry that waited past its exit).
+    static bool okundugundaIcerdeydi(double Kod, const QString& Plaka);
+
     void girisTamamla(int Serit);
     // Takes the pending row Kod with the values given; 1 when this call
     // took it. A plate already inside sets it aside.
@@ -239,6 +262,16 @@ private:
     TAboneInfoRec& abone_;
     double cikisResmiKodu_ = 0;  // the movement whose exit picture was stored last
     // The last exit reading at this gate (plate, moment read).
+    // The entry readings handed in lately (lane, plate as read, a digest of
+    // the picture, when), the newest last; bounded.
+    struct TGirisIzi {
+        int Serit;
+        QString Plaka;
+        QByteArray Ozet;
+        QDateTime Zaman;
+    };
+    std::deque<TGirisIzi> sonGirisler_;
+    bool girisKopyasiMi(const TGirisIzi& Iz) const;
     QString sonCikisPlakasi_;
     QDateTime sonCikisZamani_;
 };

@@ -9,6 +9,7 @@
 
 #include "data/PlakaResimU.h"
 #include "lanes/PtsBaglantiU.h"
+#include "lanes/F_PtsKenardaU.h"
 #include "lanes/PtsKenarU.h"
 #include "vehicleflow/PtsIslemU.h"
 #include "tests/support/Resim.h"
@@ -256,6 +257,42 @@ TEST_F(PtsIslemTest, ADoubleReadIsSetAsideAndTheCarsBehindItGoIn) {
     isle();
     EXPECT_EQ(komutlar().size(), 4);
     EXPECT_EQ(int(kutular().size()), kutuSayisi);
+}
+
+// The box did not see the answer and sends an unread entry again, with the
+// same picture: the copy writes nothing and is kept with the readings set
+// aside, told in the shared notification; the next unread car goes in.
+TEST_F(PtsIslemTest, AnEntryReadingSentAgainIsKeptAsideAndWritesNothing) {
+    f->CheckBoxOtomatikOnay->setChecked(true);
+    const QByteArray foto = jpeg(QStringLiteral("okunamadi 1")) + QByteArray(1024, '\0');
+    okuma(1, QString(), foto);
+    okuma(1, QString(), foto);
+    okuma(1, QString(), jpeg(QStringLiteral("okunamadi 2")) + QByteArray(1024, '\0'));
+    for (int i = 0; i < 3; ++i) {
+        f->TimerOtomatikGirisTimer();
+        isle();
+    }
+    const auto s = hareketler(QStringLiteral("OKUNAMADI"));
+    ASSERT_EQ(s.size(), 2u);
+    for (const auto& r : s)
+        EXPECT_EQ(r.at("ARACDURUM").toString(), "I");
+    EXPECT_EQ(komutlar().size(), 2);
+    const QList<TPtsKenarKaydi> kenarda = f->PtsKenarDeposu().Kayitlar();
+    ASSERT_EQ(kenarda.size(), 1);
+    EXPECT_EQ(kenarda[0].Kod, PtsKenarTekrarGiris);
+    EXPECT_EQ(kenarda[0].Serit, 1);
+    EXPECT_EQ(kenarda[0].Neden, "Bu giriş okuması daha önce alındı. Tekrarlanan okuma kenara ayrıldı.");
+    TClientPacket okunan;
+    ASSERT_TRUE(f->PtsKenarDeposu().Okuma(kenarda[0].Ad, okunan));
+    EXPECT_EQ(okunan.Jpeg, foto);
+    EXPECT_TRUE(bildirimler().contains(
+        "OKUNAMADI : Bu giriş okuması daha önce alındı. Tekrarlanan okuma kenara ayrıldı."))
+        << bildirimler().join(" / ").toStdString();
+    // The list says the plate was not read.
+    f->PtsKenardakileriAc();
+    ASSERT_NE(f->PtsKenardaF, nullptr);
+    ASSERT_EQ(f->PtsKenardaF->GridKenarda->rowCount(), 1);
+    EXPECT_EQ(f->PtsKenardaF->GridKenarda->item(0, 0)->text(), "OKUNAMADI");
 }
 
 // The database refuses a reading (a trigger of the site's own, a key taken
@@ -735,6 +772,54 @@ TEST_F(PtsIslemTest, ARepeatedExitReadingOfACarThatHasJustLeftIsSetAsideAndTheNe
     okuma(2, QStringLiteral("34 TEK 1"));
     EXPECT_EQ(f->LabelPtsUyari->text(), "Bu aracın giriş kaydı bulunamadı.");
     EXPECT_FALSE(f->PanelPtsUcretAl->isHidden());
+}
+
+// The box sends an entry again (no answer in time) and the copy waits in
+// the pending list until after the car has left: it was read while that
+// car was in, so it is a repeat of its entry, set aside, never a second
+// car let in (which would stand inside with nobody in the park). The car
+// coming back later is read after its exit and goes in.
+TEST_F(PtsIslemTest, AnEntryReadAgainThatWaitsPastTheCarsExitIsARepeatNotASecondCar) {
+    tarife(7, QStringLiteral("Bedava"), {{"BITIS1", 24.0}, {"UCRET1", 0.0}});
+    const QString plaka = QStringLiteral("34 GRS 1");
+    saatiKur(an(2024, 5, 17, 12, 0));
+    okuma(1, plaka);
+    saatiKur(an(2024, 5, 17, 12, 0).addSecs(1));
+    okuma(1, plaka);
+    ASSERT_EQ(hareketler(plaka).size(), 2u);
+    f->PtsGirisOnayla->trigger();
+    isle();
+    calistir(QStringLiteral("UPDATE HAREKET SET UCR_TURU=7 WHERE ARACDURUM='I'"));
+    saatiKur(an(2024, 5, 17, 12, 0).addSecs(30));
+    okuma(2, plaka);
+    f->CikisTemizleTimerTimer();
+    ASSERT_EQ(komutlar().size(), 2);
+
+    f->CheckBoxOtomatikOnay->setChecked(true);
+    saatiKur(an(2024, 5, 17, 12, 0).addSecs(31));
+    const int kutuSayisi = int(kutular().size());
+    for (int i = 0; i < 3; ++i) {
+        f->TimerOtomatikGirisTimer();
+        isle();
+    }
+    auto s = hareketler(plaka);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].at("ARACDURUM").toString(), "O");
+    EXPECT_EQ(s[1].at("ARACDURUM").toString(), "B");
+    EXPECT_EQ(s[1].at("PTS_DURUM").toInt(), 4);
+    EXPECT_EQ(s[1].at("ACIKLA").toString(), "Bu araç daha önce giriş yapmış. Tekrar giriş yapılamaz.");
+    EXPECT_EQ(komutlar().size(), 2);
+    EXPECT_EQ(int(kutular().size()), kutuSayisi) << kutular().join(" / ").toStdString();
+
+    // Back two minutes later: read after its exit, a car again.
+    saatiKur(an(2024, 5, 17, 12, 2, 30));
+    okuma(1, plaka);
+    f->TimerOtomatikGirisTimer();
+    isle();
+    s = hareketler(plaka);
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[2].at("ARACDURUM").toString(), "I");
+    EXPECT_EQ(komutlar().size(), 3);
 }
 
 // An unknown car's exit waits on screen for the operator; meanwhile the

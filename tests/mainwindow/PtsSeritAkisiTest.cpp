@@ -146,7 +146,7 @@ TEST_F(PtsSeritAkisiTest, AHeldRowAtTheAutomaticConfirmationIsWaitedForOrSetAsid
     };
     const Durum durumlar[] = {
         {"held shorter than the wait", 1000, true},
-        {"held longer than the wait", (TD_Genel::KilitBeklemeSaniye + 3) * 1000, false},
+        {"held longer than the wait", (TD_Genel::KilitBeklemeSaniye + 8) * 1000, false},
     };
     int n = 0;
     for (const Durum& d : durumlar) {
@@ -199,7 +199,7 @@ TEST_F(PtsSeritAkisiTest, AnExitReadingThatMeetsAHeldRowWaitsForItOrIsSetAside) 
     };
     const Durum durumlar[] = {
         {"held shorter than the wait", 1000, true},
-        {"held longer than the wait", (TD_Genel::KilitBeklemeSaniye + 3) * 1000, false},
+        {"held longer than the wait", (TD_Genel::KilitBeklemeSaniye + 8) * 1000, false},
     };
     int n = 0;
     for (const Durum& d : durumlar) {

@@ -82,14 +82,21 @@ public:
 
     // An entry reading of lane 1 at `t` (empty plate: not read), confirmed
     // by the timer at once unless `onayla` is false. Returns the row's key.
-    double giris(const QString& plaka, const QDateTime& t, bool onayla = true) {
+    // `resim`: the picture the box sends with it (a copy sent again has the
+    // same one).
+    double giris(const QString& plaka, const QDateTime& t, bool onayla = true, const QByteArray& resim = {}) {
         saatiKur(t);
         TClientPacket p;
         p.Kind = 1;
         p.CameraId = 1;
         p.Plate = plaka;
         p.Zaman = t;
+        p.Jpeg = resim;
         const double kod = pts->GirisOkumasi(1, p, 7);
+        if (kod == TPtsIslem::GirisKopyasi) {
+            sonuclar << QStringLiteral("kopya");
+            return kod;
+        }
         if (onayla) {
             const QString kayitli = dm.scalar(QStringLiteral("SELECT PLAKA FROM HAREKET WHERE BLHRKKODU = %1")
                                                   .arg(qint64(kod)))
@@ -250,6 +257,33 @@ const SeritDurumu kSeritDurumlari[] = {
          t.iptal(QStringLiteral("  "), an(10, 0), an(10, 1));
      },
      0, 0, {}, {"Okunamadi", "Okunamadi", "iptal yok", "iptal yok"}},
+    {"a double read with another car's unread entry between is still a repeat",
+     [](PtsSeritTest& t) {
+         t.icerde(QStringLiteral("34 DR 1"), an(9, 0), 7);
+         t.cikis(QStringLiteral("34 DR 1"), an(10, 0));
+         t.giris(QString(), an(10, 0, 1, 300));
+         t.cikis(QStringLiteral("34 DR 1"), an(10, 0, 1, 800));
+     },
+     1, 1, {"34 DR 1 O", "OKUNAMADI I"}, {"OtomatikCikis", "tekrar"}},
+    {"an entry reading the box sends again is one car, read or not",
+     [](PtsSeritTest& t) {
+         const QByteArray a(2048, 'a'), b(2048, 'b'), c(2048, 'c');
+         t.giris(QStringLiteral("34 KP 1"), an(10, 0), true, a);
+         t.giris(QStringLiteral("34 KP 1"), an(10, 0, 1), true, a);
+         t.giris(QString(), an(10, 1), true, b);
+         t.giris(QString(), an(10, 1, 1), true, b);
+         t.giris(QString(), an(10, 1, 2), true, c);
+     },
+     3, 0, {"34 KP 1 I", "OKUNAMADI I", "OKUNAMADI I"}, {"kopya", "kopya"}},
+    {"readings without a camera's picture are told by nothing: each is a car",
+     [](PtsSeritTest& t) {
+         const QByteArray bos("\xFF\xD8\xFF\xD9", 4);
+         t.giris(QString(), an(10, 0), true, bos);
+         t.giris(QString(), an(10, 0, 1), true, bos);
+         t.giris(QString(), an(10, 0, 2));
+         t.giris(QString(), an(10, 0, 3));
+     },
+     4, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {}},
     {"the same plate read again long after is no repeat",
      [](PtsSeritTest& t) {
          t.icerde(QStringLiteral("34 UZ 1"), an(9, 0), 9);
