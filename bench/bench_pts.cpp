@@ -8,8 +8,11 @@
 // readings a second, one in four an entry of a new car, the rest
 // subscribers' exits): each entry is confirmed one delay after its own
 // reading however many came before it, and the exits do not wait behind
-// them; reported as reading-to-barrier median and p99 of each, with the
-// statements and commits of the run.
+// them; reported as reading-to-barrier median and p99 of each, the
+// entries' p99 beyond the delay as a multiple of the exits' p99, with the
+// statements and commits of the run per reading, and the machine's load at
+// the start and the end (bench/giriscikis.sh runs it three times and once
+// beside busy processes).
 #include "bench/BenchOrtam.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
@@ -26,6 +29,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QNetworkDatagram>
 #include <QTcpSocket>
@@ -56,13 +60,26 @@ void olaylar(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+double yuzdelik(std::vector<double> v, double p) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+}
+
 void yazdir(const char* ad, std::vector<double> v) {
     if (v.empty())
         return;
     std::sort(v.begin(), v.end());
-    const auto yuzde = [&](double p) { return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))]; };
-    std::printf("%-44s n=%zu  median %.2f ms  p99 %.2f ms  max %.2f ms\n", ad, v.size(), yuzde(0.5), yuzde(0.99),
-                v.back());
+    std::printf("%-44s n=%zu  median %.2f ms  p99 %.2f ms  max %.2f ms\n", ad, v.size(), yuzdelik(v, 0.5),
+                yuzdelik(v, 0.99), v.back());
+}
+
+// The load of the machine (1, 5 and 15 minutes), printed beside the figures.
+void yukYaz(const char* ne) {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (f.open(QIODevice::ReadOnly))
+        std::printf("load average %s: %s\n", ne, f.readLine().trimmed().constData());
 }
 
 struct Ortam {
@@ -71,6 +88,7 @@ struct Ortam {
     std::unique_ptr<TAnaF> ana;
     QUdpSocket kutu;
     QByteArray resim = jpeg();
+    static constexpr int gecikmeMs = 1000;  // the automatic confirmation's delay
 
     explicit Ortam(int satir) {
         const QString yol = home.file("Data/VANDREL.FDB");
@@ -114,7 +132,7 @@ struct Ortam {
         yaz("PTSKUTUPORT", QString::number(kutu.localPort()));
         yaz("PTSDINLEMEADRESI", QStringLiteral("127.0.0.1"));
         yaz("PTSGIRISOTOMATIKONAY", QStringLiteral("True"));
-        yaz("PTSGIRISOTOMATIKONAYSURE", QStringLiteral("1"));
+        yaz("PTSGIRISOTOMATIKONAYSURE", QString::number(gecikmeMs / 1000));
         ana->PtsAyarla();
         // The camera start-up's ignore window passes.
         olaylar(7000);
@@ -244,6 +262,14 @@ struct Ortam {
                     cikisGonderim.size());
         yazdir("stream: HTTP reading -> entry barrier", girisMs);
         yazdir("stream: HTTP reading -> exit barrier", cikisMs);
+        // An entry waits the confirmation delay by design; what it waits
+        // beyond that is held against what an exit waits.
+        if (!girisMs.empty() && !cikisMs.empty()) {
+            const double otesi = yuzdelik(girisMs, 0.99) - gecikmeMs;
+            const double cikis99 = yuzdelik(cikisMs, 0.99);
+            std::printf("stream: entries' p99 beyond the %d ms delay %.2f ms, exits' p99 %.2f ms: %.2f times\n",
+                        gecikmeMs, otesi, cikis99, cikis99 > 0 ? otesi / cikis99 : 0.0);
+        }
         std::printf("stream work per reading: %.2f prepares, %.2f executes, %.2f commits\n",
                     double(fark.prepares) / okunan, double(fark.executes) / okunan, double(fark.commits) / okunan);
         return int(girisGonderim.size() - girisMs.size() + cikisGonderim.size() - cikisMs.size());
@@ -270,6 +296,7 @@ int main(int argc, char** argv) {
     ui::ScriptedResponder cevaplar;
     const int satir = bench::ortamSayisi("VANDREL_BENCH_HAREKET", 2000000);
     const int okumaSayisi = bench::ortamSayisi("VANDREL_BENCH_OKUMA", 1000);
+    yukYaz("at the start");
     Ortam o(satir);
 
     // A valid subscriber's exit opens at once.
@@ -307,5 +334,6 @@ int main(int argc, char** argv) {
                     double(cikisIsi.commits) / double(okumaSayisi));
     kayip += o.akis(bench::ortamSayisi("VANDREL_BENCH_AKIS_SANIYE", 20));
     std::printf("readings without a barrier command: %d\n", kayip);
+    yukYaz("at the end");
     return kayip == 0 ? 0 : 1;
 }

@@ -84,9 +84,10 @@ void TD_Genel::VeriKumeleriniKur() {
     // and is not listed. Readings that arrived together carry the same
     // time: the key keeps them in the order they were read, so the barrier
     // opens for the car at the front.
-    PtsGiris_Q.setSelectSql("select * from HAREKET\nWHERE ARACDURUM='B' AND PTS_ISTASYON=:ISTASYON\n"
-                            "AND COALESCE(PTS_DURUM, 0) <> 4\n"
-                            "ORDER BY GIRISTARIHI,GIRISSAATI,BLHRKKODU");
+    PtsGiris_Q.setSelectSql(QStringLiteral("select * from HAREKET\nWHERE ARACDURUM='B' AND PTS_ISTASYON=:ISTASYON\n"
+                                           "AND COALESCE(PTS_DURUM, 0) <> 4\n"
+                                           "ORDER BY GIRISTARIHI,GIRISSAATI,BLHRKKODU\nROWS %1")
+                                .arg(PtsGirisListesiEnCok));
     PtsCikis_Ds.setSelectSql("select * from HAREKET\nWHERE BLHRKKODU=:P1");
     AboneGiris_Ds.setSelectSql("select * from HAREKET\nWHERE BLHRKKODU=-1");
     AboneGiris_Ds.setGeneratorField("BLHRKKODU", "HAREKET_GEN", db::DataSet::GeneratorApply::OnPost);
@@ -502,6 +503,19 @@ void TD_Genel::PtsGirisYenile() {
     PtsGiris_Q.close();
     PtsGiris_Q.setParam(QStringLiteral("ISTASYON"), PtsIstasyonu);
     PtsGiris_Q.open();
+}
+
+std::set<int> TD_Genel::PtsGirisBekleyenKodlar() {
+    std::set<int> kodlar;
+    db::Statement q(Vandrel_DB, &Vandrel_Tr);
+    q.prepare(QStringLiteral("SELECT BLHRKKODU FROM HAREKET WHERE ARACDURUM='B' AND PTS_ISTASYON=:ISTASYON "
+                             "AND COALESCE(PTS_DURUM, 0) <> 4"));
+    q.setParam(QStringLiteral("ISTASYON"), PtsIstasyonu);
+    q.execute();
+    while (q.fetch())
+        kodlar.insert(q.value(0).toInt());
+    q.close();
+    return kodlar;
 }
 
 void TD_Genel::CikanHareketleriSil() {

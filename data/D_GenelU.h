@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -224,8 +225,17 @@ public:
     void AyarKontrol();
     void VarsayilanTarife();
     void SayiFormatlariAyarla();
-    // Reopens the pending plate entries of this workstation (PtsIstasyonu).
+    // Reopens the pending plate entries of this workstation (PtsIstasyonu):
+    // the PtsGirisListesiEnCok read first. The lane confirms the one at the
+    // front, so a backlog (a stall, a burst faster than the confirmations)
+    // costs each refresh no more than that many rows, and the list drains
+    // instead of slowing down with every car that waits behind it.
     void PtsGirisYenile();
+    static constexpr int PtsGirisListesiEnCok = 100;
+    // The keys of every pending plate entry of this workstation, however
+    // many (one column each): what a full list above does not show still
+    // waits.
+    std::set<int> PtsGirisBekleyenKodlar();
     // PTS_DURUM of a pending entry set aside: its plate was already inside
     // when it came to be confirmed (the reason stands in ACIKLA).
     static constexpr int PtsKenarda = 4;

@@ -403,7 +403,8 @@ void TPtsBaglanti::KameraKomutuGonder(quint8 KameraId, quint8 Komut) {
 
 void TPtsBaglanti::ResimAl(TClientPacket& Paket, const QByteArray& Jpeg, const QString& TempKlasoru) {
     Paket.Jpeg = Jpeg;
-    if (!Paket.Image.loadFromData(Jpeg, "JPG"))
+    // Decoded only to know it is a picture: the reading carries its JPEG.
+    if (QImage::fromData(Jpeg, "JPG").isNull())
         return;
     if (TempKlasoru.isEmpty() || !QDir().mkpath(TempKlasoru))
         return;

@@ -72,11 +72,7 @@ bool TPtsKenar::GunlukOku(const QString& Yol, TClientPacket& p) {
     for (quint8& r : p.Raw)
         d >> r;
     d >> p.Jpeg >> p.ResimDosyasi >> p.Zaman;
-    if (d.status() != QDataStream::Ok)
-        return false;
-    if (!p.Jpeg.isEmpty())
-        p.Image.loadFromData(p.Jpeg, "JPG");
-    return true;
+    return d.status() == QDataStream::Ok;
 }
 
 QString TPtsKenar::yeniAd(const QDateTime& Zaman) const {

@@ -19,7 +19,12 @@ struct TClientPacket {
     quint8 Extra = 0;      // the frame's third header byte; carried, never read
     QString Plate;         // trimmed plate text; empty when no plate was read
     std::array<quint8, 16> Raw{};  // the frame's 16 bytes behind the plate
-    QImage Image;          // the decoded picture; null when none decoded
+    // A decoded picture, for a caller that made one. The plate link and the
+    // set-aside store leave it null and keep the picture as the camera sent
+    // it (Jpeg): a decoded copy in each waiting reading would hold
+    // width x height x 4 bytes (8 MB for a full-HD camera) for every reading
+    // in the buffer.
+    QImage Image;
     QByteArray Jpeg;       // the picture as received (JPEG bytes); empty when none
     QString ResimDosyasi;  // the file the picture was saved to; empty when none
     QDateTime Zaman;       // the program clock when the reading arrived; invalid until then

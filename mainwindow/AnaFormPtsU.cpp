@@ -315,6 +315,10 @@ void TAnaF::PtsPanelleriniOlustur() {
     // Timers
     TimerOtomatikGiris = new QTimer(this);
     TimerOtomatikGiris->setObjectName(QStringLiteral("TimerOtomatikGiris"));
+    // The confirmation delay is what the entry waits, not 5 % more: a
+    // coarse timer fires up to 50 ms after a one-second delay (250 ms after
+    // five), and the car at the barrier waits that on top of its own work.
+    TimerOtomatikGiris->setTimerType(Qt::PreciseTimer);
     TimerOtomatikGiris->setInterval(5000);
     TimerOtomatikGiris->setSingleShot(true);
     connect(TimerOtomatikGiris, &QTimer::timeout, this, [this] {
@@ -927,15 +931,19 @@ void TAnaF::ptsGirisListesiTazele() {
     const int onceki = FPtsGirisKodu;
     D_Genel->PtsGirisYenile();
     ptsGirisListesiDoldur();
-    basarisiz.dismiss();
-    // Entries no longer pending are forgotten.
+    // Entries no longer pending are forgotten. A full list shows only the
+    // front of a backlog: those behind it still wait, with the moment they
+    // were read and their mark, so the keys of all are read then.
     db::DataSet& q = D_Genel->PtsGiris_Q;
     std::set<int> bekleyen;
-    if (q.active()) {
+    if (q.active() && q.recordCount() >= TD_Genel::PtsGirisListesiEnCok) {
+        bekleyen = D_Genel->PtsGirisBekleyenKodlar();
+    } else if (q.active()) {
         const int alan = q.fieldByName(QStringLiteral("BLHRKKODU")).index();
         for (int r = 0; r < q.recordCount(); ++r)
             bekleyen.insert(q.fieldValue(r, alan).toInt());
     }
+    basarisiz.dismiss();
     std::erase_if(ptsGirisOkunma_, [&](const auto& k) { return !bekleyen.count(k.first); });
     std::erase_if(ptsGirisKenarda_, [&](const auto& k) { return !bekleyen.count(k.first); });
     // Another entry on screen: the next tick is its own.
@@ -1430,7 +1438,6 @@ void TAnaF::PtsTestOkumasi(bool Giris, const QString& Plaka) {
     paket.Extra = 1;
     paket.CameraId = quint8(AyarSayi(Giris ? QStringLiteral("PTSGIRISKAMERAID") : QStringLiteral("PTSCIKISKAMERAID")));
     paket.Plate = Plaka.trimmed();
-    paket.Image = resim;
     QBuffer tampon(&paket.Jpeg);
     tampon.open(QIODevice::WriteOnly);
     resim.save(&tampon, "JPG");

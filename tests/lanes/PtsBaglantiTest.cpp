@@ -330,7 +330,10 @@ TEST_F(PtsBaglantiTest, CameraBoxGetsItsStartUpCommandsAndItsFramesBecomeReading
     EXPECT_EQ(a.Plate, QStringLiteral("34 AB 12"));
     EXPECT_EQ(a.Raw[0], 0xA0);
     EXPECT_EQ(a.Raw[15], 0xAF);
-    EXPECT_FALSE(a.Image.isNull());
+    // kept as sent, not decoded (a decoded copy in every waiting reading
+    // would hold its width x height x 4 bytes)
+    EXPECT_TRUE(a.Image.isNull());
+    EXPECT_FALSE(QImage::fromData(a.Jpeg, "JPG").isNull());
     EXPECT_EQ(a.Jpeg, Jpeg);
     ASSERT_FALSE(a.ResimDosyasi.isEmpty());
     QFile Dosya(a.ResimDosyasi);
@@ -491,7 +494,8 @@ TEST_F(MetcomTest, HttpReadingBecomesAnEntryAndTheBoxGetsTheBarrierAndPanelComma
     EXPECT_EQ(p.Extra, 0);
     EXPECT_EQ(p.Raw, (std::array<quint8, 16>{}));
     EXPECT_EQ(p.Jpeg, Jpeg);
-    EXPECT_FALSE(p.Image.isNull());
+    EXPECT_TRUE(p.Image.isNull());
+    EXPECT_FALSE(QImage::fromData(p.Jpeg, "JPG").isNull());
     EXPECT_EQ(resimDosyalari().size(), 1);
 
     Link.Metcom().BariyerAc(1);
@@ -509,6 +513,8 @@ TEST_F(MetcomTest, HttpReadingBecomesAnEntryAndTheBoxGetsTheBarrierAndPanelComma
     ASSERT_TRUE(bekle([&] { return Okunan.size() == 2; }));
     EXPECT_FALSE(Okunan[1].Giris);
     EXPECT_TRUE(Okunan[1].Paket.Image.isNull());
+    EXPECT_TRUE(Okunan[1].Paket.ResimDosyasi.isEmpty());
+    EXPECT_EQ(resimDosyalari().size(), 1);
 }
 
 TEST_F(MetcomTest, BadRequestsPostNothing) {
@@ -672,7 +678,8 @@ TEST_F(MetcomKabulTest, AcceptedReadingsSurviveTheEndOfTheProgram) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Okunan[size_t(i)].Paket.Plate, QStringLiteral("34J%1").arg(i + 1));
         EXPECT_TRUE(Okunan[size_t(i)].Paket.Zaman.isValid());
-        EXPECT_FALSE(Okunan[size_t(i)].Paket.Image.isNull());
+        EXPECT_TRUE(Okunan[size_t(i)].Paket.Image.isNull());
+        EXPECT_FALSE(QImage::fromData(Okunan[size_t(i)].Paket.Jpeg, "JPG").isNull());
     }
     EXPECT_TRUE(QDir(TPtsBaglanti::GunlukKlasoru(Ayar.TempKlasoru)).entryList({"*.pts"}, QDir::Files).isEmpty());
     // and never again

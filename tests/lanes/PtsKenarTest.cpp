@@ -112,7 +112,7 @@ TEST_F(PtsKenarTest, RecordsComeBackWholeInTheOrderTheyWereRead) {
         EXPECT_EQ(p.CameraId, 7);
         EXPECT_EQ(p.Raw[15], 0xBF);
         EXPECT_EQ(p.Jpeg, testsupport::yaziliJpeg(k.Plaka, QSize(80, 40)));
-        EXPECT_FALSE(p.Image.isNull());
+        EXPECT_TRUE(p.Image.isNull());  // not decoded: the list shows it from its JPEG
         EXPECT_EQ(p.Zaman, k.Zaman);
         // a person reading the folder sees plate and reason first
         QFile t(dosya(k.Ad, ".txt"));
