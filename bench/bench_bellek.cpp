@@ -44,6 +44,7 @@
 #include "bench/BenchOrtam.h"
 #include "tests/e2e/Otopark.h"
 #include "tests/support/OzelFirebird.h"
+#include "tests/support/Resim.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -64,20 +65,7 @@
 
 namespace {
 
-QByteArray fotograf() {
-    QImage resim(640, 480, QImage::Format_RGB32);
-    resim.fill(Qt::darkGray);
-    QPainter p(&resim);
-    p.fillRect(200, 300, 240, 60, Qt::white);
-    p.setPen(Qt::black);
-    p.drawText(QRect(200, 300, 240, 60), Qt::AlignCenter, QStringLiteral("34 ABC 123"));
-    p.end();
-    QByteArray b;
-    QBuffer tampon(&b);
-    tampon.open(QIODevice::WriteOnly);
-    resim.save(&tampon, "JPG");
-    return b;
-}
+QByteArray fotograf() { return testsupport::yaziliJpeg(QStringLiteral("34 ABC 123"), QSize(640, 480)); }
 
 qint64 durumDegeri(qint64 pid, const char* ad) {
     QFile f(QStringLiteral("/proc/%1/status").arg(pid));
