@@ -267,22 +267,17 @@ void TPlakaResim::PlakaResmiEkle(db::DataSet& DataSet, double HareketKodu, const
     }
 }
 
-bool TPlakaResim::PlakaResmiGoster(db::DataSetBase& DataSet, QLabel* Resim, const QString& DosyaAdi, const QString& Ek) {
+QByteArray TPlakaResim::HareketResmi(double HareketKodu, const QDate& GirisTarihi, const QString& Ek,
+                                     const QDate& CikisTarihi) {
     QByteArray veri;
     try {
-        const QVariant kod = DataSet.fieldByName(QStringLiteral("BLHRKKODU")).value();
-        const QDate giris = DataSet.fieldByName(QStringLiteral("GIRISTARIHI")).value().toDate();
-        if (kod.isValid() && giris.isValid()) {
+        if (HareketKodu > 0 && GirisTarihi.isValid()) {
             // An exit photograph is stored in the month of the exit: for a
             // stay across a month boundary that is a later month's file.
-            QStringList aylar{PlakaDosyaAdi(giris)};
-            if (Ek == QLatin1String("C")) {
-                const db::Field* cikisAlani = DataSet.findField(QStringLiteral("CIKISTARIHI"));
-                const QDate cikis = cikisAlani ? cikisAlani->value().toDate() : QDate();
-                if (cikis.isValid() && PlakaDosyaAdi(cikis) != aylar.first())
-                    aylar << PlakaDosyaAdi(cikis);
-            }
-            const QString bagKodu = PlakaBagKodu(kod.toDouble(), Ek);
+            QStringList aylar{PlakaDosyaAdi(GirisTarihi)};
+            if (Ek == QLatin1String("C") && CikisTarihi.isValid() && PlakaDosyaAdi(CikisTarihi) != aylar.first())
+                aylar << PlakaDosyaAdi(CikisTarihi);
+            const QString bagKodu = PlakaBagKodu(HareketKodu, Ek);
             for (const QString& ay : aylar) {
                 const QString ad = PlakaVeritabaniAdi(ay);
                 if (veri_.PlakaView_DB.connected() && veri_.PlakaView_DB.params().database != ad) {
@@ -304,7 +299,21 @@ bool TPlakaResim::PlakaResmiGoster(db::DataSetBase& DataSet, QLabel* Resim, cons
             }
         }
     } catch (...) {
-        // A missing month database or photograph simply shows no picture.
+        // A missing month database or photograph simply has no picture.
+        veri.clear();
+    }
+    return veri;
+}
+
+bool TPlakaResim::PlakaResmiGoster(db::DataSetBase& DataSet, QLabel* Resim, const QString& DosyaAdi, const QString& Ek) {
+    QByteArray veri;
+    try {
+        const QVariant kod = DataSet.fieldByName(QStringLiteral("BLHRKKODU")).value();
+        const QDate giris = DataSet.fieldByName(QStringLiteral("GIRISTARIHI")).value().toDate();
+        const db::Field* cikisAlani = DataSet.findField(QStringLiteral("CIKISTARIHI"));
+        if (kod.isValid())
+            veri = HareketResmi(kod.toDouble(), giris, Ek, cikisAlani ? cikisAlani->value().toDate() : QDate());
+    } catch (...) {
         veri.clear();
     }
 

@@ -82,6 +82,11 @@ public:
     // stored in a later month). Never throws: without a photograph nothing
     // is written and Resim is cleared. True when one was found.
     bool PlakaResmiGoster(db::DataSetBase& DataSet, QLabel* Resim, const QString& DosyaAdi, const QString& Ek);
+    // The photograph Ek of movement HareketKodu that went in on GirisTarihi
+    // (and, for an exit photograph, out on CikisTarihi) as stored; empty
+    // when there is none or it cannot be read. Never throws.
+    QByteArray HareketResmi(double HareketKodu, const QDate& GirisTarihi, const QString& Ek,
+                            const QDate& CikisTarihi = QDate());
 
 private:
     // The month file DosyaAdi ready to be attached: on the server created

@@ -129,30 +129,6 @@ QTableWidget* liste(const QStringList& Basliklar, QWidget* Ust, const QString& A
     return t;
 }
 
-// The entry photograph stored for movement Kod read on Tarih; empty when
-// there is none (or it cannot be read now).
-QByteArray girisResmi(TPlakaResim* Resimler, double Kod, const QDate& Tarih, const QString& Klasor) {
-    if (!Resimler || Kod <= 0 || !Tarih.isValid())
-        return {};
-    db::MemTable t;
-    t.addField(QStringLiteral("BLHRKKODU"), db::FieldType::Float);
-    t.addField(QStringLiteral("GIRISTARIHI"), db::FieldType::Date);
-    t.open();
-    t.append();
-    t.fieldByName(QStringLiteral("BLHRKKODU")).setValue(Kod);
-    t.fieldByName(QStringLiteral("GIRISTARIHI")).setValue(Tarih);
-    t.post();
-    QDir().mkpath(Klasor);
-    const QString dosya = QDir(Klasor).filePath(QStringLiteral("kenar_giris_resmi.jpg"));
-    if (!Resimler->PlakaResmiGoster(t, nullptr, dosya, QStringLiteral("G")))
-        return {};
-    QFile f(dosya);
-    const QByteArray veri = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    f.close();
-    QFile::remove(dosya);
-    return veri;
-}
-
 } // namespace
 
 // The window's side of the plate workflow engine.
@@ -731,7 +707,8 @@ void TAnaF::ptsGirisKenaraAyrildi(double Kod, const QString& Plaka, const QStrin
         if (tarih.isValid())
             k.Zaman = QDateTime(tarih, saat);
         // Its picture as it was read, so that the list shows the car.
-        p.Jpeg = girisResmi(PlakaResim.get(), Kod, tarih, TempDizini());
+        if (PlakaResim)
+            p.Jpeg = PlakaResim->HareketResmi(Kod, tarih, QStringLiteral("G"));
     } catch (const std::exception& e) {
         qWarning().noquote() << "Pending entry" << Kod << "set aside without its lane and time:" << HataMesaji(e);
     }
