@@ -18,6 +18,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/SilentAbort.h"
 
+#include <chrono>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -118,9 +119,13 @@ void TAnaF::AboneKartlariHazirla() {
     });
 
     // A card reading that fails is told without a box, and the readers go on.
-    AracIslem->KartHatasi = [this](const QString& Kart, const std::exception& E) {
-        if (ptsVeritabaniKaybi(E))
+    AracIslem->KartHatasi = [this](const QString& Kart, bool Giris, const std::exception& E) {
+        // Without its database the card waits for it, as the plate
+        // readings do; the window goes to its lost-database state.
+        if (ptsVeritabaniKaybi(E)) {
+            kartBeklet(Kart, Giris);
             return false;
+        }
         const QString neden = ptsHataMetni(E);
         qWarning().noquote() << "Card reading" << Kart << "could not be carried out:" << neden;
         if (EssException)
@@ -194,14 +199,25 @@ void TAnaF::UDPServerOzelOkuyucuUDPRead(const QByteArray& Veri, const QHostAddre
     if (!izinliMi(OzelOkuyucuIzinliAdresler, Gonderen))
         return;
     // Between a log-out and the next login there is no database to let
-    // anybody in with: readings are dropped.
-    if (!D_Genel || !D_Genel->Vandrel_DB.connected())
+    // anybody in with: readings are dropped. While the database is lost
+    // they wait for it (below).
+    const bool bagli = D_Genel && D_Genel->Vandrel_DB.connected();
+    if (!D_Genel || (!bagli && !vtKoptu_))
         return;
     const std::optional<TKartOkumasi> okuma = TAracIslem::KartDatagrami(Veri);
     if (!okuma)
         return;
     const QString& cihaz = okuma->CihazId;
     const QString& kart = okuma->KartId;
+    if (!bagli) {
+        const QString girisId = FsAyar.ReadValue(QStringLiteral("OZELOKUYUGIRISID"));
+        const QString cikisId = FsAyar.ReadValue(QStringLiteral("OZELOKUYUCIKISID"));
+        if (!girisId.isEmpty() && cihaz == girisId)
+            kartBeklet(kart, true);
+        else if (!cikisId.isEmpty() && cihaz == cikisId)
+            kartBeklet(kart, false);
+        return;
+    }
 
     // Enrolment: the subscriber card waits on its card number edit.
     if (TAcikKart* k = D_Genel ? D_Genel->AcikKart(QStringLiteral("TK_AboneF")) : nullptr; k && k->Form &&
@@ -230,6 +246,33 @@ void TAnaF::UDPServerOzelOkuyucuUDPRead(const QByteArray& Veri, const QHostAddre
         AboneKartIslem(kart, true);
     else if (!cikisId.isEmpty() && cihaz == cikisId)
         AboneKartIslem(kart, false);
+}
+
+namespace {
+std::int64_t kartSaatiMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+void TAnaF::kartBeklet(const QString& Kart, bool Giris) {
+    // One reading a card and side: a holder who presents it again while the
+    // database is away is the same car.
+    std::erase_if(kartBekleyenler_, [&](const TBekleyenKart& k) { return k.Kart == Kart && k.Giris == Giris; });
+    kartBekleyenler_.push_back({Kart, Giris, kartSaatiMs()});
+    if (kartBekleyenler_.size() > kKartBekleyenEnCok)
+        kartBekleyenler_.erase(kartBekleyenler_.begin());
+}
+
+void TAnaF::bekleyenKartlariIsle() {
+    // Carried out once the database is back, in the order presented; a
+    // card that waited longer than its holder would stand at the reader is
+    // dropped (he presents it again).
+    const std::vector<TBekleyenKart> kartlar = std::exchange(kartBekleyenler_, {});
+    const std::int64_t simdi = kartSaatiMs();
+    for (const TBekleyenKart& k : kartlar)
+        if (simdi - k.Zaman <= kKartBeklemeMs)
+            AboneKartIslem(k.Kart, k.Giris);
 }
 
 // ---------------------------------------------------------------------------

@@ -672,9 +672,9 @@ void TAnaF::veritabaniniYenidenBagla() {
         YenidenAc(v.QTarife);
     } catch (const std::exception& e) {
         v.Vandrel_DB.forceClose();
-        // Pauses grow up to two seconds: the car park is back within
-        // moments of its server.
-        vtDenemeMs_ = std::min(vtDenemeMs_ * 2, 2000);
+        // Pauses grow up to a second: the car park is back within moments
+        // of its server.
+        vtDenemeMs_ = std::min(vtDenemeMs_ * 2, 1000);
         qWarning().noquote() << "Database still unreachable, next try in" << vtDenemeMs_ << "ms:" << HataMesaji(e);
         QTimer::singleShot(vtDenemeMs_, this, [this] { veritabaniniYenidenBagla(); });
         return;
@@ -690,6 +690,7 @@ void TAnaF::veritabaniniYenidenBagla() {
     // The readings that waited are carried out now, with their own times.
     if (PtsBaglanti)
         PtsBaglanti->VeritabaniBagli(true);
+    ui::runGuarded([this] { bekleyenKartlariIsle(); });
     ui::runGuarded([this] {
         if (PtsIslem && ptsArayuzu_ && AyarAcik(QStringLiteral("PTSKULLAN")))
             ptsArayuzu_->PtsGirisListesiYenile();

@@ -189,7 +189,7 @@ public:
     // keyboard to read a box, so the window logs it and tells it in a
     // notification and returns true; false leaves it to the application's
     // handler (the lost database, a state of its own).
-    std::function<bool(const QString& KartNo, const std::exception& Hata)> KartHatasi;
+    std::function<bool(const QString& KartNo, bool Giris, const std::exception& Hata)> KartHatasi;
 
     // --- Look-ups ---
     // The vehicles inside whose column Alan equals Deger (upper case) into

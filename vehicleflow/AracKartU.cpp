@@ -115,7 +115,7 @@ void TAracIslem::kartIslemiKorumali(const TAracIstegi& Istek) {
     } catch (const ui::SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
-        if (!KartHatasi || !KartHatasi(Istek.KartNo, e))
+        if (!KartHatasi || !KartHatasi(Istek.KartNo, Istek.Tur == TAracIstekTuru::KartGiris, e))
             throw;
     }
 }

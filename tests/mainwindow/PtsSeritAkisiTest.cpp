@@ -6,6 +6,7 @@
 // window, real database (a second attachment holds the rows), barrier
 // commands to a UDP peer on loopback playing the plate box.
 #include "tests/mainwindow/PtsKutusuFixture.h"
+#include <QHostAddress>
 #include <cstring>
 #include "platform/db/Counters.h"
 
@@ -312,6 +313,35 @@ TEST_F(PtsSeritAkisiTest, AnOpenQuestionHoldsNoLane) {
 // the error log takes one line when it goes and one when it is back, not a
 // block with a stack per tick; a fault of its own afterwards is logged
 // whole again.
+// A subscriber presents his card while the database is away (and again,
+// as the barrier does not open): once the database is back the card is
+// carried out, once, and the car goes in.
+TEST_F(PtsSeritAkisiTest, ACardPresentedWhileTheDatabaseIsLostIsCarriedOutOnceItIsBack) {
+    satirEkle(QStringLiteral("ABONE"), {{"BLABONEKODU", 5.0},
+                                        {"ADI", QStringLiteral("Ayşe")},
+                                        {"SOYADI", QStringLiteral("Yılmaz")},
+                                        {"PLAKA", QStringLiteral("34 KRT 5")},
+                                        {"KARTNO", QStringLiteral("K5")},
+                                        {"AKTIF", QStringLiteral("1")},
+                                        {"ABONELIKBITIS", QDate(2024, 6, 30)}});
+    const db::DbError kopma(QStringLiteral("connection lost to database"), {isc_lost_db_connection}, -902,
+                            QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    const bool acilis = AcilisBekliyor;
+    auto geriKoy = qScopeGuard([acilis] { AcilisBekliyor = acilis; });
+    AcilisBekliyor = false;
+    const int kutuOnce = cevaplar.count();
+    ui::runGuarded([&] { throw kopma; });
+    ASSERT_TRUE(f->VeritabaniKoptuMu());
+    for (int i = 0; i < 2; ++i)
+        f->UDPServerOzelOkuyucuUDPRead("CIHAZID=7;KARTID=K5", QHostAddress(QHostAddress::LocalHost));
+    EXPECT_TRUE(komutlar().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->VeritabaniKoptuMu(); }, 10000));
+    isle();
+    EXPECT_EQ(tek(QStringLiteral("34 KRT 5"))["ARACDURUM"].toString(), "I");
+    EXPECT_EQ(komutlar(), QStringList{"BARIYER||1|METCOM PTS"});
+    EXPECT_EQ(cevaplar.count(), kutuOnce);
+}
+
 TEST_F(PtsSeritAkisiTest, ALostDatabaseTakesOneLineOfTheErrorLogWhenItGoesAndOneWhenItIsBack) {
     const db::DbError kopma(QStringLiteral("connection lost to database"), {isc_lost_db_connection}, -902,
                             QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
