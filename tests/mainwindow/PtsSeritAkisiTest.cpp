@@ -89,6 +89,16 @@ private:
 
 class PtsSeritAkisiTest : public PtsKutusuFixture {
 protected:
+    // A valid subscriber of "34 KRT 5" with card K5.
+    void kartliAbone() {
+        satirEkle(QStringLiteral("ABONE"), {{"BLABONEKODU", 5.0},
+                                            {"ADI", QStringLiteral("Ayşe")},
+                                            {"SOYADI", QStringLiteral("Yılmaz")},
+                                            {"PLAKA", QStringLiteral("34 KRT 5")},
+                                            {"KARTNO", QStringLiteral("K5")},
+                                            {"AKTIF", QStringLiteral("1")},
+                                            {"ABONELIKBITIS", QDate(2024, 6, 30)}});
+    }
     void SetUp() override {
         PtsKutusuFixture::SetUp();
         // Free of charge: a car inside leaves at once.
@@ -280,13 +290,7 @@ TEST_F(PtsSeritAkisiTest, CancellingTheExitOfACarWhoseEntryIsPendingWritesOneMov
 // automatic confirmation and the card barriers go on under it. Inside an
 // entry or exit in progress the confirmation still waits its turn.
 TEST_F(PtsSeritAkisiTest, AnOpenQuestionHoldsNoLane) {
-    satirEkle(QStringLiteral("ABONE"), {{"BLABONEKODU", 5.0},
-                                        {"ADI", QStringLiteral("Ayşe")},
-                                        {"SOYADI", QStringLiteral("Yılmaz")},
-                                        {"PLAKA", QStringLiteral("34 KRT 5")},
-                                        {"KARTNO", QStringLiteral("K5")},
-                                        {"AKTIF", QStringLiteral("1")},
-                                        {"ABONELIKBITIS", QDate(2024, 6, 30)}});
+    kartliAbone();
     okuma(1, QStringLiteral("34 SRU 1"));
     QDialog soru(f.get());
     soru.setModal(true);
@@ -317,13 +321,7 @@ TEST_F(PtsSeritAkisiTest, AnOpenQuestionHoldsNoLane) {
 // as the barrier does not open): once the database is back the card is
 // carried out, once, and the car goes in.
 TEST_F(PtsSeritAkisiTest, ACardPresentedWhileTheDatabaseIsLostIsCarriedOutOnceItIsBack) {
-    satirEkle(QStringLiteral("ABONE"), {{"BLABONEKODU", 5.0},
-                                        {"ADI", QStringLiteral("Ayşe")},
-                                        {"SOYADI", QStringLiteral("Yılmaz")},
-                                        {"PLAKA", QStringLiteral("34 KRT 5")},
-                                        {"KARTNO", QStringLiteral("K5")},
-                                        {"AKTIF", QStringLiteral("1")},
-                                        {"ABONELIKBITIS", QDate(2024, 6, 30)}});
+    kartliAbone();
     const db::DbError kopma(QStringLiteral("connection lost to database"), {isc_lost_db_connection}, -902,
                             QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
     const bool acilis = AcilisBekliyor;
