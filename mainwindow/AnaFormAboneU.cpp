@@ -18,7 +18,6 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/SilentAbort.h"
 
-#include <chrono>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -123,7 +122,7 @@ void TAnaF::AboneKartlariHazirla() {
         // Without its database the card waits for it, as the plate
         // readings do; the window goes to its lost-database state.
         if (ptsVeritabaniKaybi(E)) {
-            kartBeklet(Kart, Giris);
+            AracIslem->KartBeklet(Kart, Giris);
             return false;
         }
         const QString neden = ptsHataMetni(E);
@@ -209,13 +208,14 @@ void TAnaF::UDPServerOzelOkuyucuUDPRead(const QByteArray& Veri, const QHostAddre
         return;
     const QString& cihaz = okuma->CihazId;
     const QString& kart = okuma->KartId;
+    // The side of the reader; a reader configured for neither is ignored.
+    const QString girisId = FsAyar.ReadValue(QStringLiteral("OZELOKUYUGIRISID"));
+    const QString cikisId = FsAyar.ReadValue(QStringLiteral("OZELOKUYUCIKISID"));
+    const bool giris = !girisId.isEmpty() && cihaz == girisId;
+    const bool tanimli = giris || (!cikisId.isEmpty() && cihaz == cikisId);
     if (!bagli) {
-        const QString girisId = FsAyar.ReadValue(QStringLiteral("OZELOKUYUGIRISID"));
-        const QString cikisId = FsAyar.ReadValue(QStringLiteral("OZELOKUYUCIKISID"));
-        if (!girisId.isEmpty() && cihaz == girisId)
-            kartBeklet(kart, true);
-        else if (!cikisId.isEmpty() && cihaz == cikisId)
-            kartBeklet(kart, false);
+        if (tanimli)
+            AracIslem->KartBeklet(kart, giris);
         return;
     }
 
@@ -239,40 +239,13 @@ void TAnaF::UDPServerOzelOkuyucuUDPRead(const QByteArray& Veri, const QHostAddre
         }
     }
 
-    // A reader configured for neither side is ignored.
-    const QString girisId = FsAyar.ReadValue(QStringLiteral("OZELOKUYUGIRISID"));
-    const QString cikisId = FsAyar.ReadValue(QStringLiteral("OZELOKUYUCIKISID"));
-    if (!girisId.isEmpty() && cihaz == girisId)
-        AboneKartIslem(kart, true);
-    else if (!cikisId.isEmpty() && cihaz == cikisId)
-        AboneKartIslem(kart, false);
-}
-
-namespace {
-std::int64_t kartSaatiMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-} // namespace
-
-void TAnaF::kartBeklet(const QString& Kart, bool Giris) {
-    // One reading a card and side: a holder who presents it again while the
-    // database is away is the same car.
-    std::erase_if(kartBekleyenler_, [&](const TBekleyenKart& k) { return k.Kart == Kart && k.Giris == Giris; });
-    kartBekleyenler_.push_back({Kart, Giris, kartSaatiMs()});
-    if (kartBekleyenler_.size() > kKartBekleyenEnCok)
-        kartBekleyenler_.erase(kartBekleyenler_.begin());
+    if (tanimli)
+        AboneKartIslem(kart, giris);
 }
 
 void TAnaF::bekleyenKartlariIsle() {
-    // Carried out once the database is back, in the order presented; a
-    // card that waited longer than its holder would stand at the reader is
-    // dropped (he presents it again).
-    const std::vector<TBekleyenKart> kartlar = std::exchange(kartBekleyenler_, {});
-    const std::int64_t simdi = kartSaatiMs();
-    for (const TBekleyenKart& k : kartlar)
-        if (simdi - k.Zaman <= kKartBeklemeMs)
-            AboneKartIslem(k.Kart, k.Giris);
+    for (const TAracIslem::TBekleyenKart& k : AracIslem->BekleyenKartlariAl())
+        AboneKartIslem(k.Kart, k.Giris);
 }
 
 // ---------------------------------------------------------------------------

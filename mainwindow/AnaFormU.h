@@ -643,17 +643,7 @@ public:
     void AboneKartIslem(const QString& KartId, bool Giris);
     // One datagram of the card server, from the host Gonderen.
     void UDPServerOzelOkuyucuUDPRead(const QByteArray& Veri, const QHostAddress& Gonderen);
-    // Card readings that came while the database was lost, carried out once
-    // it is back (those presented at most kKartBeklemeMs before).
-    struct TBekleyenKart {
-        QString Kart;
-        bool Giris;
-        std::int64_t Zaman;  // ms of a steady clock when presented
-    };
-    static constexpr std::int64_t kKartBeklemeMs = 30000;
-    static constexpr std::size_t kKartBekleyenEnCok = 32;
-    std::vector<TBekleyenKart> kartBekleyenler_;
-    void kartBeklet(const QString& Kart, bool Giris);
+    // Card readings kept while the database was lost, carried out now.
     void bekleyenKartlariIsle();
     // (Re)opens the card server as the station's settings say, closing it
     // first; false when its port could not be opened (the message is shown).

@@ -190,6 +190,21 @@ public:
     // notification and returns true; false leaves it to the application's
     // handler (the lost database, a state of its own).
     std::function<bool(const QString& KartNo, bool Giris, const std::exception& Hata)> KartHatasi;
+    // Card readings that came while the database was lost: each card and
+    // side kept once (a holder who presents it again is the same car), at
+    // most KartBekleyenEnCok. BekleyenKartlariAl empties the list and
+    // gives those presented at most KartBeklemeMs before, oldest first, to
+    // be carried out now that the database is back (an older one's holder
+    // presents it again).
+    struct TBekleyenKart {
+        QString Kart;
+        bool Giris;
+        qint64 Zaman;  // ms of a steady clock when presented
+    };
+    static constexpr qint64 KartBeklemeMs = 30000;
+    static constexpr std::size_t KartBekleyenEnCok = 32;
+    void KartBeklet(const QString& KartNo, bool Giris);
+    std::vector<TBekleyenKart> BekleyenKartlariAl();
 
     // --- Look-ups ---
     // The vehicles inside whose column Alan equals Deger (upper case) into
@@ -288,6 +303,7 @@ private:
     bool soruBekliyor_ = false;
     bool odemeEkraniAcildi_ = false;  // the subscriber's payment screen was opened in this exit
     std::deque<std::function<void()>> bekleyenler_;
+    std::vector<TBekleyenKart> bekleyenKartlar_;
     bool elleGirisYazildi_ = false;
     // Requests since the shared transactions last ended.
     void islemSonu();

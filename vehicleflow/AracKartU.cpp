@@ -14,6 +14,7 @@
 #include "platform/text/Turkish.h"
 #include "platform/ui/SilentAbort.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 namespace {
@@ -219,4 +220,29 @@ QStringList TAracIslem::AbonelikUyarilari(const QDate& Bugun, int Gun) {
     q.close();
     oku.tr.commit();
     return uyarilar;
+}
+
+namespace {
+qint64 kartSaatiMs() {
+    static QElapsedTimer saat = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return saat.elapsed();
+}
+} // namespace
+
+void TAracIslem::KartBeklet(const QString& KartNo, bool Giris) {
+    std::erase_if(bekleyenKartlar_, [&](const TBekleyenKart& k) { return k.Kart == KartNo && k.Giris == Giris; });
+    bekleyenKartlar_.push_back({KartNo, Giris, kartSaatiMs()});
+    if (bekleyenKartlar_.size() > KartBekleyenEnCok)
+        bekleyenKartlar_.erase(bekleyenKartlar_.begin());
+}
+
+std::vector<TAracIslem::TBekleyenKart> TAracIslem::BekleyenKartlariAl() {
+    std::vector<TBekleyenKart> l = std::exchange(bekleyenKartlar_, {});
+    const qint64 simdi = kartSaatiMs();
+    std::erase_if(l, [simdi](const TBekleyenKart& k) { return simdi - k.Zaman > KartBeklemeMs; });
+    return l;
 }
