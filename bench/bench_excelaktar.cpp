@@ -1,8 +1,10 @@
 // Subscribers imported from a spreadsheet (100,000 rows by default,
-// VANDREL_BENCH_EXCEL changes it) into an empty database: every 50th row
-// repeats an earlier plate, every 100th lacks a surname. Measured: writing
-// the ".xlsx", reading it back (connecting), the whole import, and the
-// process's peak resident memory afterwards.
+// VANDREL_BENCH_EXCEL changes it): every 50th row repeats an earlier plate,
+// every 100th lacks a surname. Measured: writing the ".xlsx", reading it
+// back (connecting), the whole import with the events served as the window
+// serves them, its commits and statements, the same rows inserted straight
+// and the import's ratio to that ("oran"), and the process's peak resident
+// memory afterwards.
 //
 // Then the worst files an operator may open (BM_KotuDosya): a few
 // kilobytes that unpack to one 250 MB text, to 50,000 cells of 5,000
@@ -13,6 +15,8 @@
 // its turn meanwhile.
 #include "bench/BenchOrtam.h"
 #include "components/MvExcel.h"
+#include "platform/db/Counters.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageService.h"
 #include "records/import/ExcelAboneAktarimi.h"
@@ -50,6 +54,37 @@ QString dosyaYaz(const QString& Dosya, int Satir) {
     return Dosya;
 }
 
+// The rows the import stores (every 50th plate a repeat, every 100th
+// without a surname: both left out), written straight into ABONE by one
+// prepared insert in one transaction, their plates under `il`. Returns the
+// rows written.
+int dogrudanEkle(db::Database& Vt, int n, const QString& il) {
+    int eklenen = 0;
+    db::Transaction tr(Vt);
+    db::Statement st(Vt, &tr);
+    st.prepare(QStringLiteral("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, CEPTEL, PLAKA, ABONELIKBITIS, AKTIF, "
+                              "PARKGIRISI, UCR_TURU, ICYIKAMA, DISYIKAMA, ICDISYIKAMA, UYAR) "
+                              "VALUES (GEN_ID(ABONE_GEN, 1), :ADI, :SOYADI, :CEP, :PLAKA, :BITIS, '1', 3, 0, 0, 0, 0, 0)"));
+    for (int i = 1; i <= n; ++i) {
+        if (i % 100 == 0 || i % 50 == 0)
+            continue;
+        st.setParam(QStringLiteral("ADI"), QStringLiteral("Şükrü %1").arg(i));
+        st.setParam(QStringLiteral("SOYADI"), QStringLiteral("Çağlayan"));
+        st.setParam(QStringLiteral("CEP"), QStringLiteral("0532%1").arg(i, 7, 10, QLatin1Char('0')));
+        st.setParam(QStringLiteral("PLAKA"), il + QStringLiteral(" AB %1").arg(i));
+        st.setParam(QStringLiteral("BITIS"), QDate(2027, 6, 1));
+        st.execute();
+        ++eklenen;
+    }
+    tr.commit();
+    return eklenen;
+}
+
+// The import as the window runs it: the workstation's events served
+// between the rows (a 10 ms timer stands for the lanes). For comparison,
+// the same rows inserted straight first (under other plates, so the
+// import meets a table already that full: the ratio errs against the
+// import), and its ratio to that.
 void BM_ExcelAboneAktarimi(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     bench::VeritabaniOrtami ortam([](db::Statement&) {});
@@ -64,50 +99,60 @@ void BM_ExcelAboneAktarimi(benchmark::State& state) {
                                                 {QStringLiteral("CEPTEL"), QStringLiteral("C")},
                                                 {QStringLiteral("PLAKA"), QStringLiteral("D")},
                                                 {QStringLiteral("ABONELIKBITIS"), QStringLiteral("E")}};
+    t.restart();
+    db::CallCounts once = db::callCounts();
+    dogrudanEkle(ortam.dm->Vandrel_DB, n, QStringLiteral("06"));
+    const double dogrudan = t.elapsed() / 1000.0;
+    const db::CallCounts dogrudanIs = db::callCounts() - once;
+    int tik = 0, sunulan = 0;
+    QTimer saat;
+    QObject::connect(&saat, &QTimer::timeout, &saat, [&tik] { ++tik; });
+    saat.start(10);
     TAktarimSonucu sonuc;
-    bench::IsSayaci is(state, ortam.dm->Vandrel_DB);
-    for (auto _ : state) {
-        t.restart();
-        TMvExcel x;
-        x.SetDosyaAdi(dosya);
-        x.SetActive(true);
-        state.counters["okuma_s"] = t.elapsed() / 1000.0;
-        sonuc = AboneleriAktar(x, alanlar, 2);
+    double aktarma = 0;
+    db::CallCounts aktarimIs;
+    {
+        bench::IsSayaci is(state, ortam.dm->Vandrel_DB);
+        for (auto _ : state) {
+            t.restart();
+            TMvExcel x;
+            x.SetDosyaAdi(dosya);
+            x.SetActive(true);
+            state.counters["okuma_s"] = t.elapsed() / 1000.0;
+            t.restart();
+            once = db::callCounts();
+            sonuc = AboneleriAktar(x, alanlar, 2, [&sunulan](int) {
+                ++sunulan;
+                QCoreApplication::processEvents();
+            });
+            aktarimIs = db::callCounts() - once;
+            aktarma = t.elapsed() / 1000.0;
+        }
     }
+    saat.stop();
     state.counters["satir"] = n;
     state.counters["eklenen"] = sonuc.Eklenen;
     state.counters["reddedilen"] = sonuc.Hatalar.size();
+    state.counters["aktarma_s"] = aktarma;
+    state.counters["aktarma_commit"] = static_cast<double>(aktarimIs.commits);
+    state.counters["aktarma_komut"] = static_cast<double>(aktarimIs.executes + aktarimIs.prepares);
+    state.counters["olay_sunumu"] = sunulan;
+    state.counters["olay_turu"] = tik;
+    state.counters["dogrudan_s"] = dogrudan;
+    state.counters["dogrudan_commit"] = static_cast<double>(dogrudanIs.commits);
+    state.counters["oran"] = dogrudan > 0 ? aktarma / dogrudan : 0;
     state.counters["tepe_bellek_MB"] = bench::tepeBellekMb();
     ortam.dm->Abone_Ds.close();
 }
 
-// For comparison: the rows the import stores (every 50th plate a repeat,
-// every 100th without a surname: both left out), written straight into
-// ABONE by one prepared insert in one transaction.
+// For comparison alone: the direct insert into an empty table.
 void BM_DogrudanEkleme(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     bench::VeritabaniOrtami ortam([](db::Statement&) {});
     int eklenen = 0;
     bench::IsSayaci is(state, ortam.dm->Vandrel_DB);
-    for (auto _ : state) {
-        db::Transaction tr(ortam.dm->Vandrel_DB);
-        db::Statement st(ortam.dm->Vandrel_DB, &tr);
-        st.prepare(QStringLiteral("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, CEPTEL, PLAKA, ABONELIKBITIS, AKTIF, "
-                                  "PARKGIRISI, UCR_TURU, ICYIKAMA, DISYIKAMA, ICDISYIKAMA, UYAR) "
-                                  "VALUES (GEN_ID(ABONE_GEN, 1), :ADI, :SOYADI, :CEP, :PLAKA, :BITIS, '1', 3, 0, 0, 0, 0, 0)"));
-        for (int i = 1; i <= n; ++i) {
-            if (i % 100 == 0 || i % 50 == 0)
-                continue;
-            st.setParam(QStringLiteral("ADI"), QStringLiteral("Şükrü %1").arg(i));
-            st.setParam(QStringLiteral("SOYADI"), QStringLiteral("Çağlayan"));
-            st.setParam(QStringLiteral("CEP"), QStringLiteral("0532%1").arg(i, 7, 10, QLatin1Char('0')));
-            st.setParam(QStringLiteral("PLAKA"), QStringLiteral("34 AB %1").arg(i));
-            st.setParam(QStringLiteral("BITIS"), QDate(2027, 6, 1));
-            st.execute();
-            ++eklenen;
-        }
-        tr.commit();
-    }
+    for (auto _ : state)
+        eklenen = dogrudanEkle(ortam.dm->Vandrel_DB, n, QStringLiteral("34"));
     state.counters["eklenen"] = eklenen;
 }
 

@@ -101,6 +101,8 @@ int TMvExcel::UsedRows() const { return kontrolluSayfa(sayfaNo_ - 1).lastRow(); 
 
 int TMvExcel::UsedColums() const { return kontrolluSayfa(sayfaNo_ - 1).lastColumn(); }
 
+int TMvExcel::SonrakiDoluSatir(int Satir) const { return kontrolluSayfa(gecerliSayfa_).nextRow(Satir); }
+
 QString TMvExcel::GetStrValue(int Kolon, int Satir) const {
     return kontrolluSayfa(gecerliSayfa_).text(Satir, Kolon);
 }

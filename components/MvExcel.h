@@ -58,6 +58,9 @@ public:
     // are counted too, and a loop from 1 to UsedRows meets every row.
     int UsedRows() const;
     int UsedColums() const;
+    // The first row from Satir on of the current sheet that holds a value;
+    // 0 when none does. The rows between are empty.
+    int SonrakiDoluSatir(int Satir) const;
 
     QString GetStrValue(int Kolon, int Satir) const;
     // How many characters the cell's text had in the file: more than

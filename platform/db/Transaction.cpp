@@ -1,5 +1,6 @@
 #include "platform/db/Transaction.h"
 
+#include "platform/db/BeforeRollback.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -8,11 +9,48 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <map>
 
 namespace db {
 
 namespace {
 long* sv(ISC_STATUS* s) { return reinterpret_cast<long*>(s); }
+
+struct RollbackHook {
+    std::function<void(Transaction&)> hook;
+    bool running = false;
+};
+
+std::map<const Transaction*, RollbackHook>& rollbackHooks() {
+    static std::map<const Transaction*, RollbackHook> hooks;
+    return hooks;
+}
+
+// The hook set for `tr`, run once (not again from within itself).
+void runBeforeRollback(Transaction& tr) {
+    auto& hooks = rollbackHooks();
+    const auto it = hooks.find(&tr);
+    if (it == hooks.end() || it->second.running || !it->second.hook)
+        return;
+    const std::function<void(Transaction&)> hook = it->second.hook;
+    it->second.running = true;
+    struct Reset {
+        const Transaction* tr;
+        ~Reset() {
+            const auto i = rollbackHooks().find(tr);
+            if (i != rollbackHooks().end())
+                i->second.running = false;
+        }
+    } reset{&tr};
+    hook(tr);
+}
+} // namespace
+
+void setBeforeRollback(Transaction& tr, std::function<void(Transaction&)> hook) {
+    if (hook)
+        rollbackHooks()[&tr].hook = std::move(hook);
+    else
+        rollbackHooks().erase(&tr);
 }
 
 Transaction::Transaction(Database& db, TransactionParams p) : db_(&db), params_(p) {
@@ -20,6 +58,7 @@ Transaction::Transaction(Database& db, TransactionParams p) : db_(&db), params_(
 }
 
 Transaction::~Transaction() {
+    rollbackHooks().erase(this);
     if (active()) {
         ISC_STATUS status[20];
         isc_rollback_transaction(status, &handle_);
@@ -77,6 +116,9 @@ void Transaction::commit() {
 void Transaction::rollback() {
     if (!active())
         return;
+    runBeforeRollback(*this);
+    if (!active())
+        return;
     ISC_STATUS status[20];
     isc_rollback_transaction(status, &handle_);
     check(sv(status), QStringLiteral("rollback"));
@@ -94,6 +136,9 @@ void Transaction::commitRetaining() {
 }
 
 void Transaction::rollbackRetaining() {
+    if (!active())
+        return;
+    runBeforeRollback(*this);
     if (!active())
         return;
     ISC_STATUS status[20];

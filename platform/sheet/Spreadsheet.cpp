@@ -11,13 +11,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 namespace sheet {
 
 Error::Error(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
 
-FileKind kindOf(const QString& path) {
+namespace {
+
+std::optional<FileKind> byExtension(const QString& path) {
     const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == QLatin1String("xls"))
         return FileKind::Xls;
@@ -25,6 +28,12 @@ FileKind kindOf(const QString& path) {
         return FileKind::Xlsx;
     if (ext == QLatin1String("ods"))
         return FileKind::Ods;
+    return std::nullopt;
+}
+
+// Nothing when the bytes are none of the kinds; Error when the file cannot
+// be opened.
+std::optional<FileKind> byContent(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw Error(path + QStringLiteral(" dosyası açılamadı."));
@@ -35,7 +44,27 @@ FileKind kindOf(const QString& path) {
         // an OpenDocument file begins with its uncompressed "mimetype" entry
         return head.mid(30, 8) == "mimetype" ? FileKind::Ods : FileKind::Xlsx;
     }
-    throw Error(path + QStringLiteral(" bir hesap tablosu dosyası değil."));
+    return std::nullopt;
+}
+
+QString notASpreadsheet(const QString& path) { return path + QStringLiteral(" bir hesap tablosu dosyası değil."); }
+
+} // namespace
+
+FileKind kindOf(const QString& path) {
+    if (const auto k = byExtension(path))
+        return *k;
+    if (const auto k = byContent(path))
+        return *k;
+    throw Error(notASpreadsheet(path));
+}
+
+FileKind contentKindOf(const QString& path) {
+    if (const auto k = byContent(path))
+        return *k;
+    if (const auto k = byExtension(path))
+        return *k;
+    throw Error(notASpreadsheet(path));
 }
 
 bool CellStyle::operator<(const CellStyle& o) const {
@@ -90,6 +119,11 @@ void Sheet::setText(int row, int column, const QString& text) {
 }
 
 int Sheet::lastRow() const { return rows_.empty() ? 0 : rows_.rbegin()->first; }
+
+int Sheet::nextRow(int row) const {
+    const auto r = rows_.lower_bound(row);
+    return r == rows_.end() ? 0 : r->first;
+}
 
 int Sheet::lastColumn() const {
     int last = 0;

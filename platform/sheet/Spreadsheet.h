@@ -1,8 +1,9 @@
 #pragma once
 // Spreadsheet files read and written by the program itself: no spreadsheet
 // program is driven. A workbook is a list of sheets of cell texts (with the
-// looks a writer may give a cell); the file's kind comes from its
-// extension, or, for any other name, from its first bytes.
+// looks a writer may give a cell). A file is read as the kind its first
+// bytes show, whatever its name; it is written in the kind its extension
+// names.
 //
 // Reading: ".xlsx" (Office Open XML) and ".ods" (OpenDocument) through
 // the reader program TabloOkuyucu (libzip and expat), ".xls" (Excel
@@ -68,8 +69,13 @@ inline constexpr int kMaxDepth = xlscerceve::kMaxDepth;
 // By extension (any letter case); otherwise by the file's first bytes (an
 // OLE2 compound file is ".xls", a zip holding "mimetype" is ".ods", any
 // other zip ".xlsx"). A file that is none of these, or missing without a
-// known extension, raises Error.
+// known extension, raises Error. The kind a file is written in.
 FileKind kindOf(const QString& path);
+// The kind a file is read as: by its first bytes whatever its name says
+// (an ".xlsx" named ".xls" is read as ".xlsx"); by its extension only when
+// the bytes are none of the three kinds (its reader then says why it
+// cannot read it). Error as kindOf.
+FileKind contentKindOf(const QString& path);
 
 enum class HAlign { General, Left, Center, Right };
 
@@ -116,6 +122,8 @@ public:
     // The last row and column holding a non-empty text; 0 for an empty sheet.
     int lastRow() const;
     int lastColumn() const;
+    // The first row from `row` on that holds a text; 0 when none does.
+    int nextRow(int row) const;
 
     CellStyle& style(int row, int column);   // made on first use
     const CellStyle* findStyle(int row, int column) const;

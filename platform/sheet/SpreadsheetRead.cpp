@@ -96,6 +96,11 @@ QString unreadable(const QString& path, FileKind kind) {
                : path + QStringLiteral(" dosyası okunamadı (bozuk ya da hesap tablosu değil).");
 }
 
+QString readerEnded(const QString& path, const QString& reader) {
+    return path + QStringLiteral(" dosyası okunamadı: dosyayı okuyan %1 programı beklenmedik biçimde sonlandı.")
+                      .arg(reader);
+}
+
 QString outOfMemory(const QString& path) {
     return path + QStringLiteral(" dosyasını okumaya bellek yetmedi; dosya bozuk ya da çok büyük.");
 }
@@ -370,10 +375,13 @@ Workbook readApart(const QString& path, FileKind kind, const Watch& watch) {
                                .arg(limits.sureMs / 1000));
     case D::CiktiTasti: throw Error(tooManyCells(path));
     case D::Durduruldu: throw Error(path + QStringLiteral(" dosyasının okunması durduruldu."));
-    case D::Coktu: throw Error(unreadable(path, kind));
+    case D::Coktu:
+    // ended by a signal (killed, or the library crashed): the file may be
+    // sound, so it is not called damaged
+        throw Error(readerEnded(path, name));
     case D::Bitti:
         if (r.cikisKodu != 0)
-            throw Error(unreadable(path, kind));
+            throw Error(readerEnded(path, name));
         break;
     }
     return frames.finish();
@@ -398,7 +406,7 @@ Workbook read(const QString& path, const Watch& watch) {
     if (!QFile::exists(path))
         throw Error(path + QStringLiteral(" dosyası bulunamadı."));
     try {
-        return readApart(path, kindOf(path), watch);
+        return readApart(path, contentKindOf(path), watch);
     } catch (const std::bad_alloc&) {
         throw Error(outOfMemory(path));
     }

@@ -2,8 +2,10 @@
 
 #include "components/MvExcel.h"
 #include "data/D_GenelU.h"
+#include "platform/db/BeforeRollback.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/Cp1254.h"
 #include "platform/text/Turkish.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
@@ -64,6 +66,15 @@ bool plakaVar(db::Statement& q, const QString& Plaka) {
     const bool var = q.fetch() && q.value(0).toInt() > 0;
     q.close();
     return var;
+}
+
+// Why the database would not store `Metin` as it stands: a NUL ends the
+// text there, a character code page 1254 has no byte for becomes "?".
+// Empty when it would be stored unchanged.
+QString degismeNedeni(const QString& Metin) {
+    if (const qsizetype nul = Metin.indexOf(QChar(0)); nul >= 0)
+        return QStringLiteral("metnin %1. karakteri NUL (boş karakter); metin orada kesilirdi.").arg(nul + 1);
+    return text::cp1254Refusal(Metin);
 }
 
 QString hataMetni(const std::exception& e) {
@@ -132,10 +143,53 @@ TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>&
             Sonuc.Hatalar << hataMetni(e);
         }
     };
+    // The workstation's events are served every few milliseconds with the
+    // rows of the batch not yet committed. What they do meanwhile with the
+    // shared transaction must not take those rows with it: a commit keeps
+    // them anyway, and before a rollback (an entry given up) whatever came
+    // after the savepoint set here is undone and the rows are committed,
+    // so the rollback takes only its own work.
+    auto olaylariSun = [&](int Islenen) {
+        const bool korunacak = partide > 0;
+        if (korunacak) {
+            db::Statement::executeImmediate(v.Vandrel_DB, tr, QStringLiteral("SAVEPOINT AKTARIM_OLAYLARI"));
+            db::setBeforeRollback(tr, [&](db::Transaction& t) {
+                if (partide == 0)
+                    return;
+                try {
+                    db::Statement::executeImmediate(v.Vandrel_DB, t,
+                                                    QStringLiteral("ROLLBACK TO SAVEPOINT AKTARIM_OLAYLARI"));
+                } catch (const std::exception&) {
+                    // gone with a commit meanwhile: the rows are committed
+                    partide = 0;
+                    return;
+                }
+                try {
+                    t.commitRetaining();
+                    partide = 0;
+                } catch (const std::exception& e) {
+                    Sonuc.Hatalar << hataMetni(e);
+                }
+            });
+        }
+        const auto kaldir = qScopeGuard([&] { db::setBeforeRollback(tr, {}); });
+        SatirBitti(Islenen);
+        if (korunacak && partide > 0 && tr.active()) {
+            try {
+                db::Statement::executeImmediate(v.Vandrel_DB, tr,
+                                                QStringLiteral("RELEASE SAVEPOINT AKTARIM_OLAYLARI ONLY"));
+            } catch (const std::exception&) {
+                // gone with a commit meanwhile
+            }
+        }
+    };
+    // Only the rows that hold a value are visited: an empty row costs
+    // nothing and is not listed, however far down the last row lies.
     const int SonSatir = Excel.UsedRows();
     QElapsedTimer olaylar;
     olaylar.start();
-    for (int r = IlkSatir; r <= SonSatir; ++r) {
+    for (int r = Excel.SonrakiDoluSatir(std::max(1, IlkSatir)); r > 0 && r <= SonSatir;
+         r = r < SonSatir ? Excel.SonrakiDoluSatir(r + 1) : 0) {
         db::Statement::executeImmediate(v.Vandrel_DB, tr, QStringLiteral("SAVEPOINT AKTARIM_SATIRI"));
         bool geriAl = false;
         const QString satir = QStringLiteral("Satır: ") + QString::number(r) + u'\t';
@@ -149,6 +203,10 @@ TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>&
         };
         try {
             ds.append();
+            // a text the database would store changed (cut at a NUL, a
+            // character of no code page 1254 byte turned into "?") refuses
+            // the row
+            bool metinReddi = false;
             for (const TAktarimAlani& a : Alanlar) {
                 Sonuc.AlanIslendi = true;
                 try {
@@ -156,6 +214,13 @@ TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>&
                     if (kolon == 0)
                         throw EMvExcelHatasi(QStringLiteral("Geçersiz sütun: '") + a.Harf + u'\'');
                     QString deger = Excel.GetStrValue(kolon, r);
+                    const QString hucre = QString::number(r) + u'\t' + a.Harf + u' ';
+                    if (const QString neden = degismeNedeni(deger); !neden.isEmpty()) {
+                        Sonuc.Hatalar << hucre + a.AlanAdi + QStringLiteral(" alanı: ") + neden +
+                                             QStringLiteral(" Satır aktarılmadı.");
+                        metinReddi = true;
+                        continue;
+                    }
                     // a text the reader cut is named with its length in the file
                     const qint64 dosyada = Excel.MetinUzunlugu(kolon, r);
                     const bool okurkenKesildi = dosyada > deger.size();
@@ -166,7 +231,7 @@ TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>&
                     alan.setValue(deger);
                     // a text longer than its column is stored cut: the error page says where
                     if (alan.type() == db::FieldType::String && alan.size() > 0 && uzunluk > alan.size())
-                        Sonuc.Hatalar << QString::number(r) + u'\t' + a.Harf + u' ' +
+                        Sonuc.Hatalar << hucre +
                                              QStringLiteral("%1 alanına %2 karakterlik metnin ilk %3 karakteri "
                                                             "alındı (metin kesildi).")
                                                  .arg(a.AlanAdi)
@@ -180,14 +245,18 @@ TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>&
             }
             const QString p = plaka();
             QString red;
-            if (p.isEmpty() || plakaVar(plakaSorgusu, p))
+            if (metinReddi) {
+                // listed with its field above
+            } else if (p.isEmpty() || plakaVar(plakaSorgusu, p)) {
                 red = satir + p + QStringLiteral(" Plakalı Araç Mevcut.");
-            else if (ds.fieldByName(QStringLiteral("ADI")).asString().isEmpty())
+            } else if (ds.fieldByName(QStringLiteral("ADI")).asString().isEmpty()) {
                 red = satir + p + QStringLiteral(" - Abone adı belirtilmemiş ");
-            else if (ds.fieldByName(QStringLiteral("SOYADI")).asString().isEmpty())
+            } else if (ds.fieldByName(QStringLiteral("SOYADI")).asString().isEmpty()) {
                 red = satir + p + QStringLiteral(" - Abone soyadı belirtilmemiş ");
-            if (!red.isEmpty()) {
-                Sonuc.Hatalar << red;
+            }
+            if (metinReddi || !red.isEmpty()) {
+                if (!red.isEmpty())
+                    Sonuc.Hatalar << red;
                 ds.cancel();
             } else {
                 ds.post();
@@ -216,17 +285,12 @@ TAktarimSonucu AboneleriAktar(TMvExcel& Excel, const std::vector<TAktarimAlani>&
         if (partide >= kParti)
             partiyiYaz();
         kutular.al();
-        // The workstation's events are served with nothing of the import
-        // left uncommitted: what they do meanwhile with the shared
-        // transaction (a cancelled entry rolls it back, the quiet moment
-        // ends it) must not take stored rows with it. They are served every
-        // few milliseconds, so the batch commits stay few.
-        if (SatirBitti && (olaylar.hasExpired(kOlayAraligiMs) || r == SonSatir)) {
-            partiyiYaz();
-            SatirBitti(r - IlkSatir + 1);
+        const int sonraki = r < SonSatir ? Excel.SonrakiDoluSatir(r + 1) : 0;
+        if (SatirBitti && (olaylar.hasExpired(kOlayAraligiMs) || sonraki == 0)) {
+            olaylariSun(r - IlkSatir + 1);
             olaylar.restart();
         }
-        if (r < SonSatir && Durdur && Durdur()) {
+        if (sonraki != 0 && Durdur && Durdur()) {
             Sonuc.Durduruldu = true;
             Sonuc.Hatalar << QStringLiteral("Aktarım %1. satırdan sonra durduruldu; sonraki satırlar aktarılmadı.")
                                  .arg(r);

@@ -451,6 +451,7 @@ void TK_ExcelAktarF::MvWinButton1Click() {
     }
 
     TAktarimSonucu sonuc;
+    const int ilk = CheckBASLIK->isChecked() ? 2 : 1;
     {
         // Everything but the progress and "Durdur" is out of reach while
         // the import runs; the events go on being served.
@@ -495,7 +496,6 @@ void TK_ExcelAktarF::MvWinButton1Click() {
         });
         excel.SetActive(true);
 
-        const int ilk = CheckBASLIK->isChecked() ? 2 : 1;
         MVProgress1->SetMax(std::max(0, excel.UsedRows() - ilk));
         MVProgress1->SetPosition(0);
         sonuc = AboneleriAktar(
@@ -516,8 +516,18 @@ void TK_ExcelAktarF::MvWinButton1Click() {
                                    "gorebilirsiniz."),
                     MesajTipi);
     }
-    if (sonuc.AlanIslendi)
+    if (sonuc.Durduruldu)
+        MesajGoster(QStringLiteral("Excel den bilgi alma işlemi durduruldu; durdurulana kadar %1 kayıt aktarıldı.")
+                        .arg(sonuc.Eklenen),
+                    MesajTipi);
+    else if (sonuc.AlanIslendi)
         MesajGoster(QStringLiteral("Excel den bilgi alma işlemi tamamlandı"), MesajTipi);
+    else if (!alanlar.empty())
+        // fields are ticked, but the sheet has no row to take them from
+        MesajGoster(QStringLiteral("Excel den bilgi alma işlemi tamamlanamadı !\r\n") +
+                        (ilk > 1 ? QStringLiteral("Dosyada başlık satırından sonra aktarılacak satır yok.")
+                                 : QStringLiteral("Dosyada aktarılacak satır yok.")),
+                    MesajTipi);
     else
         MesajGoster(QStringLiteral("Excel den bilgi alma işlemi tamamlanamadı !\r\nLütfen Aktarılacak alanları "
                                    "işaretleyiniz (Aktar \"X\")"),

@@ -6,10 +6,12 @@
 //
 // The workstation's events are served all through an import: the file is
 // read apart by a reader program while the progress bar follows it, then
-// the rows are stored one by one with the events served after each, so the
-// lanes and the window never wait for the import. "Durdur" stops it at
-// any time: while the file is read nothing is imported, while the rows are
-// stored the rows already stored stay.
+// the rows are stored one by one with the events served every few
+// milliseconds, so the lanes and the window never wait for the import.
+// "Durdur" stops it at any time: while the file is read nothing is
+// imported, while the rows are stored the rows already stored stay and the
+// closing message says it was stopped and how many rows were stored.
+// Fields ticked on a sheet without rows to take them from are told so.
 #include "platform/db/DataSet.h"
 
 #include <QDialog>

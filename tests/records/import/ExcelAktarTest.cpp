@@ -10,6 +10,7 @@
 #include "platform/db/Counters.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/sheet/Spreadsheet.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/import/ExcelAboneAktarimi.h"
@@ -22,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QScopeGuard>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -209,7 +213,7 @@ TEST_P(ExcelAktarUcTur, RowsOfTheSheet) {
     EXPECT_EQ(hatalar(f), (QStringList{
                               QStringLiteral("3\tE '31.12.2025 14:30:05' değeri 'ABONELIKBITIS' alanı için geçerli değil"),
                               QStringLiteral("Satır: 4\t35 IĞÜ 7 - Abone soyadı belirtilmemiş "),
-                              QStringLiteral("Satır: 5\t Plakalı Araç Mevcut."),
+                              // row 5 is empty: not listed
                               QStringLiteral("Satır: 6\t Plakalı Araç Mevcut."),
                           }));
     EXPECT_TRUE(f.PageControl1->isTabVisible(1));
@@ -268,10 +272,8 @@ TEST_F(ExcelAktar, HundredsOfRowsWithDuplicatesAndRefusals) {
     EXPECT_EQ(kayitlar.at(QStringLiteral("16 AB 1")), QStringLiteral("Ad1 Soyad1|01.06.2027"));
     EXPECT_EQ(kayitlar.at(QStringLiteral("16 AB 300")), QStringLiteral("Ad300 Soyad300|01.06.2027"));
     EXPECT_EQ(kayitlar.at(QStringLiteral("41 AD 4")), QStringLiteral("Son Satır|02.06.2027"));
-    // the empty rows above the used range are read (and refused) too
+    // the empty rows above the used range cost nothing and are not listed
     EXPECT_EQ(hatalar(f), (QStringList{
-                              QStringLiteral("Satır: 1\t Plakalı Araç Mevcut."),
-                              QStringLiteral("Satır: 2\t Plakalı Araç Mevcut."),
                               QStringLiteral("Satır: 303\t16 AB 7 Plakalı Araç Mevcut."),
                               QStringLiteral("Satır: 304\t34 İZ 5 Plakalı Araç Mevcut."),
                               QStringLiteral("Satır: 305\t41 AD 1 - Abone adı belirtilmemiş "),
@@ -366,13 +368,28 @@ TEST_F(ExcelAktar, NoFieldTickedOrOnlyTheHeadingRow) {
         x.SetDeger2(1, 2, QString());
         x.Save();
     }
-    kutular.clear();
-    esle(f, QStringLiteral("ADI"), QStringLiteral("A"));
-    f.MvWinButton1Click();   // the heading alone: no row is read
-    EXPECT_TRUE(hatalar(f).isEmpty());
-    EXPECT_EQ(kutular.count(), 1);
-    EXPECT_TRUE(kutular.last().text.startsWith(QStringLiteral("Excel den bilgi alma işlemi tamamlanamadı !")));
-    EXPECT_TRUE(aboneler().empty());
+    // the heading alone, with fields ticked: told there is no row, not asked for ticks
+    for (const bool baslik : {true, false}) {
+        SCOPED_TRACE(baslik);
+        kutular.clear();
+        if (!baslik) {
+            TMvExcel x;
+            x.SetDosyaAdi(dosya);
+            x.SetActive(true);
+            x.SetDeger2(1, 1, QString());
+            x.Save();
+        }
+        f.CheckBASLIK->setChecked(baslik);
+        for (const char* alan : {"ADI", "SOYADI", "PLAKA", "CEPTEL"})
+            esle(f, QString::fromLatin1(alan), QStringLiteral("A"));
+        f.MvWinButton1Click();
+        EXPECT_TRUE(hatalar(f).isEmpty());
+        EXPECT_EQ(kutuMetinleri(),
+                  QStringList{QStringLiteral("Excel den bilgi alma işlemi tamamlanamadı !\r\n") +
+                              (baslik ? QStringLiteral("Dosyada başlık satırından sonra aktarılacak satır yok.")
+                                      : QStringLiteral("Dosyada aktarılacak satır yok."))});
+        EXPECT_TRUE(aboneler().empty());
+    }
 }
 
 // Files that crashed the reader or made it take gigabytes, chosen in the
@@ -573,7 +590,19 @@ INSTANTIATE_TEST_SUITE_P(
 // counts as stored, and the import goes on.
 TEST_F(ExcelAktar, WorkServedBetweenRowsTakesNoStoredRow) {
     constexpr int kSatir = 60;
-    const std::pair<const char*, std::function<void()>> isler[] = {
+    // a lane's own record, written in the shared transaction
+    const auto seritYazar = [](const char* plaka) {
+        db::Statement st(D_Genel->Vandrel_DB, &D_Genel->Vandrel_Tr);
+        st.execute(QStringLiteral("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, AKTIF, ABONELIKBITIS) "
+                                  "VALUES (GEN_ID(ABONE_GEN, 1), 'Serit', 'Isi', '%1', '1', '2027-01-01')")
+                       .arg(QString::fromLatin1(plaka)));
+    };
+    struct Is {
+        const char* ad;
+        std::function<void()> yap;
+        QStringList kalanSeritKayitlari;   // the lane's records that must be there afterwards
+    };
+    const Is isler[] = {
         {"an entry given up",
          [] {
              db::DataSet& h = D_Genel->Hareket_Ds;
@@ -581,12 +610,30 @@ TEST_F(ExcelAktar, WorkServedBetweenRowsTakesNoStoredRow) {
                  h.open();
              h.append();
              h.cancel();
-         }},
-        {"the quiet moment", [] { D_Genel->SessizAndaIslemleriBitir(); }},
+         },
+         {}},
+        {"a lane's work rolled back", [&] {
+             seritYazar("99 SR 1");
+             D_Genel->Vandrel_Tr.rollbackRetaining();
+         },
+         {}},
+        {"a lane's commit, then its work rolled back", [&] {
+             seritYazar("99 SR 2");
+             D_Genel->Vandrel_Tr.commitRetaining();
+             seritYazar("99 SR 3");
+             D_Genel->Vandrel_Tr.rollbackRetaining();
+         },
+         {QStringLiteral("99 SR 2")}},
+        {"a lane's work, then a hard rollback", [&] {
+             seritYazar("99 SR 4");
+             D_Genel->Vandrel_Tr.rollback();
+         },
+         {}},
+        {"the quiet moment", [] { D_Genel->SessizAndaIslemleriBitir(); }, {}},
     };
     int vaka = 0;
-    for (const auto& [ad, is] : isler) {
-        SCOPED_TRACE(ad);
+    for (const Is& is : isler) {
+        SCOPED_TRACE(is.ad);
         ++vaka;
         const QString dosya = dm.file(QStringLiteral("olaylar%1.xlsx").arg(vaka));
         {
@@ -613,7 +660,7 @@ TEST_F(ExcelAktar, WorkServedBetweenRowsTakesNoStoredRow) {
             EXPECT_GT(Islenen, islenen);
             islenen = Islenen;
             if (Islenen >= kSatir / 2 && yapilan++ == 0)
-                is();
+                is.yap();
         });
         EXPECT_EQ(islenen, kSatir);
         EXPECT_EQ(yapilan > 0, true);
@@ -625,7 +672,216 @@ TEST_F(ExcelAktar, WorkServedBetweenRowsTakesNoStoredRow) {
         ASSERT_TRUE(st.fetch());
         EXPECT_EQ(st.value(0).toInt(), kSatir);
         st.close();
+        st.execute(QStringLiteral("SELECT PLAKA FROM ABONE WHERE PLAKA LIKE '99 SR %' ORDER BY PLAKA"));
+        QStringList serit;
+        while (st.fetch())
+            serit << st.value(0).toString();
+        st.close();
         tr.commit();
+        EXPECT_EQ(serit, is.kalanSeritKayitlari);
+        dm.exec(QStringLiteral("DELETE FROM ABONE WHERE PLAKA LIKE '99 SR %'"));
+    }
+}
+
+// The workstation's events are served every few milliseconds all through
+// an import, but the rows are committed by batches: the commits follow the
+// rows, not the events served.
+TEST_F(ExcelAktar, CommitsFollowTheRowsNotTheEventsServed) {
+    constexpr int kSatir = 1100;
+    const QString dosya = dm.file(QStringLiteral("parti.xlsx"));
+    {
+        TMvExcel x;
+        x.SetDosyaAdi(dosya);
+        x.SetActive(true);
+        for (int i = 1; i <= kSatir; ++i) {
+            x.SetDeger2(1, i, QStringLiteral("Ad%1").arg(i));
+            x.SetDeger2(2, i, QStringLiteral("Soyad"));
+            x.SetDeger2(3, i, QStringLiteral("34 PR %1").arg(i));
+        }
+        x.Save();
+    }
+    TMvExcel x;
+    x.SetDosyaAdi(dosya);
+    x.SetActive(true);
+    // each row takes a millisecond longer, so that events are served many times
+    db::DataSet& ds = dm->Abone_Ds;
+    const auto oncekiPost = ds.beforePost;
+    ds.beforePost = [oncekiPost](db::DataSetBase& d) {
+        QThread::msleep(1);
+        if (oncekiPost)
+            oncekiPost(d);
+    };
+    const auto geri = qScopeGuard([&] { ds.beforePost = oncekiPost; });
+    const std::vector<TAktarimAlani> alanlar = {{QStringLiteral("ADI"), QStringLiteral("A")},
+                                                {QStringLiteral("SOYADI"), QStringLiteral("B")},
+                                                {QStringLiteral("PLAKA"), QStringLiteral("C")}};
+    int sunulan = 0;
+    const db::CallCounts once = db::callCounts();
+    const TAktarimSonucu sonuc = AboneleriAktar(x, alanlar, 1, [&](int) {
+        ++sunulan;
+        QCoreApplication::processEvents();
+    });
+    const db::CallCounts is = db::callCounts() - once;
+    EXPECT_EQ(sonuc.Eklenen, kSatir);
+    EXPECT_GE(sunulan, 20) << "events served every few milliseconds";
+    EXPECT_LE(is.commits, static_cast<std::uint64_t>(kSatir / 500 + 2)) << sunulan << " times served";
+}
+
+// A sheet whose last row is the last row a sheet can have: only the rows
+// that hold a value are read, the empty ones between are neither stored,
+// nor listed, nor worked on.
+TEST_F(ExcelAktar, EmptyRowsCostNothingHoweverFarDownTheLastRow) {
+    const QString dosya = dm.file(QStringLiteral("uzak.xlsx"));
+    {
+        TMvExcel x;
+        x.SetDosyaAdi(dosya);
+        x.SetActive(true);
+        x.SetDeger2(1, 1, QStringLiteral("Adı"));
+        for (const int r : {2, 3, 70000, sheet::kMaxRows}) {
+            x.SetDeger2(1, r, QStringLiteral("Ad%1").arg(r));
+            x.SetDeger2(2, r, QStringLiteral("Soyad"));
+            x.SetDeger2(3, r, QStringLiteral("34 UZ %1").arg(r));
+        }
+        x.Save();
+    }
+    TK_ExcelAktarF f;
+    f.FilenameEdit1->setText(dosya);
+    esle(f, QStringLiteral("ADI"), QStringLiteral("A"));
+    esle(f, QStringLiteral("SOYADI"), QStringLiteral("B"));
+    esle(f, QStringLiteral("PLAKA"), QStringLiteral("C"));
+    int sunulan = 0;
+    QTimer saat;
+    QObject::connect(&saat, &QTimer::timeout, &saat, [&] { ++sunulan; });
+    saat.start(0);
+    const db::CallCounts once = db::callCounts();
+    f.MvWinButton1Click();
+    const db::CallCounts is = db::callCounts() - once;
+    saat.stop();
+
+    EXPECT_TRUE(hatalar(f).isEmpty()) << hatalar(f).join(u'\n').toStdString();
+    EXPECT_EQ(aboneler().size(), 4u);
+    EXPECT_EQ(aboneler().count(QStringLiteral("34 UZ %1").arg(sheet::kMaxRows)), 1u);
+    EXPECT_EQ(kutuMetinleri(), QStringList{QStringLiteral("Excel den bilgi alma işlemi tamamlandı")});
+    EXPECT_LE(is.executes, 4u * 8 + 20) << "statements for four rows";
+    EXPECT_GT(sunulan, 0);
+}
+
+// A text the database would store changed is not stored: a NUL (which
+// would end the text there) and a character code page 1254 has no byte
+// for (which would become "?") are listed with their row, column and field,
+// and their row is not imported; the other rows are.
+TEST_F(ExcelAktar, TextsTheDatabaseWouldChangeAreListedAndTheirRowsNotStored) {
+    const QString xlsx = dm.file(QStringLiteral("karakter.xlsx"));
+    {
+        TMvExcel x;
+        x.SetDosyaAdi(xlsx);
+        x.SetActive(true);
+        const QStringList satirlar[] = {
+            {QStringLiteral("Ali"), QStringLiteral("Veli"), QStringLiteral("34 KR 1")},
+            {QStringLiteral("Ay\u202Ese"), QStringLiteral("Kaya"), QStringLiteral("34 KR 2")},
+            {QStringLiteral("Can"), QStringLiteral("Er"), QStringLiteral("34 KR \u202E3")},
+            {QStringLiteral("Şule"), QStringLiteral("Öğüt"), QStringLiteral("34 KR 4")},
+        };
+        int r = 0;
+        for (const QStringList& satir : satirlar) {
+            ++r;
+            for (int c = 0; c < 3; ++c)
+                x.SetDeger2(c + 1, r, satir[c]);
+        }
+        x.Save();
+    }
+    const QString xls = kotutablo::xlsPaylasilan(dm.file(QStringLiteral("nul.xls")), QByteArray("34\0ZZ 2", 7), 1, 3);
+    const QString yok = QStringLiteral("\"\u202E\" karakteri Türkçe kod sayfasında (1254) bulunmadığı için yazılamaz.");
+    const QString nul = QStringLiteral("metnin 3. karakteri NUL (boş karakter); metin orada kesilirdi.");
+    const std::pair<QString, QStringList> vakalar[] = {
+        {xlsx,
+         {QStringLiteral("2\tA ADI alanı: ") + yok + QStringLiteral(" Satır aktarılmadı."),
+          QStringLiteral("3\tC PLAKA alanı: ") + yok + QStringLiteral(" Satır aktarılmadı.")}},
+        {xls,
+         {QStringLiteral("1\tA ADI alanı: ") + nul + QStringLiteral(" Satır aktarılmadı."),
+          QStringLiteral("1\tB SOYADI alanı: ") + nul + QStringLiteral(" Satır aktarılmadı."),
+          QStringLiteral("1\tC PLAKA alanı: ") + nul + QStringLiteral(" Satır aktarılmadı.")}},
+    };
+    for (const auto& [dosya, beklenen] : vakalar) {
+        SCOPED_TRACE(dosya.toStdString());
+        kutular.clear();
+        TK_ExcelAktarF f;
+        f.FilenameEdit1->setText(dosya);
+        f.CheckBASLIK->setChecked(false);
+        esle(f, QStringLiteral("ADI"), QStringLiteral("A"));
+        esle(f, QStringLiteral("SOYADI"), QStringLiteral("B"));
+        esle(f, QStringLiteral("PLAKA"), QStringLiteral("C"));
+        f.MvWinButton1Click();
+        EXPECT_EQ(hatalar(f), beklenen);
+        EXPECT_TRUE(f.PageControl1->isTabVisible(1));
+    }
+    const auto kayitlar = aboneler();
+    EXPECT_EQ(kayitlar.size(), 2u);
+    EXPECT_EQ(kayitlar.count(QStringLiteral("34 KR 1")), 1u);
+    EXPECT_EQ(kayitlar.count(QStringLiteral("34 KR 4")), 1u);
+}
+
+// A file is read as the kind its bytes show, whatever its extension says:
+// each of the three kinds under each of the other names imports the same
+// rows as under its own.
+TEST_F(ExcelAktar, AFileIsReadAsItsBytesShowWhateverItsName) {
+    const std::pair<const char*, const char*> vakalar[] = {
+        {"ornek.xlsx", "xls"}, {"ornek.xlsx", "ods"}, {"ornek.xls", "xlsx"},
+        {"ornek.xls", "ods"},  {"ornek.ods", "xlsx"}, {"ornek.ods", "xls"},
+    };
+    int n = 0;
+    for (const auto& [kaynak, uzanti] : vakalar) {
+        const QString dosya = dm.file(QStringLiteral("yanlis%1.%2").arg(++n).arg(QString::fromLatin1(uzanti)));
+        SCOPED_TRACE(std::string(kaynak) + " as ." + uzanti);
+        ASSERT_TRUE(QFile::copy(fixture(QString::fromLatin1(kaynak)), dosya));
+        const sheet::Workbook asil = sheet::read(fixture(QString::fromLatin1(kaynak)));
+        const sheet::Workbook okunan = sheet::read(dosya);
+        ASSERT_EQ(okunan.sheets.size(), asil.sheets.size());
+        for (std::size_t i = 0; i < asil.sheets.size(); ++i)
+            for (int r = 1; r <= 8; ++r)
+                for (int c = 1; c <= 8; ++c)
+                    EXPECT_EQ(okunan.sheets[i].text(r, c), asil.sheets[i].text(r, c)) << r << ',' << c;
+    }
+    // and through the form: the rows of the ".ods" named ".xls"
+    const QString dosya = dm.file(QStringLiteral("yanlis.xls"));
+    ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("ornek.ods")), dosya));
+    TK_ExcelAktarF f;
+    f.FilenameEdit1->setText(dosya);
+    esle(f, QStringLiteral("ADI"), QStringLiteral("A"));
+    esle(f, QStringLiteral("SOYADI"), QStringLiteral("B"));
+    esle(f, QStringLiteral("PLAKA"), QStringLiteral("C"));
+    f.MvWinButton1Click();
+    EXPECT_EQ(aboneler().count(QStringLiteral("34 ABC 123")), 1u);
+    EXPECT_EQ(kutular.last().text, QStringLiteral("Excel den bilgi alma işlemi tamamlandı"));
+}
+
+// A reader program that ends by a signal (killed from outside) is told as
+// such, not as a damaged file.
+TEST_F(ExcelAktar, AReaderKilledFromOutsideIsNotCalledADamagedFile) {
+    const QString klasor = dm.home.path() + QStringLiteral("/okuyucular");
+    ASSERT_TRUE(QDir().mkpath(klasor));
+    for (const char* ad : {"XlsOkuyucu", "TabloOkuyucu"}) {
+        QFile betik(klasor + u'/' + QString::fromLatin1(ad));
+        ASSERT_TRUE(betik.open(QIODevice::WriteOnly));
+        betik.write("#!/bin/sh\nkill -KILL $$\n");
+        betik.close();
+        betik.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QString onceki = sheet::xlsReaderFolder();
+    sheet::setXlsReaderFolder(klasor);
+    const auto geri = qScopeGuard([&] { sheet::setXlsReaderFolder(onceki); });
+    for (const char* kaynak : {"ornek.xls", "ornek.xlsx", "ornek.ods"}) {
+        SCOPED_TRACE(kaynak);
+        const QString dosya = fixture(QString::fromLatin1(kaynak));
+        try {
+            sheet::read(dosya);
+            ADD_FAILURE() << "read";
+        } catch (const sheet::Error& e) {
+            const QString okuyucu = QString::fromLatin1(std::string(kaynak).ends_with(".xls") ? "XlsOkuyucu" : "TabloOkuyucu");
+            EXPECT_EQ(e.message(), dosya + QStringLiteral(" dosyası okunamadı: dosyayı okuyan %1 programı beklenmedik "
+                                                          "biçimde sonlandı.")
+                                               .arg(okuyucu));
+        }
     }
 }
 
@@ -695,7 +951,8 @@ TEST_F(ExcelAktar, DurdurStopsTheImportWhileReadingAndWhileStoring) {
     EXPECT_EQ(hatalar(f), QStringList{QStringLiteral("Aktarım %1. satırdan sonra durduruldu; sonraki satırlar "
                                                      "aktarılmadı.")
                                           .arg(son)});
-    EXPECT_EQ(kutular.last().text, QStringLiteral("Excel den bilgi alma işlemi tamamlandı"));
+    EXPECT_EQ(kutular.last().text,
+              QStringLiteral("Excel den bilgi alma işlemi durduruldu; durdurulana kadar %1 kayıt aktarıldı.").arg(son));
 }
 
 // The window stays while an import runs, whichever way the operator tries
