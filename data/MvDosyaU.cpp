@@ -15,6 +15,12 @@
 
 #include <zlib.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 std::function<bool(const QString&, TDosyaFiili)> DosyaProgramiBaslat;
 
 namespace {
@@ -31,6 +37,56 @@ auto adiyla(const QString& Ad, const char* Ne, F&& Is) {
         throw;
     } catch (const TDosyaHatasi& e) {
         throw TDosyaHatasi(QStringLiteral("\"%1\" %2: %3").arg(Ad, QString::fromUtf8(Ne), QString::fromUtf8(e.what()))
+                               .toStdString());
+    }
+}
+
+// At most Sinir bytes of Kaynak, then its end: a file that grows while it is
+// read is not followed further.
+class SinirliKaynak : public QIODevice {
+public:
+    SinirliKaynak(QIODevice& Kaynak, qint64 Sinir) : kaynak_(Kaynak), kalan_(Sinir) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (kalan_ <= 0)
+            return 0;   // the end, as far as the reader goes
+        const qint64 n = kaynak_.read(data, std::min(maxSize, kalan_));
+        if (n > 0)
+            kalan_ -= n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& kaynak_;
+    qint64 kalan_;
+};
+
+// Opens the file to be attached, which must be a regular file: a pipe, a
+// device or a folder would be read for ever or block the window (a pipe is
+// opened without waiting for its writer, so the check itself never blocks).
+void normalDosyaAc(QFile& Dosya, const QString& Ad) {
+    const QByteArray yol = QFile::encodeName(Dosya.fileName());
+    const int fd = ::open(yol.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw TDosyaHatasi(QStringLiteral("\"%1\" eklenemedi: dosya açılamadı (%2).")
+                               .arg(Ad, QString::fromLocal8Bit(std::strerror(errno)))
+                               .toStdString());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw TDosyaHatasi(QStringLiteral("\"%1\" eklenemedi: normal bir dosya değil (klasör, aygıt ya da boru "
+                                          "eklenemez).")
+                               .arg(Ad)
+                               .toStdString());
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!Dosya.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw TDosyaHatasi(QStringLiteral("\"%1\" eklenemedi: dosya açılamadı (%2).")
+                               .arg(Ad, Dosya.errorString())
                                .toStdString());
     }
 }
@@ -192,8 +248,13 @@ bool DosyaEkle(const QString& DosyaAdi, const QString& BagKodu, db::DataSet& Dat
         MesajBilgi(QStringLiteral("\"%1\" eklenmedi: dosya %2 MB sınırını aşıyor.").arg(ad).arg(kEkAcmaSiniri >> 20));
         return false;
     };
-    if (QFileInfo(DosyaAdi).isFile() && !sinirda(QFileInfo(DosyaAdi).size()))
-        return false;
+    {
+        // what is not a regular file is refused before anything else reads it
+        QFile kontrol(DosyaAdi);
+        normalDosyaAc(kontrol, ad);
+        if (!sinirda(kontrol.size()))
+            return false;
+    }
     QString geciciJpeg;
     // The temporary JPEG of a bitmap goes, also when storing fails.
     auto temizle = qScopeGuard([&geciciJpeg] {
@@ -209,16 +270,14 @@ bool DosyaEkle(const QString& DosyaAdi, const QString& BagKodu, db::DataSet& Dat
     }
 
     QFile dosya(kaynak);
-    if (!dosya.open(QIODevice::ReadOnly))
-        throw TDosyaHatasi(QStringLiteral("\"%1\" eklenemedi: dosya açılamadı (%2).")
-                               .arg(ad, dosya.errorString())
-                               .toStdString());
+    normalDosyaAc(dosya, ad);
     QByteArray veri;
     adiyla(ad, "eklenemedi", [&] {
         if (Sikistir) {
             QBuffer b(&veri);
             b.open(QIODevice::WriteOnly);
-            ZlibSikistir(dosya, b);
+            SinirliKaynak sinirli(dosya, kEkAcmaSiniri + 1);
+            ZlibSikistir(sinirli, b);
         } else {
             veri = dosya.read(kEkAcmaSiniri + 1);
         }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -395,6 +397,33 @@ TEST_F(DosyaEk, AFileOverTheOpeningLimitIsRefusedWhenAdded) {
     } catch (const TDosyaHatasi& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("\"yok.pdf\" eklenemedi: dosya açılamadı")) << e.what();
     }
+}
+
+// What is not a regular file is refused when it is added, with its name,
+// before anything reads it: a pipe no one writes to (which would hold the
+// window for ever), a device that never ends, a folder. Nothing is stored.
+TEST_F(DosyaEk, WhatIsNotARegularFileIsRefusedWithItsName) {
+    const QString boru = kaynakKlasor() + "boru.pdf";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(boru).constData(), 0600), 0);
+    const QString klasor = kaynakKlasor() + "klasor.pdf";
+    ASSERT_TRUE(QDir().mkpath(klasor));
+    const std::pair<QString, QString> vakalar[] = {
+        {boru, "boru.pdf"}, {QStringLiteral("/dev/zero"), "zero"}, {klasor, "klasor.pdf"}};
+    for (const bool sikistir : {true, false})
+        for (const auto& [yol, ad] : vakalar) {
+            SCOPED_TRACE(yol.toStdString());
+            try {
+                DosyaEkle(yol, "42", ds(), "FILEDATA", true, 0, sikistir);
+                ADD_FAILURE() << "stored";
+            } catch (const TDosyaHatasi& e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()),
+                          u'"' + ad + QStringLiteral("\" eklenemedi: normal bir dosya değil (klasör, aygıt ya da boru "
+                                                     "eklenemez)."));
+            }
+            EXPECT_FALSE(ds().editing());
+        }
+    EXPECT_EQ(v.scalar("SELECT COUNT(*) FROM DOSYA").toInt(), 0);
+    EXPECT_EQ(boxes.count(), 0);
 }
 
 // An opening that is refused or fails leaves no copy in TEMP, and says
