@@ -6,9 +6,13 @@
 //
 //   XlsOkuyucu FILE
 //
+// A text libfreexl would cut at a NUL character is handed over whole, as
+// the file holds it (see NulMetinler.h).
+//
 // Exit status 0 when the frames end with 'E' or 'R', 2 on a wrong call,
 // 3 when standard output cannot be written.
 #include "platform/sheet/XlsCerceve.h"
+#include "xlsokuyucu/NulMetinler.h"
 
 #include <freexl.h>
 
@@ -90,6 +94,8 @@ int readFile(const char* path, Output& out) {
     unsigned int count = 0;
     if (freexl_get_info(xls.h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
         return refuse(out, f::Unreadable);
+    // the texts libfreexl would hand over cut at a NUL, read whole
+    const std::map<nulmetin::Hucre, nulmetin::Metin> nulMetinler = nulmetin::oku(path, f::kMaxCellText);
     Progress progress;
     progress.sheets(count);
     for (unsigned int i = 0; i < count && i <= 0xFFFF; ++i) {
@@ -138,6 +144,10 @@ int readFile(const char* path, Output& out) {
                     std::memcpy(&bits, &v.value.double_value, sizeof bits);
                     f::putU32(out.buf, 8);
                     f::putU64(out.buf, bits);
+                } else if (const auto whole = kind == f::Text ? nulMetinler.find({i, r, c}) : nulMetinler.end();
+                           whole != nulMetinler.end()) {
+                    f::putText(out.buf, whole->second.utf8.data(), whole->second.utf8.size());
+                    f::putCut(out.buf, whole->second.uzunluk);
                 } else {
                     text(out.buf, v.value.text_value);
                     if (v.value.text_value)
