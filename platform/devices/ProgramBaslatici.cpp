@@ -168,6 +168,7 @@ TCocukSonucu sinirliAkit(const QString& program, const QStringList& arguments, c
         return durdur(TCocukSonucu::Durum::Durduruldu);
     if (p.exitStatus() == QProcess::CrashExit) {
         sonuc.durum = TCocukSonucu::Durum::Coktu;
+        sonuc.cikisKodu = p.exitCode();   // the signal that ended it
         return sonuc;
     }
     sonuc.durum = TCocukSonucu::Durum::Bitti;

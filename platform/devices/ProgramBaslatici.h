@@ -55,7 +55,7 @@ struct TCocukSonucu {
     enum class Durum {
         Bitti,        // ended by itself; cikisKodu is its exit status
         Baslamadi,    // not an executable file given by its full path, or fork/exec failed
-        Coktu,        // ended by a signal (a crash, the processor-time limit)
+        Coktu,        // ended by a signal (a crash, the processor-time limit, a kill); cikisKodu is the signal
         SureDoldu,    // still running at the time limit: killed
         CiktiTasti,   // wrote more than ciktiBayt: killed
         Durduruldu,   // stopped by the caller (sinirliAkit): killed

@@ -17,6 +17,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -376,8 +377,12 @@ Workbook readApart(const QString& path, FileKind kind, const Watch& watch) {
     case D::CiktiTasti: throw Error(tooManyCells(path));
     case D::Durduruldu: throw Error(path + QStringLiteral(" dosyasının okunması durduruldu."));
     case D::Coktu:
-    // ended by a signal (killed, or the library crashed): the file may be
-    // sound, so it is not called damaged
+        // The reader crashed on the file (a library led astray by a damaged
+        // file); any other signal (killed from outside) says nothing of the
+        // file, which is not called damaged then.
+        if (r.cikisKodu == SIGSEGV || r.cikisKodu == SIGBUS || r.cikisKodu == SIGFPE || r.cikisKodu == SIGILL ||
+            r.cikisKodu == SIGABRT)
+            throw Error(unreadable(path, kind));
         throw Error(readerEnded(path, name));
     case D::Bitti:
         if (r.cikisKodu != 0)

@@ -70,11 +70,18 @@ bool plakaVar(db::Statement& q, const QString& Plaka) {
 
 // Why the database would not store `Metin` as it stands: a NUL ends the
 // text there, a character code page 1254 has no byte for becomes "?".
-// Empty when it would be stored unchanged.
+// Empty when it would be stored unchanged. A character that is not seen
+// (a direction mark turns the rest of the line round) is named by its code.
 QString degismeNedeni(const QString& Metin) {
     if (const qsizetype nul = Metin.indexOf(QChar(0)); nul >= 0)
         return QStringLiteral("metnin %1. karakteri NUL (boş karakter); metin orada kesilirdi.").arg(nul + 1);
-    return text::cp1254Refusal(Metin);
+    const QChar c = text::firstUnencodable(Metin);
+    if (c.isNull())
+        return QString();
+    if (c.isHighSurrogate() || (c.isPrint() && c.category() != QChar::Other_Format))
+        return text::cp1254Refusal(Metin);
+    return QStringLiteral("U+%1 kodlu görünmeyen karakter Türkçe kod sayfasında (1254) bulunmadığı için yazılamaz.")
+        .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
 }
 
 QString hataMetni(const std::exception& e) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
@@ -192,7 +194,7 @@ struct SinirDurumu {
     QStringList argumanlar;
     dev::TCocukSinirlari sinirlar;
     dev::TCocukSonucu::Durum beklenen;
-    int cikisKodu;          // when it ended by itself
+    int cikisKodu;          // when it ended by itself; the signal when by one
     QByteArray ciktiBasi;   // the output begins with this
 };
 
@@ -216,7 +218,7 @@ TEST_P(SinirliCocuk, EndsAsItsLimitsSay) {
     saat.start();
     const dev::TCocukSonucu r = dev::sinirliCalistir(d.program, d.argumanlar, d.sinirlar);
     EXPECT_EQ(r.durum, d.beklenen);
-    if (d.beklenen == dev::TCocukSonucu::Durum::Bitti) {
+    if (d.beklenen == dev::TCocukSonucu::Durum::Bitti || d.beklenen == dev::TCocukSonucu::Durum::Coktu) {
         EXPECT_EQ(r.cikisKodu, d.cikisKodu);
     }
     EXPECT_TRUE(r.cikti.startsWith(d.ciktiBasi)) << r.cikti.left(200).constData();
@@ -233,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                     sinir(256, 10000, 1 << 20), dev::TCocukSonucu::Durum::Bitti, 7, ""},
         SinirDurumu{"CrashIsNoEnd", QStringLiteral("/bin/sh"),
                     {QStringLiteral("-c"), QStringLiteral("printf yarim; kill -SEGV $$")}, sinir(256, 10000, 1 << 20),
-                    dev::TCocukSonucu::Durum::Coktu, 0, "yarim"},
+                    dev::TCocukSonucu::Durum::Coktu, SIGSEGV, "yarim"},
         SinirDurumu{"HangingChildIsKilledAtTheTimeLimit", QStringLiteral("/bin/sleep"), {QStringLiteral("60")},
                     sinir(256, 500, 1 << 20), dev::TCocukSonucu::Durum::SureDoldu, 0, ""},
         SinirDurumu{"FloodingChildIsKilledAtTheOutputLimit", QStringLiteral("/usr/bin/yes"), {},

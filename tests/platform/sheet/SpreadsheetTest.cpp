@@ -587,7 +587,10 @@ TEST_P(XlsReaderFailures, BecomeAMessageNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     StandIns, XlsReaderFailures,
-    ::testing::Values(ReaderCase{"Crashes", "printf 'VXLS\\001S'; kill -SEGV $$", "okunamadı"},
+    ::testing::Values(ReaderCase{"Crashes", "printf 'VXLS\\001S'; kill -SEGV $$", "bozuk"},
+                      // ended from outside: nothing is said of the file
+                      ReaderCase{"KilledFromOutside", "printf 'VXLS\\001S'; kill -KILL $$",
+                                 "dosyayı okuyan XlsOkuyucu programı beklenmedik biçimde sonlandı"},
                       ReaderCase{"FailsWithoutFrames", "exit 3", "okunamadı"},
                       ReaderCase{"WritesNoFrames", "echo 'A;B;C'", "okunamadı"},
                       ReaderCase{"StopsHalfWay", "printf 'VXLS\\001S\\005\\000\\000\\000Say'", "okunamadı"},

@@ -781,6 +781,7 @@ TEST_F(ExcelAktar, TextsTheDatabaseWouldChangeAreListedAndTheirRowsNotStored) {
             {QStringLiteral("Ay\u202Ese"), QStringLiteral("Kaya"), QStringLiteral("34 KR 2")},
             {QStringLiteral("Can"), QStringLiteral("Er"), QStringLiteral("34 KR \u202E3")},
             {QStringLiteral("Şule"), QStringLiteral("Öğüt"), QStringLiteral("34 KR 4")},
+            {QStringLiteral("Emre"), QStringLiteral("\u014Czkan"), QStringLiteral("34 KR 5")},
         };
         int r = 0;
         for (const QStringList& satir : satirlar) {
@@ -791,12 +792,16 @@ TEST_F(ExcelAktar, TextsTheDatabaseWouldChangeAreListedAndTheirRowsNotStored) {
         x.Save();
     }
     const QString xls = kotutablo::xlsPaylasilan(dm.file(QStringLiteral("nul.xls")), QByteArray("34\0ZZ 2", 7), 1, 3);
-    const QString yok = QStringLiteral("\"\u202E\" karakteri Türkçe kod sayfasında (1254) bulunmadığı için yazılamaz.");
+    // the direction mark, which would turn the line round, by its code
+    const QString yok = QStringLiteral("U+202E kodlu görünmeyen karakter Türkçe kod sayfasında (1254) bulunmadığı için "
+                                       "yazılamaz.");
     const QString nul = QStringLiteral("metnin 3. karakteri NUL (boş karakter); metin orada kesilirdi.");
     const std::pair<QString, QStringList> vakalar[] = {
         {xlsx,
          {QStringLiteral("2\tA ADI alanı: ") + yok + QStringLiteral(" Satır aktarılmadı."),
-          QStringLiteral("3\tC PLAKA alanı: ") + yok + QStringLiteral(" Satır aktarılmadı.")}},
+          QStringLiteral("3\tC PLAKA alanı: ") + yok + QStringLiteral(" Satır aktarılmadı."),
+          QStringLiteral("5\tB SOYADI alanı: \"\u014C\" karakteri Türkçe kod sayfasında (1254) bulunmadığı için "
+                         "yazılamaz. Satır aktarılmadı.")}},
         {xls,
          {QStringLiteral("1\tA ADI alanı: ") + nul + QStringLiteral(" Satır aktarılmadı."),
           QStringLiteral("1\tB SOYADI alanı: ") + nul + QStringLiteral(" Satır aktarılmadı."),
@@ -856,7 +861,7 @@ TEST_F(ExcelAktar, AFileIsReadAsItsBytesShowWhateverItsName) {
 }
 
 // A reader program that ends by a signal (killed from outside) is told as
-// such, not as a damaged file.
+// such, not as a damaged file; one that the file crashes is.
 TEST_F(ExcelAktar, AReaderKilledFromOutsideIsNotCalledADamagedFile) {
     const QString klasor = dm.home.path() + QStringLiteral("/okuyucular");
     ASSERT_TRUE(QDir().mkpath(klasor));
@@ -882,6 +887,15 @@ TEST_F(ExcelAktar, AReaderKilledFromOutsideIsNotCalledADamagedFile) {
                                                           "biçimde sonlandı.")
                                                .arg(okuyucu));
         }
+    }
+    // a reader the file itself crashes is still told as a damaged file
+    sheet::setXlsReaderFolder(onceki);
+    const QString bozuk = fixture(QStringLiteral("damaged_xls_crash.xls"));
+    try {
+        sheet::read(bozuk);
+        ADD_FAILURE() << "read";
+    } catch (const sheet::Error& e) {
+        EXPECT_EQ(e.message(), bozuk + QStringLiteral(" dosyası okunamadı (bozuk ya da Excel 97-2003 dosyası değil)."));
     }
 }
 
