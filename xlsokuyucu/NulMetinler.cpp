@@ -30,9 +30,9 @@ public:
         if (kaydirma != 9 && kaydirma != 12)
             return false;
         sektor_ = std::size_t(1) << kaydirma;
-        miniSektor_ = std::size_t(1) << u16(h + 0x20);
-        if (miniSektor_ != 64)
+        if (u16(h + 0x20) != 6)
             return false;
+        miniSektor_ = 64;
         const std::uint32_t fatSayisi = u32(h + 0x2C);
         ilkDizin_ = u32(h + 0x30);
         miniSinir_ = u32(h + 0x38);
