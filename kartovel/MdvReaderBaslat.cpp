@@ -106,6 +106,9 @@ void TForm1::OkuyucuHazirla() {
     connect(FTCPManager, &TReaderManager::BostaKapatildi, this, [this](kartovel::IReader* r) {
         MonitoreYaz(r->Name() + QStringLiteral(" --> !!! Yanıt vermeyen boştaki bağlantı kapatıldı"));
     });
+    connect(FTCPManager, &TReaderManager::YerAcmakIcinKapatildi, this, [this](kartovel::IReader* r) {
+        MonitoreYaz(r->Name() + QStringLiteral(" --> !!! Kart okumamış bağlantı, yeni gelen bağlantıya yer açmak için kapatıldı"));
+    });
     connect(FTCPManager, &TReaderManager::YerVerdi, this, [this](kartovel::IReader* r) {
         MonitoreYaz(r->Name() + QStringLiteral(" --> !!! Aynı adresten gelen yeni bağlantıya yer açmak için kapatıldı"));
     });

@@ -118,7 +118,6 @@ private:
 
 IReader::IReader(TReaderManager& Manager, const QString& Name) : QObject(&Manager), manager_(Manager), name_(Name) {
     sessiz_.start();
-    sonOkuma_.start();
 }
 
 IReader::~IReader() {
@@ -144,10 +143,8 @@ void IReader::veriGeldi(const QByteArray& Veri) {
         konustu_ = true;
         yoklandi_ = false;
         if (s->Tur == TOkuyucuSatiri::Metin) {
-            if (OkumaTuru(s->Icerik) == TOkumaTuru::Kart) {
+            if (OkumaTuru(s->Icerik) == TOkumaTuru::Kart)
                 kartOkudu_ = true;
-                sonOkuma_.restart();
-            }
             manager_.metinGeldi(this, s->OkuyucuNo, s->Icerik);
         } else if (bekleyenSira_ && *bekleyenSira_ == s->Sira) {
             // A reply to a command sent without waiting, or after its
@@ -507,40 +504,21 @@ void TReaderManager::yeniBaglanti() {
             reddet(QStringLiteral("izin verilen okuyucular arasında değil"));
             continue;
         }
-        // Connections that may give their place: of the listening port,
-        // never read a card, no command of theirs waiting. The collection
-        // is in the order they joined: the first found is there longest.
-        const QHostAddress gelen = duz(s->peerAddress());
-        auto verebilir = [](const IReader* r) { return r->dinleyiciden_ && !r->kartOkudu_ && !r->Bekliyor(); };
-        int okumayan = 0;
-        QHash<QString, int> adresten;
-        IReader* kendi = nullptr;
-        for (IReader* r : readers_.liste_) {
-            if (!r->dinleyiciden_ || r->kartOkudu_)
-                continue;
-            okumayan += r->adres_ == gelen;
-            if (verebilir(r)) {
-                ++adresten[r->adres_.toString()];
-                if (!kendi && r->adres_ == gelen)
-                    kendi = r;
-            }
-        }
-        if (okumayan >= EnFazlaBirAdresten) {
-            // A host that holds its share of connections that read nothing
-            // gives up one of them; its readers keep their places.
-            IReader* yer = kendi;
-            if (!yer) {
-                reddet(QStringLiteral("bu adresten okuyucu sınırı dolu"));
-                continue;
-            }
-            emit YerVerdi(yer);
-            cikar(yer);
-        } else if (readers_.Count() >= EnFazlaTcpOkuyucu) {
-            // The place of a connection that never read a card: of the host
-            // holding the most of them (the newcomer's own first, counting
-            // the newcomer), the one there longest. So hosts crowding in
-            // take each other's places, not that of a reader that has just
-            // come. A full house of readers that all read refuses.
+        if (readers_.Count() >= EnFazlaTcpOkuyucu) {
+            // Only a connection that never read a card gives its place (of
+            // the listening port, no command of its own waiting): of the
+            // host holding the most of them, the newcomer counted with its
+            // own host and that host first on a tie, the one there longest
+            // (the collection is in the order they joined). So a host
+            // crowding in takes its own places, hosts crowding in take each
+            // other's, and a reader that has just come is the last to go. A
+            // full house of readers that all read refuses.
+            const QHostAddress gelen = duz(s->peerAddress());
+            auto verebilir = [](const IReader* r) { return r->dinleyiciden_ && !r->kartOkudu_ && !r->Bekliyor(); };
+            QHash<QString, int> adresten;
+            for (const IReader* r : readers_.liste_)
+                if (verebilir(r))
+                    ++adresten[r->adres_.toString()];
             IReader* yer = nullptr;
             int enCok = 0;
             for (IReader* r : readers_.liste_) {
@@ -556,8 +534,12 @@ void TReaderManager::yeniBaglanti() {
                 reddet(QStringLiteral("okuyucu sınırı dolu"));
                 continue;
             }
-            ++kapatilanBosta_;
-            emit BostaKapatildi(yer);
+            if (yer->adres_ == gelen) {
+                emit YerVerdi(yer);
+            } else {
+                ++kapatilanBosta_;
+                emit YerAcmakIcinKapatildi(yer);
+            }
             cikar(yer);
         }
         auto* r = new TTcpReader(*this, s);

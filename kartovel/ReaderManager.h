@@ -27,13 +27,11 @@
 // lines, never push it out. When all places are taken, a newcomer takes the
 // place of a connection that never delivered a card reading: of the host
 // holding the most such connections (its own host first on a tie, the
-// newcomer counted), the one there longest. When every place holds a
-// reader that read cards, the newcomer is refused. One address (one host) holds at most
-// EnFazlaBirAdresten connections that have not read a card yet; a further
-// connection from it takes the place of its own such connection that has
-// been there longest. So idle connections, from one host or from many,
-// never keep a reader out, and readers behind one address (a NAT) never
-// push each other out however many there are.
+// newcomer counted), the one there longest. So a host crowding in only
+// takes its own places, hosts crowding in take each other's, a reader that
+// has just come goes last, and readers behind one address (a NAT) never
+// push each other out however many there are. When every place holds a
+// reader that read cards, the newcomer is refused.
 // Listening on "::" takes IPv4 readers as well as IPv6 ones; an IPv4
 // address mapped into IPv6 ("::ffff:a.b.c.d") is that IPv4 address.
 //
@@ -129,8 +127,6 @@ private:
     // Since the last line of the protocol (or since it joined).
     QElapsedTimer sessiz_;
     bool konustu_ = false;
-    // Since its last card reading (or since it joined).
-    QElapsedTimer sonOkuma_;
     bool kartOkudu_ = false;
     // Asked whether it works, with no line since.
     bool yoklandi_ = false;
@@ -219,10 +215,8 @@ public:
     // The networks of this computer's interfaces, and loopback.
     static QList<TAg> YerelAglar();
     bool IzinliMi(const QHostAddress& Adres) const;
-    // Readers that may be connected to a listening manager at once, and
-    // connections that have not read a card yet from one address.
+    // Readers that may be connected to a listening manager at once.
     static constexpr int EnFazlaTcpOkuyucu = 64;
-    static constexpr int EnFazlaBirAdresten = 8;
     // A listening manager's reader silent this long is asked whether it
     // works (command 10 with YoklamaOkuyucuNo) and closed when no line
     // comes within min(5 s, this time).
@@ -260,13 +254,17 @@ signals:
     void KuyrukBosaldi(kartovel::IReader* Reader, int Atilan);
     // A connection from Adres was closed at once: Neden tells why.
     void BaglantiReddedildi(const QString& Adres, const QString& Neden);
-    // A connection was closed for its silence, or to make room for a
-    // newcomer when all places are taken (it never read a card; it leaves
-    // with OnDisconnected right after).
+    // A reader was closed for its silence (it leaves with OnDisconnected
+    // right after).
     void BostaKapatildi(kartovel::IReader* Reader);
+    // A connection that never read a card was closed to make room for a
+    // newcomer when all places were taken (it leaves with OnDisconnected
+    // right after).
+    void YerAcmakIcinKapatildi(kartovel::IReader* Reader);
     // A connection that never read a card was closed to give its place to
-    // a newer connection from the same address, which holds its whole share
-    // (it leaves with OnDisconnected right after).
+    // a newer connection from the same address, which holds the most such
+    // connections when all places are taken (it leaves with OnDisconnected
+    // right after).
     void YerVerdi(kartovel::IReader* Reader);
     // Client: the reader at Hedef is tried again in BeklemeMs; Neden tells
     // what went wrong.

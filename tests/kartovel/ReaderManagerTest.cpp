@@ -369,12 +369,12 @@ QHostAddress adres(const QString& a) { return QHostAddress(a); }
 TEST(ReaderManager, ConnectionsThatOnlyOpenedOrSaidOtherLinesNeverKeepAReaderOut) {
     TReaderManager m;
     Olaylar ol(m);
+    QStringList yerAcan;
+    QObject::connect(&m, &TReaderManager::YerAcmakIcinKapatildi, [&](IReader* r) { yerAcan << r->Name(); });
     const quint16 port = testsupport::bosPort();
     ASSERT_TRUE(m.Listen(port));
     constexpr int kSinir = TReaderManager::EnFazlaTcpOkuyucu;
-    constexpr int kPay = TReaderManager::EnFazlaBirAdresten;
-    constexpr int kAdres = kSinir / kPay;
-    static_assert(kAdres * kPay == kSinir);
+    constexpr int kAdres = 8;
     auto kalabalikAdresi = [](int i) { return adres(QStringLiteral("127.0.1.%1").arg(i % kAdres + 1)); };
 
     // Every place is taken by 8 hosts, each connection saying one line that
@@ -395,12 +395,17 @@ TEST(ReaderManager, ConnectionsThatOnlyOpenedOrSaidOtherLinesNeverKeepAReaderOut
     const QString okuyucuAdi = ol.katilan.last();
     ASSERT_TRUE(bekle([&] { return bos.baglantilar[0]->soket->state() == QAbstractSocket::UnconnectedState; }, 5000));
     EXPECT_EQ(m.KapatilanBosta(), 1);
+    EXPECT_EQ(yerAcan, QStringList({ol.katilan[0]}));
 
     // Before it reads anything, the same hosts open as many again: each
     // takes its own oldest place, never the reader's.
+    QStringList yerVeren;
+    QObject::connect(&m, &TReaderManager::YerVerdi, [&](IReader* r) { yerVeren << r->Name(); });
     for (int i = 0; i < kSinir; ++i)
         ASSERT_TRUE(bos.ac(m, ol, port, kalabalikAdresi(i))) << i;
     ASSERT_TRUE(m.Readers().Contains(okuyucuAdi));
+    EXPECT_EQ(yerVeren.size(), kSinir);
+    EXPECT_EQ(yerAcan.size(), 1);
     okuyucu.gonder("T150:K0112345678\n");
     ASSERT_TRUE(bekle([&] { return !ol.metinler.isEmpty() && ol.metinler.last().first == okuyucuAdi; }, 5000));
     EXPECT_TRUE(m.Readers().ItemByName(okuyucuAdi)->KartOkudu());
@@ -415,6 +420,7 @@ TEST(ReaderManager, ConnectionsThatOnlyOpenedOrSaidOtherLinesNeverKeepAReaderOut
     EXPECT_TRUE(m.Readers().Contains(okuyucuAdi));
     EXPECT_FALSE(ol.ayrilan.contains(okuyucuAdi));
     EXPECT_EQ(bos.acik(), kSinir - 1);
+    EXPECT_FALSE(yerAcan.contains(okuyucuAdi));
     okuyucu.gonder("T150:K0187654321\n");
     ASSERT_TRUE(bekle([&] { return ol.metinler.last() == qMakePair(okuyucuAdi, QStringLiteral("K0187654321")); }, 5000));
     EXPECT_EQ(m.ReddedilenBaglanti(), 0);
@@ -510,88 +516,91 @@ TEST(ReaderManager, AReaderThatFloodsWithoutPauseNeverCostsTheOtherReadersTheirC
     EXPECT_LT(m.AtilanMetin(), selGonderilen);
 }
 
-TEST(ReaderManager, OneHostHoldsABoundedShareOfIdleConnectionsAndTheReadersOfOtherHostsGetIn) {
+TEST(ReaderManager, AHostThatFillsThePlacesWithIdleConnectionsGivesThemUpToTheReadersOfOtherHosts) {
     TReaderManager m;
     Olaylar ol(m);
-    QStringList yerVeren;
+    QStringList yerVeren, yerAcan;
     QObject::connect(&m, &TReaderManager::YerVerdi, [&](IReader* r) { yerVeren << r->Name(); });
+    QObject::connect(&m, &TReaderManager::YerAcmakIcinKapatildi, [&](IReader* r) { yerAcan << r->Name(); });
     const quint16 port = testsupport::bosPort();
     ASSERT_TRUE(m.Listen(port));
     const QHostAddress ayniAdres = adres(QStringLiteral("127.0.0.2"));
-    // One host opens as many connections as there are places, saying
-    // nothing: it keeps its newest 8.
+    // One host takes every place with connections that say nothing, then
+    // crowds in again: it only takes its own places.
     constexpr int kSinir = TReaderManager::EnFazlaTcpOkuyucu;
-    constexpr int kPay = TReaderManager::EnFazlaBirAdresten;
-    static_assert(kPay < kSinir);
     Kalabalik kalabalik;
-    for (int i = 0; i < kSinir; ++i)
+    for (int i = 0; i < kSinir + 8; ++i)
         ASSERT_TRUE(kalabalik.ac(m, ol, port, ayniAdres)) << i;
-    EXPECT_EQ(m.Readers().Count(), kPay);
-    EXPECT_EQ(yerVeren, ol.katilan.mid(0, kSinir - kPay));
-    for (int i = 0; i < kSinir; ++i) {
-        const bool acik = i >= kSinir - kPay;
-        ASSERT_TRUE(bekle([&] { return (kalabalik.baglantilar[i]->soket->state() == QAbstractSocket::ConnectedState) == acik; }, 5000))
-            << "connection " << i;
-    }
+    EXPECT_EQ(m.Readers().Count(), kSinir);
+    EXPECT_EQ(yerVeren, ol.katilan.mid(0, 8));
+    EXPECT_TRUE(yerAcan.isEmpty());
 
-    // The readers of other hosts all get in, and their cards through.
+    // The readers of other hosts all get in, each in the place of one of
+    // its connections, the oldest first, and their cards go through.
+    constexpr int kOkuyucu = kSinir - 8;
     std::vector<std::unique_ptr<TcpOkuyucu>> okuyucular;
-    for (int i = 0; i < kSinir - kPay; ++i) {
+    for (int i = 0; i < kOkuyucu; ++i) {
         okuyucular.push_back(std::make_unique<TcpOkuyucu>());
         ASSERT_TRUE(okuyucular.back()->baglan(port, adres(QStringLiteral("127.0.3.%1").arg(i + 1))));
-        ASSERT_TRUE(bekle([&] { return m.Readers().Count() == kPay + i + 1; }, 5000));
+        ASSERT_TRUE(bekle([&] { return ol.katilan.size() == kSinir + 8 + i + 1; }, 5000));
     }
-    for (int i = 0; i < kSinir - kPay; ++i)
+    EXPECT_EQ(yerAcan, ol.katilan.mid(8, kOkuyucu));
+    for (int i = 0; i < kOkuyucu; ++i)
         okuyucular[i]->gonder("T1:K01" + QByteArray::number(50000000 + i) + '\n');
-    ASSERT_TRUE(bekle([&] { return ol.metinler.size() == kSinir - kPay; }, 5000));
-    // The host crowding in again only changes which of its own places it has.
+    ASSERT_TRUE(bekle([&] { return ol.metinler.size() == kOkuyucu; }, 5000));
+    EXPECT_EQ(kalabalik.acik(), 8);
+    // Crowding in again it still takes only its own places.
     ASSERT_TRUE(kalabalik.ac(m, ol, port, ayniAdres));
     EXPECT_EQ(m.Readers().Count(), kSinir);
-    EXPECT_EQ(kalabalik.acik(), kPay);
+    EXPECT_EQ(kalabalik.acik(), 8);
     for (const auto& o : okuyucular)
         EXPECT_EQ(o->soket->state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(m.ReddedilenBaglanti(), 0);
-    EXPECT_EQ(m.KapatilanBosta(), 0);
-    EXPECT_EQ(yerVeren.size(), kSinir - kPay + 1);
+    EXPECT_EQ(yerVeren.size(), 9);
 }
 
-TEST(ReaderManager, ReadersBehindOneAddressKeepTheirPlacesWhenTheirHostOpensMoreConnections) {
+TEST(ReaderManager, ReadersBehindOneAddressKeepTheirPlacesWhenTheirHostAndOthersCrowdIn) {
     TReaderManager m;
     Olaylar ol(m);
-    QStringList yerVeren;
-    QObject::connect(&m, &TReaderManager::YerVerdi, [&](IReader* r) { yerVeren << r->Name(); });
+    QStringList kapatilan;
+    QObject::connect(&m, &TReaderManager::YerVerdi, [&](IReader* r) { kapatilan << r->Name(); });
+    QObject::connect(&m, &TReaderManager::YerAcmakIcinKapatildi, [&](IReader* r) { kapatilan << r->Name(); });
     const quint16 port = testsupport::bosPort();
     ASSERT_TRUE(m.Listen(port));
-    // Ten readers behind one address (a NAT), more than the share of idle
-    // connections, each reading as it comes.
+    // Ten readers behind one address (a NAT) come up together, then read.
     const QHostAddress nat = adres(QStringLiteral("127.0.0.9"));
-    constexpr int kOkuyucu = TReaderManager::EnFazlaBirAdresten + 2;
+    constexpr int kOkuyucu = 10;
+    constexpr int kSinir = TReaderManager::EnFazlaTcpOkuyucu;
     Kalabalik okuyucular;
-    for (int i = 0; i < kOkuyucu; ++i) {
+    for (int i = 0; i < kOkuyucu; ++i)
         ASSERT_TRUE(okuyucular.ac(m, ol, port, nat));
-        okuyucular.baglantilar.back()->gonder("T1:K01" + QByteArray::number(60000000 + i) + '\n');
-        ASSERT_TRUE(bekle([&] { return ol.metinler.size() == i + 1; }, 5000));
-    }
+    for (int i = 0; i < kOkuyucu; ++i)
+        okuyucular.baglantilar[i]->gonder("T1:K01" + QByteArray::number(60000000 + i) + '\n');
+    ASSERT_TRUE(bekle([&] { return ol.metinler.size() == kOkuyucu; }, 5000));
     const QStringList okuyucuAdlari = ol.katilan;
 
-    // Their host opens a dozen connections that say nothing, while the
-    // readers go on reading: only those connections give way to each other.
+    // Their host fills the other places and crowds in beyond them, and so
+    // do other hosts, while the readers go on reading.
     Kalabalik bos;
     constexpr int kTur = 5;
     for (int tur = 0; tur < kTur; ++tur) {
-        for (int i = 0; i < 12 / kTur + 1; ++i)
+        for (int i = 0; i < kSinir / kTur; ++i) {
             ASSERT_TRUE(bos.ac(m, ol, port, nat));
+            ASSERT_TRUE(bos.ac(m, ol, port, adres(QStringLiteral("127.0.4.%1").arg(i % 3 + 1))));
+        }
         for (int i = 0; i < kOkuyucu; ++i)
             okuyucular.baglantilar[i]->gonder("T1:K01" + QByteArray::number(61000000 + 100 * tur + i) + '\n');
     }
     ASSERT_TRUE(bekle([&] { return ol.metinler.size() == kOkuyucu * (kTur + 1); }, 5000));
+    EXPECT_EQ(m.Readers().Count(), kSinir);
     EXPECT_EQ(okuyucular.acik(), kOkuyucu);
     for (const QString& ad : okuyucuAdlari) {
         EXPECT_TRUE(m.Readers().Contains(ad)) << ad.toStdString();
-        EXPECT_FALSE(yerVeren.contains(ad)) << ad.toStdString();
+        EXPECT_FALSE(kapatilan.contains(ad)) << ad.toStdString();
     }
-    EXPECT_EQ(bos.acik(), TReaderManager::EnFazlaBirAdresten);
-    EXPECT_EQ(yerVeren.size(), int(bos.baglantilar.size()) - TReaderManager::EnFazlaBirAdresten);
+    EXPECT_EQ(bos.acik(), kSinir - kOkuyucu);
+    EXPECT_EQ(kapatilan.size(), int(bos.baglantilar.size()) - (kSinir - kOkuyucu));
+    EXPECT_EQ(m.ReddedilenBaglanti(), 0);
 }
 
 TEST(ReaderManager, ListeningWhereItCannotSaysWhyAndDoubleColonTakesIPv4AndIPv6Readers) {
