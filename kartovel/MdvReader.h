@@ -40,13 +40,6 @@ class TKartovelNotify;
 // empty).
 QString KartDatagrami(const QString& OkuyucuId, const QString& KartId, const QString& KontParam = QString());
 
-// What a reader's text is: a card reading ("three characters and an
-// 8-character card id"), a reading of another length (the card was taken
-// away), or no reading at all (a control character, a character that code
-// page 1254 has no place for, or a ";" or "=" that would split the datagram).
-enum class TOkumaTuru { Kart, BoyFarkli, Bozuk };
-TOkumaTuru OkumaTuru(const QString& Metin);
-
 // `SurumMetni`(version, suffix).
 QString SurumMetni(const QString& Surum, const QString& Ek);
 
@@ -213,6 +206,7 @@ private:
     void gecersizOkuma(const QString& Yol, const QString& Metin);
     void cikisTemizligi();
     void tcpSunucuAyarlari();
+    void kuyrukUyarilari(kartovel::TReaderManager* Manager, const QString& Yol);
     static QStringList baslangicKomutu();
     // The datagrams' destination from DagiticiAdres (a host name is looked
     // up); a line on the monitor when there is none.

@@ -26,17 +26,6 @@ QString KartDatagrami(const QString& OkuyucuId, const QString& KartId, const QSt
     return t + QStringLiteral("CIHAZID=") + OkuyucuId + QStringLiteral(";KARTID=") + KartId;
 }
 
-TOkumaTuru OkumaTuru(const QString& Metin) {
-    for (const QChar c : Metin) {
-        const char16_t u = c.unicode();
-        // C0 and C1 controls (the five bytes code page 1254 leaves free read
-        // as C1 controls), and the datagram's own separators.
-        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == u';' || u == u'=' || !text::fitsCp1254(QString(c)))
-            return TOkumaTuru::Bozuk;
-    }
-    return Metin.size() == 3 + 8 ? TOkumaTuru::Kart : TOkumaTuru::BoyFarkli;
-}
-
 } // namespace kartovel
 
 using kartovel::TOkumaTuru;

@@ -98,15 +98,16 @@ void TForm1::OkuyucuHazirla() {
             [this](kartovel::IReader* r, quint8 id, const QString& t) {
                 ui::runGuarded([&] { TCP_OnReceiveText(r, id, t); });
             });
-    connect(FTCPManager, &TReaderManager::KuyrukDoldu, this, [this](kartovel::IReader* r) {
-        MonitoreYaz(r->Name() + QStringLiteral(" --> !!! TCP/IP okuma kuyruğu dolu, bu okuyucunun yeni okumaları atılıyor."));
-    });
+    kuyrukUyarilari(FTCPManager, QStringLiteral("TCP/IP"));
     connect(FTCPManager, &TReaderManager::BaglantiReddedildi, this, [this](const QString& Adres, const QString& Neden) {
         MonitoreYaz(QStringLiteral("!!! ") + Adres + QStringLiteral(" adresinden gelen okuyucu bağlantısı reddedildi (") +
                     Neden + QStringLiteral(")."));
     });
     connect(FTCPManager, &TReaderManager::BostaKapatildi, this, [this](kartovel::IReader* r) {
         MonitoreYaz(r->Name() + QStringLiteral(" --> !!! Yanıt vermeyen boştaki bağlantı kapatıldı"));
+    });
+    connect(FTCPManager, &TReaderManager::YerAcmakIcinKapatildi, this, [this](kartovel::IReader* r) {
+        MonitoreYaz(r->Name() + QStringLiteral(" --> !!! Kart okumamış bağlantı, yeni gelen bağlantıya yer açmak için kapatıldı"));
     });
     connect(FTCPManager, &TReaderManager::YerVerdi, this, [this](kartovel::IReader* r) {
         MonitoreYaz(r->Name() + QStringLiteral(" --> !!! Aynı adresten gelen yeni bağlantıya yer açmak için kapatıldı"));
@@ -130,14 +131,31 @@ void TForm1::OkuyucuHazirla() {
             [this](kartovel::IReader* r, quint8 id, const QString& t) {
                 ui::runGuarded([&] { USB_OnReceiveText(r, id, t); });
             });
-    connect(FUSBManager, &TReaderManager::KuyrukDoldu, this, [this](kartovel::IReader* r) {
-        MonitoreYaz(r->Name() + QStringLiteral(" --> !!! USB okuma kuyruğu dolu, bu okuyucunun yeni okumaları atılıyor."));
-    });
+    kuyrukUyarilari(FUSBManager, QStringLiteral("USB"));
     connect(FUSBManager, &TReaderManager::SeriPortKoptu, this, [this](const QString&, const QString& Neden) {
         MonitoreYaz(QStringLiteral("!!! Seri port (USB) kapandı (") + Neden +
                     QStringLiteral("), cihaz geri geldiğinde yeniden açılacak."));
     });
     MonitoreYaz(QStringLiteral("USB (Seri Port) Kart Okuyucu bağlantı için hazır..."));
+}
+
+// A reader that floods more than its queue holds: said when its readings
+// begin to be dropped, with the count so far every second while that goes
+// on, and with the whole count once its queue has emptied, after the last
+// reading kept, so that the count stays on the monitor.
+void TForm1::kuyrukUyarilari(kartovel::TReaderManager* Manager, const QString& Yol) {
+    connect(Manager, &kartovel::TReaderManager::KuyrukDoldu, this, [this, Yol](kartovel::IReader* r) {
+        MonitoreYaz(r->Name() + QStringLiteral(" --> !!! ") + Yol +
+                    QStringLiteral(" okuma kuyruğu dolu, bu okuyucunun yeni okumaları atılıyor."));
+    });
+    connect(Manager, &kartovel::TReaderManager::OkumalarAtiliyor, this, [this, Yol](kartovel::IReader* r, int n) {
+        MonitoreYaz(r->Name() + QStringLiteral(" --> !!! ") + Yol +
+                    QStringLiteral(" okuma kuyruğu dolu, bu okuyucunun şimdiye dek %1 okuması atıldı.").arg(n));
+    });
+    connect(Manager, &kartovel::TReaderManager::KuyrukBosaldi, this, [this, Yol](kartovel::IReader* r, int n) {
+        MonitoreYaz(r->Name() + QStringLiteral(" --> !!! ") + Yol +
+                    QStringLiteral(" okuma kuyruğu dolu iken bu okuyucunun %1 okuması atıldı; kuyruk boşaldı.").arg(n));
+    });
 }
 
 // The reader server's settings from "kartovel.ini": where it listens, whom

@@ -49,6 +49,13 @@ public:
     static QByteArray YanitSatiri(quint32 Sira, const QByteArray& Yanit);
 };
 
+// What a reader's text is: a card reading ("three characters and an
+// 8-character card id"), a reading of another length (the card was taken
+// away), or no reading at all (a control character, a character that code
+// page 1254 has no place for, or a ";" or "=" that would split the datagram).
+enum class TOkumaTuru { Kart, BoyFarkli, Bozuk };
+TOkumaTuru OkumaTuru(const QString& Metin);
+
 // Cuts a byte stream into lines; a line that grows beyond
 // TOkuyucuProtokolu::EnUzunSatir without its LF is dropped up to the next
 // LF, so a reader that never ends a line cannot grow the buffer.

@@ -3,6 +3,7 @@
 #include "platform/devices/SeriPort.h"
 
 #include <QEventLoop>
+#include <QHash>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QRegularExpression>
@@ -142,6 +143,8 @@ void IReader::veriGeldi(const QByteArray& Veri) {
         konustu_ = true;
         yoklandi_ = false;
         if (s->Tur == TOkuyucuSatiri::Metin) {
+            if (OkumaTuru(s->Icerik) == TOkumaTuru::Kart)
+                kartOkudu_ = true;
             manager_.metinGeldi(this, s->OkuyucuNo, s->Icerik);
         } else if (bekleyenSira_ && *bekleyenSira_ == s->Sira) {
             // A reply to a command sent without waiting, or after its
@@ -272,6 +275,7 @@ void TReaderManager::cikar(IReader* R) {
     R->ayrildi();
     // A reader that has left has nobody to answer: its texts go.
     R->bekleyen_.clear();
+    kuyrukBosaldi(R);
     R->kapat();
     readers_.liste_.removeAll(R);
     // The reader this manager connected to is tried again before anybody
@@ -285,9 +289,14 @@ void TReaderManager::cikar(IReader* R) {
 void TReaderManager::metinGeldi(IReader* R, quint8 Id, const QString& Metin) {
     if (static_cast<int>(R->bekleyen_.size()) >= EnFazlaBekleyen) {
         ++atilan_;
+        ++R->atilanBuSefer_;
         if (!R->doluBildirildi_) {
             R->doluBildirildi_ = true;
+            R->atilanBildirildi_.start();
             emit KuyrukDoldu(R);
+        } else if (R->atilanBildirildi_.elapsed() >= AtilanBildirmeMs) {
+            R->atilanBildirildi_.restart();
+            emit OkumalarAtiliyor(R, R->atilanBuSefer_);
         }
         return;
     }
@@ -298,6 +307,16 @@ void TReaderManager::metinGeldi(IReader* R, quint8 Id, const QString& Metin) {
     }
     if (!kuyrukTimer_.isActive())
         kuyrukTimer_.start();
+}
+
+// The queue of R has emptied: what it dropped since it filled is said once.
+void TReaderManager::kuyrukBosaldi(IReader* R) {
+    const bool doluydu = R->doluBildirildi_;
+    const int n = R->atilanBuSefer_;
+    R->doluBildirildi_ = false;
+    R->atilanBuSefer_ = 0;
+    if (doluydu && n > 0)
+        emit KuyrukBosaldi(R, n);
 }
 
 // One text of each waiting reader in turn, up to BirTurda texts. The
@@ -314,13 +333,15 @@ void TReaderManager::kuyruguIsle() {
             continue;
         IReader::TMetin m = std::move(r->bekleyen_.front());
         r->bekleyen_.pop_front();
-        if (r->bekleyen_.empty()) {
-            r->doluBildirildi_ = false;
-        } else {
+        const bool bosaldi = r->bekleyen_.empty();
+        if (!bosaldi) {
             r->sirada_ = true;
             sira_.push_back(r);
         }
         emit OnReceviceText(r, m.Id, m.Metin);
+        // The count of what was dropped comes after the last text kept.
+        if (bosaldi && r && r->bekleyen_.empty())
+            kuyrukBosaldi(r);
     }
     if (!sira_.empty() && !kuyrukTimer_.isActive())
         kuyrukTimer_.start();
@@ -426,10 +447,15 @@ bool TReaderManager::Listen(int Port) {
         hata_ = QStringLiteral("dinleme adresi geçerli bir adres değil");
         return false;
     }
-    // "::" alone would take IPv6 readers only: it listens on both.
+    // "::" alone would take IPv6 readers only: it listens on both. An IPv4
+    // address mapped into IPv6 is listened on as the IPv4 address it is
+    // (a socket of one kind cannot listen on the other's address).
     QHostAddress adres = DinlemeAdresi;
     if (adres.isEqual(QHostAddress(QHostAddress::AnyIPv6), QHostAddress::StrictConversion))
         adres = QHostAddress(QHostAddress::Any);
+    else
+        adres = duz(adres);
+    const QString adresAdi = DinlemeAdresi.toString();
     auto* s = new QTcpServer(this);
     if (!s->listen(adres, static_cast<quint16>(Port))) {
         switch (s->serverError()) {
@@ -437,13 +463,17 @@ bool TReaderManager::Listen(int Port) {
             hata_ = QStringLiteral("port başka bir program tarafından kullanılıyor");
             break;
         case QAbstractSocket::SocketAddressNotAvailableError:
-            hata_ = DinlemeAdresi.toString() + QStringLiteral(" bu bilgisayarın adresi değil");
+            hata_ = adresAdi + QStringLiteral(" bu bilgisayarın adresi değil");
             break;
         case QAbstractSocket::SocketAccessError:
             hata_ = QStringLiteral("bu portu dinleme izni yok");
             break;
+        case QAbstractSocket::UnsupportedSocketOperationError:
+            hata_ = adresAdi + QStringLiteral(" adresinde dinlenemiyor: bu bilgisayar bu türden adresi desteklemiyor");
+            break;
         default:
-            hata_ = s->errorString();
+            hata_ = adresAdi + QStringLiteral(" adresinde dinlenemiyor (hata kodu ") +
+                    QString::number(static_cast<int>(s->serverError())) + QLatin1Char(')');
             break;
         }
         delete s;
@@ -474,38 +504,42 @@ void TReaderManager::yeniBaglanti() {
             reddet(QStringLiteral("izin verilen okuyucular arasında değil"));
             continue;
         }
-        // A host that holds its share gives up the place of its own
-        // connection silent longest, those that never spoke first.
-        QList<IReader*> ayni;
-        for (IReader* r : readers_.liste_)
-            if (r->dinleyiciden_ && r->adres_ == duz(s->peerAddress()))
-                ayni << r;
-        if (ayni.size() >= EnFazlaBirAdresten) {
+        if (readers_.Count() >= EnFazlaTcpOkuyucu) {
+            // Only a connection that never read a card gives its place (of
+            // the listening port, no command of its own waiting): of the
+            // host holding the most of them, the newcomer counted with its
+            // own host and that host first on a tie, the one there longest
+            // (the collection is in the order they joined). So a host
+            // crowding in takes its own places, hosts crowding in take each
+            // other's, and a reader that has just come is the last to go. A
+            // full house of readers that all read refuses.
+            const QHostAddress gelen = duz(s->peerAddress());
+            auto verebilir = [](const IReader* r) { return r->dinleyiciden_ && !r->kartOkudu_ && !r->Bekliyor(); };
+            QHash<QString, int> adresten;
+            for (const IReader* r : readers_.liste_)
+                if (verebilir(r))
+                    ++adresten[r->adres_.toString()];
             IReader* yer = nullptr;
-            for (IReader* r : ayni)
-                if (!r->Bekliyor() && (!yer || (!r->konustu_ && yer->konustu_) ||
-                                       (r->konustu_ == yer->konustu_ && r->sessiz_.elapsed() > yer->sessiz_.elapsed())))
+            int enCok = 0;
+            for (IReader* r : readers_.liste_) {
+                if (!verebilir(r))
+                    continue;
+                const int n = adresten.value(r->adres_.toString()) + (r->adres_ == gelen ? 1 : 0);
+                if (n > enCok || (n == enCok && r->adres_ == gelen && yer->adres_ != gelen)) {
                     yer = r;
-            if (!yer) {
-                reddet(QStringLiteral("bu adresten okuyucu sınırı dolu"));
-                continue;
+                    enCok = n;
+                }
             }
-            emit YerVerdi(yer);
-            cikar(yer);
-        } else if (readers_.Count() >= EnFazlaTcpOkuyucu) {
-            // The place of the longest silent connection that never said
-            // anything; a full house of readers that all spoke refuses.
-            IReader* yer = nullptr;
-            for (IReader* r : readers_.liste_)
-                if (r->dinleyiciden_ && !r->konustu_ && !r->Bekliyor() &&
-                    (!yer || r->sessiz_.elapsed() > yer->sessiz_.elapsed()))
-                    yer = r;
             if (!yer) {
                 reddet(QStringLiteral("okuyucu sınırı dolu"));
                 continue;
             }
-            ++kapatilanBosta_;
-            emit BostaKapatildi(yer);
+            if (yer->adres_ == gelen) {
+                emit YerVerdi(yer);
+            } else {
+                ++kapatilanBosta_;
+                emit YerAcmakIcinKapatildi(yer);
+            }
             cikar(yer);
         }
         auto* r = new TTcpReader(*this, s);

@@ -12,20 +12,28 @@
 // its turn: every reader has its own bounded queue, and the readers with
 // texts waiting take one text each per round. A reader that floods texts
 // fills only its own queue (what does not fit there is dropped and
-// counted); the texts of the others go on in their turn. What is written to
-// a reader that does not read is bounded too.
+// counted, and the count is reported while it goes on and once the queue
+// has emptied); the texts of the others go on in their turn. What is
+// written to a reader that does not read is bounded too.
 //
 // Listening, only peers of the allowed networks become readers (by default
 // the networks of this computer's own interfaces and loopback); others are
 // closed at once. A reader that has said nothing for BostaZamanAsimiMs is
 // asked whether it works (the alive check) and closed when it does not
-// answer. When all places are taken, a newcomer takes the place of the
-// connection that has been silent longest among those that never said
-// anything: idle or refused connections never keep a reader out. One
-// address (one host) holds at most EnFazlaBirAdresten of the places; a
-// further connection from it takes the place of its own connection silent
-// longest, so one host can never keep the readers of the others out.
-// Listening on "::" takes IPv4 readers as well as IPv6 ones.
+// answer.
+//
+// A connection that has delivered a card reading (a text OkumaTuru calls a
+// card) keeps its place: connections that only opened, or said other
+// lines, never push it out. When all places are taken, a newcomer takes the
+// place of a connection that never delivered a card reading: of the host
+// holding the most such connections (its own host first on a tie, the
+// newcomer counted), the one there longest. So a host crowding in only
+// takes its own places, hosts crowding in take each other's, a reader that
+// has just come goes last, and readers behind one address (a NAT) never
+// push each other out however many there are. When every place holds a
+// reader that read cards, the newcomer is refused.
+// Listening on "::" takes IPv4 readers as well as IPv6 ones; an IPv4
+// address mapped into IPv6 ("::ffff:a.b.c.d") is that IPv4 address.
 //
 // As a client, with OtomatikYenidenBaglan, a connection that is lost or
 // could not be made is tried again, after 1 s, then twice as long each
@@ -93,6 +101,8 @@ public:
     bool Bekliyor() const { return dongu_ != nullptr; }
     // The reader has sent a line of the protocol since it joined.
     bool Konustu() const { return konustu_; }
+    // The reader has delivered a card reading since it joined.
+    bool KartOkudu() const { return kartOkudu_; }
 
 protected:
     IReader(TReaderManager& Manager, const QString& Name);
@@ -117,6 +127,7 @@ private:
     // Since the last line of the protocol (or since it joined).
     QElapsedTimer sessiz_;
     bool konustu_ = false;
+    bool kartOkudu_ = false;
     // Asked whether it works, with no line since.
     bool yoklandi_ = false;
     QElapsedTimer yoklama_;
@@ -132,6 +143,9 @@ private:
     std::deque<TMetin> bekleyen_;
     bool sirada_ = false;
     bool doluBildirildi_ = false;
+    // Texts dropped since the queue filled, and when that was last said.
+    int atilanBuSefer_ = 0;
+    QElapsedTimer atilanBildirildi_;
 };
 
 // The readers of a manager, in the order they joined.
@@ -201,10 +215,8 @@ public:
     // The networks of this computer's interfaces, and loopback.
     static QList<TAg> YerelAglar();
     bool IzinliMi(const QHostAddress& Adres) const;
-    // Readers that may be connected to a listening manager at once, and of
-    // them from one address.
+    // Readers that may be connected to a listening manager at once.
     static constexpr int EnFazlaTcpOkuyucu = 64;
-    static constexpr int EnFazlaBirAdresten = 8;
     // A listening manager's reader silent this long is asked whether it
     // works (command 10 with YoklamaOkuyucuNo) and closed when no line
     // comes within min(5 s, this time).
@@ -220,6 +232,10 @@ public:
     // Serial: how often a port whose device went away is tried again.
     int SeriYenidenAcmaMs = 1000;
 
+    // While a reader's queue is full, how often the count of its dropped
+    // texts is reported (OkumalarAtiliyor).
+    int AtilanBildirmeMs = 1000;
+
     int AtilanMetin() const { return atilan_; }
     int AtilanSatir() const { return atilanSatir_; }
 
@@ -230,14 +246,25 @@ signals:
     // The queue of texts of Reader was full and began to drop them (once
     // until it has emptied again).
     void KuyrukDoldu(kartovel::IReader* Reader);
+    // The queue of Reader is still full: Atilan texts of it were dropped
+    // since it filled (at most every AtilanBildirmeMs).
+    void OkumalarAtiliyor(kartovel::IReader* Reader, int Atilan);
+    // The queue of Reader that was full has emptied (or the reader left):
+    // Atilan texts of it were dropped in all.
+    void KuyrukBosaldi(kartovel::IReader* Reader, int Atilan);
     // A connection from Adres was closed at once: Neden tells why.
     void BaglantiReddedildi(const QString& Adres, const QString& Neden);
-    // A reader was closed for its silence, or to make room (it leaves with
-    // OnDisconnected right after).
+    // A reader was closed for its silence (it leaves with OnDisconnected
+    // right after).
     void BostaKapatildi(kartovel::IReader* Reader);
-    // A reader was closed to give its place to a newer connection from the
-    // same address, which holds its whole share (it leaves with
-    // OnDisconnected right after).
+    // A connection that never read a card was closed to make room for a
+    // newcomer when all places were taken (it leaves with OnDisconnected
+    // right after).
+    void YerAcmakIcinKapatildi(kartovel::IReader* Reader);
+    // A connection that never read a card was closed to give its place to
+    // a newer connection from the same address, which holds the most such
+    // connections when all places are taken (it leaves with OnDisconnected
+    // right after).
     void YerVerdi(kartovel::IReader* Reader);
     // Client: the reader at Hedef is tried again in BeklemeMs; Neden tells
     // what went wrong.
@@ -254,6 +281,7 @@ private:
     void cikar(IReader* R);
     void metinGeldi(IReader* R, quint8 Id, const QString& Metin);
     void satirAtildi() { ++atilanSatir_; }
+    void kuyrukBosaldi(IReader* R);
     void kuyruguIsle();
     void yeniBaglanti();
     void bostaKontrol();

@@ -425,26 +425,71 @@ void TGirisRelay::Durdur() {
 }
 
 void TGirisRelay::yeniBaglanti(qintptr Tanitici) {
-    if (acikBaglanti_ >= baglantiSiniri_) {
-        // Full: the connection is closed unanswered; the client sees the
-        // server as not answering and may try again.
-        if (!dolulukBildirildi_)
-            qWarning().noquote() << "Login relay:" << baglantiSiniri_
-                                 << "connections are open; new ones are closed until one ends";
-        dolulukBildirildi_ = true;
-        ::close(static_cast<int>(Tanitici));
-        return;
-    }
-    dolulukBildirildi_ = false;
     auto* client = new TTcpSrvClient(this);
-    ++acikBaglanti_;
-    connect(client, &QObject::destroyed, this, [this] { --acikBaglanti_; });
     if (!client->Socket.setSocketDescriptor(Tanitici)) {
         ::close(static_cast<int>(Tanitici));
         delete client;
         return;
     }
+    client->AdresMetni = adresMetni(client->Socket.peerAddress());
+    yerAc(client->AdresMetni);
+    ++acikBaglanti_;
+    istemciler_.append(client);
+    connect(client, &QObject::destroyed, this, [this, client] {
+        --acikBaglanti_;
+        istemciler_.removeOne(client);
+    });
     WSocketServer1ClientConnect(*client);
+}
+
+void TGirisRelay::yerAc(const QString& Adres) {
+    QList<TTcpSrvClient*> acik;
+    QHash<QString, int> adresten;
+    for (TTcpSrvClient* c : std::as_const(istemciler_))
+        if (!c->Kapandi) {
+            acik << c;
+            ++adresten[c->AdresMetni];
+        }
+    const bool payDolu = adresten.value(Adres) >= adresBaglantiSiniri_;
+    if (!payDolu && acik.size() < baglantiSiniri_) {
+        dolulukBildirildi_ = false;
+        return;
+    }
+    // Whose place: the address's own when it holds its share, anybody's
+    // when all places are taken. A connection that got its reply has
+    // nothing left to do here and goes first; else the oldest of the
+    // address holding the most places.
+    QString kimden = Adres;
+    if (!payDolu) {
+        int enCok = 0;
+        for (TTcpSrvClient* c : std::as_const(acik))
+            if (adresten.value(c->AdresMetni) > enCok) {
+                enCok = adresten.value(c->AdresMetni);
+                kimden = c->AdresMetni;
+            }
+    }
+    TTcpSrvClient* yer = nullptr;
+    for (TTcpSrvClient* c : std::as_const(acik))
+        if (c->Cevaplandi && (!payDolu || c->AdresMetni == Adres)) {
+            yer = c;
+            break;
+        }
+    if (!yer)
+        for (TTcpSrvClient* c : std::as_const(acik))
+            if (c->AdresMetni == kimden) {
+                yer = c;
+                break;
+            }
+    if (!yer)
+        return;
+    if (!dolulukBildirildi_)
+        qWarning().noquote() << "Login relay:"
+                             << (payDolu ? QStringLiteral("%1 connections from %2 are open").arg(adresBaglantiSiniri_).arg(Adres)
+                                         : QStringLiteral("%1 connections are open").arg(baglantiSiniri_))
+                             << "- the oldest ones make room for newer ones";
+    dolulukBildirildi_ = true;
+    ++yerAcilan_;
+    istemciyiKapat(*yer);
 }
 
 void TGirisRelay::WSocketServer1ClientConnect(TTcpSrvClient& Client) {
@@ -467,7 +512,10 @@ void TGirisRelay::WSocketServer1ClientConnect(TTcpSrvClient& Client) {
     });
     Client.Sure.setSingleShot(true);
     connect(&Client.Sure, &QTimer::timeout, c, [this, c] { istemciyiKapat(*c); });
-    Client.Sure.start(baglantiSuresi_);
+    // Until its request is answered a connection has the short time; then
+    // what is left of its life.
+    Client.Yas.start();
+    Client.Sure.start(istekSuresi_ > 0 ? qMin(istekSuresi_, baglantiSuresi_) : baglantiSuresi_);
     Client.Socket.startServerEncryption();
 }
 
@@ -637,6 +685,10 @@ void TGirisRelay::ProcessData(TTcpSrvClient& Client) {
         QStringLiteral("SERVER_DBUSER=") + vtKullanicisi,
     };
     Client.Socket.write(satirBaytlari(cevap));
+    if (!Client.Cevaplandi) {
+        Client.Cevaplandi = true;
+        Client.Sure.start(static_cast<int>(qMax<qint64>(0, baglantiSuresi_ - Client.Yas.elapsed())));
+    }
 }
 
 void TGirisRelay::PersonelKontrol(const QString& KullaniciAdi, const QString& Sifre, QString& Adi, QString& Soyadi,

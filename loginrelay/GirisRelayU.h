@@ -18,11 +18,19 @@
 // host and port and refuses a server that shows another one.
 //
 // The server limits what a connection may cost it: a line may not grow past
-// SatirSiniri bytes, a connection lives at most BaglantiSuresi ms, at most
-// BaglantiSiniri connections are served at once (more are closed as they
-// come), an address that gave too many wrong passwords in a short time is
-// refused for a while, and so is every address once too many wrong
-// passwords came from all addresses together.
+// SatirSiniri bytes, a connection that has not sent its whole request
+// within IstekSuresi ms is closed, one that got its reply lives at most
+// BaglantiSuresi ms, at most BaglantiSiniri connections are served at once
+// and of them at most AdresBaglantiSiniri from one address. A newcomer is
+// always taken: when its address holds its share, it takes the place of
+// that address's own connection that got its reply, else of its oldest
+// one; when all places are taken, it takes the place of a connection that
+// got its reply, else of the oldest connection of the address holding the
+// most places. So idle or slow connections, from one address or from many,
+// cost a login from another address nothing but a few milliseconds. An
+// address that gave too many wrong passwords in a short time is refused
+// for a while, and so is every address once too many wrong passwords came
+// from all addresses together.
 //
 // Everything runs on the main thread through the event loop.
 #include <QByteArray>
@@ -60,8 +68,11 @@ public:
     QByteArray Tampon;          // bytes received after the last line end
     QString RcvdLine;           // the last line, without its line end
     QDateTime ConnectTime;
+    QElapsedTimer Yas;          // since it connected
     QHostAddress Adres;         // the peer, kept for after the close
+    QString AdresMetni;         // the peer as text (IPv4 mapped into IPv6 as IPv4)
     int LineLimit = 0;
+    bool Cevaplandi = false;    // its request got a reply
     bool Kapandi = false;
 };
 
@@ -119,6 +130,7 @@ public:
 
     // Limits (milliseconds)
     void setBaglantiSuresi(int Ms) { baglantiSuresi_ = Ms; }      // server: life of one connection
+    void setIstekSuresi(int Ms) { istekSuresi_ = Ms; }            // server: wait for the whole request
     void setCevapSuresi(int Ms) { cevapSuresi_ = Ms; }            // client: wait for the reply
     // After `Adet` wrong passwords from one address within `PencereMs`,
     // that address is refused for `CezaMs`.
@@ -126,9 +138,13 @@ public:
     // After `Adet` wrong passwords from all addresses together within
     // `PencereMs`, every request is refused for `CezaMs`.
     void setGenelDenemeSiniri(int Adet, int PencereMs, int CezaMs);
-    // Connections served at once; one more is closed as soon as it comes.
+    // Connections served at once, and of them from one address; a further
+    // one takes the place of another (see above).
     void setBaglantiSiniri(int Adet) { baglantiSiniri_ = qMax(1, Adet); }
+    void setAdresBaglantiSiniri(int Adet) { adresBaglantiSiniri_ = qMax(1, Adet); }
     int AcikBaglantiSayisi() const { return acikBaglanti_; }
+    // Connections closed to make room for a newer one so far.
+    int YerAcilanBaglanti() const { return yerAcilan_; }
 
     // ---- Server side ----
     // Listens on all IPv4 interfaces at `Port` (0: a free port, see Port()).
@@ -195,6 +211,8 @@ private:
     void sertifikaHazirla();
     void yeniBaglanti(qintptr Tanitici);
     void istemciyiKapat(TTcpSrvClient& Client);
+    // Closes a connection to make room for a newcomer from Adres.
+    void yerAc(const QString& Adres);
     bool engelli(const QHostAddress& Adres);
     void denemeSonucu(const QHostAddress& Adres, bool Basarili);
 
@@ -212,9 +230,13 @@ private:
     int genelDenemePenceresi_ = 60000;
     int genelDenemeCezasi_ = 120000;
     int baglantiSuresi_ = 10000;
+    int istekSuresi_ = 3000;
     int baglantiSiniri_ = 16;
+    int adresBaglantiSiniri_ = 4;
     int acikBaglanti_ = 0;
+    int yerAcilan_ = 0;
     bool dolulukBildirildi_ = false;
+    QList<TTcpSrvClient*> istemciler_;   // open connections, oldest first
     bool genelEngelli();
     static bool hataEkle(Denemeler& D, qint64 Simdi, int Adet, int Pencere, int Ceza);
 

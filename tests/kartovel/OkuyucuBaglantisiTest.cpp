@@ -179,6 +179,8 @@ TEST_F(OkuyucuBaglantisi, AListenThatFailsIsSaidAtStartAndOnTheButtonAndACutConn
     const Durum durumlar[] = {
         {"a port taken", "0.0.0.0", true, "port başka bir program tarafından kullanılıyor"},
         {"an address of another computer", "192.0.2.1", false, "192.0.2.1 bu bilgisayarın adresi değil"},
+        {"an address of another computer mapped into IPv6", "::ffff:192.0.2.1", false,
+         "::ffff:192.0.2.1 bu bilgisayarın adresi değil"},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);

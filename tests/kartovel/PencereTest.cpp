@@ -113,6 +113,35 @@ TEST_F(KartovelPencere, TheMonitorDropsItsFiftyOldestLinesWhenItHoldsMoreThanTwo
     EXPECT_TRUE(f.Memo1->toPlainText().endsWith(QStringLiteral("\"12345678\" Kopyalandı.")));
 }
 
+TEST_F(KartovelPencere, AFloodingReaderIsSaidWithTheCountOfItsDroppedReadingsAfterTheLastOneKept) {
+    TForm1 f;
+    const quint16 port = testsupport::bosPort();
+    ASSERT_TRUE(f.TCPManager()->Listen(port));
+    TcpOkuyucu sel;
+    ASSERT_TRUE(sel.baglan(port));
+    ASSERT_TRUE(bekle([&] { return f.TCPManager()->Readers().Count() == 1; }, 5000));
+    const QString ad = f.TCPManager()->Readers().Item(0)->Name();
+    int islenen = 0;
+    QObject::connect(f.TCPManager(), &kartovel::TReaderManager::OnReceviceText, [&] { ++islenen; });
+
+    // Many more readings than the queue holds, at once: each one kept is a
+    // line on the monitor, far more than it holds.
+    constexpr int kSayi = 10000;
+    QByteArray parti;
+    for (int i = 0; i < kSayi; ++i)
+        parti += "T1:K01" + QByteArray::number(10000000 + i) + '\n';
+    sel.gonder(parti);
+    const QString son = ad + QStringLiteral(" --> !!! TCP/IP okuma kuyruğu dolu iken bu okuyucunun %1 okuması atıldı; "
+                                            "kuyruk boşaldı.");
+    ASSERT_TRUE(bekle([&] { return islenen + f.TCPManager()->AtilanMetin() == kSayi; }, 30000));
+    ASSERT_GT(f.TCPManager()->AtilanMetin(), 0);
+    ASSERT_GT(islenen, 200);
+    // The count is the monitor's last line, after the last reading kept.
+    ASSERT_TRUE(bekle([&] { return f.Memo1->toPlainText().endsWith(son.arg(f.TCPManager()->AtilanMetin())); }, 5000))
+        << f.Memo1->toPlainText().right(300).toStdString();
+    EXPECT_LE(f.Memo1->document()->blockCount(), 201);
+}
+
 TEST_F(KartovelPencere, TheServiceModeNeedsTheConfiguredUserAndPasswordAndAWrongOneHidesItAgain) {
     ASSERT_TRUE(ortam.dosyaYaz(QStringLiteral("kartovel.ini"),
                                "[Kartovel]\r\nDagiticiAdres=127.0.0.1\r\nYetkiliKullanici=servis\r\nYetkiliSifre=Gizli.123\r\n"));

@@ -182,10 +182,21 @@ TEST(ReaderManager, TheSerialReaderJoinsWithThePortAnswersCommandsTimesOutAndLea
 }
 
 TEST(ReaderManager, AFloodingReaderFillsABoundedQueueAndAnotherReaderStillGetsThrough) {
+    // Twenty thousand readings reach the agent's socket at once.
+    constexpr int kSayi = 20000;
     TReaderManager m;
     Olaylar ol(m);
     int doldu = 0;
     QObject::connect(&m, &TReaderManager::KuyrukDoldu, [&] { ++doldu; });
+    // Every drop after the first is counted out loud here.
+    m.AtilanBildirmeMs = 0;
+    QList<int> atiliyor, bosaldi;
+    QObject::connect(&m, &TReaderManager::OkumalarAtiliyor, [&](IReader*, int n) { atiliyor << n; });
+    QObject::connect(&m, &TReaderManager::KuyrukBosaldi, [&](IReader*, int n) {
+        bosaldi << n;
+        // Said after the last text kept.
+        EXPECT_EQ(ol.metinler.size() + m.AtilanMetin(), kSayi);
+    });
     const quint16 port = testsupport::bosPort();
     ASSERT_TRUE(m.Listen(port));
     TcpOkuyucu sel, diger;
@@ -193,8 +204,6 @@ TEST(ReaderManager, AFloodingReaderFillsABoundedQueueAndAnotherReaderStillGetsTh
     ASSERT_TRUE(diger.baglan(port));
     ASSERT_TRUE(bekle([&] { return ol.katilan.size() == 2; }, 5000));
 
-    // Twenty thousand readings reach the agent's socket at once.
-    constexpr int kSayi = 20000;
     QByteArray sel_;
     for (int i = 0; i < kSayi; ++i)
         sel_ += "T1:K01" + QByteArray::number(10000000 + i) + '\n';
@@ -208,6 +217,12 @@ TEST(ReaderManager, AFloodingReaderFillsABoundedQueueAndAnotherReaderStillGetsTh
     EXPECT_GT(m.AtilanMetin(), 0);
     EXPECT_GE(ol.metinler.size(), TReaderManager::EnFazlaBekleyen);
     EXPECT_EQ(doldu, 1);
+    // The count while dropping goes on, and the whole of it once.
+    ASSERT_TRUE(bekle([&] { return !bosaldi.isEmpty(); }, 5000));
+    EXPECT_EQ(bosaldi, QList<int>({m.AtilanMetin()}));
+    ASSERT_EQ(atiliyor.size(), m.AtilanMetin() - 1);
+    EXPECT_EQ(atiliyor.first(), 2);
+    EXPECT_EQ(atiliyor.last(), m.AtilanMetin());
     // The texts handed on are the first ones, in order.
     EXPECT_EQ(ol.metinler.first().second, QStringLiteral("K0110000000"));
     EXPECT_EQ(ol.metinler[100].second, QStringLiteral("K0110000100"));
@@ -328,45 +343,107 @@ TEST(ReaderManager, ASilentConnectionIsAskedWhetherItWorksAndClosedWhenItDoesNot
     EXPECT_EQ(m.KapatilanBosta(), 1);
 }
 
-TEST(ReaderManager, SixtyFourIdleConnectionsNeverKeepAReaderOut) {
+namespace {
+
+// Connections from the given address, each of them waited for until the
+// manager has taken it (and made room for it).
+struct Kalabalik {
+    std::vector<std::unique_ptr<TcpOkuyucu>> baglantilar;
+    bool ac(TReaderManager& m, Olaylar& ol, quint16 port, const QHostAddress& kaynak) {
+        const int once = ol.katilan.size();
+        baglantilar.push_back(std::make_unique<TcpOkuyucu>());
+        return baglantilar.back()->baglan(port, kaynak) && bekle([&] { return ol.katilan.size() == once + 1; }, 5000);
+    }
+    int acik() const {
+        int n = 0;
+        for (const auto& b : baglantilar)
+            n += b->soket->state() == QAbstractSocket::ConnectedState;
+        return n;
+    }
+};
+
+QHostAddress adres(const QString& a) { return QHostAddress(a); }
+
+} // namespace
+
+TEST(ReaderManager, ConnectionsThatOnlyOpenedOrSaidOtherLinesNeverKeepAReaderOut) {
     TReaderManager m;
     Olaylar ol(m);
+    QStringList yerAcan;
+    QObject::connect(&m, &TReaderManager::YerAcmakIcinKapatildi, [&](IReader* r) { yerAcan << r->Name(); });
     const quint16 port = testsupport::bosPort();
     ASSERT_TRUE(m.Listen(port));
     constexpr int kSinir = TReaderManager::EnFazlaTcpOkuyucu;
-    std::vector<std::unique_ptr<TcpOkuyucu>> bostakiler;
-    // Each from a host of its own: one host alone never holds every place.
+    constexpr int kAdres = 8;
+    auto kalabalikAdresi = [](int i) { return adres(QStringLiteral("127.0.1.%1").arg(i % kAdres + 1)); };
+
+    // Every place is taken by 8 hosts, each connection saying one line that
+    // is no card reading: a reply, a text of another length, a broken text.
+    Kalabalik bos;
+    const QByteArray satirlar[] = {"R99:o\n", "T1:x\n", "T1:K01\x01\x02\x03\x04\x05\x06\x07\x08\n"};
     for (int i = 0; i < kSinir; ++i) {
-        bostakiler.push_back(std::make_unique<TcpOkuyucu>());
-        ASSERT_TRUE(bostakiler.back()->baglan(port, QHostAddress(QStringLiteral("127.0.1.%1").arg(i + 1))));
-        ASSERT_TRUE(bekle([&] { return m.Readers().Count() == i + 1; }, 5000));
+        ASSERT_TRUE(bos.ac(m, ol, port, kalabalikAdresi(i))) << i;
+        bos.baglantilar.back()->gonder(satirlar[i % 3]);
     }
-    ASSERT_TRUE(bekle([&] { return m.Readers().Count() == kSinir; }, 10000));
+    ASSERT_TRUE(bekle([&] { return ol.metinler.size() == kSinir - (kSinir + 2) / 3; }, 5000));
+    ASSERT_EQ(m.Readers().Count(), kSinir);
 
-    // The reader takes the place of the connection silent longest.
+    // A reader comes: it takes the place of the connection there longest.
     TcpOkuyucu okuyucu;
-    ASSERT_TRUE(okuyucu.baglan(port, QHostAddress(QStringLiteral("127.0.2.1"))));
+    ASSERT_TRUE(okuyucu.baglan(port, adres(QStringLiteral("127.0.2.1"))));
     ASSERT_TRUE(bekle([&] { return ol.katilan.size() == kSinir + 1; }, 5000));
-    ASSERT_TRUE(bekle([&] { return bostakiler[0]->soket->state() == QAbstractSocket::UnconnectedState; }, 5000));
-    EXPECT_EQ(m.Readers().Count(), kSinir);
-    okuyucu.gonder("T150:K0112345678\n");
-    ASSERT_TRUE(bekle([&] { return ol.metinler.size() == 1; }, 5000));
-    EXPECT_EQ(ol.metinler[0].first, ol.katilan.last());
+    const QString okuyucuAdi = ol.katilan.last();
+    ASSERT_TRUE(bekle([&] { return bos.baglantilar[0]->soket->state() == QAbstractSocket::UnconnectedState; }, 5000));
     EXPECT_EQ(m.KapatilanBosta(), 1);
+    EXPECT_EQ(yerAcan, QStringList({ol.katilan[0]}));
 
-    // Once every connection has spoken, a newcomer is refused and the
-    // readers stay.
-    for (int i = 1; i < kSinir; ++i)
-        bostakiler[i]->gonder("R99:o\n");
-    testsupport::bekle([] { return false; }, 300);
+    // Before it reads anything, the same hosts open as many again: each
+    // takes its own oldest place, never the reader's.
+    QStringList yerVeren;
+    QObject::connect(&m, &TReaderManager::YerVerdi, [&](IReader* r) { yerVeren << r->Name(); });
+    for (int i = 0; i < kSinir; ++i)
+        ASSERT_TRUE(bos.ac(m, ol, port, kalabalikAdresi(i))) << i;
+    ASSERT_TRUE(m.Readers().Contains(okuyucuAdi));
+    EXPECT_EQ(yerVeren.size(), kSinir);
+    EXPECT_EQ(yerAcan.size(), 1);
+    okuyucu.gonder("T150:K0112345678\n");
+    ASSERT_TRUE(bekle([&] { return !ol.metinler.isEmpty() && ol.metinler.last().first == okuyucuAdi; }, 5000));
+    EXPECT_TRUE(m.Readers().ItemByName(okuyucuAdi)->KartOkudu());
+
+    // Once it has read, neither those hosts nor 64 others that only open
+    // push it out.
+    for (int i = 0; i < kSinir; ++i) {
+        ASSERT_TRUE(bos.ac(m, ol, port, kalabalikAdresi(i))) << i;
+        ASSERT_TRUE(bos.ac(m, ol, port, adres(QStringLiteral("127.0.3.%1").arg(i + 1)))) << i;
+    }
+    EXPECT_EQ(m.Readers().Count(), kSinir);
+    EXPECT_TRUE(m.Readers().Contains(okuyucuAdi));
+    EXPECT_FALSE(ol.ayrilan.contains(okuyucuAdi));
+    EXPECT_EQ(bos.acik(), kSinir - 1);
+    EXPECT_FALSE(yerAcan.contains(okuyucuAdi));
+    okuyucu.gonder("T150:K0187654321\n");
+    ASSERT_TRUE(bekle([&] { return ol.metinler.last() == qMakePair(okuyucuAdi, QStringLiteral("K0187654321")); }, 5000));
+    EXPECT_EQ(m.ReddedilenBaglanti(), 0);
+
+    // When every place holds a reader that read cards, a newcomer is
+    // refused and the readers stay.
+    for (auto& b : bos.baglantilar)
+        if (b->soket->state() == QAbstractSocket::ConnectedState)
+            b->gonder("T1:K0122222222\n");
+    ASSERT_TRUE(bekle(
+        [&] {
+            for (int i = 0; i < m.Readers().Count(); ++i)
+                if (!m.Readers().Item(i)->KartOkudu())
+                    return false;
+            return true;
+        },
+        5000));
     TcpOkuyucu fazla;
-    ASSERT_TRUE(fazla.baglan(port, QHostAddress(QStringLiteral("127.0.2.2"))));
+    ASSERT_TRUE(fazla.baglan(port, adres(QStringLiteral("127.0.4.1"))));
     ASSERT_TRUE(bekle([&] { return fazla.soket->state() == QAbstractSocket::UnconnectedState; }, 5000));
     EXPECT_EQ(m.ReddedilenBaglanti(), 1);
     EXPECT_EQ(m.Readers().Count(), kSinir);
-    EXPECT_TRUE(m.Readers().Contains(ol.katilan[kSinir]));
-    okuyucu.gonder("T150:K0187654321\n");
-    ASSERT_TRUE(bekle([&] { return ol.metinler.size() == 2; }, 5000));
+    EXPECT_TRUE(m.Readers().Contains(okuyucuAdi));
 }
 
 TEST(ReaderManager, AReaderThatFloodsWithoutPauseNeverCostsTheOtherReadersTheirCards) {
@@ -439,64 +516,91 @@ TEST(ReaderManager, AReaderThatFloodsWithoutPauseNeverCostsTheOtherReadersTheirC
     EXPECT_LT(m.AtilanMetin(), selGonderilen);
 }
 
-TEST(ReaderManager, OneHostHoldsABoundedShareOfThePlacesAndTheReadersOfOtherHostsGetIn) {
+TEST(ReaderManager, AHostThatFillsThePlacesWithIdleConnectionsGivesThemUpToTheReadersOfOtherHosts) {
     TReaderManager m;
     Olaylar ol(m);
-    QStringList yerVeren;
+    QStringList yerVeren, yerAcan;
     QObject::connect(&m, &TReaderManager::YerVerdi, [&](IReader* r) { yerVeren << r->Name(); });
+    QObject::connect(&m, &TReaderManager::YerAcmakIcinKapatildi, [&](IReader* r) { yerAcan << r->Name(); });
     const quint16 port = testsupport::bosPort();
     ASSERT_TRUE(m.Listen(port));
-    const QString ayniAdres = QStringLiteral("127.0.0.2");
-    auto ayniAdrestenOlan = [&] {
-        int n = 0;
-        for (int i = 0; i < m.Readers().Count(); ++i)
-            n += kartovel::OkuyucuAdresi(m.Readers().Item(i)->Name()) == ayniAdres;
-        return n;
-    };
-    // One host opens every place there is, each connection saying a line.
+    const QHostAddress ayniAdres = adres(QStringLiteral("127.0.0.2"));
+    // One host takes every place with connections that say nothing, then
+    // crowds in again: it only takes its own places.
     constexpr int kSinir = TReaderManager::EnFazlaTcpOkuyucu;
-    constexpr int kPay = TReaderManager::EnFazlaBirAdresten;
-    static_assert(kPay < kSinir);
-    std::vector<std::unique_ptr<TcpOkuyucu>> kalabalik;
-    for (int i = 0; i < kSinir; ++i) {
-        kalabalik.push_back(std::make_unique<TcpOkuyucu>());
-        ASSERT_TRUE(kalabalik.back()->baglan(port, QHostAddress(ayniAdres)));
-        ASSERT_TRUE(bekle([&] { return ol.katilan.size() == i + 1; }, 5000));
-        kalabalik.back()->gonder("T1:K01" + QByteArray::number(40000000 + i) + '\n');
-        ASSERT_TRUE(bekle([&] { return ol.metinler.size() == i + 1; }, 5000));
-        ASSERT_LE(ayniAdrestenOlan(), kPay);
-    }
-    EXPECT_EQ(ayniAdrestenOlan(), kPay);
-    EXPECT_EQ(yerVeren, ol.katilan.mid(0, kSinir - kPay));
-    // The connections kept are its newest ones; the older ones were closed.
-    for (int i = 0; i < kSinir; ++i) {
-        const bool acik = i >= kSinir - kPay;
-        ASSERT_TRUE(bekle([&] { return (kalabalik[i]->soket->state() == QAbstractSocket::ConnectedState) == acik; }, 5000))
-            << "connection " << i;
-    }
-
-    // The readers of other hosts all get in, and their cards through.
-    std::vector<std::unique_ptr<TcpOkuyucu>> okuyucular;
-    for (int i = 0; i < kSinir - kPay; ++i) {
-        okuyucular.push_back(std::make_unique<TcpOkuyucu>());
-        ASSERT_TRUE(okuyucular.back()->baglan(port, QHostAddress(QStringLiteral("127.0.3.%1").arg(i + 1))));
-        ASSERT_TRUE(bekle([&] { return m.Readers().Count() == kPay + i + 1; }, 5000));
-    }
-    for (int i = 0; i < kSinir - kPay; ++i)
-        okuyucular[i]->gonder("T1:K01" + QByteArray::number(50000000 + i) + '\n');
-    ASSERT_TRUE(bekle([&] { return ol.metinler.size() == 2 * kSinir - kPay; }, 5000));
-    EXPECT_EQ(ol.metinler.last().second, QStringLiteral("K01") + QString::number(50000000 + kSinir - kPay - 1));
-    // The host crowding in again only changes which of its own places it has.
-    TcpOkuyucu yine;
-    ASSERT_TRUE(yine.baglan(port, QHostAddress(ayniAdres)));
-    ASSERT_TRUE(bekle([&] { return ol.katilan.size() == 2 * kSinir - kPay + 1; }, 5000));
-    EXPECT_EQ(ayniAdrestenOlan(), kPay);
+    Kalabalik kalabalik;
+    for (int i = 0; i < kSinir + 8; ++i)
+        ASSERT_TRUE(kalabalik.ac(m, ol, port, ayniAdres)) << i;
     EXPECT_EQ(m.Readers().Count(), kSinir);
+    EXPECT_EQ(yerVeren, ol.katilan.mid(0, 8));
+    EXPECT_TRUE(yerAcan.isEmpty());
+
+    // The readers of other hosts all get in, each in the place of one of
+    // its connections, the oldest first, and their cards go through.
+    constexpr int kOkuyucu = kSinir - 8;
+    std::vector<std::unique_ptr<TcpOkuyucu>> okuyucular;
+    for (int i = 0; i < kOkuyucu; ++i) {
+        okuyucular.push_back(std::make_unique<TcpOkuyucu>());
+        ASSERT_TRUE(okuyucular.back()->baglan(port, adres(QStringLiteral("127.0.3.%1").arg(i + 1))));
+        ASSERT_TRUE(bekle([&] { return ol.katilan.size() == kSinir + 8 + i + 1; }, 5000));
+    }
+    EXPECT_EQ(yerAcan, ol.katilan.mid(8, kOkuyucu));
+    for (int i = 0; i < kOkuyucu; ++i)
+        okuyucular[i]->gonder("T1:K01" + QByteArray::number(50000000 + i) + '\n');
+    ASSERT_TRUE(bekle([&] { return ol.metinler.size() == kOkuyucu; }, 5000));
+    EXPECT_EQ(kalabalik.acik(), 8);
+    // Crowding in again it still takes only its own places.
+    ASSERT_TRUE(kalabalik.ac(m, ol, port, ayniAdres));
+    EXPECT_EQ(m.Readers().Count(), kSinir);
+    EXPECT_EQ(kalabalik.acik(), 8);
     for (const auto& o : okuyucular)
         EXPECT_EQ(o->soket->state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(m.ReddedilenBaglanti(), 0);
-    EXPECT_EQ(m.KapatilanBosta(), 0);
-    EXPECT_EQ(yerVeren.size(), kSinir - kPay + 1);
+    EXPECT_EQ(yerVeren.size(), 9);
+}
+
+TEST(ReaderManager, ReadersBehindOneAddressKeepTheirPlacesWhenTheirHostAndOthersCrowdIn) {
+    TReaderManager m;
+    Olaylar ol(m);
+    QStringList kapatilan;
+    QObject::connect(&m, &TReaderManager::YerVerdi, [&](IReader* r) { kapatilan << r->Name(); });
+    QObject::connect(&m, &TReaderManager::YerAcmakIcinKapatildi, [&](IReader* r) { kapatilan << r->Name(); });
+    const quint16 port = testsupport::bosPort();
+    ASSERT_TRUE(m.Listen(port));
+    // Ten readers behind one address (a NAT) come up together, then read.
+    const QHostAddress nat = adres(QStringLiteral("127.0.0.9"));
+    constexpr int kOkuyucu = 10;
+    constexpr int kSinir = TReaderManager::EnFazlaTcpOkuyucu;
+    Kalabalik okuyucular;
+    for (int i = 0; i < kOkuyucu; ++i)
+        ASSERT_TRUE(okuyucular.ac(m, ol, port, nat));
+    for (int i = 0; i < kOkuyucu; ++i)
+        okuyucular.baglantilar[i]->gonder("T1:K01" + QByteArray::number(60000000 + i) + '\n');
+    ASSERT_TRUE(bekle([&] { return ol.metinler.size() == kOkuyucu; }, 5000));
+    const QStringList okuyucuAdlari = ol.katilan;
+
+    // Their host fills the other places and crowds in beyond them, and so
+    // do other hosts, while the readers go on reading.
+    Kalabalik bos;
+    constexpr int kTur = 5;
+    for (int tur = 0; tur < kTur; ++tur) {
+        for (int i = 0; i < kSinir / kTur; ++i) {
+            ASSERT_TRUE(bos.ac(m, ol, port, nat));
+            ASSERT_TRUE(bos.ac(m, ol, port, adres(QStringLiteral("127.0.4.%1").arg(i % 3 + 1))));
+        }
+        for (int i = 0; i < kOkuyucu; ++i)
+            okuyucular.baglantilar[i]->gonder("T1:K01" + QByteArray::number(61000000 + 100 * tur + i) + '\n');
+    }
+    ASSERT_TRUE(bekle([&] { return ol.metinler.size() == kOkuyucu * (kTur + 1); }, 5000));
+    EXPECT_EQ(m.Readers().Count(), kSinir);
+    EXPECT_EQ(okuyucular.acik(), kOkuyucu);
+    for (const QString& ad : okuyucuAdlari) {
+        EXPECT_TRUE(m.Readers().Contains(ad)) << ad.toStdString();
+        EXPECT_FALSE(kapatilan.contains(ad)) << ad.toStdString();
+    }
+    EXPECT_EQ(bos.acik(), kSinir - kOkuyucu);
+    EXPECT_EQ(kapatilan.size(), int(bos.baglantilar.size()) - (kSinir - kOkuyucu));
+    EXPECT_EQ(m.ReddedilenBaglanti(), 0);
 }
 
 TEST(ReaderManager, ListeningWhereItCannotSaysWhyAndDoubleColonTakesIPv4AndIPv6Readers) {
@@ -512,6 +616,11 @@ TEST(ReaderManager, ListeningWhereItCannotSaysWhyAndDoubleColonTakesIPv4AndIPv6R
         {"a port taken, one address", "127.0.0.1", true, "port başka bir program tarafından kullanılıyor"},
         {"a port taken, every address", "::", true, "port başka bir program tarafından kullanılıyor"},
         {"no address", "", false, "dinleme adresi geçerli bir adres değil"},
+        {"an IPv4 address of another computer mapped into IPv6", "::ffff:192.0.2.1", false,
+         "::ffff:192.0.2.1 bu bilgisayarın adresi değil"},
+        {"a port taken, an IPv4 address mapped into IPv6", "::ffff:127.0.0.1", true,
+         "port başka bir program tarafından kullanılıyor"},
+        {"an IPv6 address of another computer", "2001:db8::1", false, "2001:db8::1 bu bilgisayarın adresi değil"},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -543,6 +652,17 @@ TEST(ReaderManager, ListeningWhereItCannotSaysWhyAndDoubleColonTakesIPv4AndIPv6R
     dort.gonder("T1:K0112345678\n");
     alti.gonder("T1:K0187654321\n");
     ASSERT_TRUE(bekle([&] { return ol.metinler.size() == 2; }, 5000));
+
+    // An IPv4 address written mapped into IPv6 is listened on as itself.
+    TReaderManager eslenen;
+    Olaylar ol2(eslenen);
+    eslenen.DinlemeAdresi = QHostAddress(QStringLiteral("::ffff:127.0.0.1"));
+    const quint16 port2 = testsupport::bosPort();
+    ASSERT_TRUE(eslenen.Listen(port2)) << eslenen.Hata().toStdString();
+    TcpOkuyucu dort2;
+    ASSERT_TRUE(dort2.baglan(port2, QHostAddress(QStringLiteral("127.0.0.2")), QHostAddress(QStringLiteral("127.0.0.1"))));
+    ASSERT_TRUE(bekle([&] { return ol2.katilan.size() == 1; }, 5000));
+    EXPECT_EQ(ol2.katilan[0], QStringLiteral("127.0.0.2:") + QString::number(dort2.soket->localPort()));
 }
 
 // ---------------------------------------------------------------------------

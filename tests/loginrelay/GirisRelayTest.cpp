@@ -649,32 +649,92 @@ TEST_F(GirisRelay, TheLockOfEveryAddressEndsAfterItsPause) {
     iyiIstemciCevapAlir();
 }
 
-TEST_F(GirisRelay, ConnectionsBeyondTheCapAreClosedAndTheServerGoesOn) {
-    sunucu->setBaglantiSiniri(4);
+// Connections that only open (TCP, or TLS and then nothing), from a few
+// addresses or from many, and a login meanwhile.
+struct Kalabalik {
+    const char* ad;
+    int adresSayisi;     // 127.0.1.1, 127.0.1.2, ...
+    int adresBasina;     // connections from each
+    const char* giris;   // the address the login comes from
+    int kalanAcik;       // the crowd's connections the server keeps
+};
+
+void PrintTo(const Kalabalik& k, std::ostream* os) { *os << k.ad; }
+
+class GirisRelayKalabalik : public GirisRelay, public ::testing::WithParamInterface<Kalabalik> {};
+
+TEST_P(GirisRelayKalabalik, IdleConnectionsHoldABoundedShareAndALoginGoesThroughMeanwhile) {
+    const Kalabalik& k = GetParam();
+    // Only the shares make room here: nothing times out during the test.
+    sunucu->setIstekSuresi(10 * 60 * 1000);
     sunucu->setBaglantiSuresi(10 * 60 * 1000);
-    // Four silent connections hold every place.
-    std::vector<std::unique_ptr<QTcpSocket>> sessizler;
-    for (int i = 0; i < 4; ++i) {
-        auto c = std::make_unique<QTcpSocket>();
-        c->connectToHost(QHostAddress::LocalHost, port);
-        ASSERT_TRUE(bekle([&c] { return c->state() == QAbstractSocket::ConnectedState; }));
-        sessizler.push_back(std::move(c));
+    std::vector<std::unique_ptr<HamTlsIstemci>> tlsler;
+    std::vector<std::unique_ptr<QTcpSocket>> tcpler;
+    int acilan = 0;
+    for (int i = 0; i < k.adresBasina; ++i) {
+        for (int a = 0; a < k.adresSayisi; ++a) {
+            const QString kaynak = QStringLiteral("127.0.1.%1").arg(a + 1);
+            if (++acilan % 2) {
+                tlsler.push_back(std::make_unique<HamTlsIstemci>(port, kaynak));
+                HamTlsIstemci& c = *tlsler.back();
+                ASSERT_TRUE(bekle([&c] { return c.s.isEncrypted() || c.kapandi; }));
+            } else {
+                auto c = std::make_unique<QTcpSocket>();
+                ASSERT_TRUE(c->bind(QHostAddress(kaynak), 0));
+                c->connectToHost(QHostAddress::LocalHost, port);
+                ASSERT_TRUE(c->waitForConnected(5000));
+                tcpler.push_back(std::move(c));
+            }
+            // Taken by the server, and room made for it.
+            ASSERT_TRUE(bekle([&] { return sunucu->AcikBaglantiSayisi() + sunucu->YerAcilanBaglanti() == acilan; }));
+        }
     }
-    ASSERT_TRUE(bekle([this] { return sunucu->AcikBaglantiSayisi() == 4; }));
+    auto acikKalan = [&] {
+        int n = 0;
+        for (const auto& c : tlsler)
+            n += !c->kapandi && c->s.state() == QAbstractSocket::ConnectedState;
+        for (const auto& c : tcpler)
+            n += c->state() == QAbstractSocket::ConnectedState;
+        return n;
+    };
+    ASSERT_TRUE(bekle([&] { return acikKalan() == k.kalanAcik; })) << acikKalan();
+    EXPECT_EQ(sunucu->AcikBaglantiSayisi(), k.kalanAcik);
 
-    // One more is closed at once, unanswered, and takes no place.
-    {
-        HamTlsIstemci c(port);
-        ASSERT_TRUE(bekle([&c] { return c.kapandi; }));
-        EXPECT_FALSE(c.s.isEncrypted());
-        EXPECT_EQ(c.alinan, QByteArray());
-    }
-    EXPECT_EQ(sunucu->AcikBaglantiSayisi(), 4);
+    // The login is answered at once, with the clients' database user.
+    HamTlsIstemci giris(port, QString::fromLatin1(k.giris));
+    const QString cevap = giris.sor(QStringLiteral("KEMAL"), kKemalSifre);
+    EXPECT_TRUE(cevap.contains(QStringLiteral("^MSERVER_ERROR=^M"))) << cevap.toStdString();
+    EXPECT_TRUE(cevap.startsWith(QStringLiteral("SERVER_PASSWORD=") + kIstemciSifre)) << cevap.toStdString();
+    EXPECT_TRUE(cevap.endsWith(QStringLiteral("SERVER_DBUSER=") + kIstemciKullanici)) << cevap.toStdString();
+    EXPECT_LE(sunucu->AcikBaglantiSayisi(), 16);
+}
 
-    // A place that becomes free serves the next client.
-    sessizler.front()->abort();
-    ASSERT_TRUE(bekle([this] { return sunucu->AcikBaglantiSayisi() == 3; }));
+INSTANTIATE_TEST_SUITE_P(
+    Durumlar, GirisRelayKalabalik,
+    ::testing::Values(Kalabalik{"SixteenFromOneAddress", 1, 16, "127.0.0.1", 4},
+                      Kalabalik{"SixteenFromOneAddressAndTheLoginFromItToo", 1, 16, "127.0.1.1", 4},
+                      Kalabalik{"SixtyFourFromSixteenAddresses", 16, 4, "127.0.0.1", 16},
+                      Kalabalik{"SixtyFourFromSixtyFourAddresses", 64, 1, "127.0.0.1", 16}),
+    [](const ::testing::TestParamInfo<Kalabalik>& i) { return std::string(i.param.ad); });
+
+TEST_F(GirisRelay, AConnectionThatWasAnsweredGivesItsPlaceFirst) {
+    sunucu->setIstekSuresi(10 * 60 * 1000);
+    sunucu->setBaglantiSuresi(10 * 60 * 1000);
+    sunucu->setBaglantiSiniri(3);
+    // One client got its reply and stays; two others say nothing.
+    HamTlsIstemci cevapli(port, QStringLiteral("127.0.2.1"));
+    ASSERT_TRUE(cevapli.sor(QStringLiteral("KEMAL"), kKemalSifre).contains(QStringLiteral("SERVER_ERROR=^M")));
+    HamTlsIstemci sessiz1(port, QStringLiteral("127.0.2.2"));
+    ASSERT_TRUE(sessiz1.sifreli());
+    HamTlsIstemci sessiz2(port, QStringLiteral("127.0.2.3"));
+    ASSERT_TRUE(sessiz2.sifreli());
+    ASSERT_EQ(sunucu->AcikBaglantiSayisi(), 3);
+
     iyiIstemciCevapAlir();
+    ASSERT_TRUE(bekle([&] { return cevapli.kapandi; }));
+    EXPECT_FALSE(sessiz1.kapandi);
+    EXPECT_FALSE(sessiz2.kapandi);
+    EXPECT_EQ(sunucu->YerAcilanBaglanti(), 1);
 }
 
 // ------------------------------------------------------------ stray clients
@@ -712,7 +772,7 @@ struct Saldiri {
     const char* ad;
     bool tls;               // speaks TLS first
     QByteArray veri;        // sent once connected (nothing: silent)
-    bool sureSiniri;        // dropped by the connection's time limit (else by
+    bool sureSiniri;        // dropped by the time limit of the request (else by
                             // the line limit or the handshake, long before it)
 };
 
@@ -722,7 +782,10 @@ class GirisRelaySaldiri : public GirisRelay, public ::testing::WithParamInterfac
 
 TEST_P(GirisRelaySaldiri, StrayClientIsDroppedAndTheServerGoesOn) {
     const Saldiri& s = GetParam();
-    sunucu->setBaglantiSuresi(s.sureSiniri ? 800 : 10 * 60 * 1000);
+    // A connection that says nothing useful is closed by the short time for
+    // its request, however long a connection may live once answered.
+    sunucu->setBaglantiSuresi(10 * 60 * 1000);
+    sunucu->setIstekSuresi(s.sureSiniri ? 800 : 10 * 60 * 1000);
     bool kapandi = false;
     if (s.tls) {
         HamTlsIstemci c(port);
