@@ -194,6 +194,84 @@ TEST_P(YediListe, CtrlEndReadsTheLastPageAtAnySize) {
     EXPECT_EQ(kutular.count(), 0) << kutular.last().text.toStdString();
 }
 
+// From the last row Up and PageUp walk the list back one row, one page at
+// a time, across the blocks read before the rows in memory: every row is
+// visited, in the order the list reads forwards.
+TEST_P(YediListe, UpAndPageUpFromTheEndVisitEveryRow) {
+    const ListeVakasi& v = GetParam();
+    ui::ScriptedResponder kutular;
+    {
+        db::Transaction tr(dm->Vandrel_DB);
+        db::Statement st(dm->Vandrel_DB, &tr);
+        st.setParamCheck(false);
+        st.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 400) DO BEGIN %1; "
+                                  "I = I + 1; END END")
+                       .arg(QString::fromUtf8(v.satir)));
+        tr.commit();
+    }
+    db::DataSetBase* veri = nullptr;
+    QString filtre;
+    std::unique_ptr<QDialog> liste(v.yap(veri, filtre));
+    liste->show();
+    auto* grid = liste->findChild<TMVRXDBGrid*>(QStringLiteral("MVRXDBGrid1"));
+    auto* edit = liste->findChild<QLineEdit*>(filtre);
+    ASSERT_TRUE(grid && edit);
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(veri->active());
+    // The list read forwards, every row.
+    std::vector<std::vector<QVariant>> ileri;
+    veri->fetchAll();
+    for (int r = 0; r < veri->recordCount(); ++r)
+        ileri.push_back(satirDegerleri(*veri, r));
+    ASSERT_EQ(ileri.size(), 400u);
+    const int n = static_cast<int>(ileri.size());
+
+    // The row the grid shows as current, counted from the list's end.
+    auto sondan = [&]() -> int {
+        const int r = grid->currentIndex().row();
+        EXPECT_EQ(r, veri->recNo());
+        if (r < 0)
+            return -1;
+        return veri->recordCount() - 1 - r;
+    };
+    auto yerinde = [&](int Sondan) {
+        return Sondan >= 0 && Sondan < n && satirDegerleri(*veri, veri->recNo()) == ileri[n - 1 - Sondan];
+    };
+    auto sonaGit = [&] {
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_LE(veri->recordCount(), 60);
+        ASSERT_EQ(sondan(), 0);
+        ASSERT_TRUE(yerinde(0));
+    };
+
+    sonaGit();
+    for (int i = 1; i <= 130; ++i) {
+        QTest::keyClick(grid, Qt::Key_Up);
+        const int s = sondan();
+        ASSERT_EQ(s, i) << "Up press " << i;
+        ASSERT_TRUE(yerinde(s)) << "Up press " << i;
+    }
+
+    sonaGit();
+    // a page is the rows in view, the one cut by the bottom edge among them
+    const int sayfa = grid->viewport()->height() / std::max(1, grid->rowHeight(0)) + 1;
+    int onceki = 0;
+    for (int i = 1; i <= 40 && onceki < n - 1; ++i) {
+        QTest::keyClick(grid, Qt::Key_PageUp);
+        const int s = sondan();
+        ASSERT_GT(s, onceki) << "PageUp press " << i;
+        ASSERT_LE(s - onceki, sayfa) << "PageUp press " << i << " skipped rows";
+        ASSERT_TRUE(yerinde(s)) << "PageUp press " << i;
+        onceki = s;
+    }
+    EXPECT_EQ(onceki, n - 1) << "PageUp reaches the first row";
+    EXPECT_EQ(kutular.count(), 0) << kutular.last().text.toStdString();
+}
+
 // The reverse select the frame makes from a list's select gives its rows
 // exactly the other way round: NULLs, equal values decided by later
 // columns, directions of either kind, a quoted text and a function's
