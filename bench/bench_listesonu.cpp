@@ -5,7 +5,10 @@
 // impound records, tow-truck account rows, barrier log rows and contacts.
 // Each reports the pages its own connection fetched (MON$IO_STATS), the
 // list's rows in memory at the end and the process's peak memory beside
-// its time.
+// its time. BM_ListeSiralari runs every order each window offers (each
+// sort choice, either way round) once, and reports the most pages a first
+// page and a last page took, and the largest ratio of the two in one
+// order; each order's pages go to the error output.
 #include "bench/BenchOrtam.h"
 #include "components/MVRXDBGrid.h"
 #include "data/D_GenelU.h"
@@ -21,10 +24,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "components/MvFiltreRadioGroup.h"
+
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -165,6 +176,75 @@ void BM_ListeSonSatir(benchmark::State& state) {
     state.counters["tepe_MB"] = bench::tepeBellekMb();
 }
 
+// Every order the window offers: its sort choices (a radio group, or the
+// first sort drop-down), either way round; each sets itself on the window.
+std::vector<std::pair<QString, std::function<void()>>> siralar(QDialog& d) {
+    std::vector<std::pair<QString, std::function<void()>>> v;
+    QButtonGroup* grup = d.findChild<QButtonGroup*>(QStringLiteral("RadioGroupSIRA"));
+    for (const char* ad : {"RadioGroupSIRA", "RadioGroupSira"})
+        if (auto* kutu = d.findChild<QWidget*>(QString::fromLatin1(ad)); kutu && !grup)
+            grup = kutu->findChild<QButtonGroup*>();
+    std::vector<QAbstractButton*> tersler;
+    for (const char* ad : {"CheckBoxSira", "CheckBoxTers"})
+        if (auto* b = d.findChild<QAbstractButton*>(QString::fromLatin1(ad)))
+            tersler.push_back(b);
+    if (grup)
+        for (QAbstractButton* b : grup->buttons())
+            for (bool ters : {false, true})
+                v.emplace_back(b->text() + (ters ? QStringLiteral(" ters") : QString()), [b, ters, tersler] {
+                    b->click();
+                    for (QAbstractButton* t : tersler)
+                        t->setChecked(ters);
+                });
+    if (auto* sira = d.findChild<QComboBox*>(QStringLiteral("ComboSIRA1"))) {
+        auto* check = d.findChild<QCheckBox*>(QStringLiteral("CheckDESC1"));
+        auto* radyo = d.findChild<TMvFiltreRadioGroup*>(QStringLiteral("RadioTERS1"));
+        for (int i = 0; i < sira->count(); ++i)
+            for (bool ters : {false, true})
+                v.emplace_back(sira->itemText(i) + (ters ? QStringLiteral(" ters") : QString()),
+                               [sira, check, radyo, i, ters] {
+                                   sira->setCurrentIndex(i);
+                                   if (check)
+                                       check->setChecked(ters);
+                                   if (radyo)
+                                       radyo->SetItemIndex(ters ? 0 : 1);
+                               });
+    }
+    return v;
+}
+
+// Each order of the list once: its first page (the list run) and its last
+// (Ctrl+End), in pages fetched.
+void BM_ListeSiralari(benchmark::State& state) {
+    Pencere p(state);
+    const auto v = siralar(*p.d);
+    double ilkEnCok = 0, sonEnCok = 0, oran = 0;
+    for (auto _ : state) {
+        for (const auto& [ad, kur] : v) {
+            kur();
+            const qint64 a = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
+            p.filtrele();
+            if (p.veri->recordCount() < 50 && !p.veri->allFetched())
+                p.veri->fetchMore(50 - p.veri->recordCount());
+            const qint64 b = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
+            p.tus(Qt::Key_End, Qt::ControlModifier);
+            const qint64 c = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
+            if (!p.veri->eof())
+                state.SkipWithError("Ctrl+End did not reach the last row");
+            const double ilk = static_cast<double>(b - a), son = static_cast<double>(c - b);
+            ilkEnCok = std::max(ilkEnCok, ilk);
+            sonEnCok = std::max(sonEnCok, son);
+            oran = std::max(oran, std::max(ilk, son) / std::max(1.0, std::min(ilk, son)));
+            std::fprintf(stderr, "%s %lld: %s: first page %.0f pages, last page %.0f pages\n", p.l.ad,
+                         static_cast<long long>(state.range(1)), ad.toUtf8().constData(), ilk, son);
+        }
+    }
+    state.counters["siralar"] = static_cast<double>(v.size());
+    state.counters["ilk_sayfa_en_cok"] = ilkEnCok;
+    state.counters["son_sayfa_en_cok"] = sonEnCok;
+    state.counters["oran_en_buyuk"] = oran;
+}
+
 void argumanlar(benchmark::internal::Benchmark* b) {
     for (int i = 0; i < static_cast<int>(std::size(kListeler)); ++i)
         for (const int n : {20000, bench::ortamSayisi("VANDREL_BENCH_SATIR", 2000000)})
@@ -173,6 +253,7 @@ void argumanlar(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_ListeIlkSayfa)->Apply(argumanlar);
 BENCHMARK(BM_ListeSonSatir)->Apply(argumanlar);
+BENCHMARK(BM_ListeSiralari)->Apply(argumanlar)->Iterations(1);
 
 } // namespace
 

@@ -121,6 +121,34 @@ QString TersSiraliSql(const QString& Sql, const QStringList& Anahtar) {
     return Sql.left(k[static_cast<size_t>(order)].bas) + QStringLiteral("ORDER BY ") + kolonlar.join(QStringLiteral(", "));
 }
 
+QString AnahtarlaBitenSql(const QString& Sql, const QString& Anahtar) {
+    if (TersSiraliSql(Sql, {Anahtar}).isEmpty())
+        return Sql;
+    const std::vector<Kelime> k = ustKelimeler(Sql);
+    int order = -1;
+    for (size_t i = 0; i + 1 < k.size(); ++i)
+        if (k[i].metin == QLatin1String("ORDER") && k[i + 1].metin == QLatin1String("BY"))
+            order = static_cast<int>(i);
+    if (order < 0)
+        return Sql + QStringLiteral("\nORDER BY ") + Anahtar;
+    const int bas = k[static_cast<size_t>(order) + 1].son;
+    std::vector<int> virguller;
+    ustKelimeler(Sql, &virguller, bas);
+    const QString son = Sql.mid(virguller.empty() ? bas : virguller.back() + 1).trimmed();
+    std::vector<Kelime> w = ustKelimeler(son);
+    if (w.size() >= 2 && w[w.size() - 2].metin == QLatin1String("NULLS"))
+        w.resize(w.size() - 2);
+    bool ters = false;
+    if (!w.empty() && (w.back().metin.startsWith(QLatin1String("ASC")) || w.back().metin.startsWith(QLatin1String("DESC")))) {
+        ters = w.back().metin.startsWith(QLatin1String("DESC"));
+        w.pop_back();
+    }
+    const QString alan = Anahtar.mid(Anahtar.lastIndexOf(u'.') + 1).toUpper();
+    if (w.size() == 1 && w[0].metin.mid(w[0].metin.lastIndexOf(u'.') + 1) == alan)
+        return Sql;
+    return Sql + QStringLiteral(", ") + Anahtar + (ters ? QStringLiteral(" DESC") : QString());
+}
+
 QToolButton* AracDugmesi(QWidget* Cubuk, QHBoxLayout* Duzen, const char* Ad, const QString& Metin,
                          const QString& Ipucu) {
     auto* b = new QToolButton(Cubuk);

@@ -107,6 +107,12 @@ struct TGridBicimi {
 // cannot be said from the text: a union without an order of its own, rows
 // cut by ROWS/FIRST/SKIP, an ORDER BY left open.
 QString TersSiraliSql(const QString& Sql, const QStringList& Anahtar);
+// The select with its order ended by the key (Anahtar), the way round of
+// the order's last column, so that rows of equal values come in one order
+// whichever end the list is read from; a select without an order gets the
+// key's. An order that ends with the key already, or a select the reverse
+// select cannot turn round, is left as it is.
+QString AnahtarlaBitenSql(const QString& Sql, const QString& Anahtar);
 
 // A tool-bar button: its caption only, never taking the keyboard.
 QToolButton* AracDugmesi(QWidget* Cubuk, QHBoxLayout* Duzen, const char* Ad, const QString& Metin,

@@ -174,9 +174,15 @@ void DataSetModel::attachView(QAbstractItemView* view) {
     Attached a;
     a.view = view;
     a.connection = connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                           [this, v = QPointer<QAbstractItemView>(view)](const QModelIndex& current) {
+                           [this, v = QPointer<QAbstractItemView>(view)](const QModelIndex&) {
+                               // The view's own current index, not the one the
+                               // signal carries: a view that reads the rows
+                               // before its first as it scrolls to the top
+                               // inserts them while the move is announced, and
+                               // the index sent then points at a row that has
+                               // moved down since.
                                if (v)
-                                   viewMoved(current);
+                                   viewMoved(v->currentIndex());
                            });
     views_.push_back(a);
     followDataSet();

@@ -354,13 +354,14 @@ QString THesapRaporF::kosullar() const {
 QString THesapRaporF::ListeSql() const {
     const Ayar& a = ayar(Sahip);
     QString sql = a.secim + a.kaynak + kosullar();
+    // Rows of equal values in key order, the same way round, so that the
+    // list read from either end gives the same rows.
     const int s = RadioGroupSIRA->checkedId();
-    if (s >= 0 && s < static_cast<int>(a.siralar.size())) {
-        sql += QStringLiteral("\nORDER BY ") + QString::fromLatin1(a.siralar[s].second);
-        if (CheckBoxTers->isChecked())
-            sql += QStringLiteral(" DESC");
-    }
-    return sql;
+    const QString ters = CheckBoxTers->isChecked() ? QStringLiteral(" DESC") : QString();
+    sql += QStringLiteral("\nORDER BY ");
+    if (s >= 0 && s < static_cast<int>(a.siralar.size()))
+        sql += QString::fromLatin1(a.siralar[s].second) + ters + QStringLiteral(", ");
+    return sql + QStringLiteral("HESAP.BLHSKODU") + ters;
 }
 
 QString THesapRaporF::AltToplamSql() const {

@@ -430,10 +430,11 @@ QString TF_YedEminF::DuzListeSorgusu() {
     const QString secim = QString::fromLatin1(kSecim);
     QString sql = secim.left(secim.indexOf(QStringLiteral("FROM YEDIEMIN\n"))) + ListeKaynagi();
     const int s = RadioGroupSira->checkedId();
-    sql += QStringLiteral("\nORDER BY ") + QString::fromLatin1(kSiralar[s >= 0 && s < 14 ? s : 0]);
-    if (CheckBoxTers->isChecked())
-        sql += QStringLiteral(" DESC");
-    return sql;
+    // Rows of equal values in key order, the same way round, so that the
+    // list read from either end gives the same rows.
+    const QString ters = CheckBoxTers->isChecked() ? QStringLiteral(" DESC") : QString();
+    return sql + QStringLiteral("\nORDER BY ") + QString::fromLatin1(kSiralar[s >= 0 && s < 14 ? s : 0]) + ters +
+           QStringLiteral(", YEDIEMIN.BLYEKODU") + ters;
 }
 
 void TF_YedEminF::IQGrapFiltreleClick() {

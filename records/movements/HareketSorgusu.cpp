@@ -72,9 +72,15 @@ public:
 // The ORDER BY line. While the rows are chosen by a date range of another
 // column, the few rows of the range are sorted as they come (the sort
 // columns as expressions), rather than walked through the whole sort index.
-QString siraSatiri(const QStringList& Alanlar, bool Ters, bool IfadeIle) {
+// Every order ends with the key, the same way round: rows of equal values
+// come in one order whichever end the list is read from. Without an order
+// of its own the list is in key order.
+QString siraSatiri(QStringList Alanlar, bool Ters, bool IfadeIle) {
+    const QString anahtar = QStringLiteral("BLHRKKODU");
     if (Alanlar.isEmpty())
-        return {};
+        IfadeIle = false;
+    if (Alanlar.isEmpty() || Alanlar.back() != anahtar)
+        Alanlar << anahtar;
     QStringList l;
     for (const QString& a : Alanlar)
         l << (IfadeIle ? a + QStringLiteral("+0") : a) + (Ters ? QStringLiteral(" DESC") : QString());

@@ -188,9 +188,12 @@ void TF_TelefonAdresF::Filtrele() {
     BekleyinizGoster(this, nullptr);
     MVRXDBGrid1->raise();
     TelAd_Q.close();
-    TelAd_Q.setSelectSql(QStringLiteral("SELECT * FROM TELEFON_ADRES\nWHERE BLKODU > 0"));
+    // The key is compared as an expression: a condition on it alone would
+    // have the database read the whole key index before the first row.
+    TelAd_Q.setSelectSql(QStringLiteral("SELECT * FROM TELEFON_ADRES\nWHERE BLKODU+0 > 0"));
     FiltreUygula(TelAd_Q, this);
     SiralamaSqlUygula(this, TelAd_Q);
+    TelAd_Q.setSelectSql(liste::AnahtarlaBitenSql(TelAd_Q.selectSql(), QStringLiteral("BLKODU")));
     try {
         TelAd_Q.open();
     } catch (...) {

@@ -55,7 +55,9 @@ bool siraAlaniMi(const QString& Alan) {
 
 TBariyerLogSorgusu BariyerLogSorgusu(const TBariyerLogFiltresi& f) {
     TBariyerLogSorgusu s;
-    QStringList k{QStringLiteral("WHERE BLKODU > 0")};
+    // The key is compared as an expression: a condition on it alone would
+    // have the database read the whole key index before the first row.
+    QStringList k{QStringLiteral("WHERE BLKODU+0 > 0")};
     auto param = [&s](const QString& Ad, const QVariant& Deger) { s.Parametreler.emplace_back(Ad, Deger); };
     if (!f.Secilenler.empty()) {
         QStringList anahtarlar;
@@ -106,16 +108,20 @@ TBariyerLogSorgusu BariyerLogSorgusu(const TBariyerLogFiltresi& f) {
         param(QStringLiteral("ACIKLAMA"), f.Aciklama.trimmed());
     }
     const QString kosul = k.join(QLatin1Char('\n'));
+    // Rows of equal values in key order, the way round of the last column
+    // before it, so that the list read from either end gives the same rows.
     QStringList sira;
     QSet<QString> kullanilan;
+    bool sonTers = false;
     for (const auto& [alan, ters] : f.Siralar) {
         if (!siraAlaniMi(alan) || kullanilan.contains(alan))
             continue;
         kullanilan.insert(alan);
         sira << alan + (ters ? QStringLiteral(" DESC") : QString());
+        sonTers = ters;
     }
     if (!kullanilan.contains(QStringLiteral("BLKODU")))
-        sira << QStringLiteral("BLKODU");
+        sira << QStringLiteral("BLKODU") + (sonTers ? QStringLiteral(" DESC") : QString());
     s.Sql = QStringLiteral("SELECT * FROM BARIYERLOG\n") + kosul + QStringLiteral("\nORDER BY ") +
             sira.join(QStringLiteral(", "));
     s.SayimSql = QStringLiteral("SELECT COUNT(*) FROM BARIYERLOG\n") + kosul;

@@ -154,8 +154,10 @@ TEST_F(BariyerLog, FiltersCountAndShowTheKindAsText) {
         {"reasonInTurkishUpperCase", [](TBariyerLogFiltresi& f) { f.Aciklama = QStringLiteral("AMBULANS GEÇİŞİ"); }, {3}},
         {"quoteIsJustText", [](TBariyerLogFiltresi& f) { f.Aciklama = QStringLiteral("' OR 1=1 --"); }, {}},
         {"selected", [](TBariyerLogFiltresi& f) { f.Secilenler = {2, 5}; }, {2, 5}},
-        // Sorts: several columns each with its direction, the key last;
-        // a name that is no column of the table is left out of the order.
+        // Sorts: several columns each with its direction, the key last,
+        // the way round of the column before it (equal kinds newest first
+        // under a descending kind); a name that is no column of the table
+        // is left out of the order.
         {"byUserThenNewestFirst",
          [](TBariyerLogFiltresi& f) {
              f.Siralar = {{QStringLiteral("KAYDEDEN"), false}, {QStringLiteral("TARIHI"), true},
@@ -167,7 +169,7 @@ TEST_F(BariyerLog, FiltersCountAndShowTheKindAsText) {
          [](TBariyerLogFiltresi& f) {
              f.Siralar = {{QStringLiteral("1; DELETE FROM BARIYERLOG"), false}, {QStringLiteral("ISLEMTURU"), true}};
          },
-         {2, 4, 1, 3, 5}},
+         {4, 2, 5, 3, 1}},
     };
     TF_BariyerLogF k;
     for (const Durum& d : durumlar) {
