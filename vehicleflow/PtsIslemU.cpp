@@ -12,6 +12,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
 
 #include <algorithm>
 #include <ibase.h>
@@ -412,7 +413,11 @@ void TPtsIslem::izEkle(TOkumaIzi Iz) {
 double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double SeciliUcret, bool Elden) {
     TD_Genel& v = *D_Genel;
     QString plaka = Paket.Plate.trimmed();
-    TOkumaIzi iz = izAl(Serit, plaka, Paket.Jpeg, Paket.Zaman);
+    // A reading handed over before it was dated counts from now.
+    TOkumaIzi iz = izAl(Serit, plaka, Paket.Jpeg,
+                        Paket.Zaman.isValid()       ? Paket.Zaman
+                        : ProgramZamani.isValid() ? ProgramZamani
+                                                  : sys::Clock::currentDateTime());
     if (!Elden && kopyaMi(iz))
         return GirisKopyasi;
     if (!Elden && ciftOkumaMi(iz)) {

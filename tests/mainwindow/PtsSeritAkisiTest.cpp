@@ -256,6 +256,21 @@ TEST_F(PtsSeritAkisiTest, AHeldRowAtTheAutomaticConfirmationIsConfirmedOnceFreeO
         isle();
         EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), "B");
         EXPECT_EQ(komutlar().size(), 1);
+        // The operator hands it back: the same row waits again, as read,
+        // and goes in; no second row.
+        TPtsKenarKaydi kayit;
+        for (const TPtsKenarKaydi& k : f->PtsKenarDeposu().Kayitlar())
+            if (k.Hareket == kodu(onde))
+                kayit = k;
+        ASSERT_FALSE(kayit.Ad.isEmpty());
+        TClientPacket okunan;
+        ASSERT_TRUE(f->PtsKenarDeposu().Okuma(kayit.Ad, okunan));
+        ASSERT_TRUE(f->PtsKenardanYenidenIsle(kayit, okunan));
+        isle();
+        tik();
+        EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), "I");
+        EXPECT_EQ(tek(onde)["GIRISSAATI"].toTime(), okundu);
+        EXPECT_EQ(komutlar().size(), 2);
     }
 }
 
