@@ -646,7 +646,14 @@ void TAnaF::PtsAyarla() {
         resimGoster(ImagePtsCikis, jpeg);
         EditPlakaPtsCikis->setText(son);
         EditPlakaPtsCikis->setEnabled(true);
-        PtsCikisIslem(son);
+        try {
+            PtsCikisIslem(son);
+        } catch (const std::exception& e) {
+            // Its row still held: it waits on screen for the row.
+            if (!TPtsIslem::KilitHatasi(e) || ptsVeritabaniKaybi(e))
+                throw;
+            ptsCikisTutuldu(son);
+        }
     });
 }
 
