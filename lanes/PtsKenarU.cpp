@@ -54,7 +54,7 @@ bool TPtsKenar::GunlukYaz(const QString& Yol, const TClientPacket& p) {
     d << kGunlukImza << quint8(p.Kind) << quint8(p.CameraId) << quint8(p.Extra) << p.Plate;
     for (quint8 r : p.Raw)
         d << r;
-    d << p.Jpeg << p.ResimDosyasi << p.Zaman;
+    d << p.Jpeg << p.ResimDosyasi << p.Zaman << quint8(p.Elden ? 1 : 0);
     return d.status() == QDataStream::Ok && f.commit();
 }
 
@@ -72,6 +72,13 @@ bool TPtsKenar::GunlukOku(const QString& Yol, TClientPacket& p) {
     for (quint8& r : p.Raw)
         d >> r;
     d >> p.Jpeg >> p.ResimDosyasi >> p.Zaman;
+    if (d.status() != QDataStream::Ok)
+        return false;
+    // Files written before the hand-back mark existed end here.
+    quint8 Elden = 0;
+    if (!d.atEnd())
+        d >> Elden;
+    p.Elden = Elden != 0;
     return d.status() == QDataStream::Ok;
 }
 
@@ -87,7 +94,9 @@ QString TPtsKenar::yeniAd(const QDateTime& Zaman) const {
 }
 
 bool TPtsKenar::aciklamaYaz(const QString& Ad, const TPtsKenarKaydi& k) const {
-    QString m = tekSatir(k.Plaka) + QStringLiteral(" : ") + tekSatir(k.Neden) + QLatin1Char('\n');
+    // A reading whose plate was not read says so on the line a person reads.
+    const QString plaka = k.Plaka.trimmed().isEmpty() ? QStringLiteral("OKUNAMADI") : k.Plaka;
+    QString m = tekSatir(plaka) + QStringLiteral(" : ") + tekSatir(k.Neden) + QLatin1Char('\n');
     auto satir = [&m](const char* anahtar, const QString& deger) {
         m += QLatin1String(anahtar) + QLatin1Char('=') + tekSatir(deger) + QLatin1Char('\n');
     };

@@ -28,6 +28,9 @@ struct TClientPacket {
     QByteArray Jpeg;       // the picture as received (JPEG bytes); empty when none
     QString ResimDosyasi;  // the file the picture was saved to; empty when none
     QDateTime Zaman;       // the program clock when the reading arrived; invalid until then
+    // Handed back to its lane by the operator ("Yeniden İşle"): carried out
+    // as it is, never taken for a copy or a repeat of a reading before it.
+    bool Elden = false;
 };
 
 // Base of the ring: indices, size and the lock. One slot always stays free

@@ -9,6 +9,7 @@
 #include "data/Genel.h"
 #include "lanes/F_PtsKenardaU.h"
 #include "lanes/PtsBaglantiU.h"
+#include "vehicleflow/PtsIslemU.h"
 #include "platform/sys/Clock.h"
 
 #include <QDebug>
@@ -103,11 +104,26 @@ bool TAnaF::PtsKenardanYenidenIsle(const TPtsKenarKaydi& Kayit, const TClientPac
         MesajGoster(QStringLiteral("Plaka tanıma çalışmıyor; okuma yeniden işlenemez."), 1);
         return false;
     }
-    // A new reading of that lane, read now: the lane's rules judge it
-    // afresh.
+    // A pending entry set aside goes back to the pending list as it is:
+    // its row keeps the moment it was read, and no second one is written.
+    if (Kayit.Hareket > 0 && Kayit.Serit > 0 && PtsIslem) {
+        ptsGirisKenarda_.erase(int(Kayit.Hareket));
+        ptsGirisTutulan_.erase(int(Kayit.Hareket));
+        if (!PtsIslem->KenardanGeriAl(Kayit.Hareket))
+            MesajGoster(Kayit.Plaka + QStringLiteral(" : Bu giriş artık bekleyenler arasında değil; yeniden işlenmedi."),
+                        1);
+        else
+            qInfo().noquote() << "Set-aside pending entry" << Kayit.Plaka << "handed back to its lane";
+        return true;
+    }
+    // The reading as it was taken, at the moment it was read (an entry is
+    // dated and an exit priced by it), carried out as it is: never taken
+    // for a copy or a repeat of what came before it.
     TClientPacket p = Okuma;
     p.CameraId = quint8(kamera);
-    p.Zaman = sys::Clock::currentDateTime();
+    if (!p.Zaman.isValid())
+        p.Zaman = Kayit.Zaman.isValid() ? Kayit.Zaman : sys::Clock::currentDateTime();
+    p.Elden = true;
     if (!PtsBaglanti->PaketAktar(p)) {
         MesajGoster(Kayit.Plaka +
                         QStringLiteral(" : Okuma şu anda işlenemiyor (veritabanı bağlantısı yok ya da okuma kuyruğu dolu). "

@@ -74,6 +74,15 @@ const QString kYeniAracGeldi =
 const QString kOkunamayanGiris = QStringLiteral("Plakası okunamayan giriş: ");
 const QString kTekrarGirisOkumasi =
     QStringLiteral("Bu giriş okuması daha önce alındı. Tekrarlanan okuma kenara ayrıldı.");
+const QString kTekrarCikisOkumasi =
+    QStringLiteral("Bu çıkış okuması daha önce alındı. Tekrarlanan okuma kenara ayrıldı.");
+const QString kCiftOkuma = QStringLiteral(
+    "Aynı şeritte az önce plakası okunamayan bir araç okundu; aynı araç sayıldı. Tekrarlanan okuma kenara ayrıldı.");
+// The exit on screen whose row another connection holds: it waits on
+// screen for the row (a state beside TPtsCikisSonucu::Tur).
+constexpr int kCikisTutuluyor = 100;
+// How often the rows held are asked after.
+constexpr int kTutulanDenemeMs = 1000;
 // How often an exit that waits on screen is looked at again: its entry
 // confirmed meanwhile, or its car let out elsewhere.
 constexpr int kCikisDenetimMs = 2000;
@@ -318,6 +327,10 @@ void TAnaF::PtsPanelleriniOlustur() {
     ptsCikisDenetimi_->setObjectName(QStringLiteral("TimerPtsCikisDenetimi"));
     ptsCikisDenetimi_->setInterval(kCikisDenetimMs);
     connect(ptsCikisDenetimi_, &QTimer::timeout, this, [this] { ui::runGuarded([this] { ptsCikisDenetle(); }); });
+    ptsTutulanTimer_ = new QTimer(this);
+    ptsTutulanTimer_->setObjectName(QStringLiteral("TimerPtsTutulan"));
+    ptsTutulanTimer_->setInterval(kTutulanDenemeMs);
+    connect(ptsTutulanTimer_, &QTimer::timeout, this, [this] { ui::runGuarded([this] { PtsTutulanlariDene(); }); });
     CikisTemizleTimer = new QTimer(this);
     CikisTemizleTimer->setObjectName(QStringLiteral("CikisTemizleTimer"));
     CikisTemizleTimer->setInterval(kCikisGosterimMs);
@@ -410,6 +423,7 @@ void TAnaF::PtsPanelleriniOlustur() {
 
     ptsArayuzu_ = std::make_unique<TAnaFPtsArayuzu>(*this);
     PtsIslem = std::make_unique<TPtsIslem>(*AracIslem, *aracArayuzu_, *ptsArayuzu_, FsAyar, AboneBilgi);
+    PtsTutulmaEnCokMs = std::int64_t(PtsTutulmaEnCokSaniye) * 1000;
 
     // The pending list's after-open rule drives the entry panel.
     if (D_Genel) {
@@ -428,7 +442,7 @@ void TAnaF::PtsPanelleriniOlustur() {
         };
         p.Goster = [this] { PtsGirisGoster(); };
         p.OtomatikGirisTimerAyar = [this] { PtsOtomatikGirisTimerAyar(); };
-        p.Kenarda = [this](int k) { return ptsGirisKenarda_.count(k) > 0; };
+        p.Kenarda = [this](int k) { return ptsGirisKenarda_.count(k) > 0 || ptsGirisTutulan_.count(k) > 0; };
     }
 }
 
@@ -564,6 +578,9 @@ void TAnaF::PtsAyarla() {
     PanGIRIS->setVisible(a.PTSKULLAN && (a.PTSGIRISKAMERAID > 0 || a.PTSGIRISKAMERA2ID > 0));
     panCIKIS->setVisible(a.PTSKULLAN && a.PTSCIKISKAMERAID > 0);
 
+    // The readings handed in lately, as they were before a restart: a copy
+    // the box sends after it is still told.
+    PtsIslem->IzDosyasiKur(TempDizini().isEmpty() ? QString() : TempDizini() + QStringLiteral("ptsokumaizleri.dat"));
     if (a.PTSKULLAN && D_Genel && D_Genel->Vandrel_DB.connected()) {
         // The picture databases live beside the main database, reached as
         // the login reached it.
@@ -629,7 +646,14 @@ void TAnaF::PtsAyarla() {
         resimGoster(ImagePtsCikis, jpeg);
         EditPlakaPtsCikis->setText(son);
         EditPlakaPtsCikis->setEnabled(true);
-        PtsCikisIslem(son);
+        try {
+            PtsCikisIslem(son);
+        } catch (const std::exception& e) {
+            // Its row still held: it waits on screen for the row.
+            if (!TPtsIslem::KilitHatasi(e) || ptsVeritabaniKaybi(e))
+                throw;
+            ptsCikisTutuldu(son);
+        }
     });
 }
 
@@ -724,13 +748,17 @@ void TAnaF::ptsGirisKenaraAyrildi(double Kod, const QString& Plaka, const QStrin
 void TAnaF::WMPtsGiris(int Serit, const TClientPacket& Paket) {
     AracIslemi([this, Serit, Paket] {
         try {
-            const double kod = PtsIslem->GirisOkumasi(Serit, Paket, SeciliUcretKodu());
+            const double kod = PtsIslem->GirisOkumasi(Serit, Paket, SeciliUcretKodu(), Paket.Elden);
             if (kod > 0)
                 ptsGirisOkunma_.emplace(int(kod), monotonMs());
             else if (kod == TPtsIslem::GirisKopyasi)
                 // The box sent a reading again that was already handed in:
                 // kept with the readings set aside, nothing written.
                 ptsOkumaKenaraAyir(Paket.Plate, kTekrarGirisOkumasi, PtsKenarTekrarGiris, QString(), true, Paket, Serit);
+            else if (kod == TPtsIslem::GirisCiftOkuma)
+                // The camera read the unread car in front again: kept with
+                // its picture, the operator may still let it in.
+                ptsOkumaKenaraAyir(Paket.Plate, kCiftOkuma, PtsKenarTekrarGiris, QString(), true, Paket, Serit);
         } catch (const ui::SilentAbort&) {
             throw;
         } catch (const std::exception& e) {
@@ -784,6 +812,12 @@ void TAnaF::PtsGirisOnaylaExecute(bool Otomatik) {
             // car. Without its database the entry waits for it.
             if (!Otomatik || ptsVeritabaniKaybi(e))
                 throw;
+            // A row held by another connection: the car waits at its
+            // barrier and goes in once the row is free.
+            if (TPtsIslem::KilitHatasi(e)) {
+                ptsGirisTutuldu(kod, plaka, e);
+                return;
+            }
             ptsGirisKenaraAyir(kod, plaka, e);
         }
     });
@@ -792,28 +826,112 @@ void TAnaF::PtsGirisOnaylaExecute(bool Otomatik) {
 void TAnaF::ptsGirisKenaraAyir(int Kod, const QString& Plaka, const std::exception& E) {
     const bool kilit = TPtsIslem::KilitHatasi(E);
     const TOkumaHatasi h = OkumaHatasiBul(E);
-    const QString metin = kilit ? kKayitTutuluyor : h.Neden;
-    qWarning().noquote() << "Pending entry" << Kod << Plaka << "could not be confirmed and was set aside:" << h.Ayrinti;
-    if (EssException)
-        EssException->HataYaz(std::runtime_error((QStringLiteral("Plaka girişi onaylanamadı, kenara ayrıldı: ") + Plaka +
-                                                  QStringLiteral(" : ") + metin + QStringLiteral(" : ") + h.Ayrinti)
-                                                     .toStdString()));
+    ptsGirisKenaraAyir(Kod, Plaka, kilit, kilit ? kKayitTutuluyor : h.Neden, h.Ayrinti);
+}
+
+void TAnaF::ptsGirisKenaraAyir(int Kod, const QString& Plaka, bool Kilit, const QString& Metin,
+                               const QString& Ayrinti) {
+    ptsGirisTutulan_.erase(Kod);
+    qWarning().noquote() << "Pending entry" << Kod << Plaka << "could not be confirmed and was set aside:" << Ayrinti;
+    if (EssException) {
+        const QString satir = QStringLiteral("Plaka girişi onaylanamadı, kenara ayrıldı: ") + Plaka +
+                              QStringLiteral(" : ") + Metin + QStringLiteral(" : ") + Ayrinti;
+        // A row held past the wait is no fault of the program: one line.
+        if (Kilit)
+            EssException->SatirYaz(satir);
+        else
+            EssException->HataYaz(std::runtime_error(satir.toStdString()));
+    }
     // Held back here first: whatever fails below, the timer does not try
     // this entry again every turn, and the cars behind it go on. The mark
     // on its row is written now or, when that fails, at a later turn.
-    ptsGirisKenarda_[Kod] = metin;
+    ptsGirisKenarda_[Kod] = Metin;
     try {
-        ptsGirisKenaraAyrildi(Kod, Plaka, metin, kilit ? PtsKenarKilit : PtsKenarHata);
+        ptsGirisKenaraAyrildi(Kod, Plaka, Metin, Kilit ? PtsKenarKilit : PtsKenarHata);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Pending entry" << Kod << "not kept among the readings set aside:" << HataMesaji(e);
     }
     try {
-        if (PtsIslem->KenaraAyirmayiDene(Kod, metin))
+        if (PtsIslem->KenaraAyirmayiDene(Kod, Metin))
             ptsGirisKenarda_.erase(Kod);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Pending entry" << Kod << "not marked as set aside:" << HataMesaji(e);
     }
     ptsArayuzu_->PtsGirisListesiYenile();
+}
+
+void TAnaF::ptsGirisTutuldu(int Kod, const QString& Plaka, const std::exception& E) {
+    const std::int64_t simdi = monotonMs();
+    const auto [it, yeni] = ptsGirisTutulan_.emplace(Kod, simdi);
+    if (simdi - it->second >= PtsTutulmaEnCokMs) {
+        ptsGirisKenaraAyir(Kod, Plaka, E);
+        return;
+    }
+    if (yeni) {
+        qInfo().noquote() << "Pending entry" << Kod << Plaka << "waits for its row held by another connection";
+        if (EssException)
+            EssException->SatirYaz(QStringLiteral("Plaka girişinin kaydı başka bir kullanıcıda; serbest kalınca "
+                                                  "onaylanacak: ") +
+                                   Plaka);
+    }
+    // The panel goes on to the next car meanwhile.
+    ptsArayuzu_->PtsGirisListesiYenile();
+    if (ptsTutulanTimer_ && !ptsTutulanTimer_->isActive())
+        ptsTutulanTimer_->start();
+}
+
+void TAnaF::PtsTutulanlariDene() {
+    if (ptsGirisTutulan_.empty() && ptsCikisDurumu_ != kCikisTutuluyor) {
+        if (ptsTutulanTimer_)
+            ptsTutulanTimer_->stop();
+        return;
+    }
+    // Not inside another entry or exit (its boxes included), nor without
+    // the database: the next tick looks again.
+    if (!PtsIslem || vtKoptu_ || !D_Genel || !D_Genel->Vandrel_DB.connected() || AracIslemiSuruyor())
+        return;
+    if (ptsCikisDurumu_ == kCikisTutuluyor)
+        ptsCikisDenetle();
+    const std::map<int, std::int64_t> tutulan = ptsGirisTutulan_;
+    for (const auto& [kod, ilk] : tutulan) {
+        AracIslemi([this, kod = kod, ilk = ilk] {
+            try {
+                if (TAracIslem::HareketAlani(kod, QStringLiteral("ARACDURUM")).toString() != QLatin1String("B")) {
+                    // Taken meanwhile (at another workstation, or by hand).
+                    ptsGirisTutulan_.erase(kod);
+                    ptsArayuzu_->PtsGirisListesiYenile();
+                    return;
+                }
+                const QString plaka = TAracIslem::HareketAlani(kod, QStringLiteral("PLAKA")).toString();
+                if (TPtsIslem::SatirTutuluyor(kod)) {
+                    if (monotonMs() - ilk >= PtsTutulmaEnCokMs)
+                        ptsGirisKenaraAyir(kod, plaka, true, kKayitTutuluyor,
+                                           QStringLiteral("row held past %1 s").arg(PtsTutulmaEnCokMs / 1000));
+                    return;
+                }
+                ptsGirisTutulan_.erase(kod);
+                // Free: confirmed as the timer would have, unless the
+                // operator turned the automatic confirmation off meanwhile
+                // (then it waits in the list for F5).
+                if (CheckBoxOtomatikOnay->isChecked() && PtsIslem->OtomatikOnaylanir(kod)) {
+                    qInfo().noquote() << "Pending entry" << kod << plaka << "confirmed once its row was free";
+                    PtsIslem->GirisOnayla(kod, plaka, SeciliUcretKodu(), true);
+                }
+                ptsArayuzu_->PtsGirisListesiYenile();
+            } catch (const ui::SilentAbort&) {
+                throw;
+            } catch (const std::exception& e) {
+                if (ptsVeritabaniKaybi(e))
+                    throw;
+                if (TPtsIslem::KilitHatasi(e)) {
+                    // Taken again between the look and the write.
+                    ptsGirisTutulan_.emplace(kod, ilk);
+                    return;
+                }
+                ptsGirisKenaraAyir(kod, TAracIslem::HareketAlani(kod, QStringLiteral("PLAKA")).toString(), e);
+            }
+        });
+    }
 }
 
 void TAnaF::ptsGirisKenardakileriYaz() {
@@ -923,6 +1041,7 @@ void TAnaF::ptsGirisListesiTazele() {
     basarisiz.dismiss();
     std::erase_if(ptsGirisOkunma_, [&](const auto& k) { return !bekleyen.count(k.first); });
     std::erase_if(ptsGirisKenarda_, [&](const auto& k) { return !bekleyen.count(k.first); });
+    std::erase_if(ptsGirisTutulan_, [&](const auto& k) { return !bekleyen.count(k.first); });
     // Another entry on screen: the next tick is its own.
     if (FPtsGirisKodu != onceki || !TimerOtomatikGiris->isActive())
         ptsOtomatikGirisPlanla(false);
@@ -973,7 +1092,8 @@ void TAnaF::TimerOtomatikGirisTimer() {
     // exit in progress (its own boxes and dialogs included), nor while the
     // operator corrects the plate or has the entry open.
     if (FPtsGirisKodu <= 0 || AracIslemiSuruyor() || ptsGirisDuzeltiliyor_ || ptsGirisDuzenleniyor_ ||
-        EditPlakaPtsGiris->text().trimmed().isEmpty() || ptsGirisKenarda_.count(FPtsGirisKodu))
+        EditPlakaPtsGiris->text().trimmed().isEmpty() || ptsGirisKenarda_.count(FPtsGirisKodu) ||
+        ptsGirisTutulan_.count(FPtsGirisKodu))
         return;
     if (!PtsIslem->OtomatikOnaylanir(FPtsGirisKodu))
         return;
@@ -1016,12 +1136,17 @@ void TAnaF::WMPtsCikis(int WParam, const TClientPacket& Paket) {
             bool tekrar = false;
             QString neden = kYeniCikti;
             try {
-                const bool ekranda = okundu && ekrandaki.compare(plaka, Qt::CaseInsensitive) == 0;
-                tekrar = PtsIslem->TekrarCikisOkumasi(plaka, zaman) || ekranda;
+                // One the operator handed back is carried out as it is.
+                const bool ekranda = okundu && !Paket.Elden && ekrandaki.compare(plaka, Qt::CaseInsensitive) == 0;
+                tekrar = (!Paket.Elden && PtsIslem->TekrarCikisOkumasi(plaka, zaman, jpeg)) || ekranda;
                 // The car waits at the gate: on screen (with or without an
                 // entry record), or inside.
                 if (tekrar && (ekranda || TAracIslem::HrkLocate(QStringLiteral("PLAKA"), plaka)))
                     neden = kCikistaBekliyor;
+                // An unread plate names no car: only the reading is known
+                // again (the box sent it once more).
+                else if (tekrar && !okundu)
+                    neden = kTekrarCikisOkumasi;
             } catch (const ui::SilentAbort&) {
                 throw;
             } catch (const std::exception& e) {
@@ -1040,7 +1165,8 @@ void TAnaF::WMPtsCikis(int WParam, const TClientPacket& Paket) {
             }
             // Another car at the gate: an exit on screen that waits for the
             // operator without an entry record or a plate is no longer at
-            // the barrier and does not hold the lane.
+            // the barrier and does not hold the lane. (One whose row is held
+            // is priced: the cars behind it wait in the queue.)
             if (!ekrandaki.isEmpty() && (ptsCikisDurumu_ == TPtsCikisSonucu::KayitYok ||
                                          ptsCikisDurumu_ == TPtsCikisSonucu::Okunamadi))
                 ptsEkrandakiCikisiKenaraAyir(kYeniAracGeldi);
@@ -1078,6 +1204,12 @@ void TAnaF::WMPtsCikis(int WParam, const TClientPacket& Paket) {
                     PtsCikisTemizle();
                 }
                 throw;
+            }
+            // Its row held by another connection: the car stays at the
+            // barrier, on screen, and leaves once the row is free.
+            if (TPtsIslem::KilitHatasi(e) && EditPlakaPtsCikis->text() == plaka) {
+                ptsCikisTutuldu(plaka);
+                return;
             }
             // Any other fault sets this exit aside: it leaves the screen
             // and the lane goes on with the next one.
@@ -1366,7 +1498,61 @@ void TAnaF::ptsCikisDenetle() {
     });
 }
 
+void TAnaF::ptsCikisTutuldu(const QString& Plaka) {
+    if (ptsCikisDurumu_ != kCikisTutuluyor) {
+        ptsCikisTutulmaBasi_ = monotonMs();
+        qInfo().noquote() << "Exit of" << Plaka << "waits for its row held by another connection";
+        if (EssException)
+            EssException->SatirYaz(QStringLiteral("Plaka çıkışının kaydı başka bir kullanıcıda; serbest kalınca "
+                                                  "çıkış yapılacak: ") +
+                                   Plaka);
+    }
+    ptsCikisDurumu_ = kCikisTutuluyor;
+    ptsCikisTamam_ = false;
+    ptsCikisKodu_ = 0;
+    PanelPtsCikisIslem->hide();
+    PanelPtsUcretAl->hide();
+    PanelPtsBilgi->hide();
+    LabelPtsUyari->setText(kKayitTutuluyor);
+    if (ptsTutulanTimer_ && !ptsTutulanTimer_->isActive())
+        ptsTutulanTimer_->start();
+}
+
 void TAnaF::ptsCikisDenetleIsle(const QString& Plaka) {
+    if (ptsCikisDurumu_ == kCikisTutuluyor) {
+        const double kod = TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka)
+                               ? D_Genel->Hareket_Ds.fieldByName(QStringLiteral("BLHRKKODU")).asFloat()
+                               : 0;
+        if (kod > 0 && TPtsIslem::SatirTutuluyor(kod)) {
+            if (monotonMs() - ptsCikisTutulmaBasi_ < PtsTutulmaEnCokMs)
+                return;
+            // Held past the wait: left to the operator with its picture and
+            // the moment it was read; the lane goes on.
+            qWarning().noquote() << "Exit of" << Plaka << "set aside: its row stayed held";
+            if (EssException)
+                EssException->SatirYaz(QStringLiteral("Plaka okuması işlenemedi, kenara ayrıldı: ") + Plaka +
+                                       QStringLiteral(" : ") + kKayitTutuluyor);
+            TClientPacket okuma;
+            okuma.Kind = 1;
+            okuma.Plate = Plaka;
+            okuma.Jpeg = PtsCikisResmi;
+            okuma.Zaman = PtsCikisZamani;
+            ptsOkumaKenaraAyir(Plaka, QStringLiteral("Okuma işlenemedi, kenara ayrıldı. ") + kKayitTutuluyor,
+                               PtsKenarKilit, QString(), false, okuma, 0, kKayitTutuluyor);
+            PtsCikisTemizle();
+            return;
+        }
+        // Free (or its car went out elsewhere meanwhile): carried out now,
+        // priced at the moment it was read.
+        try {
+            PtsCikisIslem(Plaka);
+        } catch (const std::exception& e) {
+            if (!TPtsIslem::KilitHatasi(e) || ptsVeritabaniKaybi(e))
+                throw;
+            ptsCikisTutuldu(Plaka);
+        }
+        return;
+    }
     if (ptsCikisDurumu_ == TPtsCikisSonucu::KayitYok) {
         // Its entry confirmed meanwhile (here or at another workstation):
         // priced now. Its car let out elsewhere: it gives way.

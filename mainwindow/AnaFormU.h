@@ -595,6 +595,12 @@ public:
     void CikisTemizleTimerTimer();
     void PtsOtomatikGirisTimerAyar();
     void TimerOtomatikGirisTimer();
+    // A row of the lane held by another connection is waited for this long
+    // (ms) before its reading is left to the operator.
+    std::int64_t PtsTutulmaEnCokMs = 120000;
+    // Carries out the pending entries whose rows were held, once free (the
+    // timer TimerPtsTutulan calls it every second while some wait).
+    void PtsTutulanlariDene();
     void PtsGirisOnaylaExecute(bool Otomatik = false);
     void PtsGirisDuzenleExecute();
     void PtsKontrolExecute();
@@ -795,6 +801,17 @@ private:
     void ptsGirisKenaraAyir(int Kod, const QString& Plaka, const std::exception& E);
     void ptsGirisKenardakileriYaz();
     std::map<int, QString> ptsGirisKenarda_;
+    void ptsGirisKenaraAyir(int Kod, const QString& Plaka, bool Kilit, const QString& Metin, const QString& Ayrinti);
+    // Pending entries whose rows another connection held at their automatic
+    // confirmation, with the moment they were first found held: the panel
+    // goes on to the next car and each is confirmed as soon as its row is
+    // free (past PtsTutulmaEnCokMs it is set aside instead).
+    std::map<int, std::int64_t> ptsGirisTutulan_;
+    QTimer* ptsTutulanTimer_ = nullptr;
+    void ptsGirisTutuldu(int Kod, const QString& Plaka, const std::exception& E);
+    // The exit on screen met its row held: when it was first found held.
+    std::int64_t ptsCikisTutulmaBasi_ = 0;
+    void ptsCikisTutuldu(const QString& Plaka);
     std::unique_ptr<TPtsArayuzu> ptsArayuzu_;
     // The main database lost while the program runs is a state: shown once,
     // the plate box told "not now", a new connection tried with growing

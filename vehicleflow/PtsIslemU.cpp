@@ -12,6 +12,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
 
 #include <algorithm>
 #include <ibase.h>
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScopeGuard>
 
 #include <cmath>
@@ -32,10 +34,10 @@
 namespace {
 
 const QString kTekrarGiris = QStringLiteral("Bu araç daha önce giriş yapmış. Tekrar giriş yapılamaz.");
-// Entry readings remembered to tell a copy sent again (several minutes of a
-// busy lane).
-constexpr std::size_t kGirisIziSayisi = 512;
-constexpr qsizetype kGirisIziEnAzResim = 1024;
+// Readings remembered to tell a copy sent again (several minutes of a busy
+// car park).
+constexpr std::size_t kIzSayisi = 512;
+constexpr qsizetype kIzEnAzResim = 1024;
 const QString kAbonelikDolmus =
     QStringLiteral("Bu kişinin abonelik süresi dolmuş. Peşin giriş işlemi yapmalısınız.");
 const QString kHaftaSonuYok =
@@ -49,6 +51,11 @@ QString metin(db::DataSetBase& ds, const char* alan) { return ds.fieldByName(QSt
 double sayi(db::DataSetBase& ds, const char* alan) { return ds.fieldByName(QString::fromLatin1(alan)).asFloat(); }
 void yaz(db::DataSetBase& ds, const char* alan, const QVariant& d) {
     ds.fieldByName(QString::fromLatin1(alan)).setValue(d);
+}
+
+bool okunamadiMi(const QString& Plaka) {
+    const QString p = Plaka.trimmed();
+    return p.isEmpty() || p.compare(QLatin1String(PtsOkunamadi), Qt::CaseInsensitive) == 0;
 }
 
 QString anahtarMetni(double anahtar) { return QString::number(anahtar, 'f', 0); }
@@ -214,6 +221,52 @@ bool TPtsIslem::KenaraAyirmayiDene(double Kod, const QString& Neden) {
     return true;
 }
 
+bool TPtsIslem::KenardanGeriAl(double Kod) {
+    TD_Genel& v = *D_Genel;
+    const int n = kilitBekleyerek([&] {
+        db::Transaction tr(v.Vandrel_DB, TD_Genel::KilitBekleyen());
+        tr.start();
+        db::Statement q(v.Vandrel_DB, &tr);
+        // Unread (its plate "OKUNAMADI" or the receipt number given in its
+        // place) or read, as it came.
+        q.prepare(QStringLiteral("UPDATE HAREKET SET ACIKLA=NULL, PTS_DURUM=IIF(UPPER(PLAKA)='OKUNAMADI' OR "
+                                 "PLAKA=HAREKETKODU, 3, 1) WHERE BLHRKKODU=:ANAHTAR AND ARACDURUM='B'"));
+        q.setParam(QStringLiteral("ANAHTAR"), Kod);
+        q.execute();
+        const int n = q.rowsAffected();
+        q.close();
+        tr.commit();
+        return n;
+    });
+    pts_.PtsGirisListesiYenile();
+    return n == 1;
+}
+
+bool TPtsIslem::SatirTutuluyor(double Kod) {
+    // Asked without waiting, in a transaction of its own that writes
+    // nothing: the lane never waits here.
+    TD_Genel& v = *D_Genel;
+    db::Transaction tr(v.Vandrel_DB, db::TransactionParams{});
+    tr.start();
+    auto geriAl = qScopeGuard([&tr] {
+        if (tr.active())
+            tr.rollback();
+    });
+    db::Statement q(v.Vandrel_DB, &tr);
+    q.prepare(QStringLiteral("SELECT BLHRKKODU FROM HAREKET WHERE BLHRKKODU=:ANAHTAR WITH LOCK"));
+    q.setParam(QStringLiteral("ANAHTAR"), Kod);
+    try {
+        q.execute();
+        q.fetch();
+    } catch (const db::DbError& e) {
+        if (!kilitHatasi(e))
+            throw;
+        return true;
+    }
+    q.close();
+    return false;
+}
+
 double TPtsIslem::BekleyenGiris(const QString& Plaka) {
     const QString plaka = Plaka.trimmed();
     if (plaka.isEmpty() || plaka == QLatin1String(PtsOkunamadi))
@@ -248,30 +301,131 @@ bool TPtsIslem::KilitHatasi(const std::exception& E) {
     return d && kilitHatasi(*d);
 }
 
-bool TPtsIslem::girisKopyasiMi(const TGirisIzi& Iz) const {
+TPtsIslem::TOkumaIzi TPtsIslem::izAl(int Serit, const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman) {
+    // Only a camera's frame tells one reading from another: an empty body or
+    // a few bytes standing for "no picture" tell nothing.
+    return TOkumaIzi{Serit, Plaka.trimmed(),
+                     Jpeg.size() < kIzEnAzResim ? QByteArray() : QCryptographicHash::hash(Jpeg, QCryptographicHash::Sha1),
+                     Zaman};
+}
+
+bool TPtsIslem::kopyaMi(const TOkumaIzi& Iz) const {
     // A picture is never taken twice the same to the byte: the same picture
-    // at the same lane is the same reading, however late it comes again.
+    // at the same lane is the same reading, whatever came between.
     if (Iz.Ozet.isEmpty())
         return false;
-    for (const TGirisIzi& o : sonGirisler_)
-        if (o.Serit == Iz.Serit && o.Ozet == Iz.Ozet && o.Plaka.compare(Iz.Plaka, Qt::CaseInsensitive) == 0 &&
-            (!o.Zaman.isValid() || !Iz.Zaman.isValid() ||
-             std::abs(o.Zaman.secsTo(Iz.Zaman)) <= PtsTekrarCikisSaniye))
+    auto plaka = [](const QString& p) { return okunamadiMi(p) ? QString() : p.trimmed(); };
+    for (const TOkumaIzi& o : sonOkumalar_)
+        if (o.Serit == Iz.Serit && o.Ozet == Iz.Ozet && plaka(o.Plaka).compare(plaka(Iz.Plaka), Qt::CaseInsensitive) == 0 &&
+            (!o.Zaman.isValid() || !Iz.Zaman.isValid() || std::abs(o.Zaman.secsTo(Iz.Zaman)) <= PtsKopyaSaniye))
             return true;
     return false;
 }
 
-double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double SeciliUcret) {
+bool TPtsIslem::ciftOkumaMi(const TOkumaIzi& Iz) const {
+    if (Iz.Serit <= 0 || !okunamadiMi(Iz.Plaka) || !Iz.Zaman.isValid())
+        return false;
+    for (auto o = sonOkumalar_.rbegin(); o != sonOkumalar_.rend(); ++o)
+        if (o->Serit == Iz.Serit && okunamadiMi(o->Plaka) && o->Zaman.isValid() &&
+            std::abs(o->Zaman.msecsTo(Iz.Zaman)) < PtsEnKisaGecisMs)
+            return true;
+    return false;
+}
+
+namespace {
+
+QString izSatiri(int Serit, const QString& Plaka, const QByteArray& Ozet, const QDateTime& Zaman) {
+    QString plaka = Plaka;
+    plaka.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    plaka.remove(QLatin1Char('\r'));
+    return QString::number(Serit) + QLatin1Char('\t') + QString::fromLatin1(Ozet.toHex()) + QLatin1Char('\t') +
+           (Zaman.isValid() ? Zaman.toString(Qt::ISODateWithMs) : QString()) + QLatin1Char('\t') + plaka +
+           QLatin1Char('\n');
+}
+
+}  // namespace
+
+void TPtsIslem::IzDosyasiKur(const QString& Dosya) {
+    izDosyasi_ = Dosya;
+    izDosyaSatiri_ = 0;
+    sonOkumalar_.clear();
+    if (Dosya.isEmpty())
+        return;
+    QFile f(Dosya);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    // A line cut short by a crash is left out.
+    const QList<QByteArray> satirlar = f.readAll().split('\n');
+    for (const QByteArray& s : satirlar) {
+        const QStringList a = QString::fromUtf8(s).split(QLatin1Char('\t'));
+        if (a.size() != 4)
+            continue;
+        bool ok = false;
+        const int serit = a[0].toInt(&ok);
+        if (!ok)
+            continue;
+        ++izDosyaSatiri_;
+        sonOkumalar_.push_back(TOkumaIzi{serit, a[3], QByteArray::fromHex(a[1].toLatin1()),
+                                         QDateTime::fromString(a[2], Qt::ISODateWithMs)});
+        if (sonOkumalar_.size() > kIzSayisi)
+            sonOkumalar_.pop_front();
+    }
+    // The exit read last at this gate before the restart.
+    for (auto o = sonOkumalar_.rbegin(); o != sonOkumalar_.rend(); ++o)
+        if (o->Serit == 0) {
+            sonCikisPlakasi_ = o->Plaka;
+            sonCikisZamani_ = o->Zaman;
+            break;
+        }
+}
+
+void TPtsIslem::izEkle(TOkumaIzi Iz) {
+    const QString satir = izSatiri(Iz.Serit, Iz.Plaka, Iz.Ozet, Iz.Zaman);
+    sonOkumalar_.push_back(std::move(Iz));
+    if (sonOkumalar_.size() > kIzSayisi)
+        sonOkumalar_.pop_front();
+    if (izDosyasi_.isEmpty())
+        return;
+    // One line appended per reading; the file is written anew from memory
+    // once it holds twice what is remembered.
+    if (izDosyaSatiri_ >= int(2 * kIzSayisi)) {
+        QString hepsi;
+        for (const TOkumaIzi& o : sonOkumalar_)
+            hepsi += izSatiri(o.Serit, o.Plaka, o.Ozet, o.Zaman);
+        QSaveFile f(izDosyasi_);
+        if (f.open(QIODevice::WriteOnly) && f.write(hepsi.toUtf8()) >= 0 && f.commit()) {
+            izDosyaSatiri_ = int(sonOkumalar_.size());
+            return;
+        }
+        qWarning().noquote() << "Readings handed in lately not written anew to" << izDosyasi_;
+    }
+    QDir().mkpath(QFileInfo(izDosyasi_).path());
+    QFile f(izDosyasi_);
+    // It names cars and when they were seen: the user's alone.
+    if (f.open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+        f.write(satir.toUtf8()) == satir.toUtf8().size()) {
+        ++izDosyaSatiri_;
+        return;
+    }
+    qWarning().noquote() << "Reading handed in not kept in" << izDosyasi_ << f.errorString();
+}
+
+double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double SeciliUcret, bool Elden) {
     TD_Genel& v = *D_Genel;
     QString plaka = Paket.Plate.trimmed();
-    // Only a camera's frame tells one reading from another: an empty body or
-    // a few bytes standing for "no picture" tell nothing.
-    TGirisIzi iz{Serit, plaka,
-                 Paket.Jpeg.size() < kGirisIziEnAzResim ? QByteArray()
-                                                        : QCryptographicHash::hash(Paket.Jpeg, QCryptographicHash::Sha1),
-                 Paket.Zaman};
-    if (girisKopyasiMi(iz))
+    // A reading handed over before it was dated counts from now.
+    TOkumaIzi iz = izAl(Serit, plaka, Paket.Jpeg,
+                        Paket.Zaman.isValid()       ? Paket.Zaman
+                        : ProgramZamani.isValid() ? ProgramZamani
+                                                  : sys::Clock::currentDateTime());
+    if (!Elden && kopyaMi(iz))
         return GirisKopyasi;
+    if (!Elden && ciftOkumaMi(iz)) {
+        // Remembered: its own copy, or a third reading of the car, is told
+        // the same way.
+        izEkle(std::move(iz));
+        return GirisCiftOkuma;
+    }
     const bool okunamadi = plaka.isEmpty();
     int durum = -1;
     double kalan = 0;
@@ -329,9 +483,7 @@ double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double Sec
         ekle();
     }
     const double kod = sayi(p, "BLHRKKODU");
-    sonGirisler_.push_back(std::move(iz));
-    if (sonGirisler_.size() > kGirisIziSayisi)
-        sonGirisler_.pop_front();
+    izEkle(std::move(iz));
     // The picture waits for the barrier of a subscriber let in at once.
     auto resim = qScopeGuard([&] { resimKaydet(true, kod, plaka, Paket.Jpeg); });
 
@@ -695,11 +847,6 @@ bool TPtsIslem::DirektCikis(const QString& Plaka, const QByteArray& Jpeg, double
 
 namespace {
 
-bool okunamadiMi(const QString& Plaka) {
-    const QString p = Plaka.trimmed();
-    return p.isEmpty() || p.compare(QLatin1String(PtsOkunamadi), Qt::CaseInsensitive) == 0;
-}
-
 // The movements that may be the entry of a car of plate :PLAKA: its own,
 // or one whose plate was not read ("OKUNAMADI", the receipt number given
 // in its place, or still marked unread). Subscription sales, entries set
@@ -746,17 +893,40 @@ bool TPtsIslem::GirisVar(const QString& Plaka, const QDateTime& Zaman) {
     q.setParam(QStringLiteral("ILK"), Zaman.date());
     q.setParam(QStringLiteral("PLAKA"), Plaka.trimmed());
     q.execute();
-    const QDateTime donus = Zaman.addSecs(PtsEnKisaDonusSaniye);
+    // However soon after the exit: the operator tells a car that came back
+    // from one that did not, not a rule of seconds.
+    bool var = false;
+    while (!var && q.fetch())
+        var = QDateTime(q.value(0).toDate(), q.value(1).toTime()) >= Zaman;
+    q.close();
+    oku.tr.commit();
+    return var;
+}
+
+namespace {
+
+// Whether a movement of another plate went out after Ilk and at or before
+// Son: something happened at the car park's exits between.
+bool baskaCikisVar(const QString& Plaka, const QDateTime& Ilk, const QDateTime& Son) {
+    TOkumaSorgusu oku;
+    db::Statement& q = oku.q;
+    q.prepare(QStringLiteral("SELECT CIKISTARIHI, CIKISSAATI, PLAKA FROM HAREKET WHERE CIKISTARIHI >= :ILK "
+                             "AND CIKISTARIHI <= :SON AND ARACDURUM = 'O'"));
+    q.setParam(QStringLiteral("ILK"), Ilk.date());
+    q.setParam(QStringLiteral("SON"), Son.date());
+    q.execute();
     bool var = false;
     while (!var && q.fetch()) {
-        const QDateTime giris(q.value(0).toDate(), q.value(1).toTime());
-        const bool kendisi = q.value(2).toString().trimmed().compare(Plaka.trimmed(), Qt::CaseInsensitive) == 0;
-        var = giris >= (kendisi ? Zaman : donus);
+        const QDateTime cikis(q.value(0).toDate(), q.value(1).toTime());
+        var = cikis > Ilk && cikis <= Son &&
+              q.value(2).toString().trimmed().compare(Plaka, Qt::CaseInsensitive) != 0;
     }
     q.close();
     oku.tr.commit();
     return var;
 }
+
+}  // namespace
 
 bool TPtsIslem::YeniCikti(const QString& Plaka, const QDateTime& Zaman) {
     const QString plaka = Plaka.trimmed();
@@ -765,27 +935,36 @@ bool TPtsIslem::YeniCikti(const QString& Plaka, const QDateTime& Zaman) {
     if (TAracIslem::HrkLocate(QStringLiteral("PLAKA"), plaka))
         return false;
     const QDateTime an = Zaman.isValid() ? Zaman : QDateTime(ProgramTarihi, ProgramSaati);
-    const QDateTime cikis = sonCikis(plaka, an.addSecs(-PtsTekrarCikisSaniye));
+    const QDateTime cikis = sonCikis(plaka, QDateTime());
+    if (!cikis.isValid())
+        return false;
     // An entry after that exit (a second after it at the earliest) may be
     // this car come back: then it is at the gate again.
-    return cikis.isValid() && !GirisVar(plaka, cikis.addSecs(1));
+    if (GirisVar(plaka, cikis.addSecs(1)))
+        return false;
+    // It went out before this reading: only when no other car went out
+    // since is this the car that stood there, read once more.
+    return cikis >= an || !baskaCikisVar(plaka, cikis, an);
 }
 
-bool TPtsIslem::TekrarCikisOkumasi(const QString& Plaka, const QDateTime& Zaman) {
+bool TPtsIslem::TekrarCikisOkumasi(const QString& Plaka, const QDateTime& Zaman, const QByteArray& Jpeg) {
     const QString plaka = Plaka.trimmed();
+    TOkumaIzi iz = izAl(0, plaka, Jpeg, Zaman);
+    // The box sending a reading once more: the same picture, whatever came
+    // between.
+    if (kopyaMi(iz))
+        return true;
     bool tekrar = false;
     // An unread plate says nothing of which car it is. The very reading
     // before (the same moment: it comes again after the database was
     // away) is no repeat of itself.
     if (!okunamadiMi(plaka) && sonCikisPlakasi_.compare(plaka, Qt::CaseInsensitive) == 0 &&
-        sonCikisZamani_.isValid() && Zaman.isValid() && sonCikisZamani_ != Zaman) {
-        const qint64 ara = sonCikisZamani_.msecsTo(Zaman);
-        if (ara > 0 && ara <= qint64(PtsTekrarCikisSaniye) * 1000)
-            tekrar = !GirisVar(plaka, sonCikisZamani_);
-    }
+        sonCikisZamani_.isValid() && Zaman.isValid() && sonCikisZamani_ < Zaman)
+        tekrar = !GirisVar(plaka, sonCikisZamani_);
     // Only a reading told (the database answered) becomes the last one.
     sonCikisPlakasi_ = plaka;
     sonCikisZamani_ = Zaman;
+    izEkle(std::move(iz));
     return tekrar;
 }
 

@@ -27,15 +27,17 @@ class TPlakaResim;
 
 // The text that stands for a plate that was not read.
 inline constexpr char PtsOkunamadi[] = "OKUNAMADI";
-// Two exit readings of the same plate at this gate, with nothing between
-// them and at most this far apart, are the same car read again (the box
-// sending again after a time-out, the camera reading a car twice). Also how
-// far before a reading an exit of its plate is looked for when the plate is
-// not inside.
-inline constexpr int PtsTekrarCikisSaniye = 300;
-// A car that has just left needs at least this long to drive round and come
-// in again: an entry not read sooner after its exit is another car's.
-inline constexpr int PtsEnKisaDonusSaniye = 15;
+// The box sends a reading once more when it missed the answer: the very
+// same picture, to the byte, at the same lane. A reading with the picture
+// of one handed in at most this long before is that copy.
+inline constexpr int PtsKopyaSaniye = 300;
+// No barrier lets two cars through one lane faster than this: two unread
+// readings of one entry lane closer together are one car read twice.
+inline constexpr int PtsEnKisaGecisMs = 5000;
+// A row of the flow held by another connection is waited for this long
+// (the car stays at its barrier and is let through once the row is free);
+// only a fault that lasts longer is left to the operator.
+inline constexpr int PtsTutulmaEnCokSaniye = 120;
 
 // What a plate lane does, situation by situation. Every cell ends in one
 // of two ways: the car in front gets its barrier, or the operator is shown
@@ -48,8 +50,12 @@ inline constexpr int PtsEnKisaDonusSaniye = 15;
 //                                   receipt number); any number of unread
 //                                   cars may be inside at once
 //   the same reading again (lane, plate or none, the picture to the byte:
-//   the box sending it once more)
+//   the box sending it once more), also after a restart
 //                                -> set aside, nothing written
+//   an unread reading less than PtsEnKisaGecisMs after another unread one
+//   of the lane               -> the same car read twice: set aside with
+//                                   its picture, nothing written (the
+//                                   operator may still carry it out)
 //   confirmation, plate inside, or it was inside when this was read (in
 //   before, out after)           -> F5: the operator is told; timer: the
 //                                   row is set aside (PTS_DURUM 4) and
@@ -57,23 +63,27 @@ inline constexpr int PtsEnKisaDonusSaniye = 15;
 //                                   goes on
 //   confirmation, row taken      -> nothing (another confirmation won)
 //   confirmation, row held by another user
-//                                -> waited for a few seconds, then set
-//                                   aside; its mark is written once free
+//                                -> the lane goes on; the entry is
+//                                   confirmed by itself once the row is
+//                                   free, and set aside only when it stays
+//                                   held past PtsTutulmaEnCokSaniye
 //   database error               -> the reading is set aside, lane goes on
 //   a turn of the timer that fails
 //                                -> logged, the turn comes again
 //   restart / new login          -> the pending list is read again
 //
 // Exit lane (the exit on screen, the queue behind it, the last reading):
-//   reading of the plate read just before at this gate, no entry of it
-//   since (nor an unread one PtsEnKisaDonusSaniye or more after it), or of
-//   the plate waiting on screen
+//   the same reading again (the picture to the byte, PtsKopyaSaniye),
+//   whatever came between; or the plate read just before at this gate
+//   with no entry that may be it since (its own, or one not read); or the
+//   plate waiting on screen
 //                                -> a repeat: set aside, nothing written,
 //                                   no barrier, whatever is on screen stays
 //   reading, plate inside        -> priced; nothing to pay: out at once,
 //                                   else waits for F8 / F9 on screen
-//   reading, plate not inside, it went out around this reading and no entry
-//   that may be it came since   -> a repeat: set aside as above
+//   reading, plate not inside, its last exit is the last one of the car
+//   park before this reading (or it went out after it) and no entry that
+//   may be it came since        -> a repeat: set aside as above
 //   reading, plate not inside, otherwise
 //                                -> "Bu aracın giriş kaydı bulunamadı." on
 //                                   screen (with the unread entry inside
@@ -94,6 +104,10 @@ inline constexpr int PtsEnKisaDonusSaniye = 15;
 //   restart / new login          -> the exit on screen comes back whole
 //                                   (plate, picture, time, panel) unless its
 //                                   movement went out; the queue follows
+//   its row held by another user -> stays on screen and is carried out
+//                                   once the row is free, priced at the
+//                                   moment it was read; set aside only past
+//                                   PtsTutulmaEnCokSaniye
 //   database lost                -> the reading waits for the database
 
 class TPtsArayuzu {
@@ -147,6 +161,10 @@ public:
 
     // The picture databases; none: photographs are not stored.
     TPlakaResim* PlakaResim = nullptr;
+    // The file that keeps the readings handed in lately across a restart
+    // (a copy the box sends after it is still told); empty: kept in memory
+    // only.
+    void IzDosyasiKur(const QString& Dosya);
 
     // --- Entry ---
     // An entry reading of lane Serit: a pending row ('B') with its picture;
@@ -155,9 +173,13 @@ public:
     // Returns the row's key; GirisKopyasi (and nothing written) for a copy
     // of an entry reading already handed in at this lane: the very reading
     // again (same plate or none, the same picture), as the box sends it once
-    // more when it missed the answer.
-    double GirisOkumasi(int Serit, const TClientPacket& Paket, double SeciliUcret);
+    // more when it missed the answer; GirisCiftOkuma (nothing written) for
+    // an unread reading that came less than PtsEnKisaGecisMs after another
+    // unread one of the lane. A reading the operator hands back (Elden) is
+    // carried out whatever came before.
+    double GirisOkumasi(int Serit, const TClientPacket& Paket, double SeciliUcret, bool Elden = false);
     static constexpr double GirisKopyasi = -1;
+    static constexpr double GirisCiftOkuma = -2;
     // Confirms the pending row Kod with the plate Plaka (as the operator
     // left it). True when the vehicle went in (the barrier opened); false
     // when the row was no longer pending (another confirmation took it) or
@@ -172,6 +194,13 @@ public:
     // Marks the pending row Kod set aside with the reason, without waiting
     // for its row: false while another connection still holds it.
     bool KenaraAyirmayiDene(double Kod, const QString& Neden);
+    // The operator hands a pending entry set aside back to its lane: its
+    // row (with the moment it was read) waits for its confirmation again.
+    // False when it is no longer pending.
+    bool KenardanGeriAl(double Kod);
+    // Whether another connection holds movement Kod now (asked without
+    // waiting; nothing is written).
+    static bool SatirTutuluyor(double Kod);
     // The key of the newest pending entry ('B') of the plate, 0 when none.
     static double BekleyenGiris(const QString& Plaka);
     // The error says that a row of the flow stayed held by another
@@ -199,18 +228,20 @@ public:
     // now).
     bool IptalCikis(const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman = QDateTime());
     // Whether the car of an exit reading of Plaka read at Zaman (invalid:
-    // now) is known gone: no vehicle of it is inside, a movement of it went
-    // out at or after PtsTekrarCikisSaniye before Zaman, and no entry that
-    // may be this car (its plate, or a plate not read) came after that exit.
+    // now) is known gone: no vehicle of it is inside, its last movement went
+    // out after Zaman, or before it with no other car going out in between,
+    // and no entry that may be this car (its plate, or a plate not read)
+    // came after that exit. However long ago: nothing else happened.
     static bool YeniCikti(const QString& Plaka, const QDateTime& Zaman = QDateTime());
-    // Tells an exit reading as it arrives: true when it is the plate read
-    // just before at this gate, at most PtsTekrarCikisSaniye after it, with
-    // no entry of it (nor one not read) in between: the same car read
-    // again. Every reading, repeat or not, becomes the last one.
-    bool TekrarCikisOkumasi(const QString& Plaka, const QDateTime& Zaman);
+    // Tells an exit reading as it arrives: true when it is a copy of one
+    // handed in lately (the same picture to the byte, within
+    // PtsKopyaSaniye), or the plate read just before at this gate with no
+    // entry that may be it in between: the same car read again. Every
+    // other reading becomes the last one.
+    bool TekrarCikisOkumasi(const QString& Plaka, const QDateTime& Zaman, const QByteArray& Jpeg = {});
     // Whether an entry that may be the car of Plaka was read since Zaman
-    // (when it was read leaving): one of its plate at or after Zaman, or one
-    // not read PtsEnKisaDonusSaniye after it at the earliest.
+    // (when it was read leaving): one of its plate or one not read, at or
+    // after Zaman.
     static bool GirisVar(const QString& Plaka, const QDateTime& Zaman);
     // Stores the exit picture of movement Kod, once: the same exit priced
     // again or let out afterwards stores no second copy.
@@ -261,17 +292,23 @@ private:
     const TMvStorage& ayar_;
     TAboneInfoRec& abone_;
     double cikisResmiKodu_ = 0;  // the movement whose exit picture was stored last
-    // The last exit reading at this gate (plate, moment read).
-    // The entry readings handed in lately (lane, plate as read, a digest of
-    // the picture, when), the newest last; bounded.
-    struct TGirisIzi {
+    // The readings handed in lately (lane: 1 or 2 an entry, 0 the exit;
+    // plate as read; a digest of the picture; when), the newest last;
+    // bounded, and kept in izDosyasi_ across a restart.
+    struct TOkumaIzi {
         int Serit;
         QString Plaka;
         QByteArray Ozet;
         QDateTime Zaman;
     };
-    std::deque<TGirisIzi> sonGirisler_;
-    bool girisKopyasiMi(const TGirisIzi& Iz) const;
+    std::deque<TOkumaIzi> sonOkumalar_;
+    static TOkumaIzi izAl(int Serit, const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman);
+    bool kopyaMi(const TOkumaIzi& Iz) const;
+    bool ciftOkumaMi(const TOkumaIzi& Iz) const;
+    void izEkle(TOkumaIzi Iz);
+    QString izDosyasi_;
+    int izDosyaSatiri_ = 0;  // lines in the file: rewritten whole when it has grown
+    // The last exit reading at this gate (plate, moment read).
     QString sonCikisPlakasi_;
     QDateTime sonCikisZamani_;
 };

@@ -6,11 +6,15 @@
 // server with its plate box played here, nobody at the keyboard: a lane
 // that waits for an operator stays stopped.
 #include "tests/e2e/Otopark.h"
+#include "tests/support/Resim.h"
+#include "lanes/PtsKenarU.h"
 #include "vehicleflow/PtsIslemU.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -255,9 +259,12 @@ TEST_F(SeritE2E, QueuedExitsAreCarriedOutOneAfterAnotherWithoutWaitingForTheDisp
 
 namespace {
 
-// The shortest time the workstation allows a car to leave and come in
-// again, with a second to spare.
-constexpr int kEnKisaDonusMs = (PtsEnKisaDonusSaniye + 1) * 1000;
+// Two unread readings of one entry lane closer than this are one car: the
+// rows that mean two cars leave this much between them.
+constexpr int kGecisMs = PtsEnKisaGecisMs + 500;
+
+// A camera's picture: different text, different bytes.
+QByteArray resim(const QString& yazi) { return testsupport::yaziliJpeg(yazi, QSize(320, 240)); }
 
 // A workstation on an X display of its own (Xvfb), so that every window it
 // opens can be seen from outside: a box waiting for an answer is a window
@@ -367,10 +374,13 @@ struct SeritSatiri {
 // modal window anywhere.
 TEST_F(SeritDurumlariE2E, EveryRowEndsWithABarrierOrAPanelAndNeverWithABox) {
     const std::vector<SeritSatiri> satirlar = {
-        {"three unread plates go in",
+        {"three unread plates go in, as far apart as cars can pass",
          [](SeritDurumlariE2E& t) {
-             for (int i = 0; i < 3; ++i)
+             for (int i = 0; i < 3; ++i) {
+                 if (i > 0)
+                     t.bekle(kGecisMs);
                  ASSERT_EQ(t.o.okut(0, e2e::kGiris1, QString()), 200);
+             }
          },
          3, 0, {{QStringLiteral("OKUNAMADI"), QStringLiteral("I/I/I")}}, QString()},
         {"a car leaves; the camera reads it twice half a second apart",
@@ -385,9 +395,7 @@ TEST_F(SeritDurumlariE2E, EveryRowEndsWithABarrierOrAPanelAndNeverWithABox) {
          4, 1, {{QStringLiteral("34 CIFT 1"), QStringLiteral("O")}}, QString()},
         {"it comes back in through a lane that does not read it and leaves again",
          [](SeritDurumlariE2E& t) {
-             // Driving round to the entry takes a while (sooner, an unread
-             // entry is another car's).
-             t.bekle(kEnKisaDonusMs);
+             t.bekle(kGecisMs);
              ASSERT_EQ(t.o.okut(0, e2e::kGiris1, QString()), 200);
              ASSERT_TRUE(t.o.istasyonlar[0].program->bekle([&] { return t.bariyer(e2e::kGiris1) >= 5; }, 60000,
                                                           "the entry barrier"));
@@ -426,6 +434,46 @@ TEST_F(SeritDurumlariE2E, EveryRowEndsWithABarrierOrAPanelAndNeverWithABox) {
              ASSERT_EQ(t.o.okut(0, e2e::kCikis, QStringLiteral("34 GEC 1")), 200);
          },
          7, 3, {{QStringLiteral("34 GEC 1"), QStringLiteral("O")}}, QString()},
+        {"a camera reads an unread car twice 0.3 s apart: one car, one barrier",
+         [](SeritDurumlariE2E& t) {
+             t.bekle(kGecisMs);
+             ASSERT_EQ(t.o.okut(0, e2e::kGiris1, QString(), nullptr, 120000, resim(QStringLiteral("cift a"))), 200);
+             t.bekle(300);
+             ASSERT_EQ(t.o.okut(0, e2e::kGiris1, QString(), nullptr, 120000, resim(QStringLiteral("cift b"))), 200);
+         },
+         8, 3, {{QStringLiteral("OKUNAMADI"), QStringLiteral("I/I/I/I/I")}}, QString()},
+        {"the box resends an exit after an unread entry: no panel, no second movement, no late barrier",
+         [](SeritDurumlariE2E& t) {
+             ASSERT_EQ(t.o.okut(0, e2e::kGiris1, QStringLiteral("34 HK 008")), 200);
+             ASSERT_TRUE(t.o.istasyonlar[0].program->bekle([&] { return t.bariyer(e2e::kGiris1) >= 9; }, 60000,
+                                                          "the entry barrier"));
+             const QByteArray cikis = resim(QStringLiteral("34 HK 008 cikis"));
+             ASSERT_EQ(t.o.okut(0, e2e::kCikis, QStringLiteral("34 HK 008"), nullptr, 120000, cikis), 200);
+             ASSERT_TRUE(t.o.istasyonlar[0].program->bekle([&] { return t.bariyer(e2e::kCikis) >= 4; }, 60000,
+                                                          "the exit barrier"));
+             t.bekle(kGecisMs);
+             ASSERT_EQ(t.o.okut(0, e2e::kGiris1, QString(), nullptr, 120000, resim(QStringLiteral("HK arkasi"))), 200);
+             ASSERT_TRUE(t.o.istasyonlar[0].program->bekle([&] { return t.bariyer(e2e::kGiris1) >= 10; }, 60000,
+                                                          "the entry barrier"));
+             ASSERT_EQ(t.o.okut(0, e2e::kCikis, QStringLiteral("34 HK 008"), nullptr, 120000, cikis), 200);
+         },
+         10, 4,
+         {{QStringLiteral("34 HK 008"), QStringLiteral("O")}, {QStringLiteral("OKUNAMADI"), QStringLiteral("I/I/I/I/I/I")}},
+         QString()},
+        {"an unread entry resent with its picture after a restart lets nobody in",
+         [](SeritDurumlariE2E& t) {
+             t.bekle(kGecisMs);
+             const QByteArray giris = resim(QStringLiteral("yeniden baslat"));
+             ASSERT_EQ(t.o.okut(0, e2e::kGiris1, QString(), nullptr, 120000, giris), 200);
+             ASSERT_TRUE(t.o.istasyonlar[0].program->bekle([&] { return t.bariyer(e2e::kGiris1) >= 11; }, 60000,
+                                                          "the entry barrier"));
+             ASSERT_TRUE(t.o.istasyonlar[0].program->sinyalle(SIGKILL, 30000));
+             ASSERT_TRUE(t.o.istasyonlar[0].program->baslat());
+             ASSERT_TRUE(t.o.dinliyor(0));
+             ASSERT_EQ(t.o.okut(0, e2e::kGiris1, QString(), nullptr, 120000, giris), 200);
+             t.bekle(3000);
+         },
+         11, 4, {{QStringLiteral("OKUNAMADI"), QStringLiteral("I/I/I/I/I/I/I")}}, QString()},
     };
     for (const SeritSatiri& s : satirlar) {
         SCOPED_TRACE(s.ad);
@@ -440,6 +488,20 @@ TEST_F(SeritDurumlariE2E, EveryRowEndsWithABarrierOrAPanelAndNeverWithABox) {
         EXPECT_EQ(ekrandakiCikis(), s.ekrandaKalan);
         EXPECT_EQ(modalPencereler(), QStringList());
     }
+    // Every reading set aside that came with a camera's picture keeps it
+    // (the double read, the exit resent, the entry resent after the
+    // restart), and one whose plate was not read says so on its first line.
+    TPtsKenar depo(istasyon().program->file(QStringLiteral("TEMP")));
+    int resimli = 0;
+    for (const TPtsKenarKaydi& k : depo.Kayitlar()) {
+        TClientPacket p;
+        if (depo.Okuma(k.Ad, p) && !QImage::fromData(p.Jpeg, "JPG").isNull())
+            ++resimli;
+        QFile f(depo.Klasor() + QStringLiteral("/") + k.Ad + QStringLiteral(".txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << k.Ad.toStdString();
+        EXPECT_FALSE(f.readLine().startsWith(" : ")) << k.Ad.toStdString();
+    }
+    EXPECT_GE(resimli, 3);
     // No movement with an empty plate, no barrier command for one.
     EXPECT_EQ(o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM HAREKET WHERE PLAKA IS NULL OR TRIM(PLAKA) = ''"))
                   .front()

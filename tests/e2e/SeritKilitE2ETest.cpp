@@ -1,6 +1,7 @@
-// Nothing in a workstation's unattended flow waits for a click: a row that
-// another connection holds for 15 s at an entry's confirmation or at an
-// exit, and a subscriber card's exit with the plate check on. Each test is
+// Nothing in a workstation's unattended flow waits for a click, and no car
+// waits at a closed barrier once its fault is gone: a row that another
+// connection holds for 15 s at an entry's confirmation or at an exit, and a
+// subscriber card's exit with the plate check on. Each test is
 // one workstation (the built Vandrel2) of a car park on the Firebird server
 // with its plate box and card reader played here and nobody at the
 // keyboard: a box the program opened would stop its lanes, so every car
@@ -17,6 +18,7 @@
 #include <QUdpSocket>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 
@@ -127,13 +129,19 @@ protected:
 }  // namespace
 
 // An isql-like session holds the pending row of the car in front for 15 s
-// at its automatic confirmation: the cars behind it go in meanwhile, the
-// one in front is set aside (no barrier for it, no box), and once the row
-// is free it carries the mark.
-TEST_F(SeritKilitE2E, ARowHeldAtTheConfirmationHoldsNoCarBehindIt) {
+// at its automatic confirmation: the cars behind it go in meanwhile, and
+// the one in front, still at its barrier, goes in by itself within seconds
+// of the row coming free (no box, nothing set aside), dated when it was
+// read.
+TEST_F(SeritKilitE2E, ARowHeldAtTheConfirmationHoldsNoCarBehindItAndItsCarGoesInOnceFree) {
     SatirTutucu tutucu(o.vtParams(), QStringLiteral("34 KLT 1"), QStringLiteral("B"), kTutmaMs);
     ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 KLT 1")), 200);
     ASSERT_TRUE(bekle([&] { return tutucu.tutuyor(); }, 20000, 10));
+    const QString okundu = o.satirlar(QStringLiteral("SELECT GIRISSAATI S FROM HAREKET WHERE PLAKA='34 KLT 1'"))
+                               .front()
+                               .at(QStringLiteral("S"))
+                               .toTime()
+                               .toString(QStringLiteral("hh:mm:ss"));
     for (int i = 1; i <= 3; ++i)
         ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 ARK %1").arg(i)), 200);
     ASSERT_TRUE(bariyerler(e2e::kGiris1, 3, kTutmaMs - 2000)) << istasyon().komutlar.join(" / ").toStdString();
@@ -141,39 +149,53 @@ TEST_F(SeritKilitE2E, ARowHeldAtTheConfirmationHoldsNoCarBehindIt) {
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(durum(QStringLiteral("34 ARK %1").arg(i)), "I") << i;
     ASSERT_TRUE(bekle([&] { return tutucu.bitti(); }, 30000, 50));
-    ASSERT_TRUE(bekle([&] { return durum(QStringLiteral("34 KLT 1"), "PTS_DURUM") == "4"; }, 20000, 100));
-    EXPECT_EQ(durum(QStringLiteral("34 KLT 1")), "B");
+    ASSERT_TRUE(bariyerler(e2e::kGiris1, 4, 8000)) << istasyon().komutlar.join(" / ").toStdString();
+    EXPECT_EQ(durum(QStringLiteral("34 KLT 1")), "I");
+    EXPECT_EQ(durum(QStringLiteral("34 KLT 1"), "PTS_DURUM"), "2");
+    EXPECT_EQ(o.satirlar(QStringLiteral("SELECT GIRISSAATI S FROM HAREKET WHERE PLAKA='34 KLT 1'"))
+                  .front()
+                  .at(QStringLiteral("S"))
+                  .toTime()
+                  .toString(QStringLiteral("hh:mm:ss")),
+              okundu);
+    EXPECT_TRUE(kenarda().isEmpty()) << kenarda().join(" ").toStdString();
     // A car read after the lock is let in as usual.
     ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 SON 1")), 200);
-    ASSERT_TRUE(bariyerler(e2e::kGiris1, 4));
+    ASSERT_TRUE(bariyerler(e2e::kGiris1, 5));
     bekle([] { return false; }, 1500, 50);
     o.al();
-    EXPECT_EQ(istasyon().bariyerler(e2e::kGiris1), 4) << istasyon().komutlar.join(" / ").toStdString();
+    EXPECT_EQ(istasyon().bariyerler(e2e::kGiris1), 5) << istasyon().komutlar.join(" / ").toStdString();
     EXPECT_TRUE(istasyon().program->calisiyor());
 }
 
 // The row of a car inside is held for 15 s when it is read at the exit:
-// the reading waits a moment, is then set aside with its reason in Turkish,
-// and the next car's exit goes on; no box anywhere.
-TEST_F(SeritKilitE2E, ARowHeldAtAnExitSetsThatReadingAsideAndTheNextCarLeaves) {
+// the car stays at its barrier, on screen, with the car behind it queued;
+// once the row is free it leaves by itself, priced and dated when it was
+// read, and the car behind follows. No box, nothing set aside.
+TEST_F(SeritKilitE2E, ARowHeldAtAnExitIsCarriedOutOnceFreeAndTheCarBehindFollows) {
     for (const char* p : {"34 CKL 1", "34 CKA 1"})
         ASSERT_EQ(o.okut(0, e2e::kGiris1, QString::fromLatin1(p)), 200);
     ASSERT_TRUE(bariyerler(e2e::kGiris1, 2));
     SatirTutucu tutucu(o.vtParams(), QStringLiteral("34 CKL 1"), QStringLiteral("I"), kTutmaMs);
     ASSERT_TRUE(bekle([&] { return tutucu.tutuyor(); }, 20000, 10));
+    const QTime okuma = QTime::currentTime();
     ASSERT_EQ(o.okut(0, e2e::kCikis, QStringLiteral("34 CKL 1")), 200);
     ASSERT_EQ(o.okut(0, e2e::kCikis, QStringLiteral("34 CKA 1")), 200);
-    ASSERT_TRUE(bariyerler(e2e::kCikis, 1, kTutmaMs - 2000)) << istasyon().komutlar.join(" / ").toStdString();
-    EXPECT_EQ(durum(QStringLiteral("34 CKA 1")), "O");
-    ASSERT_TRUE(bekle([&] { return !kenarda().isEmpty(); }, 20000, 50));
-    QFile neden(istasyon().program->file(QStringLiteral("TEMP/PtsKenarda/") + kenarda().first()));
-    ASSERT_TRUE(neden.open(QIODevice::ReadOnly));
-    const QString metin = QString::fromUtf8(neden.readAll());
-    EXPECT_TRUE(metin.contains(QStringLiteral("başka bir kullanıcı tarafından düzenlenmektedir"))) << metin.toStdString();
     ASSERT_TRUE(bekle([&] { return tutucu.bitti(); }, 30000, 50));
-    EXPECT_EQ(durum(QStringLiteral("34 CKL 1")), "I");
     o.al();
-    EXPECT_EQ(istasyon().bariyerler(e2e::kCikis), 1) << istasyon().komutlar.join(" / ").toStdString();
+    EXPECT_EQ(istasyon().bariyerler(e2e::kCikis), 0) << istasyon().komutlar.join(" / ").toStdString();
+    ASSERT_TRUE(bariyerler(e2e::kCikis, 2, 10000)) << istasyon().komutlar.join(" / ").toStdString();
+    EXPECT_EQ(durum(QStringLiteral("34 CKL 1")), "O");
+    EXPECT_EQ(durum(QStringLiteral("34 CKA 1")), "O");
+    const QTime cikis = o.satirlar(QStringLiteral("SELECT CIKISSAATI S FROM HAREKET WHERE PLAKA='34 CKL 1'"))
+                            .front()
+                            .at(QStringLiteral("S"))
+                            .toTime();
+    EXPECT_LT(std::abs(okuma.secsTo(cikis)), 3) << cikis.toString().toStdString();
+    EXPECT_TRUE(kenarda().isEmpty()) << kenarda().join(" ").toStdString();
+    bekle([] { return false; }, 1500, 50);
+    o.al();
+    EXPECT_EQ(istasyon().bariyerler(e2e::kCikis), 2) << istasyon().komutlar.join(" / ").toStdString();
     EXPECT_TRUE(istasyon().program->calisiyor());
 }
 

@@ -257,3 +257,44 @@ TEST_F(PtsKenarTest, TheLinkSetsAsideTheReadingBeingHandedOverWithItsLane) {
     ASSERT_TRUE(Depo.Okuma(l[1].Ad, p));
     EXPECT_EQ(p.Jpeg, testsupport::yaziliJpeg(QStringLiteral("34 TEK 1"), QSize(40, 20)));
 }
+
+// A reading whose plate was not read says so on the line a person reads,
+// while its record keeps the plate empty; the operator's hand-back mark
+// goes with the journal file, and a journal file written before that mark
+// existed still reads, unmarked.
+TEST_F(PtsKenarTest, AnUnreadRecordSaysSoAndTheHandBackMarkGoesWithItsJournal) {
+    TPtsKenar Depo(Temp);
+    const QDateTime t(QDate(2024, 5, 17), QTime(18, 51, 18));
+    const QByteArray jpeg = testsupport::yaziliJpeg(QStringLiteral("okunamadi"), QSize(80, 40));
+    TClientPacket p = okuma(QString(), 1, t, jpeg);
+    p.Elden = true;
+    TPtsKenarKaydi k;
+    k.Serit = 1;
+    k.Kod = PtsKenarTekrarGiris;
+    k.Neden = QStringLiteral("Bu giriş okuması daha önce alındı.");
+    const QString ad = Depo.Ekle(p, k);
+    ASSERT_FALSE(ad.isEmpty());
+    QFile f(dosya(ad, ".txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readLine()), "OKUNAMADI : Bu giriş okuması daha önce alındı.\n");
+    TPtsKenarKaydi geri;
+    ASSERT_TRUE(Depo.Bul(ad, geri));
+    EXPECT_EQ(geri.Plaka, "");
+    TClientPacket okunan;
+    ASSERT_TRUE(Depo.Okuma(ad, okunan));
+    EXPECT_TRUE(okunan.Elden);
+    EXPECT_EQ(okunan.Jpeg, jpeg);
+    EXPECT_EQ(okunan.Zaman, t);
+
+    // The same journal file without its last byte, as the version before
+    // the mark wrote it.
+    QFile pts(dosya(ad, ".pts"));
+    ASSERT_TRUE(pts.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(pts.resize(pts.size() - 1));
+    pts.close();
+    TClientPacket eski;
+    ASSERT_TRUE(Depo.Okuma(ad, eski));
+    EXPECT_FALSE(eski.Elden);
+    EXPECT_EQ(eski.Jpeg, jpeg);
+    EXPECT_EQ(eski.Zaman, t);
+}

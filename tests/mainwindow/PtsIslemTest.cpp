@@ -267,6 +267,8 @@ TEST_F(PtsIslemTest, AnEntryReadingSentAgainIsKeptAsideAndWritesNothing) {
     const QByteArray foto = jpeg(QStringLiteral("okunamadi 1")) + QByteArray(1024, '\0');
     okuma(1, QString(), foto);
     okuma(1, QString(), foto);
+    // The next car, as far behind as a car can follow.
+    saatiKur(an(2024, 5, 17, 10, 0).addSecs(10));
     okuma(1, QString(), jpeg(QStringLiteral("okunamadi 2")) + QByteArray(1024, '\0'));
     for (int i = 0; i < 3; ++i) {
         f->TimerOtomatikGirisTimer();
@@ -596,6 +598,7 @@ TEST_F(PtsIslemTest, AnUnreadPlateGetsTheNextReceiptNumberWhenTheSettingSaysSo) 
     EXPECT_EQ(satir[0].at("PTS_DURUM").toInt(), 3);
 
     istasyon(QStringLiteral("PTSOKUNMAYANPLAKASERINOVER"), QStringLiteral("True"));
+    saatiKur(an(2024, 5, 17, 10, 0).addSecs(10));
     okuma(1, QString());
     const auto iki = satirlar(QStringLiteral("SELECT * FROM HAREKET ORDER BY BLHRKKODU"));
     ASSERT_EQ(iki.size(), 2u);
@@ -726,10 +729,11 @@ TEST_F(PtsIslemTest, UnknownAndUnreadExitsAreCancelledOnlyOnTheOperatorsWord) {
 }
 
 // The camera reads a leaving car twice, the box sends the reading again
-// after a time-out: while its exit is fresh such a reading is set aside
-// (kept for the operator, no movement, no barrier) with one notification
-// that counts the repeats, and the next car goes on. Long after, a reading
-// of it is an unknown car again, for the operator.
+// after a time-out: while nothing else happened at the gate such a reading
+// is set aside (kept for the operator, no movement, no barrier) with one
+// notification that counts the repeats, and the next car goes on. Once
+// another car went out, a reading of it is an unknown car again, for the
+// operator.
 TEST_F(PtsIslemTest, ARepeatedExitReadingOfACarThatHasJustLeftIsSetAsideAndTheNextCarGoesOn) {
     tarife(7, QStringLiteral("Bedava"), {{"BITIS1", 24.0}, {"UCRET1", 0.0}});
     saatiKur(an(2024, 5, 17, 12, 0));
@@ -745,7 +749,7 @@ TEST_F(PtsIslemTest, ARepeatedExitReadingOfACarThatHasJustLeftIsSetAsideAndTheNe
     };
     int tekrarSayisi = 0;
     for (const Tekrar& t : {Tekrar{"read twice while it is on screen", 0}, Tekrar{"sent again after a time-out", 20},
-                            Tekrar{"at the edge of the repeat window", PtsTekrarCikisSaniye}}) {
+                            Tekrar{"an hour later, nothing between", 3600}}) {
         SCOPED_TRACE(t.ad);
         saatiKur(an(2024, 5, 17, 12, 0).addSecs(t.saniyeSonra));
         const int kenardaOnce = f->PtsKenarDeposu().Sayi();
@@ -768,7 +772,7 @@ TEST_F(PtsIslemTest, ARepeatedExitReadingOfACarThatHasJustLeftIsSetAsideAndTheNe
     EXPECT_EQ(komutlar().size(), 2);
     f->CikisTemizleTimerTimer();
 
-    saatiKur(an(2024, 5, 17, 12, 0).addSecs(PtsTekrarCikisSaniye + 1));
+    saatiKur(an(2024, 5, 17, 12, 0).addSecs(3601));
     okuma(2, QStringLiteral("34 TEK 1"));
     EXPECT_EQ(f->LabelPtsUyari->text(), "Bu aracın giriş kaydı bulunamadı.");
     EXPECT_FALSE(f->PanelPtsUcretAl->isHidden());

@@ -156,29 +156,48 @@ TEST_F(PtsSeritAkisiTest, EntriesPendingAcrossALogInAreStillConfirmedAutomatical
 }
 
 // A pending entry's row held by another connection at its automatic
-// confirmation: a short hold is waited for and the car goes in; a hold that
-// lasts sets the entry aside (told in Turkish, no box), the cars behind it
-// go in, and once the row is free it carries the set-aside mark.
-TEST_F(PtsSeritAkisiTest, AHeldRowAtTheAutomaticConfirmationIsWaitedForOrSetAside) {
+// confirmation: a short hold is waited for and the car goes in; a longer
+// one lets the cars behind go in and the car in front goes in by itself as
+// soon as its row is free; only a hold past the limit sets the entry aside
+// (told in Turkish, one line in the error log, no box), and once the row is
+// free it carries the set-aside mark.
+TEST_F(PtsSeritAkisiTest, AHeldRowAtTheAutomaticConfirmationIsConfirmedOnceFreeOrSetAsidePastTheLimit) {
+    enum Son { Beklendi, SerbestKalinca, KenardaKalir };
     struct Durum {
         const char* ad;
         int tutmaMs;
-        bool girer;
+        std::int64_t sinirMs;
+        Son son;
     };
     const Durum durumlar[] = {
-        {"held shorter than the wait", 1000, true},
-        {"held longer than the wait", (TD_Genel::KilitBeklemeSaniye + 8) * 1000, false},
+        {"held shorter than the wait", 1000, 120000, Beklendi},
+        {"held longer than the wait", (TD_Genel::KilitBeklemeSaniye + 3) * 1000, 120000, SerbestKalinca},
+        {"held past the limit", (TD_Genel::KilitBeklemeSaniye + 3) * 1000, 0, KenardaKalir},
+    };
+    ASSERT_TRUE(f->EssException);
+    const QString log = f->EssException->Secenekler().LogDosyasi;
+    auto logSatirlari = [&] {
+        QFile d(log);
+        if (!d.open(QIODevice::ReadOnly))
+            return QStringList();
+        QStringList s = text::fromCp1254(d.readAll()).split(QStringLiteral("\r\n"));
+        s.removeAll(QString());
+        return s;
     };
     int n = 0;
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
         ++n;
+        f->PtsTutulmaEnCokMs = d.sinirMs;
+        QFile::remove(log);
         const QString onde = QStringLiteral("34 KLT %1").arg(n), arkada = QStringLiteral("34 ARK %1").arg(n);
         okuma(1, onde);
         okuma(1, arkada);
         ASSERT_EQ(f->EditPlakaPtsGiris->text(), onde);
         alinan.clear();
+        const QTime okundu = tek(onde)["GIRISSAATI"].toTime();
         const int kutuOnce = cevaplar.count();
+        const int kenardaOnce = f->PtsKenarDeposu().Sayi();
         SatirTutucu tutucu(dm->Vandrel_DB.params(), kodu(onde));
         tutucu.sonraBirak(d.tutmaMs);
         alislar = 0;
@@ -188,74 +207,150 @@ TEST_F(PtsSeritAkisiTest, AHeldRowAtTheAutomaticConfirmationIsWaitedForOrSetAsid
         db::counters::trace = nullptr;
         EXPECT_EQ(cevaplar.count(), kutuOnce) << kutular().join(" / ").toStdString();
         EXPECT_EQ(tek(arkada)["ARACDURUM"].toString(), "I");
-        if (!d.girer)
-            // One wait for the held row, not one per try: the confirmation
-            // of the car in front waited it out once, then the one behind.
-            EXPECT_EQ(alislar.load(), 2);
-        if (d.girer) {
+        if (d.son == Beklendi) {
             EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), "I");
             EXPECT_EQ(komutlar(), (QStringList{"BARIYER||1|METCOM PTS", "BARIYER||1|METCOM PTS"}));
             continue;
         }
-        // Only the car behind got a barrier; the one in front is told.
+        // One wait for the held row, not one per try: the confirmation of
+        // the car in front waited it out once, then the one behind went in.
+        EXPECT_EQ(alislar.load(), 2);
+        // Only the car behind got a barrier so far.
         EXPECT_EQ(komutlar(), QStringList{"BARIYER||1|METCOM PTS"});
         EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), "B");
+        // While it is held the lane asks after it without waiting.
+        f->PtsTutulanlariDene();
+        isle();
+        EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), "B");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tutucu.birakildi(); }, 15000));
+        if (d.son == SerbestKalinca) {
+            // Free: in by itself, dated when it was read, nothing set aside.
+            f->PtsTutulanlariDene();
+            isle();
+            EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), "I");
+            EXPECT_EQ(tek(onde)["PTS_DURUM"].toInt(), 2);
+            EXPECT_EQ(tek(onde)["GIRISSAATI"].toTime(), okundu);
+            EXPECT_EQ(komutlar().size(), 2);
+            EXPECT_EQ(f->PtsKenarDeposu().Sayi(), kenardaOnce);
+            EXPECT_FALSE(bildirimler().join(" / ").contains(onde)) << bildirimler().join(" / ").toStdString();
+            const QStringList s = logSatirlari();
+            EXPECT_EQ(s.filter(onde).size(), 1) << s.join(" / ").toStdString();
+            continue;
+        }
         EXPECT_TRUE(bildirimler().contains(
             onde + QStringLiteral(" : Okuma işlenemedi, kenara ayrıldı. İşlem yapmaya çalıştığınız kayıt başka bir "
                                   "kullanıcı tarafından düzenlenmektedir")))
             << bildirimler().join(" / ").toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tutucu.birakildi(); }, 15000));
+        EXPECT_EQ(f->PtsKenarDeposu().Sayi(), kenardaOnce + 1);
+        // A row held is no fault of the program: one line, no stack.
+        const QStringList s = logSatirlari();
+        EXPECT_EQ(s.filter(onde).size(), 1) << s.join(" / ").toStdString();
+        EXPECT_TRUE(s.filter(QStringLiteral("Stack")).isEmpty()) << s.join(" / ").toStdString();
         tik();
         EXPECT_EQ(tek(onde)["PTS_DURUM"].toInt(), TD_Genel::PtsKenarda);
         EXPECT_EQ(tek(onde)["ACIKLA"].toString(),
                   "İşlem yapmaya çalıştığınız kayıt başka bir kullanıcı tarafından düzenlenmektedir");
         // Set aside, it is never confirmed by the timer.
         tik();
+        f->PtsTutulanlariDene();
+        isle();
         EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), "B");
         EXPECT_EQ(komutlar().size(), 1);
+        // The operator hands it back: the same row waits again, as read,
+        // and goes in; no second row.
+        TPtsKenarKaydi kayit;
+        for (const TPtsKenarKaydi& k : f->PtsKenarDeposu().Kayitlar())
+            if (k.Hareket == kodu(onde))
+                kayit = k;
+        ASSERT_FALSE(kayit.Ad.isEmpty());
+        TClientPacket okunan;
+        ASSERT_TRUE(f->PtsKenarDeposu().Okuma(kayit.Ad, okunan));
+        ASSERT_TRUE(f->PtsKenardanYenidenIsle(kayit, okunan));
+        isle();
+        tik();
+        EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), "I");
+        EXPECT_EQ(tek(onde)["GIRISSAATI"].toTime(), okundu);
+        EXPECT_EQ(komutlar().size(), 2);
     }
 }
 
 // An exit reading whose row another connection holds: a short hold is
-// waited for and the car leaves (one barrier); one that lasts sets the
-// reading aside without a box, and the next car's exit goes on.
-TEST_F(PtsSeritAkisiTest, AnExitReadingThatMeetsAHeldRowWaitsForItOrIsSetAside) {
+// waited for and the car leaves; a longer one keeps the car on screen with
+// the car behind queued, and once the row is free it leaves by itself,
+// priced at the moment it was read, and the car behind follows; only past
+// the limit is the reading set aside (with its picture) and the next car
+// goes on. Never a box.
+TEST_F(PtsSeritAkisiTest, AnExitReadingThatMeetsAHeldRowIsCarriedOutOnceFreeOrSetAsidePastTheLimit) {
+    enum Son { Beklendi, SerbestKalinca, KenardaKalir };
     struct Durum {
         const char* ad;
         int tutmaMs;
-        bool cikar;
+        std::int64_t sinirMs;
+        Son son;
     };
     const Durum durumlar[] = {
-        {"held shorter than the wait", 1000, true},
-        {"held longer than the wait", (TD_Genel::KilitBeklemeSaniye + 8) * 1000, false},
+        {"held shorter than the wait", 1000, 120000, Beklendi},
+        {"held longer than the wait", (TD_Genel::KilitBeklemeSaniye + 3) * 1000, 120000, SerbestKalinca},
+        {"held past the limit", (TD_Genel::KilitBeklemeSaniye + 3) * 1000, 0, KenardaKalir},
     };
     int n = 0;
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
         ++n;
+        f->PtsTutulmaEnCokMs = d.sinirMs;
         const QString onde = QStringLiteral("34 CKL %1").arg(n), arkada = QStringLiteral("34 CKA %1").arg(n);
         iceridekiArac(onde, an(2024, 5, 17, 9, 0), {{"UCR_TURU", 7.0}});
         iceridekiArac(arkada, an(2024, 5, 17, 9, 0), {{"UCR_TURU", 7.0}});
         alinan.clear();
         const int kutuOnce = cevaplar.count();
+        const int kenardaOnce = f->PtsKenarDeposu().Sayi();
         SatirTutucu tutucu(dm->Vandrel_DB.params(), kodu(onde));
         tutucu.sonraBirak(d.tutmaMs);
+        const QTime okundu = ProgramSaati;
         okuma(2, onde);
-        f->CikisTemizleTimerTimer();
         okuma(2, arkada);
-        f->CikisTemizleTimerTimer();
         EXPECT_EQ(cevaplar.count(), kutuOnce) << kutular().join(" / ").toStdString();
-        EXPECT_EQ(tek(arkada)["ARACDURUM"].toString(), "O");
-        EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), d.cikar ? "O" : "I");
-        EXPECT_EQ(komutlar().count(QStringLiteral("BARIYER||2|METCOM PTS")), d.cikar ? 2 : 1);
-        if (!d.cikar) {
-            EXPECT_TRUE(bildirimler().contains(onde + QStringLiteral(
-                                                          " : Okuma işlenemedi, kenara ayrıldı. İşlem yapmaya "
-                                                          "çalıştığınız kayıt başka bir kullanıcı tarafından "
-                                                          "düzenlenmektedir")))
-                << bildirimler().join(" / ").toStdString();
+        if (d.son == Beklendi) {
+            f->CikisTemizleTimerTimer();
+            isle();
+            EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), "O");
+            EXPECT_EQ(tek(arkada)["ARACDURUM"].toString(), "O");
+            EXPECT_EQ(komutlar().count(QStringLiteral("BARIYER||2|METCOM PTS")), 2);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return tutucu.birakildi(); }, 15000));
+            continue;
         }
+        if (d.son == KenardaKalir) {
+            // Past the limit at once: set aside, the car behind leaves.
+            f->PtsTutulanlariDene();
+            isle();
+            f->CikisTemizleTimerTimer();
+            isle();
+            EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), "I");
+            EXPECT_EQ(tek(arkada)["ARACDURUM"].toString(), "O");
+            EXPECT_EQ(komutlar().count(QStringLiteral("BARIYER||2|METCOM PTS")), 1);
+            EXPECT_EQ(f->PtsKenarDeposu().Sayi(), kenardaOnce + 1);
+            EXPECT_TRUE(bildirimler().join(" / ").contains(onde + QStringLiteral(" : Okuma işlenemedi, kenara ayrıldı.")))
+                << bildirimler().join(" / ").toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return tutucu.birakildi(); }, 15000));
+            continue;
+        }
+        // The car in front waits on screen; the one behind is queued.
+        EXPECT_EQ(f->EditPlakaPtsCikis->text(), onde);
+        EXPECT_EQ(f->LabelPtsUyari->text(),
+                  "İşlem yapmaya çalıştığınız kayıt başka bir kullanıcı tarafından düzenlenmektedir");
+        EXPECT_EQ(f->GridPtsCikis->rowCount(), 1);
+        EXPECT_EQ(komutlar().count(QStringLiteral("BARIYER||2|METCOM PTS")), 0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return tutucu.birakildi(); }, 15000));
+        saatiKur(an(2024, 5, 17, 12, 30));
+        f->PtsTutulanlariDene();
+        isle();
+        f->CikisTemizleTimerTimer();
+        isle();
+        EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), "O");
+        EXPECT_EQ(tek(onde)["CIKISSAATI"].toTime(), okundu);
+        EXPECT_EQ(tek(arkada)["ARACDURUM"].toString(), "O");
+        EXPECT_EQ(komutlar().count(QStringLiteral("BARIYER||2|METCOM PTS")), 2);
+        EXPECT_EQ(f->PtsKenarDeposu().Sayi(), kenardaOnce);
     }
 }
 

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <functional>
 #include <memory>
 
@@ -48,7 +50,13 @@ public:
         // 7: nothing to pay for a day; 9: 10 for two hours, 18 up to five.
         tarife(7, {{"BITIS1", 24.0}, {"UCRET1", 0.0}});
         tarife(9, {{"BITIS1", 2.0}, {"UCRET1", 10.0}, {"BITIS2", 5.0}, {"UCRET2", 18.0}, {"GUNLUK", 30.0}});
+        yenidenBaslat();
+    }
+    // The workstation started (again): what it remembers of the readings
+    // handed in is what its file kept.
+    void yenidenBaslat() {
         pts = std::make_unique<TPtsIslem>(*motor, arayuz, ptsArayuz, istasyon, abone);
+        pts->IzDosyasiKur(izler.filePath(QStringLiteral("izler.dat")));
     }
     void TearDown() override {
         pts.reset();
@@ -84,7 +92,9 @@ public:
     // by the timer at once unless `onayla` is false. Returns the row's key.
     // `resim`: the picture the box sends with it (a copy sent again has the
     // same one).
-    double giris(const QString& plaka, const QDateTime& t, bool onayla = true, const QByteArray& resim = {}) {
+    // `elden`: the operator hands the reading back to the lane.
+    double giris(const QString& plaka, const QDateTime& t, bool onayla = true, const QByteArray& resim = {},
+                 bool elden = false) {
         saatiKur(t);
         TClientPacket p;
         p.Kind = 1;
@@ -92,9 +102,9 @@ public:
         p.Plate = plaka;
         p.Zaman = t;
         p.Jpeg = resim;
-        const double kod = pts->GirisOkumasi(1, p, 7);
-        if (kod == TPtsIslem::GirisKopyasi) {
-            sonuclar << QStringLiteral("kopya");
+        const double kod = pts->GirisOkumasi(1, p, 7, elden);
+        if (kod == TPtsIslem::GirisKopyasi || kod == TPtsIslem::GirisCiftOkuma) {
+            sonuclar << (kod == TPtsIslem::GirisKopyasi ? QStringLiteral("kopya") : QStringLiteral("cift"));
             return kod;
         }
         if (onayla) {
@@ -107,10 +117,11 @@ public:
     }
     // An exit reading at `t` as the window takes it: told a repeat as it
     // arrives, else looked up and priced.
-    void cikis(const QString& plaka, const QDateTime& t) {
+    // `resim`: the picture the box sends with it.
+    void cikis(const QString& plaka, const QDateTime& t, const QByteArray& resim = {}) {
         saatiKur(t);
         const QString p = plaka.isEmpty() ? QString::fromLatin1(PtsOkunamadi) : plaka;
-        if (pts->TekrarCikisOkumasi(p, t)) {
+        if (pts->TekrarCikisOkumasi(p, t, resim)) {
             sonuclar << QStringLiteral("tekrar");
             return;
         }
@@ -145,6 +156,7 @@ public:
         return l;
     }
 
+    QTemporaryDir izler;
     testsupport::ConnectedDataModule dm;
     ui::ScriptedResponder cevaplar;
     KayitArayuzu arayuz;
@@ -207,7 +219,7 @@ const SeritDurumu kSeritDurumlari[] = {
          t.iptal(QStringLiteral("34 TK 1"), an(10, 2, 2), an(10, 3));
      },
      0, 1, {"34 TK 1 O"}, {"OtomatikCikis", "tekrar", "iptal yok"}},
-    {"another car between: a reading of a car that has just left is still set aside",
+    {"another car out between: a car that has left, read again, is shown to the operator",
      [](PtsSeritTest& t) {
          t.icerde(QStringLiteral("34 TK 2"), an(9, 0), 7);
          t.icerde(QStringLiteral("34 TK 3"), an(9, 0), 7);
@@ -215,7 +227,25 @@ const SeritDurumu kSeritDurumlari[] = {
          t.cikis(QStringLiteral("34 TK 3"), an(10, 0, 30));
          t.cikis(QStringLiteral("34 TK 2"), an(10, 1));
      },
-     0, 2, {"34 TK 2 O", "34 TK 3 O"}, {"OtomatikCikis", "OtomatikCikis", "YeniCikti"}},
+     0, 2, {"34 TK 2 O", "34 TK 3 O"}, {"OtomatikCikis", "OtomatikCikis", "KayitYok"}},
+    {"a car back through an entry that misread it, another car out between: shown, not dropped",
+     [](PtsSeritTest& t) {
+         t.icerde(QStringLiteral("34 HA 001"), an(17, 0), 7);
+         t.icerde(QStringLiteral("34 HY 900"), an(17, 0), 7);
+         t.cikis(QStringLiteral("34 HA 001"), an(18, 42, 7), QByteArray(2048, 'a'));
+         t.cikis(QStringLiteral("34 HY 900"), an(18, 42, 15), QByteArray(2048, 'b'));
+         t.giris(QStringLiteral("34 HA 0O1"), an(18, 42, 25), true, QByteArray(2048, 'c'));
+         t.cikis(QStringLiteral("34 HA 001"), an(18, 42, 45), QByteArray(2048, 'd'));
+     },
+     1, 2, {"34 HA 001 O", "34 HY 900 O", "34 HA 0O1 I"}, {"OtomatikCikis", "OtomatikCikis", "KayitYok"}},
+    {"a car back through an unread entry 14 s after its exit gets the panel with that entry",
+     [](PtsSeritTest& t) {
+         t.icerde(QStringLiteral("34 DN 14"), an(9, 0), 7);
+         t.cikis(QStringLiteral("34 DN 14"), an(10, 0), QByteArray(2048, 'a'));
+         t.giris(QString(), an(10, 0, 14), true, QByteArray(2048, 'b'));
+         t.cikis(QStringLiteral("34 DN 14"), an(10, 0, 40), QByteArray(2048, 'c'));
+     },
+     1, 1, {"34 DN 14 O", "OKUNAMADI I"}, {"OtomatikCikis", "KayitYok+aday"}},
     {"a genuine return through a lane that did not read it is shown with the unread entry",
      [](PtsSeritTest& t) {
          t.icerde(QStringLiteral("34 DON 1"), an(9, 0), 7);
@@ -257,14 +287,45 @@ const SeritDurumu kSeritDurumlari[] = {
          t.iptal(QStringLiteral("  "), an(10, 0), an(10, 1));
      },
      0, 0, {}, {"Okunamadi", "Okunamadi", "iptal yok", "iptal yok"}},
-    {"a double read with another car's unread entry between is still a repeat",
+    {"the box's resend of an exit after an unread entry is told by its picture: no car, no barrier",
      [](PtsSeritTest& t) {
-         t.icerde(QStringLiteral("34 DR 1"), an(9, 0), 7);
-         t.cikis(QStringLiteral("34 DR 1"), an(10, 0));
-         t.giris(QString(), an(10, 0, 1, 300));
-         t.cikis(QStringLiteral("34 DR 1"), an(10, 0, 1, 800));
+         const QByteArray a(2048, 'a');
+         t.icerde(QStringLiteral("34 HK 008"), an(9, 0), 7);
+         t.cikis(QStringLiteral("34 HK 008"), an(18, 51, 1), a);
+         t.giris(QString(), an(18, 51, 18), true, QByteArray(2048, 'b'));
+         t.cikis(QStringLiteral("34 HK 008"), an(18, 51, 23), a);
      },
-     1, 1, {"34 DR 1 O", "OKUNAMADI I"}, {"OtomatikCikis", "tekrar"}},
+     1, 1, {"34 HK 008 O", "OKUNAMADI I"}, {"OtomatikCikis", "tekrar"}},
+    {"a car shown with no entry record, read again and resent, is one car with one record",
+     [](PtsSeritTest& t) {
+         const QByteArray a(2048, 'a');
+         t.cikis(QStringLiteral("41 TK 6"), an(10, 0), a);
+         t.cikis(QStringLiteral("41 TK 6"), an(10, 0, 2), QByteArray(2048, 'b'));
+         t.cikis(QStringLiteral("41 TK 6"), an(10, 0, 20), a);
+         t.iptal(QStringLiteral("41 TK 6"), an(10, 0), an(10, 1));
+     },
+     0, 1, {"41 TK 6 O"}, {"KayitYok", "tekrar", "tekrar", "iptal"}},
+    {"a camera's double read of an unread car is one car; the operator may still let the second in",
+     [](PtsSeritTest& t) {
+         const QByteArray b(2048, 'b');
+         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
+         t.giris(QString(), an(10, 0, 0, 300), true, b);
+         t.giris(QString(), an(10, 0, 3), true, QByteArray(2048, 'c'));
+         t.giris(QString(), an(10, 0, 20), true, QByteArray(2048, 'd'));
+         t.giris(QString(), an(10, 0, 0, 300), true, b, true);
+     },
+     3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift", "cift"}},
+    {"readings the box resends after a restart are still copies",
+     [](PtsSeritTest& t) {
+         const QByteArray a(2048, 'a'), b(2048, 'b');
+         t.icerde(QStringLiteral("34 YB 1"), an(9, 0), 7);
+         t.giris(QString(), an(10, 0), true, a);
+         t.cikis(QStringLiteral("34 YB 1"), an(10, 0, 30), b);
+         t.yenidenBaslat();
+         t.giris(QString(), an(10, 1), true, a);
+         t.cikis(QStringLiteral("34 YB 1"), an(10, 1, 30), b);
+     },
+     1, 1, {"34 YB 1 O", "OKUNAMADI I"}, {"OtomatikCikis", "kopya", "tekrar"}},
     {"an entry reading the box sends again is one car, read or not",
      [](PtsSeritTest& t) {
          const QByteArray a(2048, 'a'), b(2048, 'b'), c(2048, 'c');
@@ -272,25 +333,34 @@ const SeritDurumu kSeritDurumlari[] = {
          t.giris(QStringLiteral("34 KP 1"), an(10, 0, 1), true, a);
          t.giris(QString(), an(10, 1), true, b);
          t.giris(QString(), an(10, 1, 1), true, b);
-         t.giris(QString(), an(10, 1, 2), true, c);
+         t.giris(QString(), an(10, 1, 10), true, c);
      },
      3, 0, {"34 KP 1 I", "OKUNAMADI I", "OKUNAMADI I"}, {"kopya", "kopya"}},
     {"readings without a camera's picture are told by nothing: each is a car",
      [](PtsSeritTest& t) {
          const QByteArray bos("\xFF\xD8\xFF\xD9", 4);
          t.giris(QString(), an(10, 0), true, bos);
-         t.giris(QString(), an(10, 0, 1), true, bos);
-         t.giris(QString(), an(10, 0, 2));
-         t.giris(QString(), an(10, 0, 3));
+         t.giris(QString(), an(10, 0, 10), true, bos);
+         t.giris(QString(), an(10, 0, 20));
+         t.giris(QString(), an(10, 0, 30));
      },
      4, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {}},
-    {"the same plate read again long after is no repeat",
+    {"a car waiting to pay read again long after, nothing between, is the same car",
      [](PtsSeritTest& t) {
          t.icerde(QStringLiteral("34 UZ 1"), an(9, 0), 9);
          t.cikis(QStringLiteral("34 UZ 1"), an(10, 0));
-         t.cikis(QStringLiteral("34 UZ 1"), an(10, 0).addSecs(PtsTekrarCikisSaniye + 1));
+         t.cikis(QStringLiteral("34 UZ 1"), an(11, 0));
      },
-     0, 0, {"34 UZ 1 I"}, {"Ucretli", "Ucretli"}},
+     0, 0, {"34 UZ 1 I"}, {"Ucretli", "tekrar"}},
+    {"a car that left long ago, read again with nothing between, is no car at the gate",
+     [](PtsSeritTest& t) {
+         t.icerde(QStringLiteral("34 UZ 2"), an(9, 0), 7);
+         t.cikis(QStringLiteral("34 UZ 2"), an(10, 0));
+         t.yenidenBaslat();
+         t.cikis(QStringLiteral("34 UZ 2"), an(12, 0), QByteArray(2048, 'z'));
+         t.iptal(QStringLiteral("34 UZ 2"), an(12, 0), an(12, 1));
+     },
+     0, 1, {"34 UZ 2 O"}, {"OtomatikCikis", "tekrar", "iptal yok"}},
 };
 
 TEST_P(PtsSeritTablo, BarriersMovementsAndNoBox) {
