@@ -1293,7 +1293,13 @@ void TAnaF::PtsCikisYapExecute() {
 
 void TAnaF::ButtonPtsUcretAlClick() {
     const QString plaka = EditPlakaPtsCikis->text();
-    if (!Formlar.PtsUcretAl || !Formlar.PtsUcretAl(plaka))
+    const QDateTime zaman = PtsCikisZamani;
+    // The fee is for this exit reading: the window says so when it has
+    // left the panel meanwhile.
+    auto halaEkranda = [this, plaka, zaman] {
+        return EditPlakaPtsCikis->text() == plaka && PtsCikisZamani == zaman && !PanelPtsUcretAl->isHidden();
+    };
+    if (!Formlar.PtsUcretAl || !Formlar.PtsUcretAl(plaka, halaEkranda))
         return;
     AracIslemi([this, plaka] { PtsCikisIslem(plaka); });
     PtsCikisYapExecute();

@@ -210,7 +210,6 @@ public:
     bool PlakaListeKontrol(const QString& Metin);
     // Loads "plakalar.txt" of the program folder when it exists.
     void PlakaListesiYukle();
-    int AboneOdemeAl();
     void MusteriEkraniGuncelle();
     void GirisPaneliTemizle() override;
     // Selects the first fee type, unless the timed tariff change holds it.
