@@ -204,6 +204,8 @@ TEST_F(SeritKilitE2E, CardExitsWithThePlateCheckOnAskNothing) {
 // row inside), and a box entry and a card entry presented meanwhile get
 // their barriers.
 TEST_F(SeritKilitE2E, AnEndedSubscribersCardExitOpensNoBoxAndHoldsNoLane) {
+    // A stay that costs something: the car waits on the panel for F8 / F9.
+    o.calistir(QStringLiteral("UPDATE AYARUCRET SET UCRET1=50"));
     o.calistir(QStringLiteral("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, KARTNO, AKTIF, PARKGIRISI, UYAR, "
                               "ABONELIKBITIS) VALUES (9, 'Ali', 'Kaya', '34SE0003', 'KE000003', '1', 3, 0, :B)"),
                {{QStringLiteral("B"), QDate::currentDate().addDays(-1)}});
