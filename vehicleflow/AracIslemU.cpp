@@ -753,7 +753,8 @@ void TAracIslem::aracCikisi(const TAracIstegi& Istek) {
                 // The payment screen writes the exit itself (or nothing).
                 arayuz_.OdemeEkraniAc(false, QString());
                 Sira([this, anahtar, listeSatiri, plaka] {
-                    if (HareketAlani(anahtar, QStringLiteral("ARACDURUM")).toString() != QLatin1String("I"))
+                    if (listeSatiri >= 0 &&
+                        HareketAlani(anahtar, QStringLiteral("ARACDURUM")).toString() != QLatin1String("I"))
                         plakaListesiniIsaretle(listeSatiri, plaka);
                     arayuz_.GirisPaneliTemizle();
                 });
@@ -790,7 +791,8 @@ void TAracIslem::aracCikisi(const TAracIstegi& Istek) {
         else
             arayuz_.OdemeEkraniAc(false, QString());
         Sira([this, anahtar, listeSatiri, plaka] {
-            if (HareketAlani(anahtar, QStringLiteral("ARACDURUM")).toString() != QLatin1String("I"))
+            if (listeSatiri >= 0 &&
+                HareketAlani(anahtar, QStringLiteral("ARACDURUM")).toString() != QLatin1String("I"))
                 plakaListesiniIsaretle(listeSatiri, plaka);
             arayuz_.GirisPaneliTemizle();
             kapanis();
