@@ -166,6 +166,19 @@ void TAnaFAracArayuzu::KartBildirimi(const QString& Metin) {
     f_.MvNotify1->Notify(kBaslik, Metin, QString(), kKartBildirimMs);
 }
 
+bool TAnaFAracArayuzu::CikisPanelineVer(const QString& Plaka) {
+    // Only a workstation whose exit camera has its panel: the card's car is
+    // an exit reading without a picture, priced there (F8 / F9).
+    if (!f_.panCIKIS || !f_.panCIKIS->isVisibleTo(&f_) || !f_.PtsIslem)
+        return false;
+    TClientPacket okuma;
+    okuma.Kind = 1;
+    okuma.Plate = Plaka;
+    okuma.Zaman = sys::Clock::currentDateTime();
+    f_.WMPtsCikis(0, okuma);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // The card server
 

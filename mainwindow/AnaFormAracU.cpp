@@ -394,7 +394,6 @@ int TAnaF::AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kartla) {
     return AracIslem->AboneKontrol(Anahtar, KalanGun, Kartla, SeciliUcretKodu());
 }
 
-int TAnaF::AboneOdemeAl() { return AracIslem->AboneOdemeAl(); }
 
 // ---------------------------------------------------------------------------
 // Customer screen
@@ -502,7 +501,16 @@ void TAnaF::EditPlakaKeyPress(QObject* Sender, QChar& Key) {
 
 bool TAnaFAracArayuzu::Sor(const QString& Soru) { return EvetHayirSor(Soru) == IDYES; }
 
-void TAnaFAracArayuzu::Bilgi(const QString& Metin) { BilgiMesaji(Metin); }
+// A box asked for inside a vehicle's turn (the plate workflow tells the
+// operator who pressed a key) waits for the turn to end: no turn holds the
+// lanes while a box waits for a person.
+void TAnaFAracArayuzu::Bilgi(const QString& Metin) {
+    if (f_.AracIslem && f_.AracIslem->Suruyor()) {
+        f_.AracIslem->PencereSonra([Metin] { BilgiMesaji(Metin); });
+        return;
+    }
+    BilgiMesaji(Metin);
+}
 
 void TAnaFAracArayuzu::Onayla(const QString& Metin) { MesajGoster(Metin, 1); }
 
@@ -511,7 +519,12 @@ void TAnaFAracArayuzu::Balon(const QString& Metin) { MesajGoster(Metin, 2, f_.Ed
 void TAnaFAracArayuzu::BalonGizle() { QToolTip::hideText(); }
 
 void TAnaFAracArayuzu::HataGoster(const QString& Metin) {
-    MesajKutusu(Metin, QStringLiteral("Hata"), MB_OK + MB_ICONHAND);
+    auto goster = [Metin] { MesajKutusu(Metin, QStringLiteral("Hata"), MB_OK + MB_ICONHAND); };
+    if (f_.AracIslem && f_.AracIslem->Suruyor()) {
+        f_.AracIslem->PencereSonra(goster);
+        return;
+    }
+    goster();
 }
 
 void TAnaFAracArayuzu::Uyari(const QString& Metin) { f_.UyariGoster(Metin); }

@@ -44,6 +44,7 @@ public:
     void MusteriLedYaz(const QString& Metin) override;
 
     void KartBildirimi(const QString& Metin) override;
+    bool CikisPanelineVer(const QString& Plaka) override;
 
 private:
     TAnaF& f_;

@@ -24,6 +24,8 @@
 #include "vehicleflow/PtsIslemU.h"
 #include "platform/sys/WholeFile.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/Clock.h"
 #include "platform/text/FormatFloat.h"
@@ -57,6 +59,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace {
@@ -1260,6 +1263,8 @@ void TAnaF::PtsCikisIslem(const QString& Plaka) {
     ptsSonCikisSonucu_ = s.Durum;
     ptsCikisDurumu_ = s.Durum;
     ptsCikisKodu_ = s.Kod;
+    ptsOkunamayanKod_ = s.Durum == TPtsCikisSonucu::KayitYok ? s.OkunamayanKod : 0;
+    ptsOkunamayanGiris_ = s.OkunamayanGiris;
     // An exit that waits for the operator is looked at again now and then.
     if (!ptsCikisTamam_)
         ptsCikisDenetimi_->start();
@@ -1355,6 +1360,7 @@ void TAnaF::PtsCikisTemizle() {
         ptsCikisDenetimi_->stop();
     ptsCikisDurumu_ = -1;
     ptsCikisKodu_ = 0;
+    ptsOkunamayanKod_ = 0;
     ptsSonPlakaKaydet(QString(), false);
     // Without the database the queued exits wait for it: the reconnect
     // takes the next one.
@@ -1423,9 +1429,63 @@ void TAnaF::PtsCikisYapExecute() {
     AracIslem->Islem(istek);
 }
 
+bool TAnaF::ptsOkunamayanGirisMi() {
+    return ptsOkunamayanKod_ > 0 &&
+           EvetHayirSor(kOkunamayanGiris + ptsOkunamayanGiris_.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
+                        QStringLiteral("\r\nÇıkıştaki araç bu giriş mi?")) == IDYES;
+}
+
+bool TAnaF::ptsOkunamayaniBagla(double Kod, const QString& Plaka, bool Kapat) {
+    const QDateTime simdi(ProgramTarihi, ProgramSaati);
+    db::Transaction tr(D_Genel->Vandrel_DB);
+    tr.start();
+    db::Statement q(D_Genel->Vandrel_DB, &tr);
+    q.prepare(Kapat ? QStringLiteral("UPDATE HAREKET SET PLAKA=:P, ARACDURUM='O', CIKISTARIHI=:T, CIKISSAATI=:S, "
+                                     "TOPLAMUCRET=0, ODEMETURU=-2, ODENEN=0, CIKAN=:U WHERE BLHRKKODU=:K "
+                                     "AND ARACDURUM='I' AND (UPPER(PLAKA)='OKUNAMADI' OR PLAKA=HAREKETKODU)")
+                    : QStringLiteral("UPDATE HAREKET SET PLAKA=:P WHERE BLHRKKODU=:K "
+                                     "AND ARACDURUM='I' AND (UPPER(PLAKA)='OKUNAMADI' OR PLAKA=HAREKETKODU)"));
+    q.setParam(QStringLiteral("P"), Plaka.left(PtsPlakaUzunlugu));
+    q.setParam(QStringLiteral("K"), Kod);
+    if (Kapat) {
+        q.setParam(QStringLiteral("T"), simdi.date());
+        q.setParam(QStringLiteral("S"), simdi.time());
+        q.setParam(QStringLiteral("U"), KullaniciAdi);
+    }
+    q.execute();
+    const bool yazildi = q.rowsAffected() == 1;
+    q.close();
+    tr.commit();
+    return yazildi;
+}
+
 void TAnaF::ButtonPtsUcretAlClick() {
     const QString plaka = EditPlakaPtsCikis->text();
-    if (!Formlar.PtsUcretAl || !Formlar.PtsUcretAl(plaka))
+    const QDateTime zaman = PtsCikisZamani;
+    // The unread entry the panel names is this car: that row is its visit,
+    // priced from its entry (one movement, no second car inside).
+    if (const double kod = ptsOkunamayanKod_; kod > 0 && ptsOkunamayanGirisMi()) {
+        auto fiyatlandi = std::make_shared<bool>(false);
+        AracIslemi([this, plaka, zaman, kod, fiyatlandi] {
+            if (EditPlakaPtsCikis->text() != plaka || PtsCikisZamani != zaman)
+                return;
+            if (!ptsOkunamayaniBagla(kod, plaka, false)) {
+                aracArayuzu_->Bilgi(QStringLiteral("Plakası okunamayan giriş artık içeride değil."));
+                return;
+            }
+            PtsCikisIslem(plaka);
+            *fiyatlandi = true;
+        });
+        if (*fiyatlandi)
+            PtsCikisYapExecute();
+        return;
+    }
+    // The fee is for this exit reading: the window says so when it has
+    // left the panel meanwhile.
+    auto halaEkranda = [this, plaka, zaman] {
+        return EditPlakaPtsCikis->text() == plaka && PtsCikisZamani == zaman && !PanelPtsUcretAl->isHidden();
+    };
+    if (!Formlar.PtsUcretAl || !Formlar.PtsUcretAl(plaka, halaEkranda))
         return;
     AracIslemi([this, plaka] { PtsCikisIslem(plaka); });
     PtsCikisYapExecute();
@@ -1440,6 +1500,23 @@ void TAnaF::Button5Click() {
     }
     if (EvetHayirSor(kIptalSoru) != IDYES)
         return;
+    // The car is the unread entry the panel names: that row is closed as
+    // its visit, no second movement is written.
+    if (const double kod = ptsOkunamayanKod_; kod > 0 && ptsOkunamayanGirisMi()) {
+        const QDateTime zaman = PtsCikisZamani;
+        AracIslemi([this, plaka, zaman, kod] {
+            if (EditPlakaPtsCikis->text() != plaka || PtsCikisZamani != zaman)
+                return;
+            if (!ptsOkunamayaniBagla(kod, plaka, true)) {
+                aracArayuzu_->Bilgi(QStringLiteral("Plakası okunamayan giriş artık içeride değil."));
+                return;
+            }
+            CikisBariyeriAc();
+            PtsCikisTemizle();
+            DolulukGuncelle();
+        });
+        return;
+    }
     AracIslemi([this, plaka] {
         // Another exit came on screen meanwhile: this one is not its.
         if (EditPlakaPtsCikis->text() != plaka)

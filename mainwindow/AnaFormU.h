@@ -210,7 +210,6 @@ public:
     bool PlakaListeKontrol(const QString& Metin);
     // Loads "plakalar.txt" of the program folder when it exists.
     void PlakaListesiYukle();
-    int AboneOdemeAl();
     void MusteriEkraniGuncelle();
     void GirisPaneliTemizle() override;
     // Selects the first fee type, unless the timed tariff change holds it.
@@ -838,6 +837,18 @@ private:
     int ptsCikisDurumu_ = -1;
     int ptsSonCikisSonucu_ = -1;  // what the last exit processing ended in
     double ptsCikisKodu_ = 0;
+    // The unread entry inside that may be the car of the exit on screen
+    // (its key and entry moment; 0 none): "Ücret Al" and "İptal Et" close
+    // that row when the operator says it is this car.
+    double ptsOkunamayanKod_ = 0;
+    QDateTime ptsOkunamayanGiris_;
+    // Whether the operator says the exit on screen is that unread entry's
+    // car (asked outside the vehicles' turn).
+    bool ptsOkunamayanGirisMi();
+    // Gives the unread entry Kod the plate Plaka while it is still an unread
+    // car inside; with Kapat, closes it as an exit without an entry record.
+    // False (nothing written) when it is not.
+    bool ptsOkunamayaniBagla(double Kod, const QString& Plaka, bool Kapat);
     QTimer* ptsCikisDenetimi_ = nullptr;
     void ptsCikisDenetle();
     void ptsCikisDenetleIsle(const QString& Plaka);

@@ -46,7 +46,9 @@ struct TFormKancalari {
     std::function<void(int Kod)> PtsAracAraAc;
     // The manual fee dialog for the exit plate; true on OK. Unset: "Ücret
     // Al" does nothing.
-    std::function<bool(const QString& Plaka)> PtsUcretAl;
+    // HalaEkranda (when set) says whether the exit the fee is for is still
+    // on its panel: "Tamam" writes nothing when it has given way.
+    std::function<bool(const QString& Plaka, std::function<bool()> HalaEkranda)> PtsUcretAl;
 };
 
 class TFormAcici {

@@ -109,7 +109,7 @@ QString kilitMetni(int Sayac) {
 
 TAracIslem::TAracIslem(TAracIslemArayuzu& Arayuz, const TMvStorage& IstasyonAyari, TAboneInfoRec& AboneBilgi,
                        QObject* Ust)
-    : QObject(Ust), arayuz_(Arayuz), ayar_(IstasyonAyari), abone_(AboneBilgi) {}
+    : QObject(Ust), arayuz_(Arayuz), cihaz_(Arayuz), ayar_(IstasyonAyari), abone_(AboneBilgi) {}
 
 bool TAracIslem::istasyonAcik(const char* Anahtar) const {
     return TOturum::DepoAcik(ayar_, QString::fromLatin1(Anahtar));
@@ -129,21 +129,88 @@ void TAracIslem::Sira(std::function<void()> Is) {
         bekleyenler_.push_back(std::move(Is));
         return;
     }
-    suruyor_ = true;
-    auto bitir = qScopeGuard([this] {
-        suruyor_ = false;
-        islemSonu();
-        if (!bekleyenler_.empty()) {
-            auto sonraki = std::move(bekleyenler_.front());
-            bekleyenler_.pop_front();
-            // The next one runs from the event loop, after this one has
-            // fully returned (and its error, if any, has been shown).
-            QTimer::singleShot(0, this, [this, sonraki = std::move(sonraki)]() mutable {
-                ui::runGuarded([this, &sonraki] { Sira(std::move(sonraki)); });
-            });
+    {
+        suruyor_ = true;
+        // While a window is open for a vehicle, the turns that run meanwhile
+        // hand that vehicle back as they found it.
+        std::optional<TBaglam> pencereninki;
+        if (pencereAcik_ > 0)
+            pencereninki = baglamAl();
+        auto bitir = qScopeGuard([this, &pencereninki] {
+            if (pencereninki) {
+                try {
+                    baglamaDon(*pencereninki);
+                } catch (const std::exception& e) {
+                    qWarning().noquote() << "The open window's vehicle not read again:"
+                                         << QString::fromLocal8Bit(e.what());
+                }
+            }
+            suruyor_ = false;
+            islemSonu();
+            if (!bekleyenler_.empty()) {
+                auto sonraki = std::move(bekleyenler_.front());
+                bekleyenler_.pop_front();
+                // The next one runs from the event loop, after this one has
+                // fully returned (and its error, if any, has been shown).
+                QTimer::singleShot(0, this, [this, sonraki = std::move(sonraki)]() mutable {
+                    ui::runGuarded([this, &sonraki] { Sira(std::move(sonraki)); });
+                });
+            }
+        });
+        try {
+            Is();
+        } catch (...) {
+            // A turn that failed shows no window it meant to.
+            pencereler_.clear();
+            throw;
         }
-    });
-    Is();
+    }
+    pencereleriGoster();
+}
+
+void TAracIslem::PencereSonra(std::function<void()> Pencere) {
+    pencereler_.emplace_back(baglamAl(), std::move(Pencere));
+    if (!suruyor_)
+        pencereleriGoster();
+}
+
+void TAracIslem::pencereleriGoster() {
+    while (!pencereler_.empty() && !suruyor_) {
+        auto [baglam, pencere] = std::move(pencereler_.front());
+        pencereler_.pop_front();
+        ++pencereAcik_;
+        const auto kapandi = qScopeGuard([this] { --pencereAcik_; });
+        baglamaDon(baglam);
+        pencere();
+    }
+}
+
+TAracIslem::TBaglam TAracIslem::baglamAl() const {
+    TBaglam b;
+    b.Abone = abone_;
+    b.AboneDurumu = SonAboneDurumu;
+    b.Adi = AboneAdi;
+    b.Soyadi = AboneSoyadi;
+    b.Isyeri = AboneIsyeri;
+    if (D_Genel) {
+        db::DataSet& h = D_Genel->Hareket_Ds;
+        if (h.active() && !h.isEmpty() && h.state() == db::DataSetState::Browse)
+            b.Hareket = sayi(h, "BLHRKKODU");
+    }
+    return b;
+}
+
+void TAracIslem::baglamaDon(const TBaglam& B) {
+    abone_ = B.Abone;
+    SonAboneDurumu = B.AboneDurumu;
+    AboneAdi = B.Adi;
+    AboneSoyadi = B.Soyadi;
+    AboneIsyeri = B.Isyeri;
+    if (B.Hareket > 0 && D_Genel && D_Genel->Vandrel_DB.connected()) {
+        db::DataSet& h = D_Genel->Hareket_Ds;
+        if (!(h.active() && !h.isEmpty() && h.state() == db::DataSetState::Browse && sayi(h, "BLHRKKODU") == B.Hareket))
+            HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(B.Hareket));
+    }
 }
 
 void TAracIslem::islemSonu() {
@@ -169,8 +236,8 @@ void TAracIslem::Islem(const TAracIstegi& Istek) {
     // The question about a typed plate's format is asked before the vehicle
     // takes its turn: while the operator answers it, the readings of the
     // plate boxes and card readers go on.
-    if (!suruyor_ && (Istek.Tur == TAracIstekTuru::Plaka) && !Istek.Plaka.trimmed().isEmpty() &&
-        !plakaBicimiUygun(Istek.Plaka)) {
+    if (!suruyor_ && (Istek.Tur == TAracIstekTuru::Plaka) && !Istek.BicimOnaylandi &&
+        !Istek.Plaka.trimmed().isEmpty() && !plakaBicimiUygun(Istek.Plaka)) {
         TAracIstegi onayli = Istek;
         soruBekliyor_ = true;
         bool devam = false;
@@ -434,7 +501,7 @@ int TAracIslem::AboneKontrol(const QString& Anahtar, double& KalanGun, bool Kart
 
 bool TAracIslem::AbonelikBitti(const QDate& Bitis, const QDate& Bugun) { return !Bitis.isValid() || Bitis <= Bugun; }
 
-int TAracIslem::AboneOdemeAl() {
+QString TAracIslem::aboneOdemeleri() {
     TD_Genel& v = *D_Genel;
     db::DataSet& h = v.Hareket_Ds;
     QString neler;
@@ -443,17 +510,30 @@ int TAracIslem::AboneOdemeAl() {
         neler = QStringLiteral("Yıkama Ücreti");
     if (sayi(h, "EKUCRET") > 0)
         neler = neler.trimmed().isEmpty() ? QStringLiteral("Ek Ücret") : neler + QStringLiteral(" ve Ek Ücret");
-    if (neler.trimmed().isEmpty())
-        return 0;
-    const int cevap = MesajKutusu(QStringLiteral("Abonenin ") + neler + QStringLiteral(" ödemesi gerekiyor.") +
-                                      QStringLiteral("\r\n") + QStringLiteral("Şimdi Tahsil Etmek İster misiniz?"),
-                                  QStringLiteral("Ödeme Al"), MB_YESNO + MB_ICONQUESTION);
-    if (cevap == IDYES) {
-        odemeEkraniAcildi_ = true;
-        return arayuz_.OdemeEkraniAc(false, QString()) == QDialog::Rejected ? -1 : 0;
+    return neler.trimmed();
+}
+
+bool TAracIslem::aboneCikisiYaz(TCihazArayuzu& Arayuz, double Anahtar, double UcretKodu) {
+    TD_Genel& v = *D_Genel;
+    db::DataSet& h = v.Hareket_Ds;
+    // Written only while the row is still inside: another workstation may
+    // have let the vehicle out meanwhile.
+    if (!v.IcerdekiCikisiYaz(Anahtar, ProgramTarihi, ProgramSaati,
+                             {{QStringLiteral("ODEMETURU"), -1}, {QStringLiteral("UCR_TURU"), UcretKodu}}))
+        return false;
+    HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(Anahtar));
+    if (istasyonAcik("MAKBUZYAZABONE")) {
+        if (istasyonSayi("MAKBUZYAZTIP") != 0)
+            Arayuz.FisYazdir(h, QStringLiteral("O"));
+        else if (!Arayuz.TasarimYazdir(QStringLiteral("makbuzayar.ini"), QStringLiteral("makbuz.mlf"), h))
+            return true;
     }
-    v.AboneYikamaUcretiEkle(h, true);
-    return 0;
+    if (const QString pts = Arayuz.PtsCikisPlakasi(); !pts.isEmpty() && pts == metin(h, "PLAKA"))
+        Arayuz.PtsCikisTemizle();
+    Arayuz.BariyerRolesi(2);
+    Arayuz.CikisBariyeriAc();
+    Arayuz.GirisPaneliTemizle();
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -508,10 +588,18 @@ void TAracIslem::plakaIslemi(TAracIstegi Istek) {
         return;
     }
     if (!numaraVerildi && !Istek.BicimOnaylandi && !plakaBicimiUygun(Istek.Plaka)) {
-        if (!arayuz_.Sor(kStandartDisiPlaka)) {
-            arayuz_.GirisPaneliTemizle();
-            return;
-        }
+        // Asked outside the turn; the answered request comes back as a new
+        // one.
+        PencereSonra([this, Istek] {
+            if (!arayuz_.Sor(kStandartDisiPlaka)) {
+                arayuz_.GirisPaneliTemizle();
+                return;
+            }
+            TAracIstegi onayli = Istek;
+            onayli.BicimOnaylandi = true;
+            Islem(onayli);
+        });
+        return;
     }
     if (!beklemeKontrol()) {
         arayuz_.GirisPaneliTemizle();
@@ -540,7 +628,7 @@ void TAracIslem::pesinCikis(const TAracIstegi& Istek, const std::function<void()
     const double odenen = sayi(h, "ODENEN");
 
     if (!v.IcerdekiCikisiYaz(anahtar, ProgramTarihi, ProgramSaati)) {
-        arayuz_.Bilgi(kZatenCikmis);
+        bilgi(kZatenCikmis);
         arayuz_.GirisPaneliTemizle();
         kapanis();
         return;
@@ -556,18 +644,35 @@ void TAracIslem::pesinCikis(const TAracIstegi& Istek, const std::function<void()
                 arayuz_.MusteriLedYaz(plaka + QStringLiteral("\r\nFARK UCRET\r\nUCRETI\r\n") + paraMetni(fark) +
                                       ayarMetni("PARASIMGE"));
             }
-            if (!arayuz_.FarkUcretiAl(plaka, QStringLiteral("Peşin giriş fark ücreti"), fark)) {
-                // The vehicle is inside again.
-                HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(anahtar));
-                h.edit();
-                h.fieldByName(QStringLiteral("CIKISTARIHI")).clear();
-                h.fieldByName(QStringLiteral("CIKISSAATI")).clear();
-                h.fieldByName(QStringLiteral("ARACDURUM")).setValue(QStringLiteral("I"));
-                h.post();
-                return;
-            }
+            // The difference is taken in a window outside the turn; the
+            // exit stays written meanwhile, the barrier waits for it.
+            PencereSonra([this, plaka, fark, anahtar, Istek, ListeyiIsaretle] {
+                const bool alindi = arayuz_.FarkUcretiAl(plaka, QStringLiteral("Peşin giriş fark ücreti"), fark);
+                Sira([this, alindi, anahtar, Istek, ListeyiIsaretle] {
+                    db::DataSet& h = D_Genel->Hareket_Ds;
+                    if (!alindi) {
+                        // The vehicle is inside again.
+                        if (HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(anahtar)) &&
+                            metin(h, "ARACDURUM") == QLatin1String("O")) {
+                            h.edit();
+                            h.fieldByName(QStringLiteral("CIKISTARIHI")).clear();
+                            h.fieldByName(QStringLiteral("CIKISSAATI")).clear();
+                            h.fieldByName(QStringLiteral("ARACDURUM")).setValue(QStringLiteral("I"));
+                            h.post();
+                        }
+                        return;
+                    }
+                    HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(anahtar));
+                    pesinCikisBitir(Istek, ListeyiIsaretle);
+                });
+            });
+            return;
         }
     }
+    pesinCikisBitir(Istek, ListeyiIsaretle);
+}
+
+void TAracIslem::pesinCikisBitir(const TAracIstegi& Istek, const std::function<void()>& ListeyiIsaretle) {
     ListeyiIsaretle();
     arayuz_.PesinCikisBilgisiGoster();
     arayuz_.BariyerRolesi(2);
@@ -596,21 +701,10 @@ void TAracIslem::aracCikisi(const TAracIstegi& Istek) {
             return;
         }
     }
-    auto listeyiIsaretle = [&] {
-        if (listeSatiri < 0)
-            return;
-        const bool icerde = HareketAlani(anahtar, QStringLiteral("ARACDURUM")).toString() == QLatin1String("I");
-        if (!icerde) {
-            // Once the movement is stored the exit goes on (barrier,
-            // receipt); the operator is told that the list lacks the mark.
-            if (const int i = plakaSatiri(QStringLiteral("*") + plaka); i >= 0) {
-                try {
-                    plakaIsaretle(i);
-                } catch (const sys::IoError& e) {
-                    arayuz_.HataGoster(QString::fromStdString(e.what()));
-                }
-            }
-        }
+    auto listeyiIsaretle = [this, listeSatiri, anahtar, plaka] {
+        if (listeSatiri >= 0 &&
+            HareketAlani(anahtar, QStringLiteral("ARACDURUM")).toString() != QLatin1String("I"))
+            plakaListesiniIsaretle(listeSatiri, plaka);
     };
 
     if (!v.DataSetYetkiKontrol(4, QStringLiteral("ARACCIKIS")))
@@ -629,56 +723,162 @@ void TAracIslem::aracCikisi(const TAracIstegi& Istek) {
         arayuz_.AboneHareketBildir(false);
 
     if (SonAboneDurumu == 0) {
-        arayuz_.AboneUyariGoster();
+        // A box for the operator who typed the plate: shown once this turn
+        // has ended.
+        PencereSonra([this] { arayuz_.AboneUyariGoster(); });
         arayuz_.GirisPaneliTemizle();
         return;
     }
     if (SonAboneDurumu == 2) {
         arayuz_.AbonePaneliGoster(kalan);
-        odemeEkraniAcildi_ = false;
-        if (AboneOdemeAl() == -1)
-            return;
-        if (!HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(anahtar)) ||
-            metin(h, "ARACDURUM") != QLatin1String("I")) {
-            // The payment screen has completed the exit; without it, another
-            // workstation let the vehicle out meanwhile.
-            if (!odemeEkraniAcildi_)
-                arayuz_.Bilgi(kZatenCikmis);
-            listeyiIsaretle();
-            arayuz_.GirisPaneliTemizle();
+        const QString odemeler = aboneOdemeleri();
+        if (odemeler.isEmpty()) {
+            if (aboneCikisiYaz(arayuz_, anahtar, Istek.UcretKodu))
+                listeyiIsaretle();
+            else {
+                bilgi(kZatenCikmis);
+                arayuz_.GirisPaneliTemizle();
+            }
             return;
         }
-        // Written only while the row is still inside: another workstation
-        // may have let the vehicle out meanwhile.
-        if (!v.IcerdekiCikisiYaz(anahtar, ProgramTarihi, ProgramSaati,
-                                 {{QStringLiteral("ODEMETURU"), -1}, {QStringLiteral("UCR_TURU"), Istek.UcretKodu}})) {
-            arayuz_.Bilgi(kZatenCikmis);
-            arayuz_.GirisPaneliTemizle();
-            return;
-        }
-        HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(anahtar));
-        listeyiIsaretle();
-        if (istasyonAcik("MAKBUZYAZABONE")) {
-            if (istasyonSayi("MAKBUZYAZTIP") != 0)
-                arayuz_.FisYazdir(h, QStringLiteral("O"));
-            else if (!arayuz_.TasarimYazdir(QStringLiteral("makbuzayar.ini"), QStringLiteral("makbuz.mlf"), h))
+        // The fees are asked for outside the turn; the exit is written in a
+        // turn of its own, while the row is still inside.
+        const double ucretKodu = Istek.UcretKodu;
+        PencereSonra([this, odemeler, anahtar, ucretKodu, listeSatiri, plaka] {
+            const int cevap =
+                MesajKutusu(QStringLiteral("Abonenin ") + odemeler + QStringLiteral(" ödemesi gerekiyor.") +
+                                QStringLiteral("\r\n") + QStringLiteral("Şimdi Tahsil Etmek İster misiniz?"),
+                            QStringLiteral("Ödeme Al"), MB_YESNO + MB_ICONQUESTION);
+            if (cevap == IDYES) {
+                // The payment screen writes the exit itself (or nothing).
+                arayuz_.OdemeEkraniAc(false, QString());
+                Sira([this, anahtar, listeSatiri, plaka] {
+                    if (listeSatiri >= 0 &&
+                        HareketAlani(anahtar, QStringLiteral("ARACDURUM")).toString() != QLatin1String("I"))
+                        plakaListesiniIsaretle(listeSatiri, plaka);
+                    arayuz_.GirisPaneliTemizle();
+                });
                 return;
-        }
-        if (const QString pts = arayuz_.PtsCikisPlakasi(); !pts.isEmpty() && pts == metin(h, "PLAKA"))
-            arayuz_.PtsCikisTemizle();
-        arayuz_.BariyerRolesi(2);
-        arayuz_.CikisBariyeriAc();
-        arayuz_.GirisPaneliTemizle();
+            }
+            Sira([this, anahtar, ucretKodu, listeSatiri, plaka] {
+                TD_Genel& v = *D_Genel;
+                if (!HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(anahtar)) ||
+                    metin(v.Hareket_Ds, "ARACDURUM") != QLatin1String("I")) {
+                    bilgi(kZatenCikmis);
+                    arayuz_.GirisPaneliTemizle();
+                    return;
+                }
+                v.AboneYikamaUcretiEkle(v.Hareket_Ds, true);
+                if (aboneCikisiYaz(arayuz_, anahtar, ucretKodu))
+                    plakaListesiniIsaretle(listeSatiri, plaka);
+                else {
+                    bilgi(kZatenCikmis);
+                    arayuz_.GirisPaneliTemizle();
+                }
+            });
+        });
         return;
     }
 
-    if (BilgiDegistirmeModu)
-        arayuz_.OdemeEkraniAc(true, QStringLiteral("Araç Bilgi değiştir"));
+    // The payment screen is a window for the operator: it opens once this
+    // turn has ended, on this movement, and writes the exit itself while
+    // the row is still inside. The whitelist mark and the panel follow in a
+    // turn of their own.
+    const bool bilgiDegistir = BilgiDegistirmeModu;
+    PencereSonra([this, bilgiDegistir, anahtar, listeSatiri, plaka] {
+        if (bilgiDegistir)
+            arayuz_.OdemeEkraniAc(true, QStringLiteral("Araç Bilgi değiştir"));
+        else
+            arayuz_.OdemeEkraniAc(false, QString());
+        Sira([this, anahtar, listeSatiri, plaka] {
+            if (listeSatiri >= 0 &&
+                HareketAlani(anahtar, QStringLiteral("ARACDURUM")).toString() != QLatin1String("I"))
+                plakaListesiniIsaretle(listeSatiri, plaka);
+            arayuz_.GirisPaneliTemizle();
+            kapanis();
+        });
+    });
+}
+
+void TAracIslem::plakaListesiniIsaretle(int ListeSatiri, const QString& Plaka) {
+    if (ListeSatiri < 0)
+        return;
+    // Once the movement is stored the exit goes on (barrier, receipt); the
+    // operator is told that the list lacks the mark.
+    if (const int i = plakaSatiri(QStringLiteral("*") + Plaka); i >= 0) {
+        try {
+            plakaIsaretle(i);
+        } catch (const sys::IoError& e) {
+            hata(QString::fromStdString(e.what()));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Card exit
+
+void TAracIslem::kartCikisi(const TAracIstegi& Istek, const QString& Plaka) {
+    // Nothing here waits for a person: a card exit the operator must finish
+    // goes to the exit panel as the camera's exit reading would.
+    TD_Genel& v = *D_Genel;
+    db::DataSet& h = v.Hareket_Ds;
+    const QString plaka = TurkceBuyukYaz(Plaka);
+    const QString reddedildi = plaka + QStringLiteral(" ") + QStringLiteral("Abone çıkışı onaylanmadı. ");
+    if (!HrkLocate(QStringLiteral("PLAKA"), plaka)) {
+        cihaz_.KartBildirimi(reddedildi + QStringLiteral("Araç girişi bulunmamadı."));
+        return;
+    }
+    const double anahtar = sayi(h, "BLHRKKODU");
+    auto panele = [&](const QString& Neden) {
+        if (!cihaz_.CikisPanelineVer(plaka))
+            cihaz_.KartBildirimi(reddedildi + Neden);
+    };
+    int listeSatiri = -1;
+    if (!PlakaListesi.isEmpty()) {
+        listeSatiri = plakaSatiri(QStringLiteral("*") + plaka);
+        if (listeSatiri < 0) {
+            cihaz_.KartBildirimi(reddedildi + kIslemYapilamaz);
+            return;
+        }
+    }
+    if (!YetkiliGiris && !YetkiVarMi(QStringLiteral("ARACCIKIS"))) {
+        cihaz_.KartBildirimi(reddedildi + QStringLiteral("Bu işlemi yapmak için yetkiniz yok."));
+        return;
+    }
+    // Paid at the entry: the difference of a longer stay is the operator's.
+    if (PesinCalisma && sayi(h, "ODENEN") > 0) {
+        panele(QStringLiteral("Peşin giriş fark ücreti"));
+        return;
+    }
+    double kalan = 0;
+    SonAboneDurumu = AboneKontrol(plaka, kalan, false, Istek.UcretKodu);
+    cihaz_.MusteriEkraniGuncelle();
+    if (abone_.Uyar == 2 || abone_.Uyar == 3)
+        cihaz_.AboneHareketBildir(false);
+    const QString odemeler = SonAboneDurumu == 2 ? aboneOdemeleri() : QString();
+    if (SonAboneDurumu == 2 && odemeler.isEmpty()) {
+        cihaz_.AbonePaneliGoster(kalan);
+        if (!aboneCikisiYaz(cihaz_, anahtar, Istek.UcretKodu)) {
+            cihaz_.KartBildirimi(reddedildi + QStringLiteral("Bu araç zaten çıkış yapmış."));
+            return;
+        }
+        if (listeSatiri >= 0) {
+            if (const int i = plakaSatiri(QStringLiteral("*") + plaka); i >= 0) {
+                try {
+                    plakaIsaretle(i);
+                } catch (const std::exception& e) {
+                    cihaz_.KartBildirimi(QString::fromStdString(e.what()));
+                }
+            }
+        }
+        return;
+    }
+    if (SonAboneDurumu == 0)
+        panele(QStringLiteral("Bu abonenin abonelik süresi dolmuş."));
+    else if (SonAboneDurumu == 2)
+        panele(QStringLiteral("Abonenin ") + odemeler + QStringLiteral(" ödemesi gerekiyor."));
     else
-        arayuz_.OdemeEkraniAc(false, QString());
-    listeyiIsaretle();
-    arayuz_.GirisPaneliTemizle();
-    kapanis();
+        panele(QStringLiteral("Ücretli çıkış."));
 }
 
 // ---------------------------------------------------------------------------
@@ -705,16 +905,20 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
     double kalan = 0;
     SonAboneDurumu = Istek.KartNo.isEmpty() ? AboneKontrol(plaka, kalan, false, Istek.UcretKodu)
                                             : AboneKontrol(Istek.KartNo, kalan, true, Istek.UcretKodu);
-    if (abone_.Uyar == 1 || abone_.Uyar == 3)
+    // A request that comes back after the capacity question has told these
+    // already.
+    const bool anlatildi = Istek.KapasiteOnaylandi || Istek.PesinSecildi || Istek.UcretAlindi;
+    if (!anlatildi && (abone_.Uyar == 1 || abone_.Uyar == 3))
         arayuz_.AboneHareketBildir(true);
     if (SonAboneDurumu == 2) {
         arayuz_.AbonePaneliGoster(kalan);
+    } else if (anlatildi) {
     } else if (SonAboneDurumu == 0) {
-        arayuz_.Bilgi(PesinCalisma
+        bilgi(PesinCalisma
                           ? QStringLiteral("Bu kişinin abonelik süresi dolmuş. Peşin giriş işlemi yapmalısınız.")
                           : QStringLiteral("Bu kişinin abonelik süresi dolmuş. Abonenize bilgi veriniz."));
     } else if (SonAboneDurumu == 3) {
-        arayuz_.Bilgi(PesinCalisma ? QStringLiteral("Bu kişinin Cumartesi veya Pazar günü için park girişi yok.\r\n"
+        bilgi(PesinCalisma ? QStringLiteral("Bu kişinin Cumartesi veya Pazar günü için park girişi yok.\r\n"
                                                     "Ücretlendirme peşin yapılacak.")
                                    : QStringLiteral("Bu kişinin Cumartesi veya Pazar günü için park girişi yok.\r\n"
                                                     "Ücretlendirme abone değilmiş gibi yapılacak.\r\n"
@@ -722,7 +926,7 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
     }
 
     auto tekrarGiris = [&] {
-        arayuz_.Bilgi(kTekrarGiris);
+        bilgi(kTekrarGiris);
         arayuz_.GirisPaneliTemizle();
         kapanis();
     };
@@ -730,7 +934,7 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
     // subscriber's boxes may have held the flow). A typed plate that is no
     // subscriber's was looked up a moment ago; the database still refuses
     // a second movement inside when the row is written.
-    const bool azOnceBakildi = !NumaraVerildi && SonAboneDurumu == -1;
+    const bool azOnceBakildi = !NumaraVerildi && SonAboneDurumu == -1 && !anlatildi;
     if (!azOnceBakildi && HrkLocate(QStringLiteral("PLAKA"), TurkceBuyukYaz(plaka))) {
         tekrarGiris();
         return;
@@ -740,17 +944,34 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
     int icerde = -1;
     if (!kapasite.isNull() && kapasite.toInt() > 0) {
         icerde = v.IcerdekiAracSayisi();
-        if (icerde >= kapasite.toInt() &&
-            !arayuz_.Sor(QStringLiteral("Vandrel araç kapasitesi aşılmıştır. Devam etmek istiyormusunuz?")))
-            throw ui::SilentAbort();
+        if (icerde >= kapasite.toInt() && !Istek.KapasiteOnaylandi) {
+            if (cihazdan) {
+                // Nobody stands at a loop's barrier to answer: the car goes
+                // in and the operator is told.
+                cihaz_.KartBildirimi(QStringLiteral("Vandrel araç kapasitesi aşılmıştır."));
+            } else {
+                kapasiteSor(Istek, NumaraVerildi);
+                return;
+            }
+        }
     }
 
     const bool yediEminAcik = YediEminKartiAcik && YediEminKartiAcik();
     const bool pesin = PesinCalisma && !yediEminAcik && SonAboneDurumu != 2;
-    double pesinTarife = 0;
-    bool gunlukSecildi = false;
-    if (pesin && !arayuz_.PesinGirisSec(pesinTarife, gunlukSecildi))
-        throw ui::SilentAbort();
+    if (pesin && !Istek.PesinSecildi) {
+        // The prepaid tariff is chosen in a window outside the turn; the
+        // request comes back with the choice.
+        PencereSonra([this, Istek, NumaraVerildi] {
+            TAracIstegi secildi = Istek;
+            if (!arayuz_.PesinGirisSec(secildi.PesinTarife, secildi.PesinGunluk))
+                return;
+            secildi.PesinSecildi = true;
+            girisDonusu(secildi, NumaraVerildi);
+        });
+        return;
+    }
+    const double pesinTarife = Istek.PesinTarife;
+    const bool gunlukSecildi = Istek.PesinGunluk;
 
     TYeniSatir satir(h);
     satir.Yaz("PLAKA", plaka);
@@ -798,8 +1019,18 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
             arayuz_.MusteriLedYaz(plaka + QStringLiteral("\r\n") + tarifeAdi + QStringLiteral("\r\n") +
                                   (gunlukSecildi ? QStringLiteral("GUNLUK") : QStringLiteral(" ")) +
                                   QStringLiteral("\r\n") + paraMetni(odenen) + ayarMetni("PARASIMGE"));
-            if (istasyonSayi("PTSGIRISBARIYERID") > 0 && arayuz_.PtsPortAcik())
-                arayuz_.Onayla(QStringLiteral("Ucreti alınca tamam a basınız"));
+            if (istasyonSayi("PTSGIRISBARIYERID") > 0 && arayuz_.PtsPortAcik() && !Istek.UcretAlindi) {
+                // The entry is written once the operator says the money is
+                // taken: the box waits outside the turn, then the request
+                // comes back.
+                PencereSonra([this, Istek, NumaraVerildi] {
+                    arayuz_.Onayla(QStringLiteral("Ucreti alınca tamam a basınız"));
+                    TAracIstegi alindi = Istek;
+                    alindi.UcretAlindi = true;
+                    girisDonusu(alindi, NumaraVerildi);
+                });
+                return;
+            }
         }
     }
     if (PesinCalisma && ayarSayi("DIREKTCIKIS") == 1) {
@@ -828,7 +1059,7 @@ void TAracIslem::aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi) {
             try {
                 plakaIsaretle(i);
             } catch (const sys::IoError& e) {
-                arayuz_.HataGoster(QString::fromStdString(e.what()));
+                hata(QString::fromStdString(e.what()));
             }
         }
     }
@@ -915,15 +1146,16 @@ void TAracIslem::elleGiris(const TAracIstegi& Istek) {
     if (!v.DataSetYetkiKontrol(4, QStringLiteral("ARACGIRIS")))
         throw ui::SilentAbort();
     if (HrkLocate(QStringLiteral("PLAKA"), plaka)) {
-        arayuz_.Bilgi(kTekrarGiris);
+        bilgi(kTekrarGiris);
         return;
     }
     const QVariant kapasite = ayar("KAPASITE");
-    if (!kapasite.isNull() && kapasite.toInt() > 0) {
+    if (!kapasite.isNull() && kapasite.toInt() > 0 && !Istek.KapasiteOnaylandi) {
         const int icerde = v.IcerdekiAracSayisi();
-        if ((icerde < 0 || icerde >= kapasite.toInt()) &&
-            !arayuz_.Sor(QStringLiteral("Vandrel araç kapasitesi aşılmıştır. Devam etmek istiyormusunuz?")))
+        if (icerde < 0 || icerde >= kapasite.toInt()) {
+            kapasiteSor(Istek, false);
             return;
+        }
     }
     const QDateTime giris = Istek.GirisZamani.isValid() ? Istek.GirisZamani : ProgramZamani;
     TYeniSatir satir(h);
@@ -935,10 +1167,45 @@ void TAracIslem::elleGiris(const TAracIstegi& Istek) {
     if (Istek.EkUcret > 0)
         satir.Yaz("EKUCRET", Istek.EkUcret);
     if (!satir.CakismadanKaydet()) {
-        arayuz_.Bilgi(kTekrarGiris);
+        bilgi(kTekrarGiris);
         return;
     }
     elleGirisYazildi_ = true;
+}
+
+void TAracIslem::kapasiteSor(const TAracIstegi& Istek, bool NumaraVerildi) {
+    PencereSonra([this, Istek, NumaraVerildi] {
+        if (!arayuz_.Sor(QStringLiteral("Vandrel araç kapasitesi aşılmıştır. Devam etmek istiyormusunuz?")))
+            return;
+        TAracIstegi onayli = Istek;
+        onayli.KapasiteOnaylandi = true;
+        girisDonusu(onayli, NumaraVerildi);
+    });
+}
+
+void TAracIslem::girisDonusu(const TAracIstegi& Istek, bool NumaraVerildi) {
+    if (Istek.Tur == TAracIstekTuru::ElleGiris) {
+        Islem(Istek);
+        return;
+    }
+    // Always an entry, with every check of one run again (the plate may
+    // have come in meanwhile): never the exit an Enter on a plate inside
+    // would be, and no second lock-out count.
+    Sira([this, Istek, NumaraVerildi] {
+        arayuz_.BalonGizle();
+        if (NumaraVerildi)
+            D_Genel->HazirFisNo = Istek.Plaka.toInt();
+        const auto fisNoBirak = qScopeGuard([] { D_Genel->HazirFisNo = -1; });
+        aracGirisi(Istek, NumaraVerildi);
+    });
+}
+
+void TAracIslem::bilgi(const QString& Metin) {
+    PencereSonra([this, Metin] { arayuz_.Bilgi(Metin); });
+}
+
+void TAracIslem::hata(const QString& Metin) {
+    PencereSonra([this, Metin] { arayuz_.HataGoster(Metin); });
 }
 
 bool TAracIslem::GunlukFiyat(double TarifeKodu, double& Fiyat) {

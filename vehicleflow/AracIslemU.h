@@ -94,13 +94,62 @@ struct TAracIstegi {
     // The operator has already answered the question about the plate's
     // format.
     bool BicimOnaylandi = false;
+    // The operator has already said to go on over the car park's capacity
+    // (the request comes back after that question, asked outside its turn).
+    bool KapasiteOnaylandi = false;
+    // The prepaid tariff the operator chose for this entry (the request
+    // comes back after that window), and the money he said he took.
+    bool PesinSecildi = false;
+    double PesinTarife = 0;
+    bool PesinGunluk = false;
+    bool UcretAlindi = false;
 };
 
-// What the engine asks of the screen and the devices.
-class TAracIslemArayuzu {
+// What a device's turn (a card at a reader) may ask of the screen and the
+// devices: nothing here waits for a person. A card path is given only this,
+// so no reading can open a box or a window, whatever its outcome.
+class TCihazArayuzu {
 public:
-    virtual ~TAracIslemArayuzu() = default;
+    virtual ~TCihazArayuzu() = default;
 
+    virtual void PlakaGoster(const QString& Plaka) = 0;      // a drawn ticket number in the plate box
+    virtual void GirisPaneliTemizle() = 0;
+    virtual void AbonePaneliGoster(double KalanGun) = 0;
+    virtual void AboneHareketBildir(bool Giris) = 0;          // the subscriber's notification
+    virtual void MusteriEkraniGuncelle() = 0;
+
+    // --- Devices ---
+    virtual void BariyerRolesi(int Tur) = 0;                 // relay pulse: 1 entry, 2 exit
+    virtual void GirisBariyeriAc(int Serit) = 0;             // 1 or 2; -1 the operator picks
+    virtual void CikisBariyeriAc() = 0;
+    virtual void FisYazdir(db::DataSetBase& DataSet, const QString& Tur) = 0;
+    // Designed ticket or receipt; false when no layout resulted.
+    virtual bool TasarimYazdir(const QString& AyarDosyasi, const QString& VarsayilanDizayn,
+                               db::DataSetBase& DataSet) = 0;
+    // The plate of the plate-recognition exit panel while it is shown, else
+    // empty; and emptying that panel.
+    virtual QString PtsCikisPlakasi() = 0;
+    virtual void PtsCikisTemizle() = 0;
+
+    // --- Subscriber cards ---
+    // A short notification of the card flow: an unregistered card, a
+    // refused card entry or exit.
+    virtual void KartBildirimi(const QString& Metin) { Q_UNUSED(Metin); }
+    // A card exit that the operator must finish (a fee to take, a
+    // subscription that ended): the car is put on the exit panel as an exit
+    // reading of Plaka would be, priced there for F8 / F9. False when the
+    // workstation has no exit panel (the caller then tells the operator).
+    virtual bool CikisPanelineVer(const QString& Plaka) {
+        Q_UNUSED(Plaka);
+        return false;
+    }
+};
+
+// What the engine asks of the screen and the devices: the device side and,
+// for the operator's own requests, the boxes and windows that wait for him.
+// Those are never called inside a vehicle's turn (see TAracIslem::Sira).
+class TAracIslemArayuzu : public TCihazArayuzu {
+public:
     // --- Messages ---
     virtual bool Sor(const QString& Soru) = 0;               // Yes/No question; true for Yes
     virtual void Bilgi(const QString& Metin) = 0;            // information box
@@ -111,19 +160,11 @@ public:
     virtual void Uyari(const QString& Metin) = 0;            // the lock-out warning line
 
     // --- Entry panel ---
-    virtual void PlakaGoster(const QString& Plaka) = 0;      // a drawn ticket number in the plate box
     virtual bool UcretTuruSec(double Kod) = 0;               // false when the tariff is not listed
-    virtual void GirisPaneliTemizle() = 0;
     virtual void KapanisAdimlari() = 0;                      // first fee type, occupancy display
-    virtual void AbonePaneliGoster(double KalanGun) = 0;
     virtual void PesinCikisBilgisiGoster() = 0;
-    // The plate of the plate-recognition exit panel while it is shown, else
-    // empty; and emptying that panel.
-    virtual QString PtsCikisPlakasi() = 0;
-    virtual void PtsCikisTemizle() = 0;
 
     // --- Dialogs of other forms ---
-    virtual void AboneHareketBildir(bool Giris) = 0;
     virtual void AboneUyariGoster() = 0;                     // expired-subscription warning
     virtual bool PesinGirisSec(double& Tarife, bool& Gunluk) = 0;
     virtual bool FarkUcretiAl(const QString& Plaka, const QString& Aciklama, double Tutar) = 0;
@@ -131,21 +172,8 @@ public:
     virtual int OdemeEkraniAc(bool BilgiDegistir, const QString& Baslik) = 0;
 
     // --- Devices ---
-    virtual void BariyerRolesi(int Tur) = 0;                 // relay pulse: 1 entry, 2 exit
-    virtual void GirisBariyeriAc(int Serit) = 0;             // 1 or 2; -1 the operator picks
-    virtual void CikisBariyeriAc() = 0;
     virtual bool PtsPortAcik() = 0;                          // the barrier controller's port is open
-    virtual void FisYazdir(db::DataSetBase& DataSet, const QString& Tur) = 0;
-    // Designed ticket or receipt; false when no layout resulted.
-    virtual bool TasarimYazdir(const QString& AyarDosyasi, const QString& VarsayilanDizayn,
-                               db::DataSetBase& DataSet) = 0;
-    virtual void MusteriEkraniGuncelle() = 0;
     virtual void MusteriLedYaz(const QString& Metin) = 0;
-
-    // --- Subscriber cards ---
-    // A short notification of the card flow: an unregistered card, a
-    // refused card entry or exit.
-    virtual void KartBildirimi(const QString& Metin) { Q_UNUSED(Metin); }
 };
 
 // One reading of the card-reader agent: the reader that read the card and
@@ -174,11 +202,36 @@ public:
                QObject* Ust = nullptr);
 
     // Carries out the request now, or after the entry or exit in progress
-    // when one is (a question of it may be open).
+    // when one is.
     void Islem(const TAracIstegi& Istek);
-    // Runs Is now, or after the entry or exit in progress.
+
+    // The vehicles' turn. One vehicle at a time: Sira runs Is now, or after
+    // the entry or exit in progress. The rule the whole flow keeps:
+    //
+    //   No vehicle's turn holds the lanes while a window waits for a person.
+    //
+    // A turn never opens a box or a window that waits for an answer (the
+    // payment screen, "Ücret Al", the capacity question, the plate
+    // question, the expired-subscription warning). A turn that needs one
+    // hands it to PencereSonra and ends: the window is shown once the turn
+    // has returned, so the readings, cards and exits of the other lanes take
+    // their turns while it is open. What the person decided is carried out
+    // in a short turn of its own, which looks again at the car (still
+    // inside, still the one it was for) and writes nothing when it is not.
+    // Turns that run while such a window is open leave the vehicle it was
+    // opened for as they found it (the current subscriber and the movement
+    // on Hareket_Ds).
+    // A device's turn (a card) is given only TCihazArayuzu, which has no
+    // call that waits for a person; the window's own work is bounded by
+    // what the person typed, never by outside input.
     void Sira(std::function<void()> Is);
     bool Suruyor() const { return suruyor_; }
+    // Shows Pencere once the turn in progress has ended (at once when no
+    // turn runs), with the vehicle context of that moment. Windows handed
+    // over in one turn are shown one after another.
+    void PencereSonra(std::function<void()> Pencere);
+    // Whether a window handed over by a turn is open.
+    bool PencereAcik() const { return pencereAcik_ > 0; }
     // Whether a vehicle that has not taken its turn yet waits for the
     // operator's answer to a question about its plate (the readings go on
     // meanwhile, but it is no quiet moment).
@@ -242,9 +295,6 @@ public:
     // Whether a subscription with the end date Bitis counts as ended on
     // Bugun (state 0 of AboneKontrol): no end date, or one on or before it.
     static bool AbonelikBitti(const QDate& Bitis, const QDate& Bugun);
-    // The subscriber's outstanding wash or extra fee at the exit: 0 go on,
-    // -1 stop.
-    int AboneOdemeAl();
 
     // --- Subscriber cards ---
     // Fills the current subscriber record from a row of the subscriber
@@ -290,19 +340,54 @@ private:
     void aracCikisi(const TAracIstegi& Istek);
     void aracGirisi(const TAracIstegi& Istek, bool NumaraVerildi);
     void pesinCikis(const TAracIstegi& Istek, const std::function<void()>& ListeyiIsaretle);
+    void pesinCikisBitir(const TAracIstegi& Istek, const std::function<void()>& ListeyiIsaretle);
     // False when the lock-out refuses (the warning is shown).
     bool beklemeKontrol();
     void kapanis();
     bool istasyonAcik(const char* Anahtar) const;
     int istasyonSayi(const char* Anahtar) const;
 
+    // The vehicle context a window works on: the current subscriber and
+    // the movement on Hareket_Ds.
+    struct TBaglam {
+        TAboneInfoRec Abone;
+        int AboneDurumu = -1;
+        QString Adi, Soyadi, Isyeri;
+        double Hareket = 0;  // key of the movement on Hareket_Ds; 0 none
+    };
+    TBaglam baglamAl() const;
+    void baglamaDon(const TBaglam& B);
+    void pencereleriGoster();
+    // The card exit: a valid subscriber with nothing to pay leaves at once;
+    // anything else goes to the exit panel for the operator.
+    void kartCikisi(const TAracIstegi& Istek, const QString& Plaka);
+    // The subscriber's exit written while the row is still inside, with
+    // the barrier and the receipt; false when the car has left meanwhile.
+    bool aboneCikisiYaz(TCihazArayuzu& Arayuz, double Anahtar, double UcretKodu);
+    // The subscriber's outstanding fees at the exit ("Yıkama Ücreti",
+    // "Ek Ücret"), empty when none.
+    QString aboneOdemeleri();
+    // Marks the whitelist line of a plate let out (ListeSatiri < 0: no list).
+    void plakaListesiniIsaretle(int ListeSatiri, const QString& Plaka);
+    // The capacity question, asked outside the turn; Yes brings the
+    // request back with KapasiteOnaylandi.
+    void kapasiteSor(const TAracIstegi& Istek, bool NumaraVerildi);
+    // An entry answered outside its turn, carried out in a turn of its own.
+    void girisDonusu(const TAracIstegi& Istek, bool NumaraVerildi);
+    // An information or error box for the operator, shown once the turn
+    // has ended.
+    void bilgi(const QString& Metin);
+    void hata(const QString& Metin);
+
     TAracIslemArayuzu& arayuz_;
+    TCihazArayuzu& cihaz_;
     const TMvStorage& ayar_;
     TAboneInfoRec& abone_;
     bool suruyor_ = false;
     bool soruBekliyor_ = false;
-    bool odemeEkraniAcildi_ = false;  // the subscriber's payment screen was opened in this exit
     std::deque<std::function<void()>> bekleyenler_;
+    std::deque<std::pair<TBaglam, std::function<void()>>> pencereler_;
+    int pencereAcik_ = 0;
     std::vector<TBekleyenKart> bekleyenKartlar_;
     bool elleGirisYazildi_ = false;
     // Requests since the shared transactions last ended.

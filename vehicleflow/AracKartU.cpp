@@ -127,32 +127,18 @@ void TAracIslem::kartIslemi(const TAracIstegi& Istek) {
     const bool giris = Istek.Tur == TAracIstekTuru::KartGiris;
     QString plaka;
     if (!AboneKartBul(kart, plaka, Istek.UcretKodu)) {
-        arayuz_.KartBildirimi(kart + QStringLiteral(" ") + QStringLiteral(" Abone kartı kayıtlı değil."));
+        cihaz_.KartBildirimi(kart + QStringLiteral(" ") + QStringLiteral(" Abone kartı kayıtlı değil."));
         return;
     }
     // A card whose vehicle has no plate can neither be let in nor out: a
     // movement needs a plate, and the exit finds the vehicle by it.
     if (plaka.trimmed().isEmpty()) {
-        arayuz_.KartBildirimi(kart + QStringLiteral(" ") + QStringLiteral("Abone kartına bağlı plaka yok."));
+        cihaz_.KartBildirimi(kart + QStringLiteral(" ") + QStringLiteral("Abone kartına bağlı plaka yok."));
         return;
     }
 
     if (!giris) {
-        if (HrkLocate(QStringLiteral("PLAKA"), TurkceBuyukYaz(plaka))) {
-            // The exit of the plate typed into the plate box.
-            TAracIstegi cikis = Istek;
-            cikis.Tur = TAracIstekTuru::Plaka;
-            cikis.Plaka = plaka;
-            cikis.KartNo.clear();
-            // The plate comes from the subscriber's record, not from a
-            // keyboard: its format is never asked about.
-            cikis.BicimOnaylandi = true;
-            arayuz_.PlakaGoster(plaka);
-            plakaIslemi(cikis);
-        } else {
-            arayuz_.KartBildirimi(plaka + QStringLiteral(" ") +
-                                  QStringLiteral("Abone çıkışı onaylanmadı. Araç girişi bulunmamadı."));
-        }
+        kartCikisi(Istek, plaka);
         return;
     }
 
@@ -162,16 +148,16 @@ void TAracIslem::kartIslemi(const TAracIstegi& Istek) {
     // the entry is the whole stay, judged by AboneKartBul.)
     const bool girisTumKalis = PesinCalisma && TOturum::ParkAyariSayi("DIREKTCIKIS") == 1;
     if (!girisTumKalis && AbonelikBitti(abone_.AbonelikBitis.date(), ProgramTarihi)) {
-        arayuz_.KartBildirimi(plaka + QStringLiteral(" ") + QStringLiteral("Abone girişi onaylanmadı. ") +
+        cihaz_.KartBildirimi(plaka + QStringLiteral(" ") + QStringLiteral("Abone girişi onaylanmadı. ") +
                               QStringLiteral("Bu abonenin abonelik süresi dolmuş."));
         return;
     }
     if (abone_.Uyar == 1 || abone_.Uyar == 3)
-        arayuz_.AboneHareketBildir(true);
+        cihaz_.AboneHareketBildir(true);
     const QString iceride =
         plaka + QStringLiteral(" ") + QStringLiteral("Abone girişi onaylanmadı. Araç içeride görünüyor");
     if (AboneGirisSorgula(QStringLiteral("PLAKA"), TurkceBuyukYaz(plaka))) {
-        arayuz_.KartBildirimi(iceride);
+        cihaz_.KartBildirimi(iceride);
         return;
     }
     db::DataSet& g = v.AboneGiris_Ds;
@@ -193,10 +179,10 @@ void TAracIslem::kartIslemi(const TAracIstegi& Istek) {
     // The database keeps one movement inside per plate: an entry of the
     // same plate written meanwhile by another workstation fails here.
     if (!satir.CakismadanKaydet()) {
-        arayuz_.KartBildirimi(iceride);
+        cihaz_.KartBildirimi(iceride);
         return;
     }
-    arayuz_.GirisBariyeriAc(1);
+    cihaz_.GirisBariyeriAc(1);
 }
 
 QStringList TAracIslem::AbonelikUyarilari(const QDate& Bugun, int Gun) {

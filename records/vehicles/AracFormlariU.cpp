@@ -34,10 +34,11 @@ void AracFormlariniBagla(TKayitPenceresi& AnaPencere) {
     // The plate-recognition panels: "Ücret Al" takes the unread or unknown
     // exit plate's fee by hand; "PTS Kontrol" and "Düzenle" open the list of
     // plate readings, on the pending entry when there is one.
-    Formlar.PtsUcretAl = [f](const QString& Plaka) {
+    Formlar.PtsUcretAl = [f](const QString& Plaka, std::function<bool()> HalaEkranda) {
         auto* form = new TK_UcretAlF(*f, f->Pencere());
         auto sil = qScopeGuard([form] { delete form; });
         form->PlakaKilitle(Plaka);
+        form->HalaEkranda = std::move(HalaEkranda);
         return ModalGoster(form) == QDialog::Accepted;
     };
     Formlar.PtsAracAraAc = [f](int Kod) { AracAraGoster(*f, true, Kod); };

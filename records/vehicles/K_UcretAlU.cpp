@@ -112,6 +112,15 @@ void TK_UcretAlF::TamamClick() {
         return;
     }
 
+    // The exit this fee was typed for gave way to another car while the
+    // window was open: the fee belongs to no car on screen.
+    if (HalaEkranda && !HalaEkranda()) {
+        MesajGoster(QStringLiteral("Ücret alınan aracın çıkışı ekrandan kalktı (çıkışta başka bir araç okundu). "
+                                   "Ücret kaydedilmedi."),
+                    1);
+        reject();
+        return;
+    }
     TAracIstegi istek;
     istek.Tur = TAracIstekTuru::ElleGiris;
     istek.Plaka = Plaka->text();

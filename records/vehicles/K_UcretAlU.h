@@ -5,6 +5,8 @@
 // and closed at once (the prepaid difference fee).
 #include <QDialog>
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 class TKayitPenceresi;
@@ -31,6 +33,9 @@ public:
     // panel's "Ücret Al"): the plate is filled in and cannot be changed.
     void PlakaKilitle(const QString& PlakaMetni);
     bool PlakaKilitli() const { return plakaKilitli_; }
+    // For the exit panel's fee: whether that exit is still on its panel
+    // when "Tamam" is pressed; when it is not, nothing is written.
+    std::function<bool()> HalaEkranda;
     // "Tamam".
     void TamamClick();
 

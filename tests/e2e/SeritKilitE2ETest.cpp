@@ -219,3 +219,37 @@ TEST_F(SeritKilitE2E, CardExitsWithThePlateCheckOnAskNothing) {
     ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 SON 2")), 200);
     ASSERT_TRUE(bariyerler(e2e::kGiris1, 4));
 }
+
+// A subscriber whose subscription ended yesterday comes in by the camera
+// and presents the card at the exit reader: no box stops the workstation.
+// The card's car waits on the exit panel for the operator (no barrier, the
+// row inside), and a box entry and a card entry presented meanwhile get
+// their barriers.
+TEST_F(SeritKilitE2E, AnEndedSubscribersCardExitOpensNoBoxAndHoldsNoLane) {
+    // A stay that costs something: the car waits on the panel for F8 / F9.
+    o.calistir(QStringLiteral("UPDATE AYARUCRET SET UCRET1=50"));
+    o.calistir(QStringLiteral("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, KARTNO, AKTIF, PARKGIRISI, UYAR, "
+                              "ABONELIKBITIS) VALUES (9, 'Ali', 'Kaya', '34SE0003', 'KE000003', '1', 3, 0, :B)"),
+               {{QStringLiteral("B"), QDate::currentDate().addDays(-1)}});
+    ASSERT_TRUE(bekle([&] {
+        QUdpSocket s;
+        return !s.bind(QHostAddress::LocalHost, kartPortu, QUdpSocket::DontShareAddress);
+    }, 240000, 50));
+    ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34SE0003")), 200);
+    ASSERT_TRUE(bariyerler(e2e::kGiris1, 1)) << istasyon().komutlar.join(" / ").toStdString();
+    ASSERT_TRUE(bekle([&] { return durum(QStringLiteral("34SE0003")) == "I"; }, 20000, 50));
+
+    kart(QStringLiteral("8"), QStringLiteral("KE000003"));
+    ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 ARK 9")), 200);
+    kart(QStringLiteral("7"), QStringLiteral("KSB1"));
+    ASSERT_TRUE(bariyerler(e2e::kGiris1, 3, 10000)) << istasyon().komutlar.join(" / ").toStdString();
+    EXPECT_EQ(durum(QStringLiteral("34 ARK 9")), "I");
+    EXPECT_EQ(durum(QStringLiteral("34SB0201")), "I");
+    // The ended subscriber's car is the operator's: still inside, no exit
+    // barrier.
+    bekle([] { return false; }, 1000, 50);
+    o.al();
+    EXPECT_EQ(durum(QStringLiteral("34SE0003")), "I");
+    EXPECT_EQ(istasyon().bariyerler(e2e::kCikis), 0) << istasyon().komutlar.join(" / ").toStdString();
+    EXPECT_TRUE(istasyon().program->calisiyor());
+}

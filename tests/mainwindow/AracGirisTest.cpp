@@ -253,7 +253,11 @@ TEST_F(AracGirisTest, AutomaticTicketNumbersAreUniqueAndNeverExitAVehicle) {
     EXPECT_EQ(spoolBaytlari(dosyalar[2]), "FIS FS000044\r\n");
 }
 
-TEST_F(AracGirisTest, AnEntryArrivingDuringAQuestionWaitsItsTurn) {
+// The capacity question waits for the operator outside the vehicles' turn:
+// the entry loop that signals while he thinks lets its car in at once (a
+// loop asks nobody; the operator is told the park is full), and the typed
+// entry follows once he answers.
+TEST_F(AracGirisTest, AnEntryArrivingDuringAQuestionGoesInAtOnce) {
     ayar(QStringLiteral("KAPASITE"), 1);
     iceridekiArac(QStringLiteral("35 K 1000"), an(2024, 5, 17, 8, 0));
     calistir(QStringLiteral("SET GENERATOR FIS_GEN TO 41"));
@@ -261,28 +265,28 @@ TEST_F(AracGirisTest, AnEntryArrivingDuringAQuestionWaitsItsTurn) {
     auto onceki = ui::Messages::setResponder([&](const ui::MessageRecord& r) {
         sira << r.text.left(20);
         if (sira.size() == 1) {
+            EXPECT_FALSE(f->AracIslemiSuruyor());
             // The entry loop signals (a push-button entry) while the
             // operator thinks.
             f->EditPlaka->setText(QString());
             QChar k(13);
             f->EditPlakaKeyPress(f->ComDataPacketPts, k);
-            EXPECT_EQ(hareketSayisi(), 1);
+            EXPECT_EQ(hareketSayisi(), 2);
+            EXPECT_TRUE(hareketler(QStringLiteral("34 ABC 12")).empty());
         }
         return A::Yes;
     });
     plakaGir(QStringLiteral("34 ABC 12"));
-    EXPECT_EQ(hareketler(QStringLiteral("34 ABC 12")).size(), 1u);
-    EXPECT_EQ(hareketSayisi(), 2);
-    // The waiting one runs from the event loop, with a ticket number of its
-    // own; the lock-out is off in this car park.
     testsupport::bekle([&] { return hareketSayisi() == 3; });
     ui::Messages::setResponder(std::move(onceki));
+    EXPECT_EQ(hareketler(QStringLiteral("34 ABC 12")).size(), 1u);
     const auto yeni = satirlar(
         QStringLiteral("SELECT PLAKA, HAREKETKODU FROM HAREKET WHERE PLAKA NOT IN ('34 ABC 12', '35 K 1000')"));
     ASSERT_EQ(yeni.size(), 1u);
     EXPECT_GT(yeni[0].at("PLAKA").toString().toInt(), 41);
     EXPECT_EQ(yeni[0].at("HAREKETKODU").toString(), "FS" + yeni[0].at("PLAKA").toString());
-    EXPECT_EQ(sira.size(), 2);
+    // One question: the operator's own.
+    EXPECT_EQ(sira.size(), 1) << sira.join(" / ").toStdString();
 }
 
 TEST_F(AracGirisTest, SubscriberStates) {

@@ -12,6 +12,7 @@
 #include "lanes/F_PtsKenardaU.h"
 #include "lanes/PtsKenarU.h"
 #include "vehicleflow/PtsIslemU.h"
+#include "records/payment/K_OdemeU.h"
 #include "tests/support/Resim.h"
 #include "tests/support/BosPort.h"
 #include "components/MvNotify.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUdpSocket>
 
 using A = ui::Messages::Answer;
@@ -728,6 +730,45 @@ TEST_F(PtsIslemTest, UnknownAndUnreadExitsAreCancelledOnlyOnTheOperatorsWord) {
     EXPECT_EQ(komutlar(), QStringList{"BARIYER||2|METCOM PTS"});
 }
 
+// "İptal Et" on a panel that names an unread entry inside: when the operator
+// says the car is that entry's, its row is closed as the visit (one
+// movement, the occupancy right again); when he says it is not, the unread
+// row stays and the exit is recorded without an entry as before.
+TEST_F(PtsIslemTest, CancellingAnExitThatNamesAnUnreadEntryClosesThatRowOnTheOperatorsWord) {
+    saatiKur(an(2024, 5, 17, 12, 0));
+    for (const bool oArac : {false, true}) {
+        SCOPED_TRACE(oArac);
+        const QString plaka = oArac ? QStringLiteral("41 UR 2") : QStringLiteral("41 UR 1");
+        const double okunamayan =
+            iceridekiArac(QStringLiteral("OKUNAMADI"), an(2024, 5, 17, oArac ? 11 : 10, 30));
+        okuma(2, plaka);
+        ASSERT_TRUE(f->LabelPtsUyari->text().contains(QStringLiteral("Plakası okunamayan giriş: 17.05.2024 %1:30:00")
+                                                          .arg(oArac ? 11 : 10)))
+            << f->LabelPtsUyari->text().toStdString();
+        const int komutOnce = int(komutlar().size());
+        cevaplar.enqueue(A::Yes);
+        cevaplar.enqueue(oArac ? A::Yes : A::No);
+        f->Button5Click();
+        isle();
+        EXPECT_TRUE(cevaplar.last().text.endsWith(QStringLiteral("Çıkıştaki araç bu giriş mi?")))
+            << cevaplar.last().text.toStdString();
+        const auto r = satirlar(QStringLiteral("SELECT PLAKA, ARACDURUM, ODEMETURU FROM HAREKET WHERE BLHRKKODU=:K"),
+                                {{QStringLiteral("K"), okunamayan}});
+        ASSERT_EQ(r.size(), 1u);
+        if (oArac) {
+            EXPECT_EQ(r[0].at("ARACDURUM").toString(), "O");
+            EXPECT_EQ(r[0].at("PLAKA").toString(), plaka);
+            EXPECT_EQ(r[0].at("ODEMETURU").toInt(), -2);
+            EXPECT_EQ(hareketler(plaka).size(), 1u);
+        } else {
+            EXPECT_EQ(r[0].at("ARACDURUM").toString(), "I");
+            EXPECT_EQ(tek(plaka)["ODEMETURU"].toInt(), -2);
+        }
+        EXPECT_EQ(int(komutlar().size()) - komutOnce, 1);
+        EXPECT_EQ(f->EditPlakaPtsCikis->text(), "");
+    }
+}
+
 // The camera reads a leaving car twice, the box sends the reading again
 // after a time-out: while nothing else happened at the gate such a reading
 // is set aside (kept for the operator, no movement, no barrier) with one
@@ -1096,6 +1137,50 @@ TEST_F(PtsIslemTest, AReadingThatArrivesWhileABoxIsOpenWaitsItsTurn) {
     EXPECT_FALSE(icerdeGoruldu);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !hareketler(QStringLiteral("34 ABC 12")).empty(); }, 5000));
     EXPECT_EQ(tek(QStringLiteral("34 ABC 12"))["ARACDURUM"].toString(), "B");
+}
+
+// The operator takes money at the exit: "Normal Çıkış (F9)" opens the
+// payment screen outside the vehicles' turn, so an entry read meanwhile is
+// confirmed and gets its barrier while the screen is open; the exit on
+// screen is untouched until the operator finishes it.
+TEST_F(PtsIslemTest, TheOpenPaymentScreenHoldsNoLane) {
+    saatiKur(an(2024, 5, 17, 13, 0));
+    iceridekiArac(QStringLiteral("34 ODE 1"), an(2024, 5, 17, 9, 30), {{"UCR_TURU", 9.0}});
+    okuma(2, QStringLiteral("34 ODE 1"));
+    ASSERT_FALSE(f->ButtonPtsCikisYap->isHidden());
+    ASSERT_TRUE(komutlar().isEmpty());
+    f->CheckBoxOtomatikOnay->setChecked(true);
+
+    bool ekranAcikti = false, turYoktu = false;
+    QStringList ekranAcikkenKomutlar;
+    QString ekrandakiPlaka;
+    QTimer bekci;
+    bekci.setInterval(20);
+    QObject::connect(&bekci, &QTimer::timeout, [&] {
+        if (!K_OdemeF || !K_OdemeF->isVisible() || ekranAcikti)
+            return;
+        ekranAcikti = true;
+        turYoktu = !f->AracIslemiSuruyor();
+        ekrandakiPlaka = K_OdemeF->LabelPlaka->text();
+        okuma(1, QStringLiteral("34 GIR 1"));
+        f->TimerOtomatikGirisTimer();
+        QTest::qWaitFor([&] { return !komutlar().filter(QStringLiteral("BARIYER|")).isEmpty(); }, 5000);
+        ekranAcikkenKomutlar = komutlar();
+        // The fee screen still shows the car it was opened for.
+        EXPECT_EQ(K_OdemeF->LabelPlaka->text(), QStringLiteral("34 ODE 1"));
+        K_OdemeF->reject();
+    });
+    bekci.start();
+    f->PtsCikisYap->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ekranAcikti && !K_OdemeF; }, 10000));
+    EXPECT_TRUE(turYoktu);
+    EXPECT_EQ(ekrandakiPlaka, QStringLiteral("34 ODE 1"));
+    EXPECT_EQ(ekranAcikkenKomutlar.filter(QStringLiteral("BARIYER|")).size(), 1)
+        << ekranAcikkenKomutlar.join(" / ").toStdString();
+    EXPECT_EQ(tek(QStringLiteral("34 GIR 1"))["ARACDURUM"].toString(), "I");
+    // "Vazgeç": the exit waits on screen, its car inside.
+    EXPECT_EQ(tek(QStringLiteral("34 ODE 1"))["ARACDURUM"].toString(), "I");
+    EXPECT_EQ(f->EditPlakaPtsCikis->text(), QStringLiteral("34 ODE 1"));
 }
 
 TEST_F(PtsIslemTest, ReadingsKeepTheirPlatesWhenThePictureDatabaseCannotBeOpened) {

@@ -47,6 +47,7 @@ struct Istasyon {
         dm->Vandrel_DB.setParams(testsupport::embeddedParams(dbYolu));
         dm->Vandrel_DB.connect();
         motor = std::make_unique<TAracIslem>(arayuz, ayar, abone);
+        arayuz.motor = motor.get();
     }
     // Runs the request with this workstation's data module.
     void calistir(const TAracIstegi& istek) {
@@ -88,6 +89,7 @@ public:
         aracAkisiOturumuAc(*dm);
         ayar(QStringLiteral("GIRISBEKLEMESURESI"), 0);
         motor = std::make_unique<TAracIslem>(arayuz, istasyon, aboneKaydi);
+        arayuz.motor = motor.get();
     }
     void TearDown() override {
         motor.reset();
@@ -261,7 +263,7 @@ std::vector<IstekDurumu> AracIslemTablo::durumlar() {
          [](AracIslemTest& t) { t.abone(QStringLiteral("34 ABC 123"), QDate(2024, 5, 17)); },
          [] { return plakaIstegi(QStringLiteral("34 ABC 123")); },
          {{QStringLiteral("34 ABC 123"), {{"ARACDURUM", QStringLiteral("I")}, {"ABONE", QStringLiteral("1")}}}},
-         QStringList{bilgiDolmus} + girisSonu},
+         girisSonu + QStringList{bilgiDolmus}},
         {"subscriber without Saturdays on a Saturday: told, and the entry goes on",
          [](AracIslemTest& t) {
              t.abone(QStringLiteral("34 ABC 123"), QDate(2024, 6, 30), 0);
@@ -269,7 +271,7 @@ std::vector<IstekDurumu> AracIslemTablo::durumlar() {
          },
          [] { return plakaIstegi(QStringLiteral("34 ABC 123")); },
          {{QStringLiteral("34 ABC 123"), {{"ARACDURUM", QStringLiteral("I")}, {"ABONE", QStringLiteral("1")}}}},
-         QStringList{bilgiHaftaSonu} + girisSonu},
+         girisSonu + QStringList{bilgiHaftaSonu}},
         {"capacity full and No: nothing written",
          [](AracIslemTest& t) {
              t.ayar(QStringLiteral("KAPASITE"), 1);
@@ -416,7 +418,10 @@ TEST_F(AracIslemTest, ScrollLockTicketNeedsTheEntryRight) {
 // ---------------------------------------------------------------------------
 // The one-at-a-time guard
 
-TEST_F(AracIslemTest, ARequestDuringAQuestionRunsAfterIt) {
+// No turn holds the lanes while a window waits for a person: a request that
+// comes while the capacity question is open is carried out at once, and the
+// answered entry follows in a turn of its own.
+TEST_F(AracIslemTest, ARequestDuringAQuestionIsCarriedOutAtOnce) {
     ayar(QStringLiteral("KAPASITE"), 1);
     iceridekiArac(QStringLiteral("06 ZZ 1"));
     bool icerde = false;
@@ -424,18 +429,36 @@ TEST_F(AracIslemTest, ARequestDuringAQuestionRunsAfterIt) {
         if (icerde)
             return;
         icerde = true;
-        // A second Enter while the first one asks: it must wait.
+        EXPECT_FALSE(motor->Suruyor());
+        EXPECT_TRUE(motor->PencereAcik());
+        // Another Enter (the operator's colleague) and a card would go on.
+        arayuz.soruCevabi = true;
         motor->Islem(plakaIstegi(QStringLiteral("35 K 1000")));
-        EXPECT_TRUE(motor->Suruyor());
-        EXPECT_EQ(hareketler().size(), 1u);
+        EXPECT_EQ(icerdeki(QStringLiteral("35 K 1000")), 1);
+        EXPECT_EQ(icerdeki(QStringLiteral("34 ABC 12")), 0);
     };
     islem(plakaIstegi(QStringLiteral("34 ABC 12")));
-    EXPECT_EQ(hareketler().size(), 2u);
     QCoreApplication::processEvents();
     const auto h = hareketler();
-    ASSERT_EQ(h.size(), 3u);
-    EXPECT_EQ(h[1].at("PLAKA").toString(), "34 ABC 12");
-    EXPECT_EQ(h[2].at("PLAKA").toString(), "35 K 1000");
+    ASSERT_EQ(h.size(), 3u) << arayuz.olaylar.join('|').toStdString();
+    EXPECT_EQ(h[1].at("PLAKA").toString(), "35 K 1000");
+    EXPECT_EQ(h[2].at("PLAKA").toString(), "34 ABC 12");
+    EXPECT_FALSE(motor->PencereAcik());
+}
+
+// The answer comes back as an entry with its checks run again: when the
+// plate came in elsewhere while the question was open, it is refused, and
+// an Enter on a plate inside is never turned into that plate's exit.
+TEST_F(AracIslemTest, AnAnsweredEntryIsCheckedAgainInItsOwnTurn) {
+    ayar(QStringLiteral("KAPASITE"), 1);
+    iceridekiArac(QStringLiteral("06 ZZ 1"));
+    arayuz.soruSirasinda = [&] { iceridekiArac(QStringLiteral("34 ABC 12")); };
+    islem(plakaIstegi(QStringLiteral("34 ABC 12")));
+    EXPECT_EQ(icerdeki(QStringLiteral("34 ABC 12")), 1);
+    EXPECT_FALSE(arayuz.olaylar.contains("OdemeEkrani")) << arayuz.olaylar.join('|').toStdString();
+    EXPECT_FALSE(arayuz.olaylar.contains("Role: 1"));
+    EXPECT_TRUE(arayuz.olaylar.contains(QStringLiteral("Bilgi: Bu araç daha önce giriş yapmış\r\nTekrar giriş yapılamaz")))
+        << arayuz.olaylar.join('|').toStdString();
 }
 
 // ---------------------------------------------------------------------------
@@ -464,7 +487,7 @@ TEST_F(AracIslemTest, TwoWorkstationsEnteringTheSamePlateLeaveItInsideOnce) {
         EXPECT_TRUE(b.arayuz.olaylar.contains("Role: 1")) << b.arayuz.olaylar.join('|').toStdString();
         EXPECT_TRUE(arayuz.olaylar.contains(QStringLiteral("Bilgi: Bu araç daha önce giriş yapmış\r\nTekrar giriş "
                                                            "yapılamaz")))
-            << arayuz.olaylar.join('|').toStdString();
+            << "EV:" << arayuz.olaylar.join('|').toStdString();
         EXPECT_FALSE(arayuz.olaylar.contains("Role: 1"));
     }
     // This station goes on working after the refusals.
@@ -732,3 +755,152 @@ TEST(BariyerRoleleri, PortErrorIsAStateAndAPulseReleasesItself) {
                                                                  TBariyerRoleleri::TDurum::Acik,
                                                                  TBariyerRoleleri::TDurum::Bosta}));
 }
+
+// ---------------------------------------------------------------------------
+// Cards: a device's path never reaches a box or a window
+
+namespace {
+
+struct KartDurumu {
+    const char* ad;
+    bool giris;
+    QString kart;
+    std::function<void(AracIslemTest&, KayitArayuzu&)> hazirla;
+    QString beklenenDurum;        // the plate's rows' states, oldest first
+    QStringList beklenenOlaylar;  // the calls that must be among the engine's
+    QStringList olmayanlar;       // calls that must not be
+};
+
+} // namespace
+
+class KartYoluTablo : public AracIslemTest, public ::testing::WithParamInterface<int> {
+public:
+    static std::vector<KartDurumu> durumlar();
+    void kartAbonesi(const QDate& bitis, int parkGirisi = 3) {
+        satirEkle(QStringLiteral("ABONE"), {{"BLABONEKODU", 7.0},
+                                            {"ADI", QStringLiteral("Ayşe")},
+                                            {"SOYADI", QStringLiteral("Yılmaz")},
+                                            {"PLAKA", QStringLiteral("34SE0003")},
+                                            {"KARTNO", QStringLiteral("KE000003")},
+                                            {"AKTIF", QStringLiteral("1")},
+                                            {"PARKGIRISI", parkGirisi},
+                                            {"UYAR", 0},
+                                            {"ABONELIKBITIS", bitis}});
+    }
+    QString durum() {
+        QStringList d;
+        for (const auto& r : satirlar(QStringLiteral("SELECT ARACDURUM FROM HAREKET WHERE PLAKA='34SE0003' "
+                                                     "ORDER BY BLHRKKODU")))
+            d << r.at(QStringLiteral("ARACDURUM")).toString();
+        return d.join('/');
+    }
+};
+
+std::vector<KartDurumu> KartYoluTablo::durumlar() {
+    const QString ret = QStringLiteral("Bildirim: 34SE0003 Abone çıkışı onaylanmadı. ");
+    const QDate gecerli(2024, 6, 30), bitti(2024, 5, 16);
+    return {
+        {"unknown card at the entry", true, QStringLiteral("YOK1"),
+         [](AracIslemTest&, KayitArayuzu&) {}, QString(),
+         {QStringLiteral("Bildirim: YOK1  Abone kartı kayıtlı değil.")}, {"GirisBariyeri: 1"}},
+        {"valid card at the entry", true, QStringLiteral("KE000003"),
+         [gecerli](AracIslemTest& t, KayitArayuzu&) { static_cast<KartYoluTablo&>(t).kartAbonesi(gecerli); }, "I",
+         {"GirisBariyeri: 1"}, {}},
+        {"ended subscription at the entry", true, QStringLiteral("KE000003"),
+         [bitti](AracIslemTest& t, KayitArayuzu&) { static_cast<KartYoluTablo&>(t).kartAbonesi(bitti); }, QString(),
+         {QStringLiteral("Bildirim: 34SE0003 Abone girişi onaylanmadı. Bu abonenin abonelik süresi dolmuş.")},
+         {"GirisBariyeri: 1"}},
+        {"card entry of a car inside", true, QStringLiteral("KE000003"),
+         [gecerli](AracIslemTest& t, KayitArayuzu&) {
+             static_cast<KartYoluTablo&>(t).kartAbonesi(gecerli);
+             t.iceridekiArac(QStringLiteral("34SE0003"));
+         },
+         "I", {QStringLiteral("Bildirim: 34SE0003 Abone girişi onaylanmadı. Araç içeride görünüyor")},
+         {"GirisBariyeri: 1"}},
+        {"valid card at the exit: out at once", false, QStringLiteral("KE000003"),
+         [gecerli](AracIslemTest& t, KayitArayuzu&) {
+             static_cast<KartYoluTablo&>(t).kartAbonesi(gecerli);
+             t.iceridekiArac(QStringLiteral("34SE0003"));
+         },
+         "O", {"AbonePaneli: 44", "Role: 2", "CikisBariyeri"}, {"CikisPaneli: 34SE0003"}},
+        {"card exit of a car not inside", false, QStringLiteral("KE000003"),
+         [gecerli](AracIslemTest& t, KayitArayuzu&) { static_cast<KartYoluTablo&>(t).kartAbonesi(gecerli); },
+         QString(), {ret + QStringLiteral("Araç girişi bulunmamadı.")}, {"CikisBariyeri"}},
+        {"ended subscription at the exit: the exit panel", false, QStringLiteral("KE000003"),
+         [bitti](AracIslemTest& t, KayitArayuzu&) {
+             static_cast<KartYoluTablo&>(t).kartAbonesi(bitti);
+             t.iceridekiArac(QStringLiteral("34SE0003"));
+         },
+         "I", {"CikisPaneli: 34SE0003"}, {"CikisBariyeri", "AboneUyari", "OdemeEkrani"}},
+        {"ended subscription at the exit, no exit panel: told", false, QStringLiteral("KE000003"),
+         [bitti](AracIslemTest& t, KayitArayuzu& a) {
+             static_cast<KartYoluTablo&>(t).kartAbonesi(bitti);
+             t.iceridekiArac(QStringLiteral("34SE0003"));
+             a.cikisPaneliVar = false;
+         },
+         "I", {"CikisPaneli: 34SE0003", ret + QStringLiteral("Bu abonenin abonelik süresi dolmuş.")},
+         {"CikisBariyeri"}},
+        {"an extra fee to pay at the exit: the exit panel", false, QStringLiteral("KE000003"),
+         [gecerli](AracIslemTest& t, KayitArayuzu&) {
+             static_cast<KartYoluTablo&>(t).kartAbonesi(gecerli);
+             t.iceridekiArac(QStringLiteral("34SE0003"), {{"EKUCRET", 5.0}});
+         },
+         "I", {"CikisPaneli: 34SE0003"}, {"CikisBariyeri", "OdemeEkrani"}},
+        {"no weekend right on a Saturday: the exit panel", false, QStringLiteral("KE000003"),
+         [gecerli](AracIslemTest& t, KayitArayuzu&) {
+             static_cast<KartYoluTablo&>(t).kartAbonesi(gecerli, 0);
+             t.iceridekiArac(QStringLiteral("34SE0003"));
+             saatiKur(QDateTime(QDate(2024, 5, 18), QTime(10, 0)));
+         },
+         "I", {"CikisPaneli: 34SE0003"}, {"CikisBariyeri", "OdemeEkrani"}},
+        {"plate check on: the card's plate is never asked about", false, QStringLiteral("KE000003"),
+         [gecerli](AracIslemTest& t, KayitArayuzu&) {
+             t.ayar(QStringLiteral("PLAKAKONTROL"), QStringLiteral("1"));
+             static_cast<KartYoluTablo&>(t).kartAbonesi(gecerli);
+             t.iceridekiArac(QStringLiteral("34SE0003"));
+         },
+         "O", {"CikisBariyeri"}, {}},
+        {"whitelist without the plate's pass: told", false, QStringLiteral("KE000003"),
+         [gecerli](AracIslemTest& t, KayitArayuzu&) {
+             static_cast<KartYoluTablo&>(t).kartAbonesi(gecerli);
+             t.iceridekiArac(QStringLiteral("34SE0003"));
+             t.plakaListesi({QStringLiteral("06 ZZ 1")});
+         },
+         "I", {ret + QStringLiteral("Bu numara ile işlem yapılamaz.")}, {"CikisBariyeri"}},
+        {"paid at a prepaid entry: the exit panel", false, QStringLiteral("KE000003"),
+         [gecerli](AracIslemTest& t, KayitArayuzu&) {
+             PesinCalisma = true;
+             static_cast<KartYoluTablo&>(t).kartAbonesi(gecerli);
+             t.iceridekiArac(QStringLiteral("34SE0003"), {{"ODENEN", 15.0}});
+         },
+         "I", {"CikisPaneli: 34SE0003"}, {"CikisBariyeri", "FarkUcreti"}},
+    };
+}
+
+TEST_P(KartYoluTablo, EveryOutcomeWithoutABoxOrAWindow) {
+    const KartDurumu d = durumlar().at(GetParam());
+    SCOPED_TRACE(d.ad);
+    arayuz.pencereYasak = true;
+    d.hazirla(*this, arayuz);
+    TAracIstegi i;
+    i.Tur = d.giris ? TAracIstekTuru::KartGiris : TAracIstekTuru::KartCikis;
+    i.KartNo = d.kart;
+    islem(i);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(durum(), d.beklenenDurum) << arayuz.olaylar.join('|').toStdString();
+    for (const QString& o : d.beklenenOlaylar)
+        EXPECT_TRUE(arayuz.olaylar.contains(o)) << o.toStdString() << " in " << arayuz.olaylar.join('|').toStdString();
+    for (const QString& o : d.olmayanlar)
+        EXPECT_FALSE(arayuz.olaylar.contains(o)) << o.toStdString();
+    // Nor a box through the message service.
+    EXPECT_EQ(cevaplar.count(), 0);
+    EXPECT_FALSE(motor->PencereAcik());
+    PlakaListesi.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Durumlar, KartYoluTablo,
+                         ::testing::Range(0, static_cast<int>(KartYoluTablo::durumlar().size())),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return vaka::ad(static_cast<size_t>(i.index),
+                                             KartYoluTablo::durumlar()[static_cast<size_t>(i.param)].ad);
+                         });

@@ -139,7 +139,7 @@ TEST_F(UcretAlTest, ThePrefilledPlateOfTheExitPanelIsLocked) {
         d.Saat->setText(QStringLiteral("2"));
         d.ButtonTamam->click();
     });
-    EXPECT_TRUE(f->Formlar.PtsUcretAl(QStringLiteral("34 UA 55")));
+    EXPECT_TRUE(f->Formlar.PtsUcretAl(QStringLiteral("34 UA 55"), {}));
     ASSERT_TRUE(*alindi);
     EXPECT_EQ(gorulen, QStringLiteral("34 UA 55"));
     EXPECT_TRUE(kilitli);
