@@ -210,6 +210,9 @@ private:
     // Places the reading in the queue (and the journal unless Test).
     int kuyrugaKoy(TClientPacket Paket, bool Test);
     void bosalt();
+    // Has the next waiting reading carried out at the event loop's next
+    // round.
+    void siradaki();
     void gunlukYukle();
     // On the worker thread: a new connection, at most the cap at once.
     void baglantiAl(qintptr Tanitici, bool Kamera);
@@ -225,6 +228,7 @@ private:
     QTimer TimerPLAKA;
     QTimer TimerPtsYoksay;
     QTimer FTekrarTimer;  // looks at the queue again while the window is busy
+    QTimer FSiradakiTimer;  // the next waiting reading's turn
 
     mutable QMutex FAyarKilit;
     TPtsAyarlari FAyarlar;

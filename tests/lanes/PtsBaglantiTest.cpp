@@ -19,6 +19,8 @@
 #include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 #include <map>
@@ -295,6 +297,32 @@ TEST_F(PtsBaglantiTest, FullBufferRefusesTheNewReadingAndKeepsTheWaitingOnes) {
     }
     // room again: the next reading is taken
     EXPECT_TRUE(Link.PaketAktar(Fazla));
+}
+
+// A lane that reads without pause keeps none of the window's timers
+// waiting (the automatic entry confirmation is one): each reading takes
+// the main thread a while, and a timer that comes due while readings still
+// wait fires before the next of them is handed over, not after the queue
+// has run dry.
+TEST_F(PtsBaglantiTest, ATimerDueWhileReadingsWaitFiresBeforeTheRestAreHandedOver) {
+    baslat();
+    constexpr int Sayi = 30;
+    QObject::connect(&Link, &TPtsBaglanti::PtsCikis, [](const TClientPacket&) { QThread::msleep(15); });
+    for (int i = 0; i < Sayi; ++i) {
+        TClientPacket p;
+        p.CameraId = kCikis;
+        p.Plate = QStringLiteral("P%1").arg(i);
+        ASSERT_TRUE(Link.PaketAktar(p)) << i;
+    }
+    std::optional<size_t> TimerGeldiginde;
+    QTimer::singleShot(40, [&] { TimerGeldiginde = Okunan.size(); });
+    ASSERT_TRUE(bekle([&] { return Okunan.size() >= size_t(Sayi) && TimerGeldiginde; }));
+    EXPECT_LT(*TimerGeldiginde, size_t(Sayi / 3)) << "the timer waited behind the readings";
+    // Every reading still came, once and in order.
+    sessizlik();
+    ASSERT_EQ(Okunan.size(), size_t(Sayi));
+    for (int i = 0; i < Sayi; ++i)
+        EXPECT_EQ(Okunan[size_t(i)].Paket.Plate, QStringLiteral("P%1").arg(i));
 }
 
 TEST_F(PtsBaglantiTest, CameraBoxGetsItsStartUpCommandsAndItsFramesBecomeReadings) {
