@@ -209,6 +209,13 @@ TPtsBaglanti::TPtsBaglanti(QObject* Ust) : QObject(Ust), FMetcom(std::make_uniqu
     FSiradakiTimer.setSingleShot(true);
     FSiradakiTimer.setInterval(0);
     connect(&FSiradakiTimer, &QTimer::timeout, this, &TPtsBaglanti::bosalt);
+    FDinlemeTimer.setInterval(DinlemeTekrarMs);
+    connect(&FDinlemeTimer, &QTimer::timeout, this, [this] {
+        if (dinle()) {
+            FDinlemeTimer.stop();
+            qWarning().noquote() << "Plate recognition port" << ayarlar().PTSPORT << "opened";
+        }
+    });
     FIsci.setObjectName(QStringLiteral("PtsBaglanti"));
     FIsciNesnesi = new QObject;
     FIsciNesnesi->moveToThread(&FIsci);
@@ -271,21 +278,41 @@ bool TPtsBaglanti::PtsAyarla(const TPtsAyarlari& Ayarlar) {
         FGunlukYuklendi = true;
         gunlukYukle();
     }
-    bool Acildi = false;
-    if (Ayarlar.PTSTIP == 0) {
-        iscide([&] { Acildi = TCPServerPlaka.listen(Ayarlar.DinlemeAdresi, Ayarlar.PTSPORT); });
-        if (Acildi)
-            emit DurumMetni(QStringLiteral("Pts Bağlı Değil"));
-    } else if (Ayarlar.PTSTIP == 1) {
-        iscide([&] { Acildi = FMetcom->Baslat(Ayarlar); });
-        if (Acildi)
-            emit DurumMetni(QStringLiteral("Pts Hazır"));
-    }
+    const bool Acildi = dinle();
+    if (!Acildi && (Ayarlar.PTSTIP == 0 || Ayarlar.PTSTIP == 1))
+        FDinlemeTimer.start();
     TimerPLAKA.start();
     return Acildi;
 }
 
+bool TPtsBaglanti::dinle() {
+    const TPtsAyarlari Ayarlar = ayarlar();
+    bool Acildi = false;
+    QString Hata;
+    if (Ayarlar.PTSTIP == 0) {
+        iscide([&] {
+            Acildi = TCPServerPlaka.listen(Ayarlar.DinlemeAdresi, Ayarlar.PTSPORT);
+            Hata = TCPServerPlaka.errorString();
+        });
+        if (Acildi)
+            emit DurumMetni(QStringLiteral("Pts Bağlı Değil"));
+    } else if (Ayarlar.PTSTIP == 1) {
+        iscide([&] {
+            Acildi = FMetcom->Baslat(Ayarlar);
+            Hata = FMetcom->HTTPServerMetCom.errorString();
+        });
+        if (Acildi)
+            emit DurumMetni(QStringLiteral("Pts Hazır"));
+    }
+    // Said once while it goes on failing.
+    if (!Acildi && !FDinlemeTimer.isActive())
+        qWarning().noquote() << "Plate recognition port" << Ayarlar.DinlemeAdresi.toString() << Ayarlar.PTSPORT
+                             << "could not be opened, tried again every" << DinlemeTekrarMs << "ms:" << Hata;
+    return Acildi;
+}
+
 void TPtsBaglanti::Durdur() {
+    FDinlemeTimer.stop();
     iscide([this] {
         TCPServerPlaka.close();
         FMetcom->Durdur();
