@@ -44,9 +44,13 @@ public:
     void MusteriLedYaz(const QString& Metin) override;
 
     void KartBildirimi(const QString& Metin) override;
+    // Refused cards share one notice that counts them while it is shown.
+    void KartKayitliDegil(const QString& Kart) override;
 
 private:
     TAnaF& f_;
+    QString kayitsizKartMetni_;  // the text of that notice now
+    int kayitsizKartSayisi_ = 0;
 };
 
 class TAnaFOdemeArayuzu final : public TOdemeArayuzu {

@@ -146,6 +146,10 @@ public:
     // A short notification of the card flow: an unregistered card, a
     // refused card entry or exit.
     virtual void KartBildirimi(const QString& Metin) { Q_UNUSED(Metin); }
+    // A card that belongs to no subscriber was refused.
+    virtual void KartKayitliDegil(const QString& Kart) {
+        KartBildirimi(Kart + QStringLiteral(" ") + QStringLiteral(" Abone kartı kayıtlı değil."));
+    }
 };
 
 // One reading of the card-reader agent: the reader that read the card and
