@@ -249,6 +249,24 @@ void TMvNotify::PencereTiklandi(TNotifyForm* Form) {
         f->close();
 }
 
+bool TMvNotify::MetniYenile(const QString& Text, const QString& YeniText) {
+    for (const QPointer<TNotifyForm>& p : FPencereler) {
+        TNotifyForm* f = p.data();
+        if (!f || (f->Durum != TNotifyForm::Buyuyor && f->Durum != TNotifyForm::Bekliyor) ||
+            f->LabelNotify->text() != Text)
+            continue;
+        f->LabelNotify->setText(YeniText);
+        f->Gecen = 0;
+        return true;
+    }
+    for (TKuyrukKaydi& k : FKuyruk)
+        if (k.Text == Text) {
+            k.Text = YeniText;
+            return true;
+        }
+    return false;
+}
+
 void TMvNotify::CloseNotify(const QString& ClickID) {
     for (const QPointer<TNotifyForm>& p : FPencereler) {
         TNotifyForm* f = p.data();

@@ -45,6 +45,11 @@ public:
                 const QString& Sound = QString());
     void ShowNotify(const QString& Title, const QString& Text, const QString& ClickID, int Duration,
                     const QColor& Start = QColor(), const QColor& End = QColor(), bool ShowOptions = false);
+    // The pop-up (shown and not yet closing, or waiting in the queue) whose
+    // text is Text gets YeniText, and its wait starts again: one notice that
+    // counts what repeats instead of a new one each time. False when no
+    // such pop-up is there.
+    bool MetniYenile(const QString& Text, const QString& YeniText);
     // Starts closing the pop-ups that carry the click id; "-1" closes all.
     void CloseNotify(const QString& ClickID);
     // Empties the queue and closes every pop-up.

@@ -1,4 +1,6 @@
 #include "data/MvKPasswordGuncelle.h"
+
+#include <algorithm>
 #include "platform/sys/WholeFile.h"
 
 #include "platform/db/Database.h"
@@ -18,6 +20,7 @@
 #include <ibase.h>
 #include <iberror.h>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <initializer_list>
@@ -137,6 +140,11 @@ GuncellemeIlerlemesi& ilerlemeBildirimi() {
     return f;
 }
 
+GuncellemeAdimi& adimBildirimi() {
+    static GuncellemeAdimi f;
+    return f;
+}
+
 // Runs an item's probe. A failure other than a missing object is logged and
 // thrown: the state of the database is then unknown, and no body may run.
 // A probe over the system tables finds the item applied when it returns a row.
@@ -196,6 +204,12 @@ void logKaydet(const QString& klasor, const QStringList& satirlar) {
 GuncellemeGovdesi GuncellemeGovdesiAyarla(GuncellemeGovdesi govde) {
     GuncellemeGovdesi onceki = std::move(govdeBildirimi());
     govdeBildirimi() = std::move(govde);
+    return onceki;
+}
+
+GuncellemeAdimi GuncellemeAdimiAyarla(GuncellemeAdimi adim) {
+    GuncellemeAdimi onceki = std::move(adimBildirimi());
+    adimBildirimi() = std::move(adim);
     return onceki;
 }
 
@@ -260,12 +274,20 @@ bool VeritabaniGuncelle(db::Database& database, const QString& klasor, const QSt
                 mesajlariIsle();
             }
 
+            const int adimlar = int(std::count_if(madde.satirlar.cbegin() + 1, madde.satirlar.cend(), [](const QString& s) {
+                return s.trimmed() != QLatin1String("***");
+            }));
+            int adim = 0;
             for (qsizetype i = 1; i < madde.satirlar.size(); ++i) {
                 mesajlariIsle();
                 const QString& satir = madde.satirlar[i];
                 if (satir.trimmed() == QLatin1String("***")) {
                     tr->commitRetaining();
                     continue;
+                }
+                if (const GuncellemeAdimi& bildir = adimBildirimi()) {
+                    bildir(madde.ad, ++adim, adimlar);
+                    mesajlariIsle();
                 }
                 govdeCalisti = true;
                 QString sql = satir;

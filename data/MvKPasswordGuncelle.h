@@ -61,5 +61,12 @@ GuncellemeIlerlemesi GuncellemeIlerlemesiAyarla(GuncellemeIlerlemesi ilerleme);
 using GuncellemeGovdesi = std::function<void(const QString& ad)>;
 GuncellemeGovdesi GuncellemeGovdesiAyarla(GuncellemeGovdesi govde);
 
+// Told before each statement of a body that runs: the item's name, the
+// statement's number among the body's statements (from 1) and how many it
+// has, so that the busy window shows how far a long item has come. Empty:
+// nobody is told. Returns the previous one.
+using GuncellemeAdimi = std::function<void(const QString& ad, int adim, int adet)>;
+GuncellemeAdimi GuncellemeAdimiAyarla(GuncellemeAdimi adim);
+
 // The name of the log file in the folder given to VeritabaniGuncelle.
 inline constexpr const char* kGuncellemeLogDosyasi = "SqlQuery.Log.txt";

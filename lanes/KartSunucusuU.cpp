@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
@@ -30,7 +32,76 @@ TKartSunucusu::~TKartSunucusu() {
 
 int TKartSunucusu::Bekleyen() const {
     std::lock_guard<std::mutex> k(kilit_);
-    return static_cast<int>(kuyruk_.size());
+    return bekleyen_;
+}
+
+QByteArray TKartSunucusu::OkuyucuAnahtari(const QByteArray& Veri, const QHostAddress& Gonderen) {
+    QByteArray cihaz;
+    // The fields are "AD=değer" separated by ';' or line ends.
+    qsizetype bas = 0;
+    while (bas <= Veri.size()) {
+        qsizetype son = bas;
+        while (son < Veri.size() && Veri[son] != ';' && Veri[son] != '\r' && Veri[son] != '\n')
+            ++son;
+        const QByteArray alan = Veri.mid(bas, son - bas);
+        if (alan.size() >= 8 && alan.left(8).toUpper() == "CIHAZID=") {
+            cihaz = alan.mid(8);
+            break;
+        }
+        bas = son + 1;
+    }
+    return Gonderen.toString().toLatin1() + '|' + cihaz;
+}
+
+void TKartSunucusu::kuyrugaKoy(TKayit Kayit) {
+    QByteArray anahtar = OkuyucuAnahtari(Kayit.Veri, Kayit.Gonderen);
+    auto bul = [this](const QByteArray& a) {
+        return std::find_if(okuyucular_.begin(), okuyucular_.end(), [&](const TOkuyucu& o) { return o.Anahtar == a; });
+    };
+    auto o = bul(anahtar);
+    if (o == okuyucular_.end() && int(okuyucular_.size()) >= EnCokOkuyucu) {
+        anahtar.clear();
+        o = bul(anahtar);
+    }
+    const std::size_t kendi = o == okuyucular_.end() ? 0 : o->Kuyruk.size();
+    if (bekleyen_ >= sinir_.load()) {
+        // Full: the longest line gives up its newest datagram, unless it is
+        // this reader's own (then this one goes).
+        auto enUzun = std::max_element(okuyucular_.begin(), okuyucular_.end(), [](const TOkuyucu& a, const TOkuyucu& b) {
+            return a.Kuyruk.size() < b.Kuyruk.size();
+        });
+        ++atilan_;
+        ++bildirilmeyen_;
+        if (enUzun == okuyucular_.end() || enUzun->Kuyruk.size() <= kendi + 1)
+            return;
+        enUzun->Kuyruk.pop_back();
+        --bekleyen_;
+    }
+    if (o == okuyucular_.end()) {
+        okuyucular_.push_back({anahtar, {}});
+        o = okuyucular_.end() - 1;
+    }
+    o->Kuyruk.push_back(std::move(Kayit));
+    ++bekleyen_;
+    ++kuyruga_;
+}
+
+bool TKartSunucusu::siradakiniAl(TKayit& Kayit) {
+    if (okuyucular_.empty())
+        return false;
+    if (sira_ >= okuyucular_.size())
+        sira_ = 0;
+    TOkuyucu& o = okuyucular_[sira_];
+    Kayit = std::move(o.Kuyruk.front());
+    o.Kuyruk.pop_front();
+    --bekleyen_;
+    // An emptied line goes; the next line moves into its place and so has
+    // the next turn.
+    if (o.Kuyruk.empty())
+        okuyucular_.erase(okuyucular_.begin() + std::ptrdiff_t(sira_));
+    else
+        ++sira_;
+    return true;
 }
 
 void TKartSunucusu::SinirAyarla(int Sinir) { sinir_.store(qMax(1, Sinir)); }
@@ -106,8 +177,10 @@ void TKartSunucusu::Kapat() {
     port_ = 0;
     {
         std::lock_guard<std::mutex> k(kilit_);
-        const qint64 n = static_cast<qint64>(kuyruk_.size());
-        kuyruk_.clear();
+        const qint64 n = bekleyen_;
+        okuyucular_.clear();
+        sira_ = 0;
+        bekleyen_ = 0;
         atilan_ += n;
         bildirilmeyen_ += n;
     }
@@ -128,17 +201,12 @@ void TKartSunucusu::oku(int Soket) {
                                          reinterpret_cast<sockaddr*>(&kimden), &uzunluk);
             if (n < 0)
                 break;
+            ++alinan_;
             bool uyandir = false;
             {
                 std::lock_guard<std::mutex> k(kilit_);
-                if (static_cast<int>(kuyruk_.size()) >= sinir_.load()) {
-                    ++atilan_;
-                    ++bildirilmeyen_;
-                } else {
-                    kuyruk_.push_back({QByteArray(tampon.constData(), int(n)),
-                                       QHostAddress(reinterpret_cast<const sockaddr*>(&kimden))});
-                    ++kuyruga_;
-                }
+                kuyrugaKoy({QByteArray(tampon.constData(), int(n)),
+                            QHostAddress(reinterpret_cast<const sockaddr*>(&kimden))});
                 if (!uyandirildi_) {
                     uyandirildi_ = true;
                     uyandir = true;
@@ -156,12 +224,10 @@ void TKartSunucusu::isle() {
         TKayit kayit;
         {
             std::lock_guard<std::mutex> k(kilit_);
-            if (kuyruk_.empty()) {
+            if (!siradakiniAl(kayit)) {
                 uyandirildi_ = false;
                 break;
             }
-            kayit = std::move(kuyruk_.front());
-            kuyruk_.pop_front();
         }
         ++islenen_;
         emit Datagram(kayit.Veri, kayit.Gonderen);
@@ -171,7 +237,7 @@ void TKartSunucusu::isle() {
     bool devam = false;
     {
         std::lock_guard<std::mutex> k(kilit_);
-        if (!kuyruk_.empty()) {
+        if (bekleyen_ > 0) {
             uyandirildi_ = true;
             devam = true;
         } else {

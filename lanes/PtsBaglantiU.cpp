@@ -206,6 +206,16 @@ TPtsBaglanti::TPtsBaglanti(QObject* Ust) : QObject(Ust), FMetcom(std::make_uniqu
     connect(&TimerPLAKA, &QTimer::timeout, this, &TPtsBaglanti::kameraBaslat);
     connect(&TimerPtsYoksay, &QTimer::timeout, this, [this] { FYoksay = false; });
     connect(&FTekrarTimer, &QTimer::timeout, this, &TPtsBaglanti::bosalt);
+    FSiradakiTimer.setSingleShot(true);
+    FSiradakiTimer.setInterval(0);
+    connect(&FSiradakiTimer, &QTimer::timeout, this, &TPtsBaglanti::bosalt);
+    FDinlemeTimer.setInterval(DinlemeTekrarMs);
+    connect(&FDinlemeTimer, &QTimer::timeout, this, [this] {
+        if (dinle()) {
+            FDinlemeTimer.stop();
+            qWarning().noquote() << "Plate recognition port" << ayarlar().PTSPORT << "opened";
+        }
+    });
     FIsci.setObjectName(QStringLiteral("PtsBaglanti"));
     FIsciNesnesi = new QObject;
     FIsciNesnesi->moveToThread(&FIsci);
@@ -268,21 +278,41 @@ bool TPtsBaglanti::PtsAyarla(const TPtsAyarlari& Ayarlar) {
         FGunlukYuklendi = true;
         gunlukYukle();
     }
-    bool Acildi = false;
-    if (Ayarlar.PTSTIP == 0) {
-        iscide([&] { Acildi = TCPServerPlaka.listen(Ayarlar.DinlemeAdresi, Ayarlar.PTSPORT); });
-        if (Acildi)
-            emit DurumMetni(QStringLiteral("Pts Bağlı Değil"));
-    } else if (Ayarlar.PTSTIP == 1) {
-        iscide([&] { Acildi = FMetcom->Baslat(Ayarlar); });
-        if (Acildi)
-            emit DurumMetni(QStringLiteral("Pts Hazır"));
-    }
+    const bool Acildi = dinle();
+    if (!Acildi && (Ayarlar.PTSTIP == 0 || Ayarlar.PTSTIP == 1))
+        FDinlemeTimer.start();
     TimerPLAKA.start();
     return Acildi;
 }
 
+bool TPtsBaglanti::dinle() {
+    const TPtsAyarlari Ayarlar = ayarlar();
+    bool Acildi = false;
+    QString Hata;
+    if (Ayarlar.PTSTIP == 0) {
+        iscide([&] {
+            Acildi = TCPServerPlaka.listen(Ayarlar.DinlemeAdresi, Ayarlar.PTSPORT);
+            Hata = TCPServerPlaka.errorString();
+        });
+        if (Acildi)
+            emit DurumMetni(QStringLiteral("Pts Bağlı Değil"));
+    } else if (Ayarlar.PTSTIP == 1) {
+        iscide([&] {
+            Acildi = FMetcom->Baslat(Ayarlar);
+            Hata = FMetcom->HTTPServerMetCom.errorString();
+        });
+        if (Acildi)
+            emit DurumMetni(QStringLiteral("Pts Hazır"));
+    }
+    // Said once while it goes on failing.
+    if (!Acildi && !FDinlemeTimer.isActive())
+        qWarning().noquote() << "Plate recognition port" << Ayarlar.DinlemeAdresi.toString() << Ayarlar.PTSPORT
+                             << "could not be opened, tried again every" << DinlemeTekrarMs << "ms:" << Hata;
+    return Acildi;
+}
+
 void TPtsBaglanti::Durdur() {
+    FDinlemeTimer.stop();
     iscide([this] {
         TCPServerPlaka.close();
         FMetcom->Durdur();
@@ -592,69 +622,81 @@ void TPtsBaglanti::customEvent(QEvent* Olay) {
     // comes at once, even while a box is open), however long it then waits
     // for its turn.
     FPaketTamponu.Damgala(ProgramZamani.isValid() ? ProgramZamani : sys::Clock::currentDateTime());
-    bosalt();
+    siradaki();
+}
+
+void TPtsBaglanti::siradaki() {
+    // The next reading is carried out by a timer that is due now: the
+    // window's timers that were due before it (the automatic entry
+    // confirmation, the card readers, the clock) get their turn first, and
+    // a lane that reads without pause never keeps them waiting.
+    if (!FSiradakiTimer.isActive())
+        FSiradakiTimer.start();
 }
 
 void TPtsBaglanti::bosalt() {
     // Each waiting reading is carried out in its turn, one at a time: it
     // stays first in the queue (and in the journal) until the window has
     // carried it out, so a reading that meets a lost database is carried
-    // out again once the database is back.
+    // out again once the database is back. One reading a call: the next one
+    // waits for the event loop's next round (siradaki).
     if (FBosaltiliyor)
         return;
     FBosaltiliyor = true;
-    auto Bitir = qScopeGuard([this] { FBosaltiliyor = false; });
-    for (;;) {
-        if (FPaketTamponu.Count() == 0)
-            return;
-        if (!FVeritabaniBagli)
-            return;  // VeritabaniBagli(true) goes on
-        if (Mesgul && Mesgul()) {
-            FTekrarTimer.start();
-            return;
-        }
-        TBekleyenPaket Bekleyen;
-        if (!FPaketTamponu.Peek(Bekleyen))
-            return;
-        // Only a reading that is carried out gives the box's next barrier
-        // command its plate.
-        if (!Bekleyen.Test)
-            FMetcom->SonPlakaYaz(Bekleyen.Paket.Plate);
-        FKenaraNeden.clear();
-        FIsleniyor = true;
-        {
-            auto Bitti = qScopeGuard([this] { FIsleniyor = false; });
-            if (Bekleyen.Mesaj == WM_PTSGIRIS)
-                emit PtsGiris(int(Bekleyen.WParam), Bekleyen.Paket);
-            else
-                emit PtsCikis(Bekleyen.Paket);
-        }
-        if (!FVeritabaniBagli && !Bekleyen.Test)
-            return;  // not carried out: it waits for the database
-        TBekleyenPaket Alinan;
-        FPaketTamponu.Pop(Alinan);
-        if (FKenaraNeden.isEmpty()) {
-            if (!Alinan.Gunluk.isEmpty())
-                QFile::remove(Alinan.Gunluk);
-            continue;
-        }
-        // Accepted means kept: a reading that could not be carried out
-        // leaves the queue (the lane goes on) but not the disk; the operator
-        // finds it among the readings set aside. One handed over without a
-        // journal (the debug panel's) is written into the store.
-        TPtsKenarKaydi Kayit;
-        Kayit.Plaka = Alinan.Paket.Plate;
-        Kayit.Serit = Alinan.Mesaj == WM_PTSCIKIS ? 0 : int(Alinan.WParam);
-        Kayit.Zaman = Alinan.Paket.Zaman;
-        Kayit.Resim = Alinan.Paket.ResimDosyasi;
-        Kayit.Kod = FKenaraKod;
-        Kayit.Neden = FKenaraNeden;
-        Kayit.Ayrinti = FKenaraAyrinti;
-        if (Alinan.Gunluk.isEmpty()) {
-            if (TPtsKenar(ayarlar().TempKlasoru).Ekle(Alinan.Paket, Kayit).isEmpty())
-                qWarning().noquote() << "The set-aside reading of" << Kayit.Plaka << "could not be kept";
-            continue;
-        }
-        TPtsKenar(ayarlar().TempKlasoru).GunluguAyir(Alinan.Gunluk, Kayit);
+    auto Bitir = qScopeGuard([this] {
+        FBosaltiliyor = false;
+        if (FPaketTamponu.Count() > 0 && FVeritabaniBagli && !FTekrarTimer.isActive())
+            siradaki();
+    });
+    if (FPaketTamponu.Count() == 0)
+        return;
+    if (!FVeritabaniBagli)
+        return;  // VeritabaniBagli(true) goes on
+    if (Mesgul && Mesgul()) {
+        FTekrarTimer.start();
+        return;
     }
+    TBekleyenPaket Bekleyen;
+    if (!FPaketTamponu.Peek(Bekleyen))
+        return;
+    // Only a reading that is carried out gives the box's next barrier
+    // command its plate.
+    if (!Bekleyen.Test)
+        FMetcom->SonPlakaYaz(Bekleyen.Paket.Plate);
+    FKenaraNeden.clear();
+    FIsleniyor = true;
+    {
+        auto Bitti = qScopeGuard([this] { FIsleniyor = false; });
+        if (Bekleyen.Mesaj == WM_PTSGIRIS)
+            emit PtsGiris(int(Bekleyen.WParam), Bekleyen.Paket);
+        else
+            emit PtsCikis(Bekleyen.Paket);
+    }
+    if (!FVeritabaniBagli && !Bekleyen.Test)
+        return;  // not carried out: it waits for the database
+    TBekleyenPaket Alinan;
+    FPaketTamponu.Pop(Alinan);
+    if (FKenaraNeden.isEmpty()) {
+        if (!Alinan.Gunluk.isEmpty())
+            QFile::remove(Alinan.Gunluk);
+        return;
+    }
+    // Accepted means kept: a reading that could not be carried out
+    // leaves the queue (the lane goes on) but not the disk; the operator
+    // finds it among the readings set aside. One handed over without a
+    // journal (the debug panel's) is written into the store.
+    TPtsKenarKaydi Kayit;
+    Kayit.Plaka = Alinan.Paket.Plate;
+    Kayit.Serit = Alinan.Mesaj == WM_PTSCIKIS ? 0 : int(Alinan.WParam);
+    Kayit.Zaman = Alinan.Paket.Zaman;
+    Kayit.Resim = Alinan.Paket.ResimDosyasi;
+    Kayit.Kod = FKenaraKod;
+    Kayit.Neden = FKenaraNeden;
+    Kayit.Ayrinti = FKenaraAyrinti;
+    if (Alinan.Gunluk.isEmpty()) {
+        if (TPtsKenar(ayarlar().TempKlasoru).Ekle(Alinan.Paket, Kayit).isEmpty())
+            qWarning().noquote() << "The set-aside reading of" << Kayit.Plaka << "could not be kept";
+        return;
+    }
+    TPtsKenar(ayarlar().TempKlasoru).GunluguAyir(Alinan.Gunluk, Kayit);
 }

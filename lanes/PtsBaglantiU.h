@@ -136,12 +136,17 @@ public:
     // (Re)starts plate recognition: stops both servers, then starts the one
     // PTSTIP names when PTSKULLAN is set. False when its port cannot be
     // opened; the caller tells "Plaka tanıma için gerekli port açılamadı.".
+    // A port held by another socket may be free a moment later (an
+    // outgoing connection's port, a program that has just ended): the link
+    // tries to open it again every DinlemeTekrarMs until it opens or the
+    // link is set up again or stopped.
     // Readings accepted before a stop or a crash and not yet carried out
     // (the journal in the TEMP folder) are queued again first.
     bool PtsAyarla(const TPtsAyarlari& Ayarlar);
     void Durdur();
     // The port the running server listens on (0 when none runs).
     quint16 Port() const;
+    static constexpr int DinlemeTekrarMs = 2000;
 
     // The main window says whether the main database is connected; while
     // it is not, readings are answered "not now" and the queue waits.
@@ -210,6 +215,12 @@ private:
     // Places the reading in the queue (and the journal unless Test).
     int kuyrugaKoy(TClientPacket Paket, bool Test);
     void bosalt();
+    // Opens the listening port of the server PTSTIP names; true when it
+    // listens.
+    bool dinle();
+    // Has the next waiting reading carried out at the event loop's next
+    // round.
+    void siradaki();
     void gunlukYukle();
     // On the worker thread: a new connection, at most the cap at once.
     void baglantiAl(qintptr Tanitici, bool Kamera);
@@ -225,6 +236,8 @@ private:
     QTimer TimerPLAKA;
     QTimer TimerPtsYoksay;
     QTimer FTekrarTimer;  // looks at the queue again while the window is busy
+    QTimer FSiradakiTimer;  // the next waiting reading's turn
+    QTimer FDinlemeTimer;   // tries a port that could not be opened again
 
     mutable QMutex FAyarKilit;
     TPtsAyarlari FAyarlar;

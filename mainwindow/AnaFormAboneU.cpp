@@ -179,6 +179,24 @@ bool TAnaFAracArayuzu::CikisPanelineVer(const QString& Plaka) {
     return true;
 }
 
+void TAnaFAracArayuzu::KartKayitliDegil(const QString& Kart) {
+    // A reader that reads card after unknown card fills no screen: while
+    // the notice is up it names the last card and counts them all, and
+    // stays up as long as they come.
+    const QString tek = Kart + QStringLiteral(" ") + QStringLiteral(" Abone kartı kayıtlı değil.");
+    if (!kayitsizKartMetni_.isEmpty()) {
+        const QString metin = tek + QStringLiteral("\r\n(%1 kart)").arg(kayitsizKartSayisi_ + 1);
+        if (f_.MvNotify1->MetniYenile(kayitsizKartMetni_, metin)) {
+            ++kayitsizKartSayisi_;
+            kayitsizKartMetni_ = metin;
+            return;
+        }
+    }
+    kayitsizKartSayisi_ = 1;
+    kayitsizKartMetni_ = tek;
+    f_.MvNotify1->Notify(kBaslik, tek, QString(), kKartBildirimMs);
+}
+
 // ---------------------------------------------------------------------------
 // The card server
 

@@ -45,9 +45,13 @@ public:
 
     void KartBildirimi(const QString& Metin) override;
     bool CikisPanelineVer(const QString& Plaka) override;
+    // Refused cards share one notice that counts them while it is shown.
+    void KartKayitliDegil(const QString& Kart) override;
 
 private:
     TAnaF& f_;
+    QString kayitsizKartMetni_;  // the text of that notice now
+    int kayitsizKartSayisi_ = 0;
 };
 
 class TAnaFOdemeArayuzu final : public TOdemeArayuzu {

@@ -94,6 +94,9 @@ constexpr int kCikisGosterimMs = 3000;
 // How soon the automatic confirmation looks again when a box, another
 // entry or exit, or the operator's correction held the entry on screen.
 constexpr int kOtomatikOnayTekrarMs = 250;
+// How soon the pending list looks again whether the readings that came
+// with the one that asked for it have all been carried out.
+constexpr int kGirisListesiBeklemeMs = 20;
 
 std::int64_t monotonMs() {
     static QElapsedTimer saat = [] {
@@ -325,7 +328,16 @@ void TAnaF::PtsPanelleriniOlustur() {
     ptsGirisListesiTimer_ = new QTimer(this);
     ptsGirisListesiTimer_->setSingleShot(true);
     ptsGirisListesiTimer_->setInterval(0);
-    connect(ptsGirisListesiTimer_, &QTimer::timeout, this, [this] { ptsOtomatikCalistir([this] { ptsGirisListesiTazele(); }); });
+    connect(ptsGirisListesiTimer_, &QTimer::timeout, this, [this] {
+        // Readings that came together reopen the list once, after the last
+        // of them (the link carries out one a round of the event loop).
+        if (PtsBaglanti && PtsBaglanti->PaketTamponu().Count() > 0) {
+            ptsGirisListesiTimer_->start(kGirisListesiBeklemeMs);
+            return;
+        }
+        ptsGirisListesiTimer_->setInterval(0);
+        ptsOtomatikCalistir([this] { ptsGirisListesiTazele(); });
+    });
     ptsCikisDenetimi_ = new QTimer(this);
     ptsCikisDenetimi_->setObjectName(QStringLiteral("TimerPtsCikisDenetimi"));
     ptsCikisDenetimi_->setInterval(kCikisDenetimMs);

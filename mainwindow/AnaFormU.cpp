@@ -349,6 +349,16 @@ void TAnaF::WMAcilis() {
         IslemF->repaint();
     });
     auto govdeGeri = qScopeGuard([&oncekiGovde] { GuncellemeGovdesiAyarla(oncekiGovde); });
+    // A long item (indexes over millions of movements) shows how far it has
+    // come, statement by statement.
+    const GuncellemeAdimi oncekiAdim = GuncellemeAdimiAyarla([](const QString& Ad, int Adim, int Adet) {
+        if (!IslemF)
+            return;
+        IslemGoster();
+        IslemF->LabelBaslik->setText(QStringLiteral("%1 (%2/%3)").arg(Ad).arg(Adim).arg(Adet));
+        IslemF->repaint();
+    });
+    auto adimGeri = qScopeGuard([&oncekiAdim] { GuncellemeAdimiAyarla(oncekiAdim); });
 
     bool bagli = false;
     try {

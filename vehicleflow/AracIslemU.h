@@ -135,6 +135,10 @@ public:
     // A short notification of the card flow: an unregistered card, a
     // refused card entry or exit.
     virtual void KartBildirimi(const QString& Metin) { Q_UNUSED(Metin); }
+    // A card that belongs to no subscriber was refused.
+    virtual void KartKayitliDegil(const QString& Kart) {
+        KartBildirimi(Kart + QStringLiteral(" ") + QStringLiteral(" Abone kartı kayıtlı değil."));
+    }
     // A card exit that the operator must finish (a fee to take, a
     // subscription that ended): the car is put on the exit panel as an exit
     // reading of Plaka would be, priced there for F8 / F9. False when the

@@ -127,7 +127,7 @@ void TAracIslem::kartIslemi(const TAracIstegi& Istek) {
     const bool giris = Istek.Tur == TAracIstekTuru::KartGiris;
     QString plaka;
     if (!AboneKartBul(kart, plaka, Istek.UcretKodu)) {
-        cihaz_.KartBildirimi(kart + QStringLiteral(" ") + QStringLiteral(" Abone kartı kayıtlı değil."));
+        cihaz_.KartKayitliDegil(kart);
         return;
     }
     // A card whose vehicle has no plate can neither be let in nor out: a

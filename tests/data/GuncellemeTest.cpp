@@ -469,6 +469,22 @@ TEST_F(Guncelleme, DatabaseWithoutDefaultTransactionIsRefused) {
 
 }  // namespace
 
+// Each statement of a body that runs is told before it runs, with its
+// number among the body's statements ("***" commits are none of them); an
+// applied item tells nothing.
+TEST_F(Guncelleme, EachBodyStatementIsToldWithItsNumberAndTheirCount) {
+    QStringList bildirilen;
+    const GuncellemeAdimi onceki = GuncellemeAdimiAyarla([&](const QString& ad, int adim, int adet) {
+        bildirilen << QStringLiteral("%1 %2/%3").arg(ad).arg(adim).arg(adet);
+    });
+    EXPECT_TRUE(guncelle({{"Uygulanmis", {"SELECT A FROM T", "CREATE GENERATOR G_OLMAZ"}},
+                          {"Eksik",
+                           {"SELECT D FROM T", "ALTER TABLE T ADD D INTEGER", "***", "CREATE INDEX I_T_D ON T (D)",
+                            "CREATE GENERATOR G_D"}}}));
+    GuncellemeAdimiAyarla(onceki);
+    EXPECT_EQ(bildirilen, (QStringList{"Eksik 1/3", "Eksik 2/3", "Eksik 3/3"}));
+}
+
 // The body of a missing item is told by the item's name before it runs
 // (an applied item is not), and the end of the run with an empty name;
 // while a long body statement runs, events go on (timers fire, windows

@@ -19,9 +19,14 @@
 #include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 #include <map>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <optional>
 
 using testsupport::bekle;
@@ -295,6 +300,64 @@ TEST_F(PtsBaglantiTest, FullBufferRefusesTheNewReadingAndKeepsTheWaitingOnes) {
     }
     // room again: the next reading is taken
     EXPECT_TRUE(Link.PaketAktar(Fazla));
+}
+
+// A port another socket holds at the start (an outgoing connection's port
+// on a busy machine, a program that has just ended) is not given up: the
+// link tries it again and listens as soon as it is free, for either kind of
+// server.
+TEST_F(PtsBaglantiTest, APortHeldAtTheStartIsOpenedOnceItIsFree) {
+    for (const int Tip : {0, 1}) {
+        SCOPED_TRACE(Tip);
+        // Held as an outgoing connection holds its port: bound, not listening.
+        const int Tutan = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(Tutan, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(Tutan, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        socklen_t n = sizeof a;
+        ::getsockname(Tutan, reinterpret_cast<sockaddr*>(&a), &n);
+        Ayar.PTSTIP = Tip;
+        Ayar.PTSPORT = ntohs(a.sin_port);
+        EXPECT_FALSE(Link.PtsAyarla(Ayar));
+        EXPECT_EQ(Link.Port(), 0);
+        bekle([] { return false; }, TPtsBaglanti::DinlemeTekrarMs + 500);
+        EXPECT_EQ(Link.Port(), 0);
+        ::close(Tutan);
+        ASSERT_TRUE(bekle([&] { return Link.Port() == Ayar.PTSPORT; }, 4 * TPtsBaglanti::DinlemeTekrarMs));
+        auto s = baglan();
+        EXPECT_EQ(s->state(), QAbstractSocket::ConnectedState);
+        // Stopped, it tries no more.
+        Link.Durdur();
+        EXPECT_EQ(Link.Port(), 0);
+    }
+}
+
+// A lane that reads without pause keeps none of the window's timers
+// waiting (the automatic entry confirmation is one): each reading takes
+// the main thread a while, and a timer that comes due while readings still
+// wait fires before the next of them is handed over, not after the queue
+// has run dry.
+TEST_F(PtsBaglantiTest, ATimerDueWhileReadingsWaitFiresBeforeTheRestAreHandedOver) {
+    baslat();
+    constexpr int Sayi = 30;
+    QObject::connect(&Link, &TPtsBaglanti::PtsCikis, [](const TClientPacket&) { QThread::msleep(15); });
+    for (int i = 0; i < Sayi; ++i) {
+        TClientPacket p;
+        p.CameraId = kCikis;
+        p.Plate = QStringLiteral("P%1").arg(i);
+        ASSERT_TRUE(Link.PaketAktar(p)) << i;
+    }
+    std::optional<size_t> TimerGeldiginde;
+    QTimer::singleShot(40, [&] { TimerGeldiginde = Okunan.size(); });
+    ASSERT_TRUE(bekle([&] { return Okunan.size() >= size_t(Sayi) && TimerGeldiginde; }));
+    EXPECT_LT(*TimerGeldiginde, size_t(Sayi / 3)) << "the timer waited behind the readings";
+    // Every reading still came, once and in order.
+    sessizlik();
+    ASSERT_EQ(Okunan.size(), size_t(Sayi));
+    for (int i = 0; i < Sayi; ++i)
+        EXPECT_EQ(Okunan[size_t(i)].Paket.Plate, QStringLiteral("P%1").arg(i));
 }
 
 TEST_F(PtsBaglantiTest, CameraBoxGetsItsStartUpCommandsAndItsFramesBecomeReadings) {

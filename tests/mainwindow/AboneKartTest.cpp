@@ -244,14 +244,16 @@ TEST_F(AboneKartTest, RefusedCardsWriteNothingAndOpenNothing) {
         bool giris;
         const char* bildirim;
     };
+    // Unknown cards share one notice: it names the last one and counts
+    // them while it is up.
     const Durum durumlar[] = {
         {"99999999", true, "99999999  Abone kartı kayıtlı değil."},
-        {"99999999", false, "99999999  Abone kartı kayıtlı değil."},
+        {"99999999", false, "99999999  Abone kartı kayıtlı değil.\r\n(2 kart)"},
         {"KART0006", true, "KART0006 Abone kartına bağlı plaka yok."},
         {"KART0007", true, "KART0007 Abone kartına bağlı plaka yok."},
         {"KART0007", false, "KART0007 Abone kartına bağlı plaka yok."},
         {"KART0003", false, "34 AAA 03 Abone çıkışı onaylanmadı. Araç girişi bulunmamadı."},
-        {"", true, "  Abone kartı kayıtlı değil."},
+        {"", true, "  Abone kartı kayıtlı değil.\r\n(3 kart)"},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(std::string(d.kart) + (d.giris ? " entry" : " exit"));
@@ -260,8 +262,15 @@ TEST_F(AboneKartTest, RefusedCardsWriteNothingAndOpenNothing) {
         EXPECT_TRUE(girisBariyerleri.empty());
         EXPECT_EQ(cikisBariyerleri, 0);
         ASSERT_FALSE(bildirimler().isEmpty());
-        EXPECT_EQ(bildirimMetinleri().last(), QString::fromUtf8(d.bildirim));
+        EXPECT_TRUE(bildirimMetinleri().contains(QString::fromUtf8(d.bildirim))) << bildirimMetinleri().join(" | ").toStdString();
     }
+    EXPECT_EQ(bildirimMetinleri().filter(QStringLiteral("Abone kartı kayıtlı değil.")).size(), 1);
+    EXPECT_EQ(bildirimMetinleri().size(), 5);
+    // Once it has gone, the next unknown card has a notice of its own again.
+    f->MvNotify1->ClearNotify();
+    ASSERT_TRUE(testsupport::bekle([&] { return bildirimler().isEmpty(); }, 10000));
+    f->AboneKartIslem(QStringLiteral("88888888"), true);
+    EXPECT_EQ(bildirimMetinleri(), QStringList{QStringLiteral("88888888  Abone kartı kayıtlı değil.")});
     // The subscriber without a plate was never announced as entering.
     for (const Bildirim& b : bildirimler())
         EXPECT_NE(b.baslik, "Abone Giriş Yaptı!");
@@ -608,7 +617,10 @@ TEST_F(AboneKartTest, CardAgentOnLoopbackLetsTheSubscriberIn) {
     calistir(QStringLiteral("DELETE FROM HAREKET"));
     ajan.gonder(port, KartAjani::datagram(QStringLiteral("10.0.0.5"), QStringLiteral("12345678"), QStringLiteral("K1")));
     ajan.gonder(port, KartAjani::datagram(QStringLiteral("10.0.0.5"), QStringLiteral("00000000")));
-    ASSERT_TRUE(testsupport::bekle([&] { return bildirimler().size() == 2; }));
+    // The refused card joins the notice of the one before it.
+    const QStringList beklenen{QStringLiteral("00000000  Abone kartı kayıtlı değil.\r\n(2 kart)")};
+    ASSERT_TRUE(testsupport::bekle([&] { return bildirimMetinleri() == beklenen; }))
+        << bildirimMetinleri().join(" | ").toStdString();
     EXPECT_EQ(hareketSayisi(), 0);
 }
 
@@ -750,6 +762,72 @@ TEST_F(KartYiginiTest, CardsBeyondAFullQueueAreDroppedCountedAndToldInTheErrorLo
     ASSERT_TRUE(testsupport::bekle([&] { return sunucu.Islenen() == 51; }, 10000));
     EXPECT_EQ(hareketler(QStringLiteral("34 KY 300")).size(), 1u);
     EXPECT_EQ(hataGunlugu().count(QStringLiteral("Kart okuyucu kuyruğu doldu")), 1);
+}
+
+// A reader that floods the workstation with unknown cards costs the other
+// reader nothing: with the queue overrun and the window judging the flood,
+// every subscriber card of the other lane is carried out, each within a
+// turn or two of the readers' alternation, and the refused cards share one
+// notice that counts them.
+TEST_F(KartYiginiTest, AFloodingReaderCostsTheOtherReaderNoCardAndFillsNoScreen) {
+    constexpr int kAbone = 20, kSel = 3000;
+    aboneler(kAbone);
+    f->UDPServerOzelOkuyucu->SinirAyarla(200);
+    ac();
+    const TKartSunucusu& sunucu = *f->UDPServerOzelOkuyucu;
+    std::vector<qint64> bariyerdeIslenen;
+    f->Cihazlar.GirisBariyerKomutu = [&](int s) {
+        girisBariyerleri.push_back(s);
+        bariyerdeIslenen.push_back(sunucu.Islenen());
+    };
+    QUdpSocket sel, abone;
+    ASSERT_TRUE(sel.bind(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(abone.bind(QHostAddress::LocalHost, 0));
+    // The exit reader (8) reads card after unknown card; the entry reader
+    // (7) reads a subscriber's card among them now and then. The window's
+    // event loop does not run meanwhile: all of them wait for it at once.
+    int gonderilen = 0;
+    for (int i = 0; i < kSel; ++i) {
+        ASSERT_GT(sel.writeDatagram("CIHAZID=8;KARTID=" + QByteArray::number(50000000 + i), QHostAddress::LocalHost, port),
+                  0);
+        ++gonderilen;
+        if (i % (kSel / kAbone) == 0) {
+            ASSERT_GT(abone.writeDatagram("CIHAZID=7;KARTID=" + QByteArray::number(10000001 + i / (kSel / kAbone)),
+                                          QHostAddress::LocalHost, port),
+                      0);
+            ++gonderilen;
+            // The reader thread keeps up (the kernel's buffer of a busy
+            // machine may be small).
+            QElapsedTimer t;
+            t.start();
+            while (sunucu.Alinan() < gonderilen && t.elapsed() < 10000)
+                QThread::msleep(1);
+        }
+    }
+    {
+        QElapsedTimer t;
+        t.start();
+        while (sunucu.Alinan() < gonderilen && t.elapsed() < 10000)
+            QThread::msleep(1);
+    }
+    ASSERT_EQ(sunucu.Alinan(), gonderilen);
+    EXPECT_EQ(sunucu.Islenen(), 0);
+    ASSERT_TRUE(testsupport::bekle([&] { return girisBariyerleri.size() >= size_t(kAbone); }, 120000))
+        << girisBariyerleri.size() << " of " << kAbone << " subscriber cards carried out; dropped " << sunucu.Atilan();
+    ASSERT_TRUE(testsupport::bekle([&] { return sunucu.Bekleyen() == 0; }, 120000));
+    EXPECT_EQ(hareketSayisi(), kAbone);
+    EXPECT_EQ(hareketler(QStringLiteral("34 KY 20")).size(), 1u);
+    EXPECT_GT(sunucu.Atilan(), 0) << "the flood never overran the queue";
+    // However much of the flood waited, the readers took turns: every
+    // other card handed on was a subscriber's.
+    ASSERT_EQ(bariyerdeIslenen.size(), size_t(kAbone));
+    EXPECT_LE(bariyerdeIslenen[0], 2);
+    for (size_t i = 1; i < bariyerdeIslenen.size(); ++i)
+        EXPECT_LE(bariyerdeIslenen[i] - bariyerdeIslenen[i - 1], 2) << i;
+    const QStringList kayitsiz = bildirimMetinleri().filter(QStringLiteral("Abone kartı kayıtlı değil."));
+    ASSERT_EQ(kayitsiz.size(), 1) << bildirimMetinleri().join(" | ").toStdString();
+    EXPECT_TRUE(kayitsiz[0].endsWith(QStringLiteral("(%1 kart)").arg(sunucu.Islenen() - kAbone)))
+        << kayitsiz[0].toStdString();
 }
 
 // ---------------------------------------------------------------------------

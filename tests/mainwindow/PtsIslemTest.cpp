@@ -581,6 +581,8 @@ TEST_F(PtsIslemTest, ABurstOfReadingsReopensThePendingListOnce) {
         p.Plate = QStringLiteral("34 PT %1").arg(i);
         ASSERT_TRUE(f->PtsBaglanti->PaketAktar(p, true));
     }
+    // One reading a round of the event loop: the list waits for the last.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->PtsBaglanti->PaketTamponu().Count() == 0 && acilis > 0; }, 10000));
     isle();
     const db::CallCounts is = db::callCounts() - once;
     EXPECT_EQ(acilis, 1) << is.executes << " statements";
