@@ -61,5 +61,12 @@ GuncellemeIlerlemesi GuncellemeIlerlemesiAyarla(GuncellemeIlerlemesi ilerleme);
 using GuncellemeGovdesi = std::function<void(const QString& ad)>;
 GuncellemeGovdesi GuncellemeGovdesiAyarla(GuncellemeGovdesi govde);
 
+// A body line that is a SELECT reports what the item changes next (the
+// rows it books, for instance): the first column of each row it returns is
+// written to the log as "   Bilgi.. : " + the text and kept for the
+// administrator. The lines kept since the last call, in order; taking them
+// empties the list.
+QStringList GuncellemeRaporuAl();
+
 // The name of the log file in the folder given to VeritabaniGuncelle.
 inline constexpr const char* kGuncellemeLogDosyasi = "SqlQuery.Log.txt";

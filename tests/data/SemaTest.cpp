@@ -371,6 +371,7 @@ const Liste kGuncelGeneratorler = {
     "UPDATEGEN10916", "UPDATEGEN10917", "UPDATEGEN_ARAMAINDEKS", "UPDATEGEN_ARACINDEKS", "UPDATEGEN_ICERDETEKPLAKA",
     "UPDATEGEN_LISTEINDEKS", "UPDATEGEN_ACIKBORC", "UPDATEGEN_ABONELISTE", "UPDATEGEN_YEDIEMINSIRA",
     "UPDATEGEN_YEDIEMINBAGLISIRA", "UPDATEGEN_KASAGELIRI", "UPDATEGEN_LISTETERS", "UPDATEGEN_ICERDEOKUNAMADI",
+    "UPDATEGEN_KASAGELIRIKART",
 };
 
 // ---------------------------------------------------------------------------
@@ -721,8 +722,9 @@ TEST_F(SemaBosVeritabani, FirstRunLogsEveryBodyStatementAsOk) {
     for (const GuncellemeMaddesi& m : GuncellemeMaddeleri()) {
         if (m.ad == "Update_UpperTr")
             continue;
+        // (a report line over an empty file reports nothing)
         for (qsizetype i = 1; i < m.satirlar.size(); ++i)
-            if (m.satirlar[i].trimmed() != "***")
+            if (m.satirlar[i].trimmed() != "***" && !m.satirlar[i].startsWith("SELECT "))
                 beklenen << "   Ok...   : " + m.satirlar[i];
     }
     beklenen << QString();  // the last line ends with CR LF too
