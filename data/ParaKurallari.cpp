@@ -23,7 +23,7 @@ double BakiyeYuvarla(double Toplam) {
     // of a debt paid as it was shown never turns into a credit.
     const int b = std::clamp(OndalikBasamak, 0, 5);
     const double birim = std::pow(10.0, -b);
-    if (std::fabs(Toplam - y + birim / 2) < birim * 1e-6)
+    if (std::fabs(Toplam - y - birim / 2) < birim * 1e-6)
         return ParaYuvarla(y + birim);
     return y;
 }
