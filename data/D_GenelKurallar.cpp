@@ -5,6 +5,7 @@
 // time and user stamps, check a row before it is saved, cascade deletes, keep
 // detail datasets in step and fill the calculated fields.
 #include "data/AlanOkuyucu.h"
+#include "data/ParaKurallari.h"
 #include "data/D_GenelU.h"
 
 #include "data/Genel.h"
@@ -496,6 +497,7 @@ void TD_Genel::Hareket_DsBeforePost(Ds& ds) {
     // The key of a new movement is drawn by its insert (HAREKET_GEN).
     yaz(ds, "KASA", QStringLiteral("0"));
     HareketTutarlariniYuvarla(ds);
+    HareketTutarTurunuVer(ds);
     // Receipt number, given once: to a new entry that is not a subscriber's.
     const int aboneDurumu = SonAboneDurumu ? SonAboneDurumu() : -1;
     if (ekleniyor(ds) && AyarDegeri(QStringLiteral("OTOFISNOVER")).toString() == QLatin1String("1") &&
@@ -611,6 +613,7 @@ void TD_Genel::PtsHareket_DsAfterInsert(Ds& ds) {
 void TD_Genel::PtsHareket_DsBeforePost(Ds& ds) {
     yaz(ds, "KASA", QStringLiteral("0"));
     HareketTutarlariniYuvarla(ds);
+    HareketTutarTurunuVer(ds);
     kullaniciDamgasi(ds);
 }
 
@@ -625,6 +628,7 @@ void TD_Genel::PtsCikis_DsBeforePost(Ds& ds) {
             AboneYikamaUcretiEkle(ds, false);
     }
     HareketTutarlariniYuvarla(ds);
+    HareketTutarTurunuVer(ds);
 }
 
 void TD_Genel::PtsCikis_DsAfterPost(Ds&) { PtsCikis_Tr.commitRetaining(); }
@@ -729,6 +733,8 @@ void TD_Genel::KasaHr_DsBeforePost(Ds& ds) {
             balon(QStringLiteral("Lütfen işlem tarihi giriniz !"), kart->Kontrol(QStringLiteral("CIKISTARIHI")));
         if (!(alan(ds, "ODENEN").asFloat() > 0))
             balon(QStringLiteral("Lütfen tutar giriniz !"), kart->Kontrol(QStringLiteral("ODENEN")));
+        if (alan(ds, "ODENEN").asFloat() > kEnBuyukTutar)
+            balon(EnBuyukTutarMesaji(), kart->Kontrol(QStringLiteral("ODENEN")));
     }
     yaz(ds, "CIKAN", QVariant());
     yaz(ds, "GIREN", QVariant());

@@ -1,4 +1,5 @@
 #include "data/Genel.h"
+#include "data/ParaKurallari.h"
 
 #include "data/D_GenelU.h"
 #include "data/MvGenelU.h"
@@ -483,9 +484,11 @@ double ParaYuvarla(double Tutar) { return ParaYuvarla(Tutar, OndalikBasamak); }
 bool ParaEsit(double A, double B) { return ParaYuvarla(A) == ParaYuvarla(B); }
 
 QString ParaSql(const QString& Alan) {
-    return QStringLiteral("ROUND(CAST(COALESCE(%1, 0) AS NUMERIC(18,6)), %2)")
-        .arg(Alan)
-        .arg(std::clamp(OndalikBasamak, 0, 5));
+    // Rounded on its decimal value (NUMERIC(18,6) takes 24.255 as written),
+    // then kept at the site's decimals only: a sum of it holds
+    // 9.2e(18 - decimals), far beyond what the money boxes let in.
+    const int b = std::clamp(OndalikBasamak, 0, 5);
+    return QStringLiteral("CAST(ROUND(CAST(COALESCE(%1, 0) AS NUMERIC(18,6)), %2) AS NUMERIC(18,%2))").arg(Alan).arg(b);
 }
 
 void HareketTutarlariniYuvarla(db::DataSetBase& Hareket) {
@@ -590,18 +593,18 @@ double PlakaBakiye(const QString& Plaka, double HaricKod) {
     q.setParam(QStringLiteral("PLAKA"), Plaka);
     q.setParam(QStringLiteral("HARIC"), HaricKod > 0 ? HaricKod : -1.0);
     q.open();
-    // Each movement counts as its row shows it: a row stored with parts of
-    // the car park's unit (before amounts were kept at its precision) owes
-    // what it was asked, and a payment of that amount on a later row
-    // settles it for good.
+    // What the plate really owes: the exact sum over its rows (rows stored
+    // with parts of the unit before amounts were kept at the site's
+    // precision included), rounded once.
     double toplam = 0;
     for (q.first(); !q.eof(); q.next()) {
         const double ucret = q.fieldByName(QStringLiteral("TOPLAMUCRET")).toDouble().value_or(0.0);
         const double odenen = q.fieldByName(QStringLiteral("ODENEN")).toDouble().value_or(0.0);
-        toplam = ParaYuvarla(toplam + ParaYuvarla(ucret) - ParaYuvarla(odenen));
+        // (on the decimal values, so that no binary remainder piles up)
+        toplam = ParaYuvarla(toplam + ParaYuvarla(ucret, 5) - ParaYuvarla(odenen, 5), 5);
     }
     q.close();
-    return ParaYuvarla(toplam);
+    return BakiyeYuvarla(toplam);
 }
 
 void TarifeListesiDoldur(QComboBox* Combo, QStringList* Isimler, QStringList* Kodlar) {

@@ -182,9 +182,10 @@ void MemDataIniYukle(db::MemTable& Tablo, const QString& Dosya, const QString& A
 // Date literal for SQL text: day without leading zero, English month,
 // year: "5.Mar.2009".
 QString TarihSqlMetni(const QDate& Tarih);
-// The plate's open balance: over its movements, the charge minus the paid
-// amount, each as the car park's money shows it (at its precision), so that
-// a debt paid as it was shown is settled; 0 when it has none. A movement
+// The plate's open balance: over its movements, the charges minus the
+// paid amounts, summed exactly and shown at the car park's precision once
+// (BakiyeYuvarla), so that what is asked is what is owed and a debt paid as
+// it was shown is settled; 0 when it has none. A movement
 // being paid (HaricKod > 0) is not its own old debt. The plate travels as a
 // parameter.
 double PlakaBakiye(const QString& Plaka, double HaricKod = 0);

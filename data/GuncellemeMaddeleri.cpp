@@ -21,6 +21,64 @@
 // - Update_UpperTr is this build's own last item: it puts the PSQL function
 //   UPPERTR in place of the Windows UDF of older files.
 
+namespace {
+
+// Movements that took money at the lane or the desk and carry no amount
+// kind: the cash book does not count them while the entry and exit report
+// does.
+const char* const kTursuzGelir =
+    "COALESCE(TRIM(TUTARTURU), '') = '' AND ODEMETURU IN (0, 1) AND ODENEN > 0 AND COALESCE(KASA, '0') <> '1'";
+
+// A date as "dd.mm.yyyy", "?" when it has none.
+QString gunSql(const QString& t) {
+    return QStringLiteral("COALESCE(LPAD(EXTRACT(DAY FROM %1), 2, '0') || '.' || LPAD(EXTRACT(MONTH FROM %1), 2, '0') "
+                          "|| '.' || EXTRACT(YEAR FROM %1), '?')")
+        .arg(t);
+}
+
+// An amount as "1234,50".
+QString tutarSql(const QString& t) {
+    return QStringLiteral("REPLACE(CAST(CAST(%1 AS NUMERIC(18,2)) AS VARCHAR(24)), '.', ',')").arg(t);
+}
+
+// The cash rows about to be booked, each on the day the cash book counts
+// it (a prepaid movement on its entry date, any other on its exit date).
+QString tursuzNakit() {
+    return QStringLiteral("(SELECT IIF(COALESCE(PESIN, 0) = 1, GIRISTARIHI, CIKISTARIHI) AS GUN, PLAKA, ODENEN "
+                          "FROM HAREKET WHERE %1 AND ODEMETURU = 0)")
+        .arg(QLatin1String(kTursuzGelir));
+}
+
+// What the booking adds to the cash book, for the administrator and the
+// upgrade log: the whole, then each day with its plates and amounts, so
+// that income a cashier had added by hand on the cash card can be found
+// and corrected.
+QStringList kasaGeliriRaporu() {
+    return {QStringLiteral("SELECT 'Kasa defterine gelir olarak eklenen nakit çıkışlar: ' || COUNT(*) || ' hareket, ' "
+                           "|| COUNT(DISTINCT GUN) || ' gün (' || %1 || ' - ' || %2 || '), ' || COUNT(DISTINCT PLAKA) "
+                           "|| ' plaka, toplam ' || %3 || '. Bu tutarları kasa kartından elle de girdiyseniz o kasa "
+                           "hareketlerini düzeltiniz.' FROM %4 HAVING COUNT(*) > 0")
+                .arg(gunSql(QStringLiteral("MIN(GUN)")), gunSql(QStringLiteral("MAX(GUN)")),
+                     tutarSql(QStringLiteral("SUM(ODENEN)")), tursuzNakit()),
+            QStringLiteral("SELECT %1 || ': ' || COUNT(*) || ' hareket, toplam ' || %2 || ' (' || "
+                           "LIST(COALESCE(PLAKA, '') || ' = ' || %3, '; ') || ')' FROM %4 GROUP BY GUN ORDER BY GUN")
+                .arg(gunSql(QStringLiteral("GUN")), tutarSql(QStringLiteral("SUM(ODENEN)")),
+                     tutarSql(QStringLiteral("ODENEN")), tursuzNakit())};
+}
+
+// The item that books those rows as income, marked by its generator.
+GuncellemeMaddesi kasaGeliriMaddesi(const char* Ad, const char* Uretec) {
+    GuncellemeMaddesi m{QString::fromLatin1(Ad),
+                        {QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(QLatin1String(Uretec))}};
+    m.satirlar << kasaGeliriRaporu();
+    m.satirlar << QStringLiteral("UPDATE HAREKET SET TUTARTURU = '2', KASA = COALESCE(KASA, '0') WHERE %1")
+                      .arg(QLatin1String(kTursuzGelir));
+    m.satirlar << QStringLiteral("CREATE GENERATOR %1").arg(QLatin1String(Uretec));
+    return m;
+}
+
+} // namespace
+
 const std::vector<GuncellemeMaddesi>& GuncellemeMaddeleri() {
     static const std::vector<GuncellemeMaddesi> maddeler = {
         // 1
@@ -766,12 +824,9 @@ const std::vector<GuncellemeMaddesi>& GuncellemeMaddeleri() {
         // without the cash fields, so the cash book's income missed them.
         // Every movement that took money and carries no amount kind is the
         // car park's income, written by the vehicle flow; rows that took
-        // nothing, and the cash book's own entries, stay as they are.
-        {"Update_KasaGeliri",
-         {"SELECT GEN_ID(UPDATEGEN_KASAGELIRI, 0) FROM RDB$DATABASE",
-          "UPDATE HAREKET SET TUTARTURU = '2', KASA = COALESCE(KASA, '0') "
-          "WHERE TUTARTURU IS NULL AND ODEMETURU IN (0, 1) AND ODENEN > 0 AND COALESCE(KASA, '0') <> '1'",
-          "CREATE GENERATOR UPDATEGEN_KASAGELIRI"}},
+        // nothing, and the cash book's own entries, stay as they are. What
+        // it books is reported first (log and administrator).
+        kasaGeliriMaddesi("Update_KasaGeliri", "UPDATEGEN_KASAGELIRI"),
         // 40: every list reaches its last rows by walking its order
         // backwards: the orders of the movement list and the cash book, the
         // tow-truck accounts, the contact list and the barrier log that walk
@@ -894,6 +949,10 @@ const std::vector<GuncellemeMaddesi>& GuncellemeMaddeleri() {
           "    EXECUTE STATEMENT 'DROP INDEX ' || ADI; "
           "END",
           "CREATE GENERATOR UPDATEGEN_LISTESIRAANAHTAR"}},
+        // 43: amounts typed on the movement card into rows without an
+        // amount kind (automatic and subscriber exits) after item 39 ran:
+        // booked the same way, and reported the same way.
+        kasaGeliriMaddesi("Update_KasaGeliriKart", "UPDATEGEN_KASAGELIRIKART"),
     };
     return maddeler;
 }

@@ -135,6 +135,15 @@ bool sistemTablosuSorgusu(const db::Statement& st) {
     return true;
 }
 
+QStringList& raporSatirlari() {
+    static QStringList r;
+    return r;
+}
+
+// A body line that reads (a SELECT) reports what the item is about to
+// change: the first column of each of its rows is a line of that report.
+bool raporSatiri(const QString& sql) { return sql.trimmed().startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive); }
+
 GuncellemeIlerlemesi& ilerlemeBildirimi() {
     static GuncellemeIlerlemesi f;
     return f;
@@ -296,11 +305,19 @@ bool VeritabaniGuncelle(db::Database& database, const QString& klasor, const QSt
                 try {
                     st.close();
                     govdeCalistir(st, sql);
+                    if (raporSatiri(sql)) {
+                        while (st.fetch()) {
+                            const QString bilgi = hataMetni(st.value(0).toString());
+                            log << QStringLiteral("   Bilgi.. : ") + bilgi;
+                            raporSatirlari() << bilgi;
+                        }
+                    }
                     st.close();
                     calisti = true;
                     tr->commitRetaining();
                     sonuc = true;
-                    log << QStringLiteral("   Ok...   : ") + logMetni(sql);
+                    if (!raporSatiri(sql))
+                        log << QStringLiteral("   Ok...   : ") + logMetni(sql);
                 } catch (const db::DbError& e) {
                     log << hataSatiri(e, sql);
                     if (calisti) {
@@ -354,4 +371,10 @@ bool VeritabaniGuncelle(db::Database& database, const QString& klasor, const QSt
 
     loguKaydet();
     return sonuc;
+}
+
+QStringList GuncellemeRaporuAl() {
+    QStringList r;
+    r.swap(raporSatirlari());
+    return r;
 }

@@ -68,5 +68,12 @@ GuncellemeGovdesi GuncellemeGovdesiAyarla(GuncellemeGovdesi govde);
 using GuncellemeAdimi = std::function<void(const QString& ad, int adim, int adet)>;
 GuncellemeAdimi GuncellemeAdimiAyarla(GuncellemeAdimi adim);
 
+// A body line that is a SELECT reports what the item changes next (the
+// rows it books, for instance): the first column of each row it returns is
+// written to the log as "   Bilgi.. : " + the text and kept for the
+// administrator. The lines kept since the last call, in order; taking them
+// empties the list.
+QStringList GuncellemeRaporuAl();
+
 // The name of the log file in the folder given to VeritabaniGuncelle.
 inline constexpr const char* kGuncellemeLogDosyasi = "SqlQuery.Log.txt";

@@ -15,10 +15,12 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 TF_MusteriBilgiF* F_MusteriBilgiF = nullptr;
 
@@ -57,6 +59,77 @@ void TLcdGosterge::MetinYaz(const QString& Metin) {
     segment.remove('.');
     segment.replace(',', '.');
     display(segment);
+    update();
+}
+
+void TLcdGosterge::paintEvent(QPaintEvent*) {
+    // One sign per place: a digit, a minus or a blank, and whether the
+    // decimal comma follows it.
+    struct Hane {
+        QChar isaret;
+        bool virgul = false;
+    };
+    std::vector<Hane> haneler;
+    for (const QChar c : metin_) {
+        if (c == u'.')
+            continue;   // thousands
+        if (c == u',') {
+            if (haneler.empty())
+                haneler.push_back({u'0'});
+            haneler.back().virgul = true;
+            continue;
+        }
+        haneler.push_back({c});
+    }
+    const int n = std::max(1, digitCount());
+    if (static_cast<int>(haneler.size()) > n)
+        haneler.erase(haneler.begin(), haneler.end() - n);
+
+    QPainter p(this);
+    drawFrame(&p);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(palette().color(foregroundRole()));
+    const QRectF r = contentsRect();
+    const double hucre = r.width() / n;
+    const double h = std::min(r.height() * 0.7, hucre * 1.5);
+    const double w = h * 0.5;
+    const double t = std::max(1.5, w * 0.16);
+    const double y0 = r.top() + (r.height() - h) / 2;
+    // Segments a to g: top, top right, bottom right, bottom, bottom left,
+    // top left, middle.
+    auto ciz = [&](double x0, int bitler) {
+        const double yarim = h / 2;
+        const QRectF s[7] = {{x0 + t, y0, w - 2 * t, t},
+                             {x0 + w - t, y0 + t, t, yarim - 1.5 * t},
+                             {x0 + w - t, y0 + yarim + t / 2, t, yarim - 1.5 * t},
+                             {x0 + t, y0 + h - t, w - 2 * t, t},
+                             {x0, y0 + yarim + t / 2, t, yarim - 1.5 * t},
+                             {x0, y0 + t, t, yarim - 1.5 * t},
+                             {x0 + t, y0 + yarim - t / 2, w - 2 * t, t}};
+        for (int i = 0; i < 7; ++i)
+            if (bitler & (1 << i))
+                p.drawRect(s[i]);
+    };
+    static const int rakam[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    const int bos = n - static_cast<int>(haneler.size());
+    for (int i = 0; i < static_cast<int>(haneler.size()); ++i) {
+        const double x0 = r.left() + hucre * (bos + i) + (hucre - w) / 2 - hucre * 0.12;
+        const QChar c = haneler[i].isaret;
+        if (c.isDigit())
+            ciz(x0, rakam[c.digitValue()]);
+        else if (c == u'-')
+            ciz(x0, 0x40);
+        if (haneler[i].virgul) {
+            // A dot on the line and its tail below it, between this place
+            // and the next.
+            const double x = x0 + w + (hucre - w) / 2 - t / 2;
+            p.drawRect(QRectF(x, y0 + h - t, t, t));
+            const QPointF kuyruk[4] = {{x, y0 + h}, {x + t, y0 + h}, {x + t * 0.4, y0 + h + t * 1.6},
+                                       {x - t * 0.4, y0 + h + t * 1.6}};
+            p.drawPolygon(kuyruk, 4);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -34,8 +34,9 @@ struct TMusteriEkranBilgisiRec {
 void MusteriEkranBilgisiSifirla(TMusteriEkranBilgisiRec& Bilgi);
 
 // A liquid-crystal amount display: keeps the text it was given (an amount
-// in the money format) and shows it in segments, the decimal comma as the
-// segment point and the thousands points left out.
+// in the money format) and shows it in segments, right-aligned, with the
+// decimal comma drawn as a comma (as every amount box writes it) and the
+// thousands points left out.
 class TLcdGosterge : public QLCDNumber {
     Q_OBJECT
 public:
@@ -43,6 +44,9 @@ public:
 
     QString Metin() const { return metin_; }
     void MetinYaz(const QString& Metin);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     QString metin_;

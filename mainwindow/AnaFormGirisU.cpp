@@ -11,6 +11,7 @@
 #include "data/PlakaResimU.h"
 #include "components/MvNotify.h"
 #include "data/K_PasswordU.h"
+#include "data/MvKPasswordGuncelle.h"
 #include "loginrelay/GirisRelayU.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -29,6 +30,9 @@
 #include <QToolButton>
 
 #include <ibase.h>
+
+// Tells the administrator what the upgrade of this login booked.
+static void GuncellemeRaporuGoster();
 
 
 namespace {
@@ -457,11 +461,28 @@ void TAnaF::MvKPassword1Ok(TKPasswordVarsayilan& a) {
     // A session is open again: the "Oturum Kapalı" of the log-out goes.
     StatusBar1Paneller[2]->clear();
     k.GirisTamam();
+    GuncellemeRaporuGoster();
 
     if (!YetkiVarMi(QStringLiteral("VANDREL"))) {
         BilgiMesaji(QStringLiteral("Programı kullanma yetkiniz yok..."));
         close();
     }
+}
+
+static void GuncellemeRaporuGoster() {
+    // What the upgrade of this login changed in the books: the whole list
+    // stays in the upgrade log, the box shows its first lines.
+    const QStringList rapor = GuncellemeRaporuAl();
+    if (rapor.isEmpty())
+        return;
+    constexpr qsizetype kEnCok = 15;
+    QString metin = QStringLiteral("Veritabanı güncellemesi kayıtlarda şu değişiklikleri yaptı:");
+    for (qsizetype i = 0; i < rapor.size() && i < kEnCok; ++i)
+        metin += QStringLiteral("\r\n") + rapor[i];
+    if (rapor.size() > kEnCok)
+        metin += QStringLiteral("\r\n... (%1 satır daha)").arg(rapor.size() - kEnCok);
+    metin += QStringLiteral("\r\nAyrıntılar: ") + DataDizini() + QString::fromLatin1(kGuncellemeLogDosyasi);
+    BilgiMesaji(metin);
 }
 
 void TAnaF::IstemciVtKullanicisiHazirla() {

@@ -1,4 +1,5 @@
 #include "vehicleflow/AracIslemU.h"
+#include "data/ParaKurallari.h"
 
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
@@ -639,7 +640,7 @@ void TAracIslem::pesinCikis(const TAracIstegi& Istek, const std::function<void()
         if (dakika > 1440) {
             double gunlukUcret = 0, fark = 0;
             if (TAracIslem::GunlukFiyat(tarife, gunlukUcret))
-                fark = ParaYuvarla(gunlukUcret - odenen);
+                fark = PesinFarki(gunlukUcret, odenen);
             if (istasyonAcik("LEDMUSTERIEKRANKULLAN")) {
                 arayuz_.MusteriLedYaz(plaka + QStringLiteral("\r\nFARK UCRET\r\nUCRETI\r\n") + paraMetni(fark) +
                                       ayarMetni("PARASIMGE"));

@@ -1,4 +1,5 @@
 #include "vehicleflow/PtsIslemU.h"
+#include "data/ParaKurallari.h"
 
 #include "data/AnahtarUretecU.h"
 #include "data/D_GenelU.h"
@@ -763,7 +764,7 @@ TPtsCikisSonucu TPtsIslem::CikisIslem(const QString& Plaka, const QByteArray& Jp
         if (!gunlukOdendi && dakika > 1440) {
             double fiyat = 0;
             if (GunlukFiyat(ucretTuru, fiyat))
-                s.Ucret = ParaYuvarla(fiyat - odenen);
+                s.Ucret = PesinFarki(fiyat, odenen);
             else
                 fiyatli = false;
         }

@@ -1,4 +1,5 @@
 #include "records/movements/K_HareketU.h"
+#include "data/ParaKurallari.h"
 
 #include "components/AlanBaglari.h"
 #include "components/BiDiDBNavigator.h"
@@ -283,8 +284,13 @@ void TK_HareketF::Hareket_DsBeforePost(db::DataSetBase& ds) {
         KosulluHata(n == 0, plaka + QStringLiteral(" plakalı Aracın abone kaydı yok. Abone durumunu düzeltin."), 1,
                     RadioGroupARACDURUM->buttons().value(0));
     }
-    // Amounts are kept as the car park's money shows them.
+    // Amounts are kept as the car park's money shows them, and money typed
+    // into a row without an amount kind is the cash book's income.
     HareketTutarlariniYuvarla(ds);
+    HareketTutarTurunuVer(ds);
+    KosulluHata(alan("TOPLAMUCRET").asFloat() > kEnBuyukTutar, EnBuyukTutarMesaji(), 1, EditTOPLAMUCRET);
+    KosulluHata(alan("ODENEN").asFloat() > kEnBuyukTutar, EnBuyukTutarMesaji(), 1, EditODENEN);
+    KosulluHata(alan("EKUCRET").asFloat() > kEnBuyukTutar, EnBuyukTutarMesaji(), 1, EditEKUCRET);
     KosulluHata(durum != QLatin1String("A") && odemeTuru != -2 && !(alan("TOPLAMUCRET").asFloat() > 0),
                 QStringLiteral(" Toplam Tutar bölümü boş geçilmez"), 1, EditTOPLAMUCRET);
     KosulluHata(plaka.isEmpty(), QStringLiteral(" Araç Plakası boş geçilmez"), 1, EditPLAKA);

@@ -5,6 +5,7 @@
 // the receipt, the customer displays and the exit panel. Cut down, the same
 // screen changes a vehicle's information.
 #include "records/payment/K_OdemeU.h"
+#include "data/ParaKurallari.h"
 #include "records/payment/OdemeArayuzuU.h"
 
 #include "components/MvWinButton.h"
@@ -109,7 +110,8 @@ bool sifirMi(double d) { return std::fabs(d) < 1e-9; }
 
 TOdemeTutarEdit::TOdemeTutarEdit(QWidget* parent) : QDoubleSpinBox(parent) {
     setButtonSymbols(QAbstractSpinBox::NoButtons);
-    setRange(-1e12, 1e12);
+    // No amount past what a money box takes: the totals add them exactly.
+    setRange(-kEnBuyukTutar, kEnBuyukTutar);
     setDecimals(OndalikBasamak);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setKeyboardTracking(false);
@@ -126,8 +128,8 @@ QValidator::State TOdemeTutarEdit::validate(QString& input, int&) const {
     const QString s = input.trimmed();
     if (s.isEmpty() || s == QLatin1String("-"))
         return QValidator::Intermediate;
-    if (text::parseNumber(s))
-        return QValidator::Acceptable;
+    if (const std::optional<double> v = text::parseNumber(s))
+        return std::fabs(*v) > kEnBuyukTutar ? QValidator::Invalid : QValidator::Acceptable;
     static const QRegularExpression kismi(QStringLiteral("^-?[0-9.]*,?[0-9]*$"));
     return kismi.match(s).hasMatch() ? QValidator::Intermediate : QValidator::Invalid;
 }

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // A subscriber's charged and paid totals over the movements of its plate,
@@ -20,12 +22,22 @@ QString toplam(const char* Alan) {
 // Its balance: charged minus paid of the movements that still owe (the
 // others add an exact 0), through the index that holds only those, so a
 // balance filter tests each subscriber it passes at the cost of its open
-// debts, not of its plate's whole history. Each movement counts as it
-// shows, as the plate's old debt at the payment screen does.
+// debts, not of its plate's whole history. What the plate really owes, as
+// the payment screen asks it: the exact sum, rounded once to the site's
+// precision with a half going up (BakiyeYuvarla).
 QString bakiye() {
-    return QStringLiteral("COALESCE((SELECT SUM(%1-%2) FROM HAREKET HB "
+    const int b = std::clamp(OndalikBasamak, 0, 5);
+    const QString birim = b == 0 ? QStringLiteral("1") : QStringLiteral("0.") + QString(b - 1, u'0') + u'1';
+    const QString yarim = QStringLiteral("0.") + QString(b, u'0') + u'5';
+    const QString d = QStringLiteral("SUM(CAST(COALESCE(HB.TOPLAMUCRET, 0) AS NUMERIC(18,6)) - "
+                                     "CAST(COALESCE(HB.ODENEN, 0) AS NUMERIC(18,6)))");
+    // (ROUND takes a half away from zero: below zero it is taken back up)
+    return QStringLiteral("COALESCE((SELECT CAST(ROUND(%1, %2) + IIF(%1 < 0 AND ROUND(%1, %2) - %1 = -%3, %4, 0) "
+                          "AS NUMERIC(18,%2)) FROM HAREKET HB "
                           "WHERE IIF(COALESCE(HB.TOPLAMUCRET, 0) <> COALESCE(HB.ODENEN, 0), HB.PLAKA, NULL)=ABONE.PLAKA),0)")
-        .arg(ParaSql(QStringLiteral("HB.TOPLAMUCRET")), ParaSql(QStringLiteral("HB.ODENEN")));
+        .arg(d)
+        .arg(b)
+        .arg(yarim, birim);
 }
 
 bool sadeceRakam(const QString& s) {

@@ -1,4 +1,6 @@
 #include "records/subscribers/K_AboneUzatU.h"
+#include "data/ParaKurallari.h"
+#include "components/ParaKutusu.h"
 
 #include "components/MVFormHeader.h"
 #include "data/D_GenelU.h"
@@ -212,6 +214,7 @@ void TK_AboneUzatF::olustur() {
     CalcTutar = new QLineEdit(this);
     CalcTutar->setObjectName(QStringLiteral("CalcTutar"));
     CalcTutar->setAlignment(Qt::AlignRight);
+    ParaKutusu(CalcTutar);
     tg->addWidget(CalcTutar, 1, 1);
     LabelParaSimge = new QLabel(this);
     LabelParaSimge->setObjectName(QStringLiteral("LabelParaSimge"));
@@ -229,6 +232,7 @@ void TK_AboneUzatF::olustur() {
     CalcOdenen = new QLineEdit(PanelOdeme);
     CalcOdenen->setObjectName(QStringLiteral("CalcOdenen"));
     CalcOdenen->setAlignment(Qt::AlignRight);
+    ParaKutusu(CalcOdenen);
     od->addWidget(CalcOdenen, 0, 1);
     od->addWidget(new QLabel(QStringLiteral("Kalan Tutar"), PanelOdeme), 1, 0);
     CalcKalan = new QLineEdit(PanelOdeme);
@@ -288,8 +292,10 @@ void TK_AboneUzatF::olustur() {
     connect(vazgec, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-double TK_AboneUzatF::Tutar() const { return tutarOku(CalcTutar->text()); }
-double TK_AboneUzatF::Odenen() const { return tutarOku(CalcOdenen->text()); }
+// The amounts as they will be stored, at the car park's precision: the
+// remaining amount shown is the one that stays owed.
+double TK_AboneUzatF::Tutar() const { return ParaYuvarla(tutarOku(CalcTutar->text())); }
+double TK_AboneUzatF::Odenen() const { return ParaYuvarla(tutarOku(CalcOdenen->text())); }
 void TK_AboneUzatF::SetTutar(double v) { CalcTutar->setText(text::formatNumber(v, OndalikBasamak, false)); }
 void TK_AboneUzatF::SetOdenen(double v) { CalcOdenen->setText(text::formatNumber(v, OndalikBasamak, false)); }
 
@@ -380,6 +386,10 @@ bool TK_AboneUzatF::MvWinButton1Click() {
         return false;
     if (!(Tutar() > 0)) {
         BilgiMesaji(QStringLiteral("Toplam tutarı giriniz"));
+        return false;
+    }
+    if (Tutar() > kEnBuyukTutar) {
+        BilgiMesaji(EnBuyukTutarMesaji());
         return false;
     }
     const bool odemeYapti = DBCheckOdeme->isChecked();

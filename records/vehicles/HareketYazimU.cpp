@@ -1,4 +1,5 @@
 #include "records/vehicles/HareketYazimU.h"
+#include "data/ParaKurallari.h"
 
 #include "data/Genel.h"
 #include "platform/db/DataSet.h"
@@ -13,7 +14,9 @@ double TutarAl(QLineEdit* Kutu) {
     KosulluHata(tutar < 0, QStringLiteral("Geçerli bir tutar giriniz."), 1, Kutu);
     // Taken as the car park's money shows it ("12,5" is 13 on a whole-lira
     // site), so that what is stored is what the lists and the cash book add.
-    return ParaYuvarla(tutar);
+    const double yuvarlak = ParaYuvarla(tutar);
+    KosulluHata(yuvarlak > kEnBuyukTutar, EnBuyukTutarMesaji(), 1, Kutu);
+    return yuvarlak;
 }
 
 void KapaliHareketYaz(db::DataSet& h, const std::vector<std::pair<const char*, QVariant>>& Alanlar) {

@@ -1,4 +1,5 @@
 #include "records/vehicles/K_EkUcretU.h"
+#include "components/ParaKutusu.h"
 
 #include "components/TamamVazgecSatiri.h"
 #include "data/D_GenelU.h"
@@ -21,6 +22,7 @@ TK_EkUcretF::TK_EkUcretF(TKayitPenceresi* AnaPencere, QWidget* Ust) : QDialog(Us
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("Tutar"), this), 0, 0);
     EditTutar = new QLineEdit(this);
+    ParaKutusu(EditTutar);
     EditTutar->setObjectName(QStringLiteral("EditTutar"));
     EditTutar->setAlignment(Qt::AlignRight);
     g->addWidget(EditTutar, 0, 1);

@@ -1,4 +1,5 @@
 #include "records/vehicles/K_UcretAlU.h"
+#include "components/ParaKutusu.h"
 
 #include "components/TamamVazgecSatiri.h"
 #include "data/D_GenelU.h"
@@ -42,6 +43,7 @@ TK_UcretAlF::TK_UcretAlF(TKayitPenceresi& AnaPencere, QWidget* Ust) : QDialog(Us
     Saat->setValidator(new QIntValidator(0, 100000, Saat));
     Dakika->setValidator(new QIntValidator(0, 100000, Dakika));
     Ucret->setAlignment(Qt::AlignRight);
+    ParaKutusu(Ucret);
     const TTamamVazgec alt = TamamVazgecSatiri(this);
     ButtonTamam = alt.Tamam;
     ButtonVazgec = alt.Vazgec;

@@ -1,4 +1,5 @@
 #include "records/vehicles/K_YikamaU.h"
+#include "components/ParaKutusu.h"
 
 #include "components/TamamVazgecSatiri.h"
 #include "data/D_GenelU.h"
@@ -59,6 +60,7 @@ TK_YikamaF::TK_YikamaF(TKayitPenceresi& AnaPencere, const QString& Tur, QWidget*
     EditOdenecek = new QLineEdit(this);
     EditOdenecek->setObjectName(QStringLiteral("EditOdenecek"));
     EditOdenecek->setAlignment(Qt::AlignRight);
+    ParaKutusu(EditOdenecek);
     auto* h1 = new QHBoxLayout;
     h1->addWidget(EditOdenecek);
     h1->addWidget(new QLabel(simge, this));
@@ -74,6 +76,7 @@ TK_YikamaF::TK_YikamaF(TKayitPenceresi& AnaPencere, const QString& Tur, QWidget*
     EditOdenen = new QLineEdit(odeme);
     EditOdenen->setObjectName(QStringLiteral("EditOdenen"));
     EditOdenen->setAlignment(Qt::AlignRight);
+    ParaKutusu(EditOdenen);
     og->addWidget(EditOdenen, 0, 1);
     auto* sekil = new QGroupBox(QStringLiteral("Ödeme Şekli"), odeme);
     RadioOdemeSekli =

@@ -415,6 +415,7 @@ const Liste kGuncelGeneratorler = {
     "UPDATEGEN_LISTEINDEKS", "UPDATEGEN_ACIKBORC", "UPDATEGEN_ABONELISTE", "UPDATEGEN_YEDIEMINSIRA",
     "UPDATEGEN_YEDIEMINBAGLISIRA", "UPDATEGEN_KASAGELIRI", "UPDATEGEN_LISTETERS", "UPDATEGEN_ICERDEOKUNAMADI",
     "UPDATEGEN_LISTESIRAANAHTAR",
+    "UPDATEGEN_KASAGELIRIKART",
 };
 
 // ---------------------------------------------------------------------------
@@ -765,8 +766,9 @@ TEST_F(SemaBosVeritabani, FirstRunLogsEveryBodyStatementAsOk) {
     for (const GuncellemeMaddesi& m : GuncellemeMaddeleri()) {
         if (m.ad == "Update_UpperTr")
             continue;
+        // (a report line over an empty file reports nothing)
         for (qsizetype i = 1; i < m.satirlar.size(); ++i)
-            if (m.satirlar[i].trimmed() != "***")
+            if (m.satirlar[i].trimmed() != "***" && !m.satirlar[i].startsWith("SELECT "))
                 beklenen << "   Ok...   : " + m.satirlar[i];
     }
     beklenen << QString();  // the last line ends with CR LF too

@@ -115,3 +115,20 @@ TEST_F(AracPesinTest, RefusedDifferencePutsTheVehicleBackInside) {
     EXPECT_TRUE(r["CIKISSAATI"].isNull());
     EXPECT_TRUE(paralelDegerleri().empty());
 }
+
+// A prepaid row stored with a half before amounts were kept at the site's
+// precision (12,50 on a whole-lira site, shown and counted as 13): the
+// difference is what brings the two rows to the daily price as they show,
+// 31 - 13 = 18, not 18,50 rounded to 19 (13 + 19 = 32).
+TEST_F(AracPesinTest, DifferenceOfAnOldPrepaidRowWithAHalfBringsTheStayToTheDailyPrice) {
+    ayar(QStringLiteral("HASSASIYET"), 0);
+    dm->SayiFormatlariAyarla();
+    tarife(22, QStringLiteral("Peşin Eski"), {{"PESINUCRET", 12.5}, {"GUNLUK", 31.0}});
+    const QString plaka = QStringLiteral("34 PS 200");
+    iceridekiArac(plaka, ProgramZamani.addSecs(-60 * 1441),
+                  {{"UCR_TURU", 22.0}, {"UCR_TURU_GUNLUK", 0}, {"ODENEN", 12.5}, {"TOPLAMUCRET", 12.5}, {"PESIN", 1}});
+    plakaGir(plaka);
+    HassasiyetAyarla(2);
+    ASSERT_EQ(farklar.size(), 1u);
+    EXPECT_EQ(farklar[0].tutar, 18.0);
+}

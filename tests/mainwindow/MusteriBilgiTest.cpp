@@ -204,3 +204,40 @@ TEST_F(MusteriEkraniOdemeTest, SubscriberAndFreeMarksComeFromTheMainWindowAndThe
 }
 
 } // namespace
+
+namespace {
+
+// The lowest row of the display's picture with ink in it (-1: none).
+int enAltSatir(TLcdGosterge& g, const QString& metin) {
+    g.MetinYaz(metin);
+    const QImage r = g.grab().toImage();
+    for (int y = r.height() - 1; y >= 0; --y)
+        for (int x = 0; x < r.width(); ++x)
+            if (qGray(r.pixel(x, y)) < 100)
+                return y;
+    return -1;
+}
+
+} // namespace
+
+// The amount display writes the decimal comma as the amount boxes do: a
+// comma whose tail hangs below the digits, not a point on their line; the
+// thousands points are left out.
+TEST(LcdGosterge, DecimalCommaHangsBelowTheDigitsAndThousandsPointsAreLeftOut) {
+    TLcdGosterge g(7);
+    g.setFrameShape(QFrame::NoFrame);
+    QPalette p = g.palette();
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::WindowText, Qt::black);
+    g.setPalette(p);
+    g.setAutoFillBackground(true);
+    g.resize(280, 80);
+    const int rakamlar = enAltSatir(g, QStringLiteral("2426"));
+    ASSERT_GE(rakamlar, 0);
+    EXPECT_GT(enAltSatir(g, QStringLiteral("24,26")), rakamlar);
+    EXPECT_EQ(g.Metin(), QStringLiteral("24,26"));
+    g.MetinYaz(QStringLiteral("1.234,50"));
+    const QImage binli = g.grab().toImage();
+    g.MetinYaz(QStringLiteral("1234,50"));
+    EXPECT_EQ(binli, g.grab().toImage());
+}

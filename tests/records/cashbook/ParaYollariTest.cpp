@@ -6,10 +6,13 @@
 #include "data/Genel.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/SilentAbort.h"
+#include "components/MvDBCustomEdit.h"
 #include "platform/text/FormatFloat.h"
 #include "records/cashbook/F_KasaHrU.h"
 #include "records/movements/HareketSorgusu.h"
 #include "records/movements/HareketToplamlari.h"
+#include "records/movements/K_HareketU.h"
 #include "records/subscribers/K_AboneUzatU.h"
 #include "records/vehicles/K_UcretAlU.h"
 #include "records/vehicles/K_YikamaU.h"
@@ -119,6 +122,24 @@ void kasaGeliri(ParaYollari& t, const QString& p) {
     k.post();
 }
 
+// An exit that took nothing and has no amount kind (an automatic or a
+// subscriber's exit), whose fee the operator types afterwards on the
+// movement card ("Hareket Kartı").
+void hareketKartinda(ParaYollari& t, const QString& p) {
+    const double kod = t.iceridekiArac(p, QDateTime(QDate(2024, 5, 17), QTime(7, 0)),
+                                       {{"ARACDURUM", QStringLiteral("O")},
+                                        {"CIKISTARIHI", QDate(2024, 5, 17)},
+                                        {"CIKISSAATI", QTime(10, 0)},
+                                        {"ODEMETURU", 0},
+                                        {"KASA", QStringLiteral("0")}});
+    TK_HareketF k;
+    k.Ac(kod);
+    k.Hareket_Ds.edit();
+    k.EditTOPLAMUCRET->setText(QStringLiteral("12,5"));
+    k.EditODENEN->setText(QStringLiteral("12,5"));
+    ASSERT_TRUE(ui::runGuarded([&] { k.Hareket_Ds.post(); }));
+}
+
 const Yol kYollar[] = {
     {"exit at the lane with F8", QStringLiteral("34 PR 1"), direktCikis, 13, 12.5},
     {"car wash typed with a half", QStringLiteral("34 PR 2"),
@@ -128,6 +149,8 @@ const Yol kYollar[] = {
     {"fee paid at the desk", QStringLiteral("34 PR 4"), masadaAl, 12, 12.34},
     {"subscription extension", QStringLiteral("34 PR 5"), abonelikUzat, 24, 24.26},
     {"income on the cash card", QStringLiteral("34 PR 6"), kasaGeliri, 3, 2.68, false},
+    {"fee typed on the movement card of an exit that took nothing", QStringLiteral("34 PR 7"), hareketKartinda, 13,
+     12.5},
 };
 
 TEST_P(ParaYollari, EveryPathStoresWhatItShowsAndTheCashBookAddsIt) {

@@ -62,6 +62,42 @@ TEST_F(HareketKartTest, BackInsideClearsExitTotalAndPayment) {
     EXPECT_EQ(s.at("GIREN").toString(), QStringLiteral("KASIYER"));
 }
 
+// Money typed on the card into a row without an amount kind (an automatic
+// or a subscriber's exit) is income of the cash book, as the payment
+// screen books it; a kind the operator chose stays, and a row that took
+// nothing gets none.
+TEST_F(HareketKartTest, MoneyTypedIntoARowWithoutAKindIsIncome) {
+    const struct {
+        const char* ad;
+        const char* onceki;    // the row's kind before (nullptr: none)
+        double toplam, odenen;
+        const char* sonraki;   // after the post
+    } durumlar[] = {
+        {"PaidWithoutAKind", nullptr, 12, 12, "2"},
+        {"PaidWithAnEmptyKind", "", 12, 12, "2"},
+        {"ChargedOnlyWithoutAKind", nullptr, 12, 0, nullptr},
+        {"PaidAsAnExpense", "1", 12, 12, "1"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        sqlCalistir(dm->Vandrel_DB, QStringLiteral("UPDATE HAREKET SET TUTARTURU=:T, KASA=NULL WHERE BLHRKKODU=5"),
+                    {{"T", hareketler::v(d.onceki)}});
+        TK_HareketF k;
+        ASSERT_TRUE(kaydet(k, 5, [&](db::DataSet& ds) {
+            yaz(ds, "TOPLAMUCRET", d.toplam);
+            yaz(ds, "ODENEN", d.odenen);
+        }));
+        const auto s = sqlSatirlar(dm->Vandrel_DB, QStringLiteral("SELECT * FROM HAREKET WHERE BLHRKKODU=5")).at(0);
+        if (d.sonraki) {
+            EXPECT_EQ(s.at("TUTARTURU").toString(), QString::fromLatin1(d.sonraki));
+        } else {
+            EXPECT_TRUE(s.at("TUTARTURU").isNull());
+        }
+        if (d.sonraki && QLatin1String(d.sonraki) == QLatin1String("2") && !d.onceki)
+            EXPECT_EQ(s.at("KASA").toString(), QStringLiteral("0"));
+    }
+}
+
 // Each check stops the post with its message, in the order of the checks.
 TEST_F(HareketKartTest, ChecksRefuseThePost) {
     const struct {

@@ -92,6 +92,15 @@ double yarimBorclu(OdemeFixture& f, const QString& plaka) {
     return o.arac(plaka, {}, 8);
 }
 
+// Two old debts of half a lira stored before amounts were kept at the
+// site's precision: the plate owes 1,00, asked as 1 (not 1 + 1).
+double ikiYarimBorclu(OdemeFixture& f, const QString& plaka) {
+    auto& o = static_cast<OdemeHassasiyet&>(f);
+    o.eskiHareket(plaka, 0.5, 0);
+    o.eskiHareket(plaka, 0.5, 0);
+    return o.arac(plaka, {}, 8);
+}
+
 double yarimKurusBorclu(OdemeFixture& f, const QString& plaka) {
     auto& o = static_cast<OdemeHassasiyet&>(f);
     o.eskiHareket(plaka, 10.255, 0);
@@ -120,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
               [](TK_OdemeF& e) { e.chkDahilEt->setChecked(true); }, 17.61, 7.35},
         Tutar{"WholeLiraOldDebtOfAHalfAdded", 0, yarimBorclu,
               [](TK_OdemeF& e) { e.chkDahilEt->setChecked(true); }, 11 + 7, 7},
+        Tutar{"WholeLiraTwoOldDebtsOfAHalfAdded", 0, ikiYarimBorclu,
+              [](TK_OdemeF& e) { e.chkDahilEt->setChecked(true); }, 1 + 7, 7},
         Tutar{"TwoDecimalOldDebtOfAHalfCentAdded", 2, yarimKurusBorclu,
               [](TK_OdemeF& e) { e.chkDahilEt->setChecked(true); }, 17.61, 7.35}),
     [](const ::testing::TestParamInfo<Tutar>& i) { return std::string(i.param.ad); });

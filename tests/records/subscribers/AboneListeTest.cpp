@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTest>
 #include <QTimer>
@@ -307,6 +308,49 @@ TEST_F(BakiyeListesi, TotalsAreThePlatesWholeSumsAndTheBalanceFilterFollowsThem)
         f.IQGrapFiltreleClick();
         EXPECT_EQ(f.KayitSayisi(), static_cast<int>(a.liste.size())) << a.bas << " " << a.bit;
         EXPECT_EQ(listelenen(), a.liste) << a.bas << " " << a.bit;
+    }
+}
+
+// On a whole-lira site, rows stored with halves before amounts were kept at
+// its precision: the balance is what the plate really owes, rounded once,
+// the amount the payment screen asks: two old debts of 0,50 are 1 (not
+// 1 + 1), and a debt of 12,50 paid as the 13 it was asked leaves 0 (not -1).
+TEST_F(AboneListeFixture, BalanceIsWhatThePlateReallyOwesRoundedOnce) {
+    const int basamak = OndalikBasamak;
+    HassasiyetAyarla(0);
+    auto geri = qScopeGuard([basamak] { HassasiyetAyarla(basamak); });
+    const struct {
+        double kod;
+        const char* plaka;
+        std::vector<std::pair<double, double>> hareketler;   // charged, paid
+        double bakiye;
+    } durumlar[] = {
+        {61, "34 YR 61", {{0.5, 0}, {0.5, 0}}, 1},
+        {62, "34 YR 62", {{12.5, 0}, {10, 23}}, 0},
+        {63, "34 YR 63", {{12.5, 0}}, 13},
+    };
+    double k = 600;
+    for (const auto& d : durumlar) {
+        sqlSatirEkle(dm->Vandrel_DB, QStringLiteral("ABONE"),
+                     {{"BLABONEKODU", d.kod}, {"PLAKA", QString::fromLatin1(d.plaka)}, {"AKTIF", QStringLiteral("1")}});
+        for (const auto& [ucret, odenen] : d.hareketler)
+            sqlSatirEkle(dm->Vandrel_DB, QStringLiteral("HAREKET"),
+                         {{"BLHRKKODU", k++},
+                          {"PLAKA", QString::fromLatin1(d.plaka)},
+                          {"GIRISTARIHI", QDate(2024, 5, 2)},
+                          {"ARACDURUM", QStringLiteral("O")},
+                          {"TOPLAMUCRET", ucret},
+                          {"ODENEN", odenen}});
+    }
+    TF_AboneF f;
+    f.IQGrapFiltreleClick();
+    db::DataSet& q = dm->AboneAra2_Ds;
+    q.fetchAll();
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.plaka);
+        ASSERT_TRUE(q.locate(QStringLiteral("BLABONEKODU"), d.kod));
+        EXPECT_EQ(q.fieldByName(QStringLiteral("TPL_BAKIYE")).asFloat(), d.bakiye);
+        EXPECT_EQ(PlakaBakiye(QString::fromLatin1(d.plaka)), d.bakiye);
     }
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// Money rules shared by the paths that write, take and owe amounts: the
+// amount kind of a movement that took money, the largest amount a money box
+// takes, a plate's balance rounded once, and the difference fee of a
+// prepaid stay.
+#include <QString>
+
+namespace db {
+class DataSetBase;
+}
+
+// A parking movement being posted that took money (ODENEN above 0) and has
+// no amount kind is income of the cash book (TUTARTURU "2", KASA "0" when it
+// has none), as the payment screen books its exits: the cash book then
+// counts what the entry and exit report counts. A kind already there (an
+// expense set on the movement card) and the cash book's own entries (KASA
+// "1") stay as they are.
+void HareketTutarTurunuVer(db::DataSetBase& Hareket);
+// The difference fee of a prepaid stay that ran past a day: the day's
+// price less what the prepaid row shows as paid, both at the car park's
+// precision, so that the two rows come to the price however they are
+// added (an old prepaid 12,50 on a whole-lira site shows 13: a daily
+// price of 31 leaves 18).
+double PesinFarki(double GunlukFiyat, double Odenen);
+// The largest amount a money box takes: the totals of the lists and the
+// cash book add many of them in exact decimals.
+inline constexpr double kEnBuyukTutar = 999999999.0;
+// "Bir tutar en fazla 999.999.999 olabilir.": the refusal of a larger one.
+QString EnBuyukTutarMesaji();
+// The plate's open balance from the exact sum of its movements' charges
+// minus payments, shown at the car park's precision once, a half rounded
+// up: two old debts of 0,50 are 1, and a debt of 12,50 paid as the 13 it
+// was asked leaves nothing owed.
+double BakiyeYuvarla(double Toplam);
