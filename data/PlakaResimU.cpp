@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -155,6 +156,14 @@ db::ConnectParams hazirla(const TPlakaDosyaAyari& a, const QString& DosyaAdi, QS
         const QString neden = kaynak.errorString();
         QFile::remove(gecici);
         throw db::DbError(QStringLiteral("Resim veritabanı oluşturulamadı: %1\n%2").arg(hedef, neden));
+    }
+    if (!a.Gomulu) {
+        // The database server opens the copy as the template's group does
+        // (a data folder without the server's group as its own).
+        struct stat sb {};
+        if (::stat(QFile::encodeName(sablon).constData(), &sb) == 0 &&
+            ::chown(QFile::encodeName(gecici).constData(), static_cast<uid_t>(-1), sb.st_gid) != 0)
+            qWarning().noquote() << "The group of" << gecici << "could not be set:" << std::strerror(errno);
     }
     if (yerineKoy(gecici, hedef) && Olusturulan)
         *Olusturulan = hedef;
