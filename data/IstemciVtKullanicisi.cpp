@@ -9,6 +9,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/sys/IoError.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -111,15 +112,17 @@ int IstemciVtKullanicisiniHazirla(db::Database& Vt, const TIstemciVtKullanicisi&
     {
         db::Transaction tr(Vt);
         db::Statement st(Vt, &tr);
-        st.execute(QStringLiteral("CREATE OR ALTER USER %1 PASSWORD '%2'").arg(Kullanici.Adi, Kullanici.Sifre));
+        st.execute(QStringLiteral("CREATE OR ALTER USER %1 PASSWORD '%2' REVOKE ADMIN ROLE")
+                       .arg(Kullanici.Adi, Kullanici.Sifre));
         tr.commit();
     }
     {
-        // A client workstation makes the month's picture database on the
-        // server when the server workstation has not made it yet.
+        // Rows and nothing more: no database may be made under this name
+        // (a right given by earlier versions is taken back). A file it
+        // could make would be opened by the administrator's sessions.
         db::Transaction tr(Vt);
         db::Statement st(Vt, &tr);
-        st.execute(QStringLiteral("GRANT CREATE DATABASE TO USER %1").arg(Kullanici.Adi));
+        st.execute(QStringLiteral("REVOKE CREATE DATABASE FROM USER %1").arg(Kullanici.Adi));
         tr.commit();
     }
     return IstemciYetkileriniVer(Vt, Kullanici.Adi);
@@ -127,6 +130,31 @@ int IstemciVtKullanicisiniHazirla(db::Database& Vt, const TIstemciVtKullanicisi&
 
 int IstemciYetkileriniVer(db::Database& Vt, const QString& Kullanici) {
     kullaniciAdiniDenetle(Kullanici);
+    {
+        db::Transaction tr(Vt);
+        // Anything beyond the rows (a right on the schema, a role, a right
+        // with grant option, one on a system table, given by hand) is taken
+        // back whole; the rights below are then given anew.
+        db::Statement fazla(Vt, &tr);
+        fazla.prepare(QStringLiteral(
+            "SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = ? AND RDB$USER_TYPE = 8 AND ("
+            "COALESCE(RDB$GRANT_OPTION, 0) <> 0 OR RDB$FIELD_NAME IS NOT NULL "
+            "OR RDB$RELATION_NAME STARTING WITH 'RDB$' OR RDB$RELATION_NAME STARTING WITH 'MON$' "
+            "OR RDB$RELATION_NAME STARTING WITH 'SEC$' OR NOT ("
+            "(RDB$OBJECT_TYPE = 0 AND RDB$PRIVILEGE IN ('S', 'I', 'U', 'D')) "
+            "OR (RDB$OBJECT_TYPE IN (7, 14) AND RDB$PRIVILEGE = 'G') "
+            "OR (RDB$OBJECT_TYPE IN (5, 15) AND RDB$PRIVILEGE = 'X')))"));
+        fazla.setParam(0, Kullanici);
+        fazla.execute();
+        const int fazlaSayi = fazla.fetch() ? fazla.value(0).toInt() : 0;
+        fazla.close();
+        if (fazlaSayi > 0) {
+            qWarning().noquote() << Kullanici << "held" << fazlaSayi << "rights beyond the rows of"
+                                 << Vt.params().database << "; all taken back";
+            fazla.execute(QStringLiteral("REVOKE ALL ON ALL FROM USER %1").arg(Kullanici));
+        }
+        tr.commit();
+    }
     struct Nesne {
         QString ad;
         int tur;   // RDB$OBJECT_TYPE of its rights

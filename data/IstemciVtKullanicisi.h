@@ -7,8 +7,9 @@
 // owner only) and gives it the rights the program's daily work needs on the
 // objects of the database: reading and writing the rows of every table and
 // view, drawing keys from every generator, running every procedure and
-// function. It may not change the schema, and the database server lets it
-// open no other database that was not made for it. The login relay hands
+// function. It may not change the schema, nor make a database: the server
+// workstation makes every database of the site, and the database server
+// lets the user open no other database that was not made for it. The login relay hands
 // this user to an accepted staff member of a client workstation.
 #include <QString>
 
@@ -34,8 +35,9 @@ QString IstemciVtKullanicisiDosyasi(const QString& AyarKlasoru = QString());
 TIstemciVtKullanicisi IstemciVtKullanicisiAyari(const QString& Dosya, bool Olustur);
 
 // On a connection of the administrator: creates the user on the database
-// server, or gives it the file's password again, and gives it the rights
-// of IstemciYetkileriniVer. Returns the number of rights given.
+// server, or gives it the file's password again, takes back the right to
+// make databases, and gives it the rights of IstemciYetkileriniVer. Returns
+// the number of rights given.
 int IstemciVtKullanicisiniHazirla(db::Database& Vt, const TIstemciVtKullanicisi& Kullanici);
 
 // Gives the user every right it lacks on the objects of the connected

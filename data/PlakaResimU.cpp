@@ -3,6 +3,7 @@
 #include "data/BosVeritabani.h"
 #include "data/Genel.h"
 #include "data/IstemciVtKullanicisi.h"
+#include "platform/db/AttachOptions.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -16,13 +17,13 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QThread>
 
 #include <ibase.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -57,42 +58,135 @@ bool yerineKoy(const QString& Gecici, const QString& Hedef) {
     return sonuc == 0;
 }
 
-// The month file holds its photograph table (made by another workstation,
-// whose creation may still be on its way).
-bool tablosuVar(db::Database& Vt) {
-    db::Transaction tr(Vt);
-    db::Statement st(Vt, &tr);
-    st.execute(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME='DOSYA'"));
-    const bool var = st.fetch();
-    tr.commit();
-    return var;
+QString veritabaniAdi(const TPlakaDosyaAyari& a, const QString& DosyaAdi) {
+    const QString klasor = a.Klasor.isEmpty() && a.Sunucu ? DataDizini() : a.Klasor;
+    const QString yol = klasorIle(klasor, DosyaAdi);
+    if (a.Sunucu && a.Gomulu)
+        return yol;
+    return (a.Sunucu ? (a.YerelSunucu.isEmpty() ? QStringLiteral("127.0.0.1") : a.YerelSunucu) : a.SunucuAdresi) +
+           QLatin1Char(':') + yol;
 }
 
-// A client attaches the month file on the server; when the server has no
-// such file yet (no picture stored there this month) the client makes it
-// there itself. Two clients may do so at once: the second one's create
-// fails on the file the first one made, and it opens that one as soon as
-// its table is there.
+// Only these own the picture files the server workstation opens: the
+// administrator, or the user it logged in as (the files it made).
+bool guvenilenSahip(const QString& Sahip, const QString& Kullanici) {
+    const QString sahip = Sahip.trimmed();
+    return sahip.compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) == 0 ||
+           (!Kullanici.trimmed().isEmpty() && sahip.compare(Kullanici.trimmed(), Qt::CaseInsensitive) == 0);
+}
+
+// The server workstation attaches a picture file without its database
+// triggers and keeps the attachment only when the file is its own; else it
+// detaches at once and throws TYabanciPlakaDosyasi.
+void sunucuBagla(db::Database& Vt) {
+    db::setNoDbTriggers(Vt, true);
+    Vt.connect();
+    QString sahip;
+    try {
+        db::Transaction tr(Vt);
+        db::Statement st(Vt, &tr);
+        st.execute(QStringLiteral("SELECT TRIM(MON$OWNER) FROM MON$DATABASE"));
+        if (st.fetch())
+            sahip = st.value(0).toString();
+        st.close();
+        tr.commit();
+    } catch (...) {
+        Vt.forceClose();
+        throw;
+    }
+    if (!guvenilenSahip(sahip, Vt.params().user)) {
+        Vt.forceClose();
+        throw TYabanciPlakaDosyasi(Vt.params().database, sahip);
+    }
+}
+
+// A client attaches the month file on the server; the server makes it.
 void istemciAyiniBagla(db::Database& Vt) {
+    db::setNoDbTriggers(Vt, false);   // the administrator's and the owner's only
     try {
         Vt.connect();
     } catch (const db::DbError& e) {
-        if (!e.hasCode(isc_io_error))
-            throw;
-        try {
-            PlakaBosOlustur(Vt.params());
-        } catch (const db::DbError&) {
-            // Made meanwhile by another workstation, or the server is away:
-            // the attach below tells which.
-        }
-        Vt.connect();
+        if (e.hasCode(isc_io_error))
+            throw TPlakaDosyasiYok(Vt.params().database);
+        throw;
     }
-    for (int deneme = 0; !tablosuVar(Vt); ++deneme) {
-        Vt.disconnect();
-        if (deneme == 100)
-            throw db::DbError(QStringLiteral("Resim veritabanı hazır değil: ") + Vt.params().database);
-        QThread::msleep(50);
-        Vt.connect();
+}
+
+// The month file DosyaAdi ready to be attached: on the server created from
+// the template when it does not exist. Returns the connection parameters
+// and, in Olusturulan, the path of a file this call made. Throws
+// db::DbError.
+db::ConnectParams hazirla(const TPlakaDosyaAyari& a, const QString& DosyaAdi, QString* Olusturulan = nullptr) {
+    db::ConnectParams p;
+    p.database = veritabaniAdi(a, DosyaAdi);
+    p.user = a.Kullanici;
+    p.password = a.Sifre;
+    p.charset = QStringLiteral("WIN1254");
+    if (!a.Sunucu)
+        return p;   // a client cannot reach the folder and makes nothing
+
+    const QString klasor = a.Klasor.isEmpty() ? DataDizini() : a.Klasor;
+    const QString hedef = klasorIle(klasor, DosyaAdi);
+    if (QFileInfo::exists(hedef))
+        return p;
+
+    const QString sablon = klasorIle(klasor, kSablonAdi);
+    db::ConnectParams sp = p;
+    if (!QFileInfo::exists(sablon)) {
+        // The template is made by code, under a name of its own first so
+        // that a failed or concurrent creation leaves no broken template.
+        const QString gecici = geciciAd(sablon);
+        sp.database = veritabaniAdi(a, QFileInfo(gecici).fileName());
+        PlakaBosOlustur(sp);
+        yerineKoy(gecici, sablon);
+    } else {
+        // Every month is a copy of it: a template that is not the
+        // administrator's would make every month a stranger's file.
+        sp.database = veritabaniAdi(a, kSablonAdi);
+        db::Database vt;
+        vt.setParams(sp);
+        sunucuBagla(vt);
+        vt.disconnect();
+    }
+
+    const QString gecici = geciciAd(hedef);
+    QFile::remove(gecici);
+    QFile kaynak(sablon);
+    if (!kaynak.copy(gecici)) {
+        const QString neden = kaynak.errorString();
+        QFile::remove(gecici);
+        throw db::DbError(QStringLiteral("Resim veritabanı oluşturulamadı: %1\n%2").arg(hedef, neden));
+    }
+    if (!a.Gomulu) {
+        // The database server opens the copy as the template's group does
+        // (a data folder without the server's group as its own).
+        struct stat sb {};
+        if (::stat(QFile::encodeName(sablon).constData(), &sb) == 0 &&
+            ::chown(QFile::encodeName(gecici).constData(), static_cast<uid_t>(-1), sb.st_gid) != 0)
+            qWarning().noquote() << "The group of" << gecici << "could not be set:" << std::strerror(errno);
+    }
+    if (yerineKoy(gecici, hedef) && Olusturulan)
+        *Olusturulan = hedef;
+    return p;
+}
+
+// Attaches Vt to the month file: on the server the file is made when
+// missing and checked; a file this call made and cannot open goes again.
+void ayaBagla(db::Database& Vt, const TPlakaDosyaAyari& a, const QString& DosyaAdi) {
+    QString yeni;
+    Vt.setParams(hazirla(a, DosyaAdi, &yeni));
+    try {
+        if (a.Sunucu)
+            sunucuBagla(Vt);
+        else
+            istemciAyiniBagla(Vt);
+    } catch (const db::DbError&) {
+        // A month file just copied from a template that cannot be opened
+        // holds nothing: it goes again, so that the next attempt starts
+        // afresh instead of failing on it for the rest of the month.
+        if (!yeni.isEmpty())
+            QFile::remove(yeni);
+        throw;
     }
 }
 
@@ -110,6 +204,19 @@ void istemciYetkileri(db::Database& Vt, const TPlakaDosyaAyari& Ayar) {
 }
 
 } // namespace
+
+TPlakaDosyasiYok::TPlakaDosyasiYok(const QString& Veritabani)
+    : db::DbError(QStringLiteral("Bu ayın resim veritabanı sunucuda henüz yok: %1\n"
+                                 "Sunucu bilgisayardaki program açıldığında oluşturulur; plaka resimleri o zamana "
+                                 "kadar bu bilgisayarda bekletilir.")
+                      .arg(Veritabani),
+                  {isc_io_error}) {}
+
+TYabanciPlakaDosyasi::TYabanciPlakaDosyasi(const QString& Veritabani, const QString& Sahibi)
+    : db::DbError(QStringLiteral("\"%1\" resim veritabanı açılmadı: dosyanın sahibi %2, bu programın "
+                                 "oluşturduğu bir dosya değil. Dosyayı sunucu bilgisayardaki veri klasöründen "
+                                 "kaldırın; program yerine yenisini oluşturur.")
+                      .arg(Veritabani, Sahibi.isEmpty() ? QStringLiteral("bilinmiyor") : Sahibi)) {}
 
 TPlakaResim::TPlakaResim(TD_Genel& Veri)
     : PlakaResimGiris_Ds(Veri.PlakaDosya_DB, Veri.PlakaResimGiris_Tr, QStringLiteral("PlakaResimGiris_Ds")),
@@ -141,53 +248,7 @@ QString TPlakaResim::PlakaBagKodu(double HareketKodu, const QString& Ek) {
     return QString::number(static_cast<qint64>(HareketKodu)) + QLatin1Char('_') + Ek;
 }
 
-QString TPlakaResim::PlakaVeritabaniAdi(const QString& DosyaAdi) const {
-    const TPlakaDosyaAyari& a = Ayar;
-    const QString klasor = a.Klasor.isEmpty() && a.Sunucu ? DataDizini() : a.Klasor;
-    const QString yol = klasorIle(klasor, DosyaAdi);
-    if (a.Sunucu && a.Gomulu)
-        return yol;
-    return (a.Sunucu ? QStringLiteral("127.0.0.1") : a.SunucuAdresi) + QLatin1Char(':') + yol;
-}
-
-db::ConnectParams TPlakaResim::PlakaDosyasiHazirla(const QString& DosyaAdi, QString* Olusturulan) {
-    const TPlakaDosyaAyari& a = Ayar;
-    db::ConnectParams p;
-    p.database = PlakaVeritabaniAdi(DosyaAdi);
-    p.user = a.Kullanici;
-    p.password = a.Sifre;
-    p.charset = QStringLiteral("WIN1254");
-    if (!a.Sunucu)
-        return p;   // a client cannot reach the folder: see istemciAyiniBagla
-
-    const QString klasor = a.Klasor.isEmpty() ? DataDizini() : a.Klasor;
-    const QString hedef = klasorIle(klasor, DosyaAdi);
-    if (QFileInfo::exists(hedef))
-        return p;
-
-    const QString sablon = klasorIle(klasor, kSablonAdi);
-    if (!QFileInfo::exists(sablon)) {
-        // The template is made by code, under a name of its own first so
-        // that a failed or concurrent creation leaves no broken template.
-        const QString gecici = geciciAd(sablon);
-        db::ConnectParams sp = p;
-        sp.database = PlakaVeritabaniAdi(QFileInfo(gecici).fileName());
-        PlakaBosOlustur(sp);
-        yerineKoy(gecici, sablon);
-    }
-
-    const QString gecici = geciciAd(hedef);
-    QFile::remove(gecici);
-    QFile kaynak(sablon);
-    if (!kaynak.copy(gecici)) {
-        const QString neden = kaynak.errorString();
-        QFile::remove(gecici);
-        throw db::DbError(QStringLiteral("Resim veritabanı oluşturulamadı: %1\n%2").arg(hedef, neden));
-    }
-    if (yerineKoy(gecici, hedef) && Olusturulan)
-        *Olusturulan = hedef;
-    return p;
-}
+QString TPlakaResim::PlakaVeritabaniAdi(const QString& DosyaAdi) const { return veritabaniAdi(Ayar, DosyaAdi); }
 
 void TPlakaResim::PlakaDosyaBaglan() { PlakaDosyaBaglan(QDate::currentDate()); }
 
@@ -201,25 +262,106 @@ void TPlakaResim::PlakaDosyaBaglan(const QDate& Bugun) {
             ds->close();
         veri_.PlakaDosya_DB.disconnect();
     }
-    QString yeni;
-    veri_.PlakaDosya_DB.setParams(PlakaDosyasiHazirla(dosya, &yeni));
-    try {
-        if (Ayar.Sunucu) {
-            veri_.PlakaDosya_DB.connect();
-            istemciYetkileri(veri_.PlakaDosya_DB, Ayar);
-        } else
-            istemciAyiniBagla(veri_.PlakaDosya_DB);
-    } catch (const db::DbError&) {
-        // A month file just copied from a template that cannot be opened
-        // holds nothing: it goes again, so that the next attempt starts
-        // afresh instead of failing on it for the rest of the month.
-        if (!yeni.isEmpty())
-            QFile::remove(yeni);
-        throw;
+    ayaBagla(veri_.PlakaDosya_DB, Ayar, dosya);
+    istemciYetkileri(veri_.PlakaDosya_DB, Ayar);
+}
+
+void TPlakaResim::bildir(const QString& Anahtar, const QString& Metin) {
+    if (bildirilen_.contains(Anahtar))
+        return;
+    bildirilen_.insert(Anahtar);
+    qWarning().noquote() << Metin;
+    if (Bildir)
+        Bildir(Metin);
+}
+
+void TPlakaResim::bekleyenleriKaydet() {
+    // Months found missing in this pass are not asked again in it.
+    QSet<QString> eksikAylar;
+    for (auto it = bekleyen_.begin(); it != bekleyen_.end();) {
+        const QString ay = PlakaDosyaAdi(it->Tarih);
+        if (eksikAylar.contains(ay)) {
+            ++it;
+            continue;
+        }
+        try {
+            PlakaDosyaBaglan(it->Tarih);
+            PlakaResmiEkle(it->Giris ? PlakaResimGiris_Ds : PlakaResimCikis_Ds, it->HareketKodu,
+                           it->Giris ? QStringLiteral("G") : QStringLiteral("C"), it->DosyaAdi, it->Resim);
+        } catch (const TPlakaDosyasiYok& e) {
+            eksikAylar.insert(ay);
+            bildir(QStringLiteral("yok|") + ay, e.message());
+            ++it;
+            continue;
+        } catch (const TYabanciPlakaDosyasi& e) {
+            bildir(QStringLiteral("yabanci|") + ay, e.message());
+            throw;
+        }
+        it = bekleyen_.erase(it);
+    }
+    // A month that is there again may be told about anew when it goes.
+    for (auto it = bildirilen_.begin(); it != bildirilen_.end();) {
+        const QString ay = it->section(QLatin1Char('|'), 1);
+        bool bekliyor = false;
+        for (const Bekleyen& b : bekleyen_)
+            bekliyor = bekliyor || PlakaDosyaAdi(b.Tarih) == ay;
+        if (bekliyor)
+            ++it;
+        else
+            it = bildirilen_.erase(it);
     }
 }
 
-int PlakaDosyalarinaIstemciYetkisiVer(const db::ConnectParams& Ana, const QString& Klasor, const QString& Kullanici) {
+bool TPlakaResim::PlakaResmiKaydet(bool Giris, double HareketKodu, const QString& DosyaAdi, const QByteArray& Resim,
+                                   const QDate& Tarih) {
+    if (!Resim.isEmpty()) {
+        bekleyen_.push_back({Giris, HareketKodu, DosyaAdi, Resim, Tarih});
+        while (static_cast<int>(bekleyen_.size()) > EnFazlaBekleyen) {
+            qWarning().noquote() << "Plate picture" << PlakaBagKodu(bekleyen_.front().HareketKodu,
+                                                                     bekleyen_.front().Giris ? "G" : "C")
+                                 << "dropped: too many pictures wait for their picture database";
+            bekleyen_.pop_front();
+        }
+    }
+    bekleyenleriKaydet();
+    return bekleyen_.empty();
+}
+
+bool TPlakaResim::BekleyenResimleriKaydet() {
+    if (bekleyen_.empty())
+        return true;
+    try {
+        bekleyenleriKaydet();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Waiting plate pictures not stored:" << e.what();
+    }
+    return bekleyen_.empty();
+}
+
+int PlakaAylariniHazirla(const TPlakaDosyaAyari& Ayar, const QDate& Bugun, QStringList* Sorunlar) {
+    if (!Ayar.Sunucu || !Bugun.isValid())
+        return 0;
+    int sayi = 0;
+    for (const QDate& ay : {Bugun, Bugun.addMonths(1)}) {
+        db::Database vt;
+        try {
+            ayaBagla(vt, Ayar, TPlakaResim::PlakaDosyaAdi(ay));
+            istemciYetkileri(vt, Ayar);
+            vt.disconnect();
+            ++sayi;
+        } catch (const std::exception& e) {
+            const QString metin = HataMesaji(e);
+            qWarning().noquote() << "Picture database of" << ay.toString(QStringLiteral("yyyy-MM"))
+                                 << "not ready:" << metin;
+            if (Sorunlar)
+                Sorunlar->append(metin);
+        }
+    }
+    return sayi;
+}
+
+int PlakaDosyalarinaIstemciYetkisiVer(const db::ConnectParams& Ana, const QString& Klasor, const QString& Kullanici,
+                                      QStringList* Sorunlar) {
     if (Kullanici.isEmpty())
         return 0;
     // The files lie beside the main database and are named as it is: the
@@ -238,13 +380,16 @@ int PlakaDosyalarinaIstemciYetkisiVer(const db::ConnectParams& Ana, const QStrin
         try {
             db::Database vt;
             vt.setParams(p);
-            vt.connect();
+            sunucuBagla(vt);
             IstemciYetkileriniVer(vt, Kullanici);
             vt.disconnect();
             ++sayi;
         } catch (const std::exception& e) {
+            const QString metin = HataMesaji(e);
             qWarning().noquote() << "The client workstations' rights in" << p.database
-                                 << "could not be given:" << e.what();
+                                 << "could not be given:" << metin;
+            if (Sorunlar)
+                Sorunlar->append(metin);
         }
     }
     return sayi;
@@ -285,8 +430,7 @@ QByteArray TPlakaResim::HareketResmi(double HareketKodu, const QDate& GirisTarih
                     veri_.PlakaView_DB.disconnect();
                 }
                 if (!veri_.PlakaView_DB.connected()) {
-                    veri_.PlakaView_DB.setParams(PlakaDosyasiHazirla(ay));
-                    veri_.PlakaView_DB.connect();
+                    ayaBagla(veri_.PlakaView_DB, Ayar, ay);
                     istemciYetkileri(veri_.PlakaView_DB, Ayar);
                 }
                 PlakaView_Q.close();

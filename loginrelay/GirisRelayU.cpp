@@ -41,6 +41,10 @@ const QString TGirisRelay::HataIstemciKullanicisiYok =
     QStringLiteral(" Server bilgisayarda client bilgisayarlar için veritabanı kullanıcısı hazırlanmamış. Server "
                    "bilgisayarda program Firebird sunucusu ile (VANDREL_ENGINE=server) çalışmalı ve oturum "
                    "açılmış olmalıdır.");
+const QString TGirisRelay::HataIstemciAyariBozuk =
+    QStringLiteral(" Server bilgisayardaki client veritabanı kullanıcısı ayarları (Data/Ini/IstemciVeritabani.ini) "
+                   "bozuk. Server bilgisayarda bu dosya silinip programda yeniden oturum açılmalıdır; program yeni "
+                   "bir veritabanı kullanıcısı oluşturur.");
 const QString TGirisRelay::HataCokDeneme =
     QStringLiteral(" Bu bilgisayardan çok sayıda hatalı şifre denendi. Lütfen birkaç dakika sonra tekrar deneyiniz.");
 const QString TGirisRelay::HataGenelCokDeneme =
@@ -653,7 +657,7 @@ void TGirisRelay::ProcessData(TTcpSrvClient& Client) {
         if (!sonYetkiler_.contains(QStringLiteral("VANDREL"), Qt::CaseInsensitive))
             hata = HataYetkiYok;
         else if (istemciVtKullanicisi_.isEmpty())
-            hata = HataIstemciKullanicisiYok;
+            hata = istemciVtAyariBozuk_ ? HataIstemciAyariBozuk : HataIstemciKullanicisiYok;
     }
     if (!hata.isEmpty()) {
         adi.clear();

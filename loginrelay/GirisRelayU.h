@@ -114,6 +114,13 @@ public:
     void setIstemciVtKullanicisi(const QString& Adi, const QString& Sifre) {
         istemciVtKullanicisi_ = Adi;
         istemciVtSifresi_ = Sifre;
+        istemciVtAyariBozuk_ = false;
+    }
+    // Server: the file that keeps the clients' user is damaged; staff
+    // members are refused with HataIstemciAyariBozuk (until a user is set).
+    void setIstemciVtAyariBozuk() {
+        setIstemciVtKullanicisi(QString(), QString());
+        istemciVtAyariBozuk_ = true;
     }
     QString IstemciVtKullanicisi() const { return istemciVtKullanicisi_; }
 
@@ -197,6 +204,7 @@ public:
     static const QString HataKullaniciSifre;   // " Kullanıcı adı veya parolası yanlış."
     static const QString HataYetkiYok;         // "Programı kullanma yetkiniz yok..."
     static const QString HataIstemciKullanicisiYok;   // the server has no database user for clients
+    static const QString HataIstemciAyariBozuk;       // the server's file of that user is damaged
     static const QString HataCokDeneme;        // too many wrong passwords from this address
     static const QString HataGenelCokDeneme;   // too many wrong passwords from all addresses
 
@@ -258,6 +266,7 @@ private:
     QStringList sonYetkiler_;      // YETKILER of the row the staff check accepted
     QString istemciVtKullanicisi_;
     QString istemciVtSifresi_;
+    bool istemciVtAyariBozuk_ = false;
 
     TMvKPassword& mv_;
     TD_Genel* veriModulu_ = nullptr;

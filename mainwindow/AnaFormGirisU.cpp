@@ -1,6 +1,7 @@
 // The main window's login flow: the accepted login, cancel, log-out, the
 // main menu and which of its items the logged-in user sees.
 #include "mainwindow/AnaFormU.h"
+#include "mainwindow/SunucuPlakaAylari.h"
 #include "lanes/PtsBaglantiU.h"
 
 #include "components/IslemU.h"
@@ -15,6 +16,7 @@
 #include "loginrelay/GirisRelayU.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
+#include "platform/sys/IoError.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 
@@ -485,6 +488,23 @@ static void GuncellemeRaporuGoster() {
     BilgiMesaji(metin);
 }
 
+namespace {
+
+// One main window per program: what its server side made and told.
+QString plakaAylariHazir;            // "yyyy_MM" of the month made ahead
+QSet<QString> plakaAyiSorunlari;     // messages already told
+
+void plakaSorunlariniBildir(TAnaF& F, const QStringList& Sorunlar) {
+    for (const QString& s : Sorunlar)
+        if (!plakaAyiSorunlari.contains(s)) {
+            plakaAyiSorunlari.insert(s);
+            if (F.MvNotify1)
+                F.MvNotify1->Notify(QStringLiteral("Resim Veritabanı"), s, QString(), -1);
+        }
+}
+
+} // namespace
+
 void TAnaF::IstemciVtKullanicisiHazirla() {
     if (!GirisRelay || !D_Genel)
         return;
@@ -493,13 +513,32 @@ void TAnaF::IstemciVtKullanicisiHazirla() {
     // embedded engine has no users to make.
     if (gomuluMotor(MvKPassword1))
         return;
+    TIstemciVtKullanicisi kullanici;
     try {
-        const TIstemciVtKullanicisi kullanici = IstemciVtKullanicisiAyari(IstemciVtKullanicisiDosyasi(), true);
+        kullanici = IstemciVtKullanicisiAyari(IstemciVtKullanicisiDosyasi(), true);
+    } catch (const sys::IoError& e) {
+        // A damaged file: the staff of the clients are told what to do here.
+        GirisRelay->setIstemciVtAyariBozuk();
+        const QString metin = QStringLiteral("Client bilgisayarlar için veritabanı kullanıcısı hazırlanamadı: ") +
+                              QString::fromUtf8(e.what());
+        qWarning().noquote() << metin;
+        if (MvNotify1)
+            MvNotify1->Notify(QStringLiteral("Giriş Sunucusu"), metin, QString(), -1);
+        else
+            BilgiMesaji(metin);
+        return;
+    }
+    try {
         IstemciVtKullanicisiniHazirla(D_Genel->Vandrel_DB, kullanici);
-        // The picture files made before the user was are the
-        // administrator's: the lanes of the clients store and show there.
-        PlakaDosyalarinaIstemciYetkisiVer(D_Genel->Vandrel_DB.params(), DataDizini(), kullanici.Adi);
         GirisRelay->setIstemciVtKullanicisi(kullanici.Adi, kullanici.Sifre);
+        // The clients never make a picture file: this month's and the
+        // next are made here. The picture files made before the user was
+        // are the administrator's: the lanes of the clients store and
+        // show there.
+        SunucuPlakaAylari(*this, true);
+        QStringList sorunlar;
+        PlakaDosyalarinaIstemciYetkisiVer(D_Genel->Vandrel_DB.params(), DataDizini(), kullanici.Adi, &sorunlar);
+        plakaSorunlariniBildir(*this, sorunlar);
     } catch (const std::exception& e) {
         // This workstation stays usable; staff on client workstations are
         // told that the server has no database user for them.
@@ -511,6 +550,35 @@ void TAnaF::IstemciVtKullanicisiHazirla() {
         else
             BilgiMesaji(metin);
     }
+}
+
+
+void SunucuPlakaAylari(TAnaF& F, bool Ilk) {
+    if (Ilk)
+        plakaAylariHazir.clear();
+    if (!D_Genel || !D_Genel->Vandrel_DB.connected() || !F.MvKPassword1.ServerCalisiyor ||
+        gomuluMotor(F.MvKPassword1) || !F.GirisRelay || F.GirisRelay->IstemciVtKullanicisi().isEmpty())
+        return;
+    const QDate bugun = ProgramTarihi.isValid() ? ProgramTarihi : QDate::currentDate();
+    const QString ay = bugun.toString(QStringLiteral("yyyy_MM"));
+    if (ay == plakaAylariHazir)
+        return;
+    // Reached as the picture lanes of this workstation reach them.
+    const db::ConnectParams& vt = D_Genel->Vandrel_DB.params();
+    TPlakaDosyaAyari a;
+    a.Sunucu = true;
+    a.Gomulu = false;
+    if (vt.database.indexOf(QLatin1Char(':')) > 1)
+        a.YerelSunucu = vt.database.left(vt.database.indexOf(QLatin1Char(':')));
+    a.Klasor = DataDizini();
+    a.Kullanici = vt.user.isEmpty() ? QStringLiteral("SYSDBA") : vt.user;
+    a.Sifre = vt.password;
+    a.IstemciKullanicisi = F.GirisRelay->IstemciVtKullanicisi();
+    QStringList sorunlar;
+    // A month that could not be made is tried again at the next minute.
+    if (PlakaAylariniHazirla(a, bugun, &sorunlar) == 2)
+        plakaAylariHazir = ay;
+    plakaSorunlariniBildir(F, sorunlar);
 }
 
 void TAnaF::MvKPassword1Cancel() {

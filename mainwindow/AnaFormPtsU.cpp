@@ -599,12 +599,20 @@ void TAnaF::PtsAyarla() {
     if (a.PTSKULLAN && D_Genel && D_Genel->Vandrel_DB.connected()) {
         // The picture databases live beside the main database, reached as
         // the login reached it.
-        if (!PlakaResim)
+        if (!PlakaResim) {
             PlakaResim = std::make_unique<TPlakaResim>(*D_Genel);
+            // A picture that waits for its month's file is told once.
+            PlakaResim->Bildir = [this](const QString& Metin) {
+                if (MvNotify1)
+                    MvNotify1->Notify(QStringLiteral("Resim Veritabanı"), Metin, QString(), -1);
+            };
+        }
         const db::ConnectParams& vt = D_Genel->Vandrel_DB.params();
         TPlakaDosyaAyari& r = PlakaResim->Ayar;
         r.Sunucu = MvKPassword1.ServerCalisiyor;
         r.Gomulu = !vt.database.contains(QLatin1Char(':')) || vt.database.indexOf(QLatin1Char(':')) == 1;
+        if (!r.Gomulu)
+            r.YerelSunucu = vt.database.left(vt.database.indexOf(QLatin1Char(':')));
         if (!MvKPassword1.ServerAdresi.isEmpty())
             r.SunucuAdresi = MvKPassword1.ServerAdresi;
         r.Klasor = r.Sunucu ? QString() : QFileInfo(MvKPassword1.VeritabaniYolu).path();

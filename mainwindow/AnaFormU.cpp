@@ -1,4 +1,5 @@
 #include "mainwindow/AnaFormU.h"
+#include "mainwindow/SunucuPlakaAylari.h"
 #include "platform/sys/WholeFile.h"
 #include "mainwindow/AnaFormAyarU.h"
 
@@ -156,6 +157,10 @@ TAnaF::TAnaF(QWidget* parent) : QMainWindow(parent) {
                     if (DakikaSayaci > 59999) {
                         DakikaSayaci = 0;
                         ZamanLogYaz(TarihSaatMetni(ProgramZamani));
+                        SunucuPlakaAylari(*this);
+                        // Pictures that wait for their month's file.
+                        if (PlakaResim)
+                            PlakaResim->BekleyenResimleriKaydet();
                     }
                     ZamanliTarife();
                 });
@@ -433,6 +438,9 @@ void TAnaF::TimerSAATTimer() {
     if (DakikaSayaci > 59999) {
         DakikaSayaci = 0;
         ZamanLogYaz(TarihSaatMetni(ProgramZamani));
+        SunucuPlakaAylari(*this);
+        if (PlakaResim)
+            PlakaResim->BekleyenResimleriKaydet();
     }
 
     ZamanliTarife();

@@ -1,6 +1,7 @@
 #include "vehicleflow/AracIslemU.h"
 #include "data/ParaKurallari.h"
 
+#include "data/AnahtarUretecU.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/GenelForm.h"
@@ -28,6 +29,8 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
+
+#include <ibase.h>
 
 namespace {
 
@@ -361,15 +364,24 @@ void TYeniSatir::Kaydet() {
 }
 
 bool TYeniSatir::CakismadanKaydet() {
-    try {
-        Kaydet();
-    } catch (const db::DbError& e) {
-        if (!TD_Genel::CakismaHatasi(e))
-            throw;
-        ds_.cancel();
-        return false;
+    for (bool ilk = true;; ilk = false) {
+        try {
+            Kaydet();
+            return true;
+        } catch (const db::DbError& e) {
+            if (!TD_Genel::CakismaHatasi(e))
+                throw;
+            // The key drawn may stand among rows already there: a generator
+            // behind them (rows put in by hand, an old copy brought back)
+            // is moved past them and the row is written once more, as the
+            // plate lanes do. Else it is a real collision.
+            if (ilk && (e.hasCode(isc_unique_key_violation) || e.hasCode(isc_no_dup)) &&
+                AnahtarUretecleriniIlerlet(ds_.database()) > 0)
+                continue;
+            ds_.cancel();
+            return false;
+        }
     }
-    return true;
 }
 
 // ---------------------------------------------------------------------------

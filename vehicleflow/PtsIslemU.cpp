@@ -182,11 +182,10 @@ void TPtsIslem::resimKaydet(bool Giris, double Kod, const QString& Plaka, const 
     if (!PlakaResim || Jpeg.isEmpty())
         return;
     // A picture that cannot be stored never stops the movement: the vehicle
-    // is recorded and let through, and the failure is logged.
+    // is recorded and let through, the picture waits for its month's file
+    // and the failure is logged.
     try {
-        PlakaResim->PlakaDosyaBaglan(ProgramTarihi);
-        PlakaResim->PlakaResmiEkle(Giris ? PlakaResim->PlakaResimGiris_Ds : PlakaResim->PlakaResimCikis_Ds, Kod,
-                                   Giris ? QStringLiteral("G") : QStringLiteral("C"), Plaka, Jpeg);
+        PlakaResim->PlakaResmiKaydet(Giris, Kod, Plaka, Jpeg, ProgramTarihi);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Plate picture of movement" << anahtarMetni(Kod) << "not stored:" << e.what();
     }

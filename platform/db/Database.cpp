@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/AttachOptions.h"
 #include "platform/db/Counters.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -12,12 +13,23 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <set>
 
 namespace db {
 
 namespace {
 
-QByteArray dpbFor(const ConnectParams& p) {
+// The connection objects that attach without database triggers.
+std::mutex noTriggersLock;
+std::set<const Database*> noTriggers;
+
+bool withoutTriggers(const Database* d) {
+    std::lock_guard<std::mutex> g(noTriggersLock);
+    return noTriggers.count(d) != 0;
+}
+
+QByteArray dpbFor(const ConnectParams& p, bool noDbTriggers) {
     pb::Dpb dpb;
     if (!p.user.isEmpty())
         dpb.add(isc_dpb_user_name, text::toCp1254(p.user));
@@ -27,6 +39,8 @@ QByteArray dpbFor(const ConnectParams& p) {
         dpb.add(isc_dpb_lc_ctype, p.charset.toLatin1());
     if (!p.role.isEmpty())
         dpb.add(isc_dpb_sql_role_name, text::toCp1254(p.role));
+    if (noDbTriggers)
+        dpb.add(isc_dpb_no_db_triggers, QByteArray(1, char(1)));
     return dpb.bytes();
 }
 
@@ -38,14 +52,27 @@ std::atomic<quint64> lastSerial{0};
 
 Database::Database() = default;
 
-Database::~Database() { forceClose(); }
+Database::~Database() {
+    forceClose();
+    setNoDbTriggers(*this, false);
+}
+
+void setNoDbTriggers(Database& Vt, bool On) {
+    std::lock_guard<std::mutex> g(noTriggersLock);
+    if (On)
+        noTriggers.insert(&Vt);
+    else
+        noTriggers.erase(&Vt);
+}
+
+bool noDbTriggers(const Database& Vt) { return withoutTriggers(&Vt); }
 
 void Database::connect() {
     if (connected())
         return;
     ISC_STATUS status[20];
     const QByteArray name = params_.database.toLocal8Bit();
-    const QByteArray dpb = dpbFor(params_);
+    const QByteArray dpb = dpbFor(params_, withoutTriggers(this));
     isc_attach_database(status, 0, name.constData(), &handle_, static_cast<short>(dpb.size()),
                         dpb.constData());
     if (status[0] == 1 && status[1]) {

@@ -4,6 +4,10 @@
 #include "data/MvKPassWordU.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/IoError.h"
+#include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "tests/support/OzelFirebird.h"
 #include "tests/support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +85,73 @@ TEST(IstemciYetkileri, EveryObjectOnceAndNewOnesAtTheNextPass) {
                   .toInt(),
               0);
     EXPECT_THROW(IstemciYetkileriniVer(t.db(), QStringLiteral("PUBLIC")), std::invalid_argument);
+}
+
+// Rights beyond the rows that someone gave the user by hand are all taken
+// back at the next pass, and the rows' rights given anew. On a server of
+// the test's own: taking rights back reaches its security database.
+TEST(IstemciYetkileri, RightsBeyondTheRowsAreTakenBack) {
+    testsupport::OzelFirebird fb;
+    ASSERT_TRUE(fb.baslat());
+    db::ConnectParams p;
+    p.database = fb.veritabaniAdi(fb.veriKlasoru() + QStringLiteral("/TEST.FDB"));
+    p.user = QStringLiteral("SYSDBA");
+    p.password = QStringLiteral("masterkey");
+    p.charset = QStringLiteral("WIN1254");
+    db::Database::create(p);
+    db::Database vt;
+    vt.setParams(p);
+    vt.connect();
+    auto calistir = [&](const QString& sql) {
+        db::Transaction tr(vt);
+        db::Statement st(vt, &tr);
+        st.execute(sql);
+        tr.commit();
+    };
+    auto sayi = [&](const QString& sql) {
+        db::Transaction tr(vt);
+        db::Statement st(vt, &tr);
+        st.execute(sql);
+        const int n = st.fetch() ? st.value(0).toInt() : -1;
+        st.close();
+        tr.commit();
+        return n;
+    };
+    calistir("CREATE TABLE A (X INTEGER)");
+    calistir("CREATE ROLE YONETIM");
+    const TIstemciVtKullanicisi kullanici{QStringLiteral("VANDREL_0E0F0A0B"), QStringLiteral("Fazla0Yetki0Denemesi")};
+    EXPECT_EQ(IstemciVtKullanicisiniHazirla(vt, kullanici), 4);
+    const char* const fazlalar[] = {
+        "GRANT SELECT ON A TO USER VANDREL_0E0F0A0B WITH GRANT OPTION",
+        "GRANT REFERENCES ON A TO USER VANDREL_0E0F0A0B",
+        "GRANT UPDATE (X) ON A TO USER VANDREL_0E0F0A0B",
+        "GRANT YONETIM TO USER VANDREL_0E0F0A0B",
+        "GRANT RDB$ADMIN TO USER VANDREL_0E0F0A0B",
+        "GRANT CREATE TABLE TO USER VANDREL_0E0F0A0B",
+        "GRANT ALTER ANY PROCEDURE TO USER VANDREL_0E0F0A0B",
+        "GRANT DROP ANY TABLE TO USER VANDREL_0E0F0A0B",
+    };
+    const QString fazlaSorgu = QStringLiteral(
+        "SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'VANDREL_0E0F0A0B' AND ("
+        "COALESCE(RDB$GRANT_OPTION, 0) <> 0 OR RDB$FIELD_NAME IS NOT NULL OR RDB$RELATION_NAME <> 'A' "
+        "OR RDB$PRIVILEGE NOT IN ('S', 'I', 'U', 'D'))");
+    for (const char* sql : fazlalar) {
+        SCOPED_TRACE(sql);
+        calistir(QString::fromLatin1(sql));
+        ASSERT_GT(sayi(fazlaSorgu), 0);
+        EXPECT_EQ(IstemciYetkileriniVer(vt, kullanici.Adi), 4);
+        EXPECT_EQ(sayi(fazlaSorgu), 0);
+        EXPECT_EQ(sayi("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'VANDREL_0E0F0A0B' "
+                       "AND RDB$RELATION_NAME = 'A' AND RDB$FIELD_NAME IS NULL"),
+                  4);
+    }
+    // The administrator's role in the security database, given by hand, goes
+    // at the next preparation of the user.
+    calistir("ALTER USER VANDREL_0E0F0A0B GRANT ADMIN ROLE");
+    ASSERT_EQ(sayi("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = 'VANDREL_0E0F0A0B' AND SEC$ADMIN"), 1);
+    IstemciVtKullanicisiniHazirla(vt, kullanici);
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = 'VANDREL_0E0F0A0B' AND SEC$ADMIN"), 0);
+    vt.disconnect();
 }
 
 } // namespace

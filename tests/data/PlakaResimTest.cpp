@@ -356,67 +356,97 @@ TEST_F(PlakaResim, AClientNeverCreatesFiles) {
     EXPECT_EQ(QDir(klasor).entryList({"PLAKA_*"}, QDir::Files), QStringList{});
 }
 
-// Client workstations on a Firebird server of the test's own, whose month
-// file is not on the server yet: each month is made by whichever client
-// comes first, the others open it, and every photograph is stored there.
-// The clients of a month start at the same moment, so that their creates
-// meet.
-TEST_F(PlakaResim, ClientsMakeAMissingMonthOnTheServerOnceAndAllStoreInIt) {
+// Client workstations on a Firebird server of the test's own, logged in as
+// the site's database user: a client makes no picture file. A photograph
+// whose month the server has not made yet waits on the client (one notice
+// per month, however many wait) and is stored once the server workstation
+// has made its months ahead, at its login and at the turn of the month.
+TEST_F(PlakaResim, ClientsKeepTheirPhotographsUntilTheServerMakesTheMonth) {
     OzelFirebird fb;
     ASSERT_TRUE(fb.baslat());
+    db::ConnectParams ana;
+    ana.database = fb.veritabaniAdi(fb.veriKlasoru() + QStringLiteral("/VANDREL.FDB"));
+    ana.user = QStringLiteral("SYSDBA");
+    ana.password = QStringLiteral("masterkey");
+    ana.charset = QStringLiteral("WIN1254");
+    db::Database::create(ana);
+    const TIstemciVtKullanicisi kullanici{QStringLiteral("VANDREL_0C11E471"), QStringLiteral("Istemci0Resim0Bekler0")};
+    {
+        db::Database vt;
+        vt.setParams(ana);
+        vt.connect();
+        IstemciVtKullanicisiniHazirla(vt, kullanici);
+        vt.disconnect();
+    }
+    TPlakaDosyaAyari sunucu;
+    sunucu.Sunucu = true;
+    sunucu.Gomulu = false;
+    sunucu.YerelSunucu = QStringLiteral("127.0.0.1/%1").arg(fb.port());
+    sunucu.Klasor = fb.veriKlasoru();
+    sunucu.Sifre = QStringLiteral("masterkey");
+    sunucu.IstemciKullanicisi = kullanici.Adi;
+
     TPlakaDosyaAyari istemci;
     istemci.Sunucu = false;
     istemci.Gomulu = false;
     istemci.SunucuAdresi = QStringLiteral("127.0.0.1/%1").arg(fb.port());
     istemci.Klasor = fb.veriKlasoru();
-    istemci.Sifre = QStringLiteral("masterkey");
-
-    struct Ay {
-        QDate tarih;
-        int istemci;
-    };
-    const Ay aylar[] = {{QDate(2026, 1, 5), 1}, {QDate(2026, 2, 5), 4}, {QDate(2026, 3, 5), 4}};
-    for (const Ay& ay : aylar) {
-        SCOPED_TRACE(ay.tarih.toString(Qt::ISODate).toStdString());
-        const QString yol = fb.veriKlasoru() + '/' + TPlakaResim::PlakaDosyaAdi(ay.tarih);
-        ASSERT_FALSE(QFile::exists(yol));
-        std::latch basla(ay.istemci);
-        std::vector<std::string> hatalar(size_t(ay.istemci));
-        std::vector<std::thread> isler;
-        for (int i = 0; i < ay.istemci; ++i)
-            isler.emplace_back([&, i] {
-                try {
-                    TD_Genel veri;
-                    TPlakaResim r(veri);
-                    r.Ayar = istemci;
-                    basla.arrive_and_wait();
-                    r.PlakaDosyaBaglan(ay.tarih);
-                    r.PlakaResmiEkle(r.PlakaResimGiris_Ds, 100 + i, "G", "P", jpeg(i));
-                    veri.PlakaDosya_DB.disconnect();
-                } catch (const std::exception& e) {
-                    hatalar[size_t(i)] = e.what();
-                }
-            });
-        for (std::thread& t : isler)
-            t.join();
-        for (const std::string& h : hatalar)
-            EXPECT_EQ(h, "");
-        ASSERT_TRUE(QFile::exists(yol));
-        const DosyaSatirlari s = satirlar(fb.veritabaniAdi(yol));
-        EXPECT_EQ(s.sayi, ay.istemci);
-        for (int i = 0; i < ay.istemci; ++i)
-            EXPECT_EQ(s.resimler.count(TPlakaResim::PlakaBagKodu(100 + i, "G")) ? s.resimler.at(TPlakaResim::PlakaBagKodu(100 + i, "G")) : QByteArray(), jpeg(i)) << i;
-    }
-    // A month file already there is opened as it is, its photographs kept.
+    istemci.Kullanici = kullanici.Adi;
+    istemci.Sifre = kullanici.Sifre;
     TD_Genel veri;
     TPlakaResim r(veri);
     r.Ayar = istemci;
-    r.PlakaDosyaBaglan(QDate(2026, 1, 20));
-    r.PlakaResmiEkle(r.PlakaResimCikis_Ds, 100, "C", "P", jpeg(50));
+    QStringList bildirimler;
+    r.Bildir = [&](const QString& m) { bildirimler << m; };
+
+    const QDate ocak(2026, 1, 5);
+    EXPECT_FALSE(r.PlakaResmiKaydet(true, 100, "34 A 100", jpeg(100), ocak));
+    EXPECT_FALSE(r.PlakaResmiKaydet(true, 101, "34 A 101", jpeg(101), ocak));
+    EXPECT_FALSE(r.PlakaResmiKaydet(false, 100, "34 A 100", jpeg(102), ocak.addDays(1)));
+    EXPECT_FALSE(r.BekleyenResimleriKaydet());
+    EXPECT_EQ(r.BekleyenResimSayisi(), 3);
+    ASSERT_EQ(bildirimler.size(), 1) << bildirimler.join(" / ").toStdString();
+    EXPECT_TRUE(bildirimler[0].contains("PLAKA_2026_01.FDB")) << bildirimler[0].toStdString();
+    EXPECT_EQ(QDir(fb.veriKlasoru()).entryList({"PLAKA_*"}, QDir::Files), QStringList{});
+    // The client's own right to make one is gone.
+    db::ConnectParams kendi;
+    kendi.database = fb.veritabaniAdi(fb.veriKlasoru() + "/PLAKA_2026_01.FDB");
+    kendi.user = kullanici.Adi;
+    kendi.password = kullanici.Sifre;
+    EXPECT_THROW(db::Database::create(kendi), db::DbError);
+    EXPECT_FALSE(QFile::exists(fb.veriKlasoru() + "/PLAKA_2026_01.FDB"));
+
+    // The server workstation's login makes this month and the next.
+    QStringList sorunlar;
+    EXPECT_EQ(PlakaAylariniHazirla(sunucu, ocak, &sorunlar), 2) << sorunlar.join(" / ").toStdString();
+    EXPECT_EQ(QDir(fb.veriKlasoru()).entryList({"PLAKA_2026_*"}, QDir::Files),
+              (QStringList{"PLAKA_2026_01.FDB", "PLAKA_2026_02.FDB"}));
+    EXPECT_TRUE(r.BekleyenResimleriKaydet());
+    EXPECT_EQ(r.BekleyenResimSayisi(), 0);
+    // The next month is there ahead: stored at once, nothing told.
+    EXPECT_TRUE(r.PlakaResmiKaydet(true, 200, "34 B 200", jpeg(200), QDate(2026, 2, 1)));
+
+    // Past the months made ahead: it waits again, told once, until the
+    // server's turn of the month.
+    const QDate mart(2026, 3, 1);
+    EXPECT_FALSE(r.PlakaResmiKaydet(true, 300, "34 C 300", jpeg(300), mart));
+    ASSERT_EQ(bildirimler.size(), 2);
+    EXPECT_TRUE(bildirimler[1].contains("PLAKA_2026_03.FDB"));
+    EXPECT_EQ(PlakaAylariniHazirla(sunucu, mart, &sorunlar), 2);
+    EXPECT_TRUE(r.PlakaResmiKaydet(true, 301, "34 C 301", jpeg(301), mart));
     veri.PlakaDosya_DB.disconnect();
-    const DosyaSatirlari s = satirlar(fb.veritabaniAdi(fb.veriKlasoru() + "/PLAKA_2026_01.FDB"));
-    EXPECT_EQ(s.sayi, 2);
-    EXPECT_EQ(s.resimler.at("100_G"), jpeg(0));
+
+    const DosyaSatirlari o = satirlar(fb.veritabaniAdi(fb.veriKlasoru() + "/PLAKA_2026_01.FDB"));
+    EXPECT_EQ(o.sayi, 3);
+    EXPECT_EQ(o.resimler.at("100_G"), jpeg(100));
+    EXPECT_EQ(o.resimler.at("101_G"), jpeg(101));
+    EXPECT_EQ(o.resimler.at("100_C"), jpeg(102));
+    EXPECT_EQ(satirlar(fb.veritabaniAdi(fb.veriKlasoru() + "/PLAKA_2026_02.FDB")).resimler.at("200_G"), jpeg(200));
+    const DosyaSatirlari m = satirlar(fb.veritabaniAdi(fb.veriKlasoru() + "/PLAKA_2026_03.FDB"));
+    EXPECT_EQ(m.sayi, 2);
+    EXPECT_EQ(m.resimler.at("300_G"), jpeg(300));
+    EXPECT_TRUE(QFile::exists(fb.veriKlasoru() + "/PLAKA_2026_04.FDB"));
+    EXPECT_EQ(sorunlar, QStringList{});
 }
 
 // A site that moves its clients to a database user of its own: the picture
@@ -427,10 +457,10 @@ TEST_F(PlakaResim, ClientsMakeAMissingMonthOnTheServerOnceAndAllStoreInIt) {
 TEST_F(PlakaResim, AClientsDatabaseUserUsesThePictureFilesMadeBeforeIt) {
     OzelFirebird fb;
     ASSERT_TRUE(fb.baslat());
-    TPlakaDosyaAyari eski;   // a client of the old days, as the administrator
-    eski.Sunucu = false;
+    TPlakaDosyaAyari eski;   // the server workstation, before the user was there
+    eski.Sunucu = true;
     eski.Gomulu = false;
-    eski.SunucuAdresi = QStringLiteral("127.0.0.1/%1").arg(fb.port());
+    eski.YerelSunucu = QStringLiteral("127.0.0.1/%1").arg(fb.port());
     eski.Klasor = fb.veriKlasoru();
     eski.Sifre = QStringLiteral("masterkey");
     const QDate aylar[] = {QDate(2026, 1, 5), QDate(2026, 2, 5)};
@@ -456,9 +486,12 @@ TEST_F(PlakaResim, AClientsDatabaseUserUsesThePictureFilesMadeBeforeIt) {
     const TIstemciVtKullanicisi kullanici{QStringLiteral("VANDREL_0BADCAFE"), QStringLiteral("Resim0Yetki0Denemesi0")};
     IstemciVtKullanicisiniHazirla(vt, kullanici);
     vt.disconnect();
-    EXPECT_EQ(PlakaDosyalarinaIstemciYetkisiVer(ana, fb.veriKlasoru(), kullanici.Adi), 2);
+    // The two months and the template they were copied from.
+    EXPECT_EQ(PlakaDosyalarinaIstemciYetkisiVer(ana, fb.veriKlasoru(), kullanici.Adi), 3);
 
     TPlakaDosyaAyari istemci = eski;
+    istemci.Sunucu = false;
+    istemci.SunucuAdresi = eski.YerelSunucu;
     istemci.Kullanici = kullanici.Adi;
     istemci.Sifre = kullanici.Sifre;
     TD_Genel veri;

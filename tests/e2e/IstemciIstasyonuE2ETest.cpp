@@ -8,6 +8,7 @@
 #include "data/Genel.h"
 #include "data/IstemciVtKullanicisi.h"
 #include "mainwindow/AnaFormU.h"
+#include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
 #include "tests/e2e/GirisSurucu.h"
@@ -308,6 +309,17 @@ TEST_F(IstemciIstasyonu, AStaffSessionHoldsTheSitesClientUserThatCannotReachBeyo
         EXPECT_EQ(oldu, d.olur) << hata.toStdString();
     }
     db::Database::drop(yonetici(QStringLiteral("127.0.0.1:") + baska));
+
+    // No database is made with the session's login: not where a picture
+    // file of the server workstation would be, nor anywhere else.
+    for (const QString& yol : {sunucuKlasoru.file(QStringLiteral("Data/PLAKA_2030_02.FDB")),
+                               sunucuKlasoru.file(QStringLiteral("YENI.FDB"))}) {
+        SCOPED_TRACE(yol.toStdString());
+        db::ConnectParams p = oturum;
+        p.database = QStringLiteral("127.0.0.1:") + yol;
+        EXPECT_THROW(db::Database::create(p), db::DbError);
+        EXPECT_FALSE(QFile::exists(yol));
+    }
 
     // The staff member without the right: told so by the server
     // workstation, no database login, and the program ends.

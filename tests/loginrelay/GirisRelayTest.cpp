@@ -401,12 +401,15 @@ TEST_F(GirisRelay, OnlyStaffWhoMayUseTheProgramGetTheClientsDatabaseUser) {
         QString vtKullanici;   // SERVER_DBUSER
         QString vtSifre;       // SERVER_PASSWORD
         QString adi;
+        bool ayarBozuk = false;   // the server's file of the clients' user is damaged
     } const durumlar[] = {
         {"staff with the right", "KEMAL", kKemalSifre, true, QString(), kIstemciKullanici, kIstemciSifre, "Kemal"},
         {"staff without the right", "VELI", kKemalSifre, true, TGirisRelay::HataYetkiYok, QString(), QString(),
          QString()},
         {"staff, right but no clients' user", "KEMAL", kKemalSifre, false, TGirisRelay::HataIstemciKullanicisiYok,
          QString(), QString(), QString()},
+        {"staff, right but the clients' user's file damaged", "KEMAL", kKemalSifre, false,
+         TGirisRelay::HataIstemciAyariBozuk, QString(), QString(), QString(), true},
         {"administrator", "SYSDBA", kVtSifresi, true, QString(), "SYSDBA", QString(), "Yetkili"},
         {"administrator, no clients' user", "SYSDBA", kVtSifresi, false, QString(), "SYSDBA", QString(), "Yetkili"},
         {"staff, wrong password", "KEMAL", "yanlis", true, TGirisRelay::HataKullaniciSifre, QString(), QString(),
@@ -416,6 +419,8 @@ TEST_F(GirisRelay, OnlyStaffWhoMayUseTheProgramGetTheClientsDatabaseUser) {
         SCOPED_TRACE(d.ne);
         sunucu->setIstemciVtKullanicisi(d.istemciKullanicisiVar ? kIstemciKullanici : QString(),
                                         d.istemciKullanicisiVar ? kIstemciSifre : QString());
+        if (d.ayarBozuk)
+            sunucu->setIstemciVtAyariBozuk();
         HamTlsIstemci c(port);
         const QString cevap = c.sor(d.kullanici, d.sifre);
         ASSERT_FALSE(cevap.isEmpty());

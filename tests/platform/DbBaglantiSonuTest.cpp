@@ -2,6 +2,7 @@
 // connected again (a log-out and the next login): no dataset or cursor of
 // the ended attachment is read through its old handle, which the next
 // attachment may have handed to another statement.
+#include "platform/db/AttachOptions.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -113,6 +114,45 @@ TEST_F(DbBaglantiSonu, ACursorOfAnEndedConnectionFailsClearlyAndThePreparedState
     while (eski.fetch())
         ++n;
     EXPECT_EQ(n, 5);
+}
+
+} // namespace
+
+namespace {
+
+// An attach that asks for no database triggers runs none of them; the
+// option stays with the connection object for its next attaches and goes
+// when switched off.
+TEST(DbTetikleyicisiz, AnAttachWithoutDatabaseTriggersRunsNone) {
+    TempDatabase t;
+    t.exec("CREATE TABLE IZ (N INTEGER)");
+    t.exec("CREATE TRIGGER T_BAGLAN ON CONNECT AS BEGIN "
+           "IN AUTONOMOUS TRANSACTION DO INSERT INTO IZ VALUES (1); END");
+    t.db().disconnect();
+    db::Database vt;
+    vt.setParams(t.params());
+    const struct {
+        const char* ne;
+        bool tetikleyicisiz;
+        int iz;   // rows in IZ after the attach
+    } adimlar[] = {{"without triggers", true, 0}, {"again, the option kept", true, 0}, {"switched off", false, 1}};
+    for (const auto& a : adimlar) {
+        SCOPED_TRACE(a.ne);
+        if (!a.tetikleyicisiz)
+            db::setNoDbTriggers(vt, false);
+        else if (!db::noDbTriggers(vt))
+            db::setNoDbTriggers(vt, true);
+        EXPECT_EQ(db::noDbTriggers(vt), a.tetikleyicisiz);
+        vt.connect();
+        db::Transaction tr(vt);
+        db::Statement st(vt, &tr);
+        st.execute("SELECT COUNT(*) FROM IZ");
+        ASSERT_TRUE(st.fetch());
+        EXPECT_EQ(st.value(0).toInt(), a.iz);
+        st.close();
+        tr.commit();
+        vt.disconnect();
+    }
 }
 
 } // namespace

@@ -638,6 +638,44 @@ TEST_F(AracIslemTest, LookUpsGiveOneBoundValueOrNull) {
         EXPECT_EQ(TAracIslem::AnahtarBuyuk(d.anahtar), d.buyuk) << d.anahtar.toStdString();
 }
 
+// Rows put in by hand above the movement key generator: the first typed
+// entry of a never-seen plate moves the generator past them and is stored
+// at once, on each path that types a plate, as the plate lanes do. A plate
+// that really is inside is still refused where it is typed as an entry.
+TEST_F(AracIslemTest, ATypedEntryMovesAKeyGeneratorThatStandsBehindItsRows) {
+    struct Durum {
+        const char* ne;
+        TAracIstekTuru tur;
+        QString plaka;
+        bool girisOlarak;   // typed as an entry (not: exit when inside)
+    } const durumlar[] = {
+        {"plate box", TAracIstekTuru::Plaka, QStringLiteral("34 GEN 1"), false},
+        {"entry typed in the direct fee window", TAracIstekTuru::ElleGiris, QStringLiteral("34 GEN 2"), true},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        const qint64 g = dm.scalar(QStringLiteral("SELECT GEN_ID(HAREKET_GEN, 0) FROM RDB$DATABASE")).toLongLong();
+        for (int k = 1; k <= 3; ++k)
+            iceridekiArac(QStringLiteral("06 EL %1%2").arg(static_cast<int>(d.tur)).arg(k));
+        calistir(QStringLiteral("ALTER SEQUENCE HAREKET_GEN RESTART WITH %1").arg(g));
+        arayuz.olaylar.clear();
+        TAracIstegi i = plakaIstegi(d.plaka);
+        i.Tur = d.tur;
+        islem(i);
+        EXPECT_EQ(icerdeki(d.plaka), 1) << arayuz.olaylar.join('|').toStdString();
+        EXPECT_FALSE(arayuz.olaylar.join('|').contains(QStringLiteral("Tekrar giriş")))
+            << arayuz.olaylar.join('|').toStdString();
+        if (!d.girisOlarak)
+            continue;
+        // The same plate again: inside already, refused as before.
+        arayuz.olaylar.clear();
+        islem(i);
+        EXPECT_EQ(icerdeki(d.plaka), 1);
+        EXPECT_TRUE(arayuz.olaylar.join('|').contains(QStringLiteral("Tekrar giriş")))
+            << arayuz.olaylar.join('|').toStdString();
+    }
+}
+
 TEST_F(AracIslemTest, ANewRowIsKeptOnlyWhenPosted) {
     db::DataSet& h = dm->Hareket_Ds;
     h.close();
