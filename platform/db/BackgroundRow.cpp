@@ -30,6 +30,14 @@ BackgroundRow::~BackgroundRow() {
 }
 
 void BackgroundRow::start(const ConnectParams& p, const QString& sql, const Params& params) {
+    run(p, sql, params, false);
+}
+
+void BackgroundRow::startRows(const ConnectParams& p, const QString& sql, const Params& params) {
+    run(p, sql, params, true);
+}
+
+void BackgroundRow::run(const ConnectParams& p, const QString& sql, const Params& params, bool allRows) {
     stop();
     join(false);
     auto job = std::make_shared<Job>();
@@ -38,8 +46,9 @@ void BackgroundRow::start(const ConnectParams& p, const QString& sql, const Para
     // The thread only reads its own copies; the owner outlives it (its
     // destructor waits), and the result travels as a queued call that is
     // dropped with the owner.
-    job->thread = std::thread([this, job, p, sql, params, generation] {
+    job->thread = std::thread([this, job, p, sql, params, generation, allRows] {
         std::vector<QVariant> row;
+        std::vector<std::vector<QVariant>> rows;
         std::exception_ptr error;
         try {
             Database db;
@@ -54,7 +63,24 @@ void BackgroundRow::start(const ConnectParams& p, const QString& sql, const Para
             if (db.connected()) {
                 {
                     Transaction tr(db, TransactionParams{true, true, false, true});
-                    row = firstRow(db, tr, sql, params);
+                    if (allRows) {
+                        tr.ensureStarted();
+                        Statement st(db, &tr);
+                        st.prepare(sql);
+                        for (const auto& [name, value] : params)
+                            if (st.hasParam(name))
+                                st.setParam(name, value);
+                        st.execute();
+                        while (st.fetch()) {
+                            std::vector<QVariant> r;
+                            for (int i = 0; i < st.columnCount(); ++i)
+                                r.push_back(st.value(i));
+                            rows.push_back(std::move(r));
+                        }
+                        st.close();
+                    } else {
+                        row = firstRow(db, tr, sql, params);
+                    }
                     tr.commit();
                 }
                 std::lock_guard<std::mutex> k(job->lock);
@@ -68,13 +94,16 @@ void BackgroundRow::start(const ConnectParams& p, const QString& sql, const Para
         }
         QMetaObject::invokeMethod(
             this,
-            [this, row, error, generation] {
+            [this, row, rows, error, generation, allRows] {
                 if (generation != generation_)
                     return;
                 running_ = false;
                 if (error) {
                     if (failed)
                         failed(error);
+                } else if (allRows) {
+                    if (readyRows)
+                        readyRows(rows);
                 } else if (ready) {
                     ready(row);
                 }

@@ -30,11 +30,16 @@ public:
     // the select gave none), or the error that ended it.
     std::function<void(const std::vector<QVariant>&)> ready;
     std::function<void(std::exception_ptr)> failed;
+    // Told on the owner's thread: every row of the latest startRows (a
+    // short grouped result, sub-totals by kind).
+    std::function<void(const std::vector<std::vector<QVariant>>&)> readyRows;
 
     // Runs `sql` with `params` (those it does not name are left out) in a
     // read-only transaction on a connection made with `p`. A computation
     // still running is stopped first and its result dropped.
     void start(const ConnectParams& p, const QString& sql, const Params& params);
+    // The same, delivering every row of the select to readyRows.
+    void startRows(const ConnectParams& p, const QString& sql, const Params& params);
     // Stops the running computation; nothing of it is delivered.
     void stop();
     // A computation runs whose result is still to come.
@@ -46,6 +51,7 @@ public:
 private:
     struct Job;
     void join(bool all);
+    void run(const ConnectParams& p, const QString& sql, const Params& params, bool allRows);
     std::shared_ptr<Job> last_;
     std::vector<std::shared_ptr<Job>> jobs_;
     quint64 generation_ = 0;

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -199,6 +200,10 @@ THesapRaporF::THesapRaporF(THesapSahibi S, QWidget* parent)
     olustur();
     // Opened once the sub-total grid has its columns.
     Alt_T.open();
+    altToplamIscisi_.readyRows = [this](const std::vector<std::vector<QVariant>>& Satirlar) {
+        altToplamlariYaz(Satirlar);
+    };
+    altToplamIscisi_.failed = [](std::exception_ptr Hata) { ui::runGuarded([&] { std::rethrow_exception(Hata); }); };
     FormStorage1.AddItem(kSira, QStringLiteral("0"));
     FormStorage1.AddItem(kTers, QStringLiteral("0"));
     FormStorage1.SetFileName(IniDizini() + objectName() + QStringLiteral(".ini"));
@@ -406,18 +411,34 @@ void THesapRaporF::IQGrapFiltreleClick() {
     Hesap_Q.close();
     Hesap_Q.setSelectSql(ListeSql());
     Hesap_Q.open();
+    // The first page shows at once; the sub-totals, which read every
+    // listed movement, follow from a connection of their own (those of
+    // earlier filters still on their way are dropped).
+    altToplamIscisi_.stop();
     Alt_T.emptyTable();
-    db::Statement q(D_Genel->Vandrel_DB, &D_Genel->Vandrel_Tr);
-    q.execute(AltToplamSql());
-    while (q.fetch()) {
+    altToplamIscisi_.startRows(D_Genel->Vandrel_DB.params(), AltToplamSql(), {});
+    MVRXDBGrid1->setFocus();
+}
+
+void THesapRaporF::AltToplamlariBekle() {
+    if (!altToplamIscisi_.running())
+        return;
+    altToplamIscisi_.waitAll();
+    QCoreApplication::sendPostedEvents(&altToplamIscisi_, QEvent::MetaCall);
+}
+
+void THesapRaporF::altToplamlariYaz(const std::vector<std::vector<QVariant>>& Satirlar) {
+    Alt_T.emptyTable();
+    for (const std::vector<QVariant>& s : Satirlar) {
+        if (s.size() < 3)
+            continue;
         Alt_T.append();
-        Alt_T.fieldByName(QStringLiteral("ISLEMTURU")).setValue(q.value(0));
-        Alt_T.fieldByName(QStringLiteral("ALACAK")).setValue(q.value(1).toDouble());
-        Alt_T.fieldByName(QStringLiteral("BORC")).setValue(q.value(2).toDouble());
+        Alt_T.fieldByName(QStringLiteral("ISLEMTURU")).setValue(s[0]);
+        Alt_T.fieldByName(QStringLiteral("ALACAK")).setValue(s[1].toDouble());
+        Alt_T.fieldByName(QStringLiteral("BORC")).setValue(s[2].toDouble());
         Alt_T.post();
     }
     Alt_T.first();
-    MVRXDBGrid1->setFocus();
 }
 
 void THesapRaporF::IQGrapHepsiClick() {
@@ -456,6 +477,7 @@ void THesapRaporF::done(int r) {
     FormStorage1.WriteValue(kSira, QString::number(RadioGroupSIRA->checkedId()));
     FormStorage1.WriteValue(kTers, CheckBoxTers->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     ui::runGuarded([this] { FormStorage1.SaveValues(); });
+    altToplamIscisi_.stop();
     Hesap_Q.close();
     QDialog::done(r);
 }

@@ -6,6 +6,7 @@
 // form configured by the owner kind; the list and its sub-totals share one
 // condition and the sums run in the database in exact decimals.
 #include "data/MvStorage.h"
+#include "platform/db/BackgroundRow.h"
 #include "platform/db/DataSet.h"
 
 #include <QDialog>
@@ -64,6 +65,10 @@ public:
     // a movement of an impound record).
     void ToolButtonBILGIClick();
     void MvWinButton1Click();
+    // The sub-totals come from a connection of their own after the first
+    // page shows; waits for those of the latest filter and puts them in
+    // Alt_T (the report prints what the list prints).
+    void AltToplamlariBekle();
 
     // The open report of an owner kind; none when it is closed.
     static THesapRaporF* Acik(THesapSahibi Sahip);
@@ -77,6 +82,8 @@ private:
     // cleared, the saved order, the tow trucks' definitions.
     void FormShow();
     QString kosullar() const;
+    void altToplamlariYaz(const std::vector<std::vector<QVariant>>& Satirlar);
+    db::BackgroundRow altToplamIscisi_;
 };
 
 // The tow trucks' account report.

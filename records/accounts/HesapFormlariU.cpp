@@ -21,8 +21,10 @@ void HesapFormlariniBagla(TKayitPenceresi& AnaPencere) {
     Formlar.VeriSeti = [onceki](const QString& Form, const QString& VeriSeti) -> db::DataSetBase* {
         for (THesapSahibi s : {THesapSahibi::Cekici, THesapSahibi::Abone})
             if (THesapRaporF* r = THesapRaporF::Acik(s); r && Form == r->objectName()) {
-                if (VeriSeti == QLatin1String("Alt_T"))
+                if (VeriSeti == QLatin1String("Alt_T")) {
+                    r->AltToplamlariBekle();
                     return &r->Alt_T;
+                }
                 if (VeriSeti == QLatin1String("Hesap_Q"))
                     return &r->Hesap_Q;
             }

@@ -29,6 +29,7 @@
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -153,6 +154,12 @@ int BariyerLoglariniSil(db::Database& Veritabani, const std::vector<qint64>& Ana
 TF_BariyerLogF::TF_BariyerLogF(QWidget* parent)
     : QDialog(parent), BariyerLog_Q(D_Genel->Vandrel_DB, D_Genel->Vandrel_Tr, QStringLiteral("BariyerLog_Q")) {
     setObjectName(QStringLiteral("F_BariyerLogF"));
+    sayimIscisi_.ready = [this](const std::vector<QVariant>& Satir) {
+        if (sayimBekliyor_)
+            sayimiGoster(Satir.empty() ? 0 : Satir[0].toInt());
+    };
+    // A count the second connection could not make is made in the list's.
+    sayimIscisi_.failed = [this](std::exception_ptr) { ui::runGuarded([this] { KayitSayisi(); }); };
     setWindowTitle(QStringLiteral("Manuel Bariyer Kullanım Logları"));
     BariyerLog_Q.setReadOnly(true);
     BariyerLog_Q.addField(QStringLiteral("IslemTuruSTR"), db::FieldType::String, 25, true);
@@ -354,10 +361,47 @@ void TF_BariyerLogF::Filtrele() {
     BariyerLog_Q.setSelectSql(s.Sql);
     for (const auto& [ad, deger] : s.Parametreler)
         BariyerLog_Q.setParam(ad, deger);
+    sayimIscisi_.stop();
     BariyerLog_Q.open();
-    kayitSayisi_ = ListeSayimi(BariyerLog_Q, s.SayimSql, s.Parametreler);
-    StatusBar1Paneller[1]->setText(QString::number(kayitSayisi_));
+    sorgu_ = s;
+    // The count comes from the database after the first page is on the
+    // screen, on a connection of its own: counting reads every row listed,
+    // the list only the page it shows.
+    sayimBekliyor_ = true;
+    StatusBar1Paneller[1]->clear();
+    QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { sayimiBaslat(); }); });
     MVRXDBGrid1->setFocus();
+}
+
+void TF_BariyerLogF::sayimiBaslat() {
+    if (!sayimBekliyor_)
+        return;
+    // A list the first page holds whole is its own count.
+    if (!BariyerLog_Q.active() || BariyerLog_Q.selectSql() != sorgu_.Sql ||
+        (BariyerLog_Q.allFetched() && !BariyerLog_Q.hasRowsBefore())) {
+        KayitSayisi();
+        return;
+    }
+    sayimIscisi_.start(D_Genel->Vandrel_DB.params(), sorgu_.SayimSql, sorgu_.Parametreler);
+}
+
+void TF_BariyerLogF::sayimiGoster(int Sayi) {
+    sayimBekliyor_ = false;
+    kayitSayisi_ = Sayi;
+    StatusBar1Paneller[1]->setText(QString::number(kayitSayisi_));
+}
+
+int TF_BariyerLogF::KayitSayisi() {
+    if (!sayimBekliyor_)
+        return kayitSayisi_;
+    sayimIscisi_.stop();
+    if (!BariyerLog_Q.active() || BariyerLog_Q.selectSql() != sorgu_.Sql)
+        sayimiGoster(0);
+    else if (BariyerLog_Q.allFetched() && !BariyerLog_Q.hasRowsBefore())
+        sayimiGoster(BariyerLog_Q.recordCount());
+    else
+        sayimiGoster(ListeSayimi(BariyerLog_Q, sorgu_.SayimSql, sorgu_.Parametreler));
+    return kayitSayisi_;
 }
 
 void TF_BariyerLogF::LogSilExecute() {
@@ -401,6 +445,8 @@ void TF_BariyerLogF::FormShow() {
 }
 
 void TF_BariyerLogF::done(int r) {
+    sayimIscisi_.stop();
+    sayimBekliyor_ = false;
     BariyerLog_Q.close();
     if (KayitPenceresi)
         KayitPenceresi->DurumMesajiTemizle();

@@ -2,6 +2,7 @@
 // The barrier log "Manuel Bariyer Kullanım Logları": the barriers opened by
 // hand (BARIYERLOG), filtered, sorted and counted in the database; the rows
 // listed can be printed and deleted.
+#include "platform/db/BackgroundRow.h"
 #include "platform/db/DataSet.h"
 
 #include <QDate>
@@ -92,7 +93,13 @@ public:
     void Temizle();
     void Filtrele();
     void LogSilExecute();
-    int KayitSayisi() const { return kayitSayisi_; }
+    // The number of listed rows, also shown in the status bar; counted
+    // after the first page shows (on a connection of its own when the list
+    // is longer than what it fetched, the window staying in use), or at
+    // once when asked for before it came.
+    int KayitSayisi();
+    // The count runs in the background.
+    bool SayimSuruyor() const { return sayimIscisi_.running(); }
 
 protected:
     void done(int r) override;
@@ -100,7 +107,12 @@ protected:
 private:
     void olustur();
     void FormShow();
+    void sayimiBaslat();
+    void sayimiGoster(int Sayi);
     int kayitSayisi_ = 0;
+    TBariyerLogSorgusu sorgu_;
+    bool sayimBekliyor_ = false;
+    db::BackgroundRow sayimIscisi_;
     std::vector<qint64> secilenler_;
 };
 

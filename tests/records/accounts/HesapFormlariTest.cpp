@@ -75,6 +75,7 @@ protected:
     };
     static std::vector<AltSatir> altToplamlar(THesapRaporF& r) {
         std::vector<AltSatir> l;
+        r.AltToplamlariBekle();
         for (r.Alt_T.first(); !r.Alt_T.eof(); r.Alt_T.next())
             l.push_back({r.Alt_T.fieldByName("ISLEMTURU").asString(), r.Alt_T.fieldByName("BORC").asFloat(),
                          r.Alt_T.fieldByName("ALACAK").asFloat(), r.Alt_T.fieldByName("BAKIYE").asFloat(),

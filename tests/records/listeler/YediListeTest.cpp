@@ -133,9 +133,9 @@ std::vector<QVariant> satirDegerleri(db::DataSetBase& Veri, int Satir) {
     return v;
 }
 
-// Ctrl+End on the grid goes to the list's last row reading its last page
-// only: the pages the database reads for it stay what they are when the
-// table grows tenfold. The row reached is the last one read forwards, and
+// The list's first page and Ctrl+End on the grid read their own page only:
+// the pages the database reads for each stay what they are when the table
+// grows tenfold. The row reached is the last one read forwards, and
 // the keys going up from it read the rows before it in the list's order.
 TEST_P(YediListe, CtrlEndReadsTheLastPageAtAnySize) {
     const ListeVakasi& v = GetParam();
@@ -163,11 +163,14 @@ TEST_P(YediListe, CtrlEndReadsTheLastPageAtAnySize) {
     auto* grid = liste->findChild<TMVRXDBGrid*>(QStringLiteral("MVRXDBGrid1"));
     auto* edit = liste->findChild<QLineEdit*>(filtre);
     ASSERT_TRUE(grid && edit);
-    // The list run afresh, Ctrl+End: the pages it read, the row it reached.
-    auto sonaGit = [&](std::vector<QVariant>& Son) {
+    // The list run afresh, Ctrl+End: the pages each read, the row it
+    // reached. Counts and totals come from connections of their own.
+    auto sonaGit = [&](std::vector<QVariant>& Son, qint64& Ilk) {
+        const qint64 filtredenOnce = sayfalar();
         QTest::keyClick(edit, Qt::Key_Return);
         EXPECT_TRUE(veri->active());
         QApplication::processEvents();
+        Ilk = sayfalar() - filtredenOnce;
         grid->setFocus();
         const qint64 once = sayfalar();
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
@@ -180,10 +183,13 @@ TEST_P(YediListe, CtrlEndReadsTheLastPageAtAnySize) {
     };
     ekle(1, 300);
     std::vector<QVariant> son;
-    const qint64 az = sonaGit(son);
+    qint64 ilkAz = 0, ilkCok = 0;
+    const qint64 az = sonaGit(son, ilkAz);
     ekle(301, 3000);
-    const qint64 cok = sonaGit(son);
+    const qint64 cok = sonaGit(son, ilkCok);
     EXPECT_LE(cok, az * 12 / 10 + 10) << "pages for the last row at 300 rows: " << az << ", at 3000: " << cok;
+    EXPECT_LE(ilkCok, ilkAz * 12 / 10 + 10)
+        << "pages for the first page at 300 rows: " << ilkAz << ", at 3000: " << ilkCok;
 
     // Going up reads further back: the rows in memory end the list read
     // forwards.

@@ -205,6 +205,40 @@ TEST_F(BariyerLog, FiltersCountAndShowTheKindAsText) {
     EXPECT_EQ(k.BariyerLog_Q.fieldByName(QStringLiteral("IslemTuruSTR")).asString(), QStringLiteral("Çıkış İşlemi"));
 }
 
+// A list longer than its first page is counted on a connection of its own
+// after the page shows; the status bar then tells every row listed, and a
+// new filter drops the count of the one before.
+TEST_F(BariyerLog, ALongListIsCountedApartAfterItsFirstPage) {
+    {
+        db::Transaction tr(dm->Vandrel_DB);
+        db::Statement st(dm->Vandrel_DB, &tr);
+        st.setParamCheck(false);
+        st.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 6; BEGIN WHILE (I <= 400) DO BEGIN "
+                                  "INSERT INTO BARIYERLOG (BLKODU, ISLEMTURU, TARIHI, SAATI, KAYDEDEN, ACIKLAMA) "
+                                  "VALUES (:I, 1 + MOD(:I, 2), '2024-05-19', '10:00', 'SYSDBA', 'toplu'); "
+                                  "I = I + 1; END END"));
+        tr.commit();
+    }
+    TF_BariyerLogF k;
+    k.Temizle();
+    k.Filtrele();
+    ASSERT_FALSE(k.BariyerLog_Q.allFetched());
+    EXPECT_TRUE(k.StatusBar1Paneller[1]->text().isEmpty());
+    QTRY_COMPARE(k.StatusBar1Paneller[1]->text(), QStringLiteral("400"));
+    EXPECT_FALSE(k.SayimSuruyor());
+    EXPECT_EQ(k.KayitSayisi(), 400);
+    // Entries only: counted again, none of the earlier count shown.
+    k.RadioGroupISLEMTURU->button(0)->setChecked(true);
+    k.Filtrele();
+    EXPECT_TRUE(k.StatusBar1Paneller[1]->text().isEmpty());
+    QTRY_COMPARE(k.StatusBar1Paneller[1]->text(), QStringLiteral("201"));
+    // Asked for before it came, the count is made at once.
+    k.RadioGroupISLEMTURU->button(1)->setChecked(true);
+    k.Filtrele();
+    EXPECT_EQ(k.KayitSayisi(), 199);
+    EXPECT_EQ(k.StatusBar1Paneller[1]->text(), QStringLiteral("199"));
+}
+
 TEST_F(BariyerLog, AStaffMemberSeesOwnRowsUntilTheUserFilterIsCleared) {
     YetkiliGiris = false;
     KullaniciAdi = QStringLiteral("AHMET");
