@@ -326,7 +326,7 @@ bool TPtsIslem::ciftOkumaMi(const TOkumaIzi& Iz) const {
     if (Iz.Serit <= 0 || !okunamadiMi(Iz.Plaka) || !Iz.Zaman.isValid())
         return false;
     for (auto o = sonOkumalar_.rbegin(); o != sonOkumalar_.rend(); ++o)
-        if (o->Serit == Iz.Serit && okunamadiMi(o->Plaka) && o->Zaman.isValid() &&
+        if (o->Serit == Iz.Serit && !o->CiftOkuma && okunamadiMi(o->Plaka) && o->Zaman.isValid() &&
             std::abs(o->Zaman.msecsTo(Iz.Zaman)) < PtsEnKisaGecisMs)
             return true;
     return false;
@@ -421,8 +421,8 @@ double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double Sec
     if (!Elden && kopyaMi(iz))
         return GirisKopyasi;
     if (!Elden && ciftOkumaMi(iz)) {
-        // Remembered: its own copy, or a third reading of the car, is told
-        // the same way.
+        // Remembered, so that its own copy is told as one.
+        iz.CiftOkuma = true;
         izEkle(std::move(iz));
         return GirisCiftOkuma;
     }

@@ -300,6 +300,9 @@ private:
         QString Plaka;
         QByteArray Ozet;
         QDateTime Zaman;
+        // Set aside as the second reading of a car let in just before: a
+        // car that follows is timed from the one let in, not from this.
+        bool CiftOkuma = false;
     };
     std::deque<TOkumaIzi> sonOkumalar_;
     static TOkumaIzi izAl(int Serit, const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman);

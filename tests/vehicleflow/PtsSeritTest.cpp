@@ -315,6 +315,15 @@ const SeritDurumu kSeritDurumlari[] = {
          t.giris(QString(), an(10, 0, 0, 300), true, b, true);
      },
      3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift", "cift"}},
+    {"a double read does not hold the lane: the next car is timed from the one let in",
+     [](PtsSeritTest& t) {
+         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
+         t.giris(QString(), an(10, 0, 3), true, QByteArray(2048, 'b'));
+         t.giris(QString(), an(10, 0, 7), true, QByteArray(2048, 'c'));
+         t.giris(QString(), an(10, 0, 11), true, QByteArray(2048, 'd'));
+         t.giris(QString(), an(10, 0, 15), true, QByteArray(2048, 'e'));
+     },
+     3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift", "cift"}},
     {"readings the box resends after a restart are still copies",
      [](PtsSeritTest& t) {
          const QByteArray a(2048, 'a'), b(2048, 'b');
