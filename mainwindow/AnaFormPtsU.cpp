@@ -1449,6 +1449,12 @@ void TAnaF::PtsCikisYapExecute() {
     AracIslem->Islem(istek);
 }
 
+namespace {
+// The operator answered for an exit that has left the panel meanwhile.
+const QString kCikisEkrandanKalkti =
+    QStringLiteral("Çıkıştaki araç ekrandan kalktı (çıkışta başka bir araç okundu). İşlem yapılmadı.");
+}  // namespace
+
 bool TAnaF::ptsOkunamayanGirisMi() {
     return ptsOkunamayanKod_ > 0 &&
            EvetHayirSor(kOkunamayanGiris + ptsOkunamayanGiris_.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
@@ -1487,8 +1493,10 @@ void TAnaF::ButtonPtsUcretAlClick() {
     if (const double kod = ptsOkunamayanKod_; kod > 0 && ptsOkunamayanGirisMi()) {
         auto fiyatlandi = std::make_shared<bool>(false);
         AracIslemi([this, plaka, zaman, kod, fiyatlandi] {
-            if (EditPlakaPtsCikis->text() != plaka || PtsCikisZamani != zaman)
+            if (EditPlakaPtsCikis->text() != plaka || PtsCikisZamani != zaman) {
+                aracArayuzu_->Bilgi(kCikisEkrandanKalkti);
                 return;
+            }
             if (!ptsOkunamayaniBagla(kod, plaka, false)) {
                 aracArayuzu_->Bilgi(QStringLiteral("Plakası okunamayan giriş artık içeride değil."));
                 return;
@@ -1525,8 +1533,10 @@ void TAnaF::Button5Click() {
     if (const double kod = ptsOkunamayanKod_; kod > 0 && ptsOkunamayanGirisMi()) {
         const QDateTime zaman = PtsCikisZamani;
         AracIslemi([this, plaka, zaman, kod] {
-            if (EditPlakaPtsCikis->text() != plaka || PtsCikisZamani != zaman)
+            if (EditPlakaPtsCikis->text() != plaka || PtsCikisZamani != zaman) {
+                aracArayuzu_->Bilgi(kCikisEkrandanKalkti);
                 return;
+            }
             if (!ptsOkunamayaniBagla(kod, plaka, true)) {
                 aracArayuzu_->Bilgi(QStringLiteral("Plakası okunamayan giriş artık içeride değil."));
                 return;
@@ -1539,8 +1549,10 @@ void TAnaF::Button5Click() {
     }
     AracIslemi([this, plaka] {
         // Another exit came on screen meanwhile: this one is not its.
-        if (EditPlakaPtsCikis->text() != plaka)
+        if (EditPlakaPtsCikis->text() != plaka) {
+            aracArayuzu_->Bilgi(kCikisEkrandanKalkti);
             return;
+        }
         if (PtsIslem->IptalCikis(plaka, PtsCikisResmi, PtsCikisZamani)) {
             PtsCikisTemizle();
             return;
