@@ -490,6 +490,18 @@ static void GuncellemeRaporuGoster() {
 
 namespace {
 
+// The server's login could not make the clients' database user ready: said
+// in the log and to the operator, the workstation goes on.
+void istemciKullanicisiHazirlanamadi(TAnaF* F, const std::exception& e) {
+    const QString metin = QStringLiteral("Client bilgisayarlar için veritabanı kullanıcısı hazırlanamadı: ") +
+                          QString::fromUtf8(e.what());
+    qWarning().noquote() << metin;
+    if (F->MvNotify1)
+        F->MvNotify1->Notify(QStringLiteral("Giriş Sunucusu"), metin, QString(), -1);
+    else
+        BilgiMesaji(metin);
+}
+
 // One main window per program: what its server side made and told.
 QString plakaAylariHazir;            // "yyyy_MM" of the month made ahead
 QSet<QString> plakaAyiSorunlari;     // messages already told
@@ -519,13 +531,7 @@ void TAnaF::IstemciVtKullanicisiHazirla() {
     } catch (const sys::IoError& e) {
         // A damaged file: the staff of the clients are told what to do here.
         GirisRelay->setIstemciVtAyariBozuk();
-        const QString metin = QStringLiteral("Client bilgisayarlar için veritabanı kullanıcısı hazırlanamadı: ") +
-                              QString::fromUtf8(e.what());
-        qWarning().noquote() << metin;
-        if (MvNotify1)
-            MvNotify1->Notify(QStringLiteral("Giriş Sunucusu"), metin, QString(), -1);
-        else
-            BilgiMesaji(metin);
+        istemciKullanicisiHazirlanamadi(this, e);
         return;
     }
     try {
@@ -542,13 +548,7 @@ void TAnaF::IstemciVtKullanicisiHazirla() {
     } catch (const std::exception& e) {
         // This workstation stays usable; staff on client workstations are
         // told that the server has no database user for them.
-        const QString metin = QStringLiteral("Client bilgisayarlar için veritabanı kullanıcısı hazırlanamadı: ") +
-                              QString::fromUtf8(e.what());
-        qWarning().noquote() << metin;
-        if (MvNotify1)
-            MvNotify1->Notify(QStringLiteral("Giriş Sunucusu"), metin, QString(), -1);
-        else
-            BilgiMesaji(metin);
+        istemciKullanicisiHazirlanamadi(this, e);
     }
 }
 
