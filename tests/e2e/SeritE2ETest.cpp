@@ -422,7 +422,9 @@ TEST_F(SeritDurumlariE2E, EveryRowEndsWithABarrierOrAPanelAndNeverWithABox) {
              t.bekle(3000);
          },
          6, 2, {{QStringLiteral("41 YOK 1"), QString()}}, QStringLiteral("41 YOK 1")},
-        {"a repeat 122 s after a car left",
+        // A repeat is told by what happened at the gate since, not by a
+        // time: the lane's table test moves the clock past every window.
+        {"the exit read again after the car left, nothing read between",
          [](SeritDurumlariE2E& t) {
              ASSERT_EQ(t.o.okut(0, e2e::kGiris1, QStringLiteral("34 GEC 1")), 200);
              ASSERT_TRUE(t.o.istasyonlar[0].program->bekle([&] { return t.bariyer(e2e::kGiris1) >= 7; }, 60000,
@@ -430,7 +432,7 @@ TEST_F(SeritDurumlariE2E, EveryRowEndsWithABarrierOrAPanelAndNeverWithABox) {
              ASSERT_EQ(t.o.okut(0, e2e::kCikis, QStringLiteral("34 GEC 1")), 200);
              ASSERT_TRUE(t.o.istasyonlar[0].program->bekle([&] { return t.bariyer(e2e::kCikis) >= 3; }, 60000,
                                                           "the exit barrier"));
-             t.bekle(122000);
+             t.bekle(kGecisMs);
              ASSERT_EQ(t.o.okut(0, e2e::kCikis, QStringLiteral("34 GEC 1")), 200);
          },
          7, 3, {{QStringLiteral("34 GEC 1"), QStringLiteral("O")}}, QString()},
