@@ -773,7 +773,7 @@ void TAnaF::WMPtsGiris(int Serit, const TClientPacket& Paket) {
         try {
             const double kod = PtsIslem->GirisOkumasi(Serit, Paket, SeciliUcretKodu(), Paket.Elden);
             if (kod > 0)
-                ptsGirisOkunma_.emplace(int(kod), monotonMs());
+                ptsGirisOkunma_.emplace(int(kod), ptsGeldigiAn(Paket));
             else if (kod == TPtsIslem::GirisKopyasi)
                 // The box sent a reading again that was already handed in:
                 // kept with the readings set aside, nothing written.
@@ -1004,6 +1004,20 @@ void TAnaF::PtsOtomatikGirisTimerAyar() {
     TimerOtomatikGiris->setInterval(EditOtomatikOnaySure->value() * 1000);
     if (CheckBoxOtomatikOnay->isChecked() && AyarAcik(QStringLiteral("PTSKULLAN")))
         ptsOtomatikGirisPlanla(false);
+}
+
+std::int64_t TAnaF::ptsGeldigiAn(const TClientPacket& Paket) {
+    // The automatic confirmation's delay runs from the reading's arrival at
+    // the link: an entry that waited behind exits for its turn is no later
+    // for it. A reading carried over from before a restart counts from now.
+    const std::int64_t simdi = monotonMs();
+    if (!Paket.Geldi)
+        return simdi;
+    const std::uint32_t bekledi = sys::Clock::tickCount() - *Paket.Geldi;
+    // A tick count from another clock (or one wrapped) is no age.
+    if (bekledi > std::uint32_t(24 * 3600 * 1000))
+        return simdi;
+    return simdi - std::int64_t(bekledi);
 }
 
 std::int64_t TAnaF::ptsGirisOkunmaZamani(int Kod) {
