@@ -772,8 +772,11 @@ void TAnaF::WMPtsGiris(int Serit, const TClientPacket& Paket) {
     AracIslemi([this, Serit, Paket] {
         try {
             const double kod = PtsIslem->GirisOkumasi(Serit, Paket, SeciliUcretKodu(), Paket.Elden);
-            if (kod > 0)
-                ptsGirisOkunma_.emplace(int(kod), ptsGeldigiAn(Paket));
+            if (kod > 0) {
+                const std::int64_t geldi = ptsGeldigiAn(Paket);
+                ptsGirisOkunma_.emplace(int(kod), geldi);
+                ptsOtomatikGirisOneAl(geldi);
+            }
             else if (kod == TPtsIslem::GirisKopyasi)
                 // The box sent a reading again that was already handed in:
                 // kept with the readings set aside, nothing written.
@@ -1036,6 +1039,20 @@ void TAnaF::ptsOtomatikGirisPlanla(bool Tutuldu) {
         ms = std::min(gecikme, kOtomatikOnayTekrarMs);
     else if (FPtsGirisKodu > 0)
         ms = int(std::clamp<std::int64_t>(ptsGirisOkunmaZamani(FPtsGirisKodu) + gecikme - monotonMs(), 0, gecikme));
+    TimerOtomatikGiris->setInterval(ms);
+    TimerOtomatikGiris->start();
+}
+
+void TAnaF::ptsOtomatikGirisOneAl(std::int64_t Geldi) {
+    // While readings keep coming the pending list waits for the last of
+    // them; the timer does not: an entry due before its next tick brings
+    // the tick forward (the tick reads the list again itself).
+    if (!TimerOtomatikGiris || !CheckBoxOtomatikOnay->isChecked() || !AyarAcik(QStringLiteral("PTSKULLAN")))
+        return;
+    const int gecikme = EditOtomatikOnaySure->value() * 1000;
+    const int ms = int(std::clamp<std::int64_t>(Geldi + gecikme - monotonMs(), 0, gecikme));
+    if (TimerOtomatikGiris->isActive() && TimerOtomatikGiris->remainingTime() <= ms)
+        return;
     TimerOtomatikGiris->setInterval(ms);
     TimerOtomatikGiris->start();
 }

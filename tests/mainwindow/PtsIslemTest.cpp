@@ -529,6 +529,24 @@ TEST_F(PtsIslemTest, TheConfirmationDelayRunsFromTheReadingsArrival) {
     EXPECT_EQ(tek(QStringLiteral("34 GEC 2"))["ARACDURUM"].toString(), "B");
     ASSERT_TRUE(f->TimerOtomatikGiris->isActive());
     EXPECT_LE(f->TimerOtomatikGiris->interval(), 3000);
+    f->PtsGirisOnayla->trigger();
+    isle();
+    ASSERT_EQ(tek(QStringLiteral("34 GEC 2"))["ARACDURUM"].toString(), "I");
+
+    // Handed over while more readings wait (the pending list is read again
+    // only after the last of them): the timer idling a whole delay on an
+    // empty list is brought forward by the reading itself.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->TimerOtomatikGiris->remainingTime() > 5000; }, 5000));
+    TClientPacket p;
+    p.Kind = 1;
+    p.CameraId = 1;
+    p.Plate = QStringLiteral("34 GEC 3");
+    p.Geldi = sys::Clock::tickCount() - 12000;
+    f->WMPtsGiris(1, p);
+    EXPECT_EQ(tek(QStringLiteral("34 GEC 3"))["ARACDURUM"].toString(), "B");
+    ASSERT_TRUE(f->TimerOtomatikGiris->isActive());
+    EXPECT_EQ(f->TimerOtomatikGiris->interval(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tek(QStringLiteral("34 GEC 3"))["ARACDURUM"] == "I"; }, 5000));
 }
 
 // The pending list read again by the timer may fail (a fault of its query,
