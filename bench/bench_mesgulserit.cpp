@@ -20,6 +20,8 @@
 // maximum of entries and exits; the entries' p99 beyond the confirmation
 // delay against the exits' p99, as a ratio and against the target (twice
 // the exits' p99 plus one 250 ms tick of the confirmation timer); how many
+// entries waited for their barrier longer than the delay plus 2 s (the
+// bound of a busy lane; the longest wait beside the exits'); how many
 // exit barriers opened while an entry read more than the delay plus two
 // seconds before still waited; the program's CPU time, threads and context
 // switches over the stream; the movements it wrote; the load average at
@@ -494,6 +496,22 @@ int main(int argc, char** argv) {
                 "(2 x exits' p99 + %d ms tick): %s\n",
                 otesi99, cikis99, cikis99 > 0 ? otesi99 / cikis99 : 0.0, hedef, kTikMs,
                 otesi99 <= hedef ? "met" : "NOT met");
+    // The bound of a busy lane: no entry waits for its barrier longer than
+    // its delay plus 2 s while exits are served. An entry accepted but
+    // never let in is over it.
+    const double sinir = kGecikmeMs + 2000;
+    int asan = int(girisGonderim.size() > girisBar.size() ? girisGonderim.size() - girisBar.size() : 0);
+    double enUzun = 0;
+    for (double ms : girisMs) {
+        asan += ms > sinir;
+        enUzun = std::max(enUzun, ms);
+    }
+    double cikisEnUzun = 0;
+    for (double ms : cikisMs)
+        cikisEnUzun = std::max(cikisEnUzun, ms);
+    std::printf("entries older than the delay + 2 s (%.0f ms) at their barrier: %d of %zu, the longest %.0f ms "
+                "(exits' longest %.0f ms): %s\n",
+                sinir, asan, girisGonderim.size(), enUzun, cikisEnUzun, asan == 0 ? "met" : "NOT met");
     // An exit read after an entry is let out while that entry, older than
     // the delay plus 2 s, still waits: the exit overtook it. (On a machine
     // too busy for either, an exit read before the entry may still open

@@ -538,6 +538,10 @@ bool TPtsBaglanti::PaketAktar(const TClientPacket& Paket, bool Test) {
 }
 
 int TPtsBaglanti::kuyrugaKoy(TClientPacket Paket, bool Test) {
+    // The moment of arrival, on the thread that received it: readings
+    // handed over before it do not make it later.
+    if (!Paket.Geldi)
+        Paket.Geldi = sys::Clock::tickCount();
     const TPtsAyarlari a = ayarlar();
     TBekleyenPaket Bekleyen;
     seritBul(a, Paket.CameraId, Bekleyen);

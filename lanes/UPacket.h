@@ -9,7 +9,9 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // One plate reading, copied by value.
@@ -28,6 +30,11 @@ struct TClientPacket {
     QByteArray Jpeg;       // the picture as received (JPEG bytes); empty when none
     QString ResimDosyasi;  // the file the picture was saved to; empty when none
     QDateTime Zaman;       // the program clock when the reading arrived; invalid until then
+    // The tick count (sys::Clock::tickCount) when the plate link received
+    // it, whatever it then waits behind; none for a reading carried over
+    // from before a restart. An entry's automatic confirmation is counted
+    // from it.
+    std::optional<std::uint32_t> Geldi;
     // Handed back to its lane by the operator ("Yeniden İşle"): carried out
     // as it is, never taken for a copy or a repeat of a reading before it.
     bool Elden = false;

@@ -772,8 +772,11 @@ void TAnaF::WMPtsGiris(int Serit, const TClientPacket& Paket) {
     AracIslemi([this, Serit, Paket] {
         try {
             const double kod = PtsIslem->GirisOkumasi(Serit, Paket, SeciliUcretKodu(), Paket.Elden);
-            if (kod > 0)
-                ptsGirisOkunma_.emplace(int(kod), monotonMs());
+            if (kod > 0) {
+                const std::int64_t geldi = ptsGeldigiAn(Paket);
+                ptsGirisOkunma_.emplace(int(kod), geldi);
+                ptsOtomatikGirisOneAl(geldi);
+            }
             else if (kod == TPtsIslem::GirisKopyasi)
                 // The box sent a reading again that was already handed in:
                 // kept with the readings set aside, nothing written.
@@ -1006,6 +1009,20 @@ void TAnaF::PtsOtomatikGirisTimerAyar() {
         ptsOtomatikGirisPlanla(false);
 }
 
+std::int64_t TAnaF::ptsGeldigiAn(const TClientPacket& Paket) {
+    // The automatic confirmation's delay runs from the reading's arrival at
+    // the link: an entry that waited behind exits for its turn is no later
+    // for it. A reading carried over from before a restart counts from now.
+    const std::int64_t simdi = monotonMs();
+    if (!Paket.Geldi)
+        return simdi;
+    const std::uint32_t bekledi = sys::Clock::tickCount() - *Paket.Geldi;
+    // A tick count from another clock (or one wrapped) is no age.
+    if (bekledi > std::uint32_t(24 * 3600 * 1000))
+        return simdi;
+    return simdi - std::int64_t(bekledi);
+}
+
 std::int64_t TAnaF::ptsGirisOkunmaZamani(int Kod) {
     // An entry first seen in the list (read before the program started, or
     // by the list of another path) counts from then.
@@ -1022,6 +1039,20 @@ void TAnaF::ptsOtomatikGirisPlanla(bool Tutuldu) {
         ms = std::min(gecikme, kOtomatikOnayTekrarMs);
     else if (FPtsGirisKodu > 0)
         ms = int(std::clamp<std::int64_t>(ptsGirisOkunmaZamani(FPtsGirisKodu) + gecikme - monotonMs(), 0, gecikme));
+    TimerOtomatikGiris->setInterval(ms);
+    TimerOtomatikGiris->start();
+}
+
+void TAnaF::ptsOtomatikGirisOneAl(std::int64_t Geldi) {
+    // While readings keep coming the pending list waits for the last of
+    // them; the timer does not: an entry due before its next tick brings
+    // the tick forward (the tick reads the list again itself).
+    if (!TimerOtomatikGiris || !CheckBoxOtomatikOnay->isChecked() || !AyarAcik(QStringLiteral("PTSKULLAN")))
+        return;
+    const int gecikme = EditOtomatikOnaySure->value() * 1000;
+    const int ms = int(std::clamp<std::int64_t>(Geldi + gecikme - monotonMs(), 0, gecikme));
+    if (TimerOtomatikGiris->isActive() && TimerOtomatikGiris->remainingTime() <= ms)
+        return;
     TimerOtomatikGiris->setInterval(ms);
     TimerOtomatikGiris->start();
 }

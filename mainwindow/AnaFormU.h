@@ -783,6 +783,12 @@ private:
     // each one is confirmed automatically once its own delay has passed.
     std::map<int, std::int64_t> ptsGirisOkunma_;
     std::int64_t ptsGirisOkunmaZamani(int Kod);
+    // When the reading arrived at the plate link, on the clock of
+    // ptsGirisOkunmaZamani.
+    static std::int64_t ptsGeldigiAn(const TClientPacket& Paket);
+    // An entry read now, arrived at Geldi: the automatic confirmation's
+    // next tick comes no later than its due moment.
+    void ptsOtomatikGirisOneAl(std::int64_t Geldi);
     // Sets the automatic confirmation's next tick: at the moment the entry
     // on screen is due; soon again when a box or the operator held it.
     void ptsOtomatikGirisPlanla(bool Tutuldu);

@@ -564,6 +564,11 @@ bool TPtsIslem::OtomatikOnaylanir(double Kod) {
 }
 
 bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret, bool Otomatik) {
+    return girisOnayla(Kod, Plaka, SeciliUcret, Otomatik, nullptr);
+}
+
+bool TPtsIslem::girisOnayla(double Kod, const QString& Plaka, double SeciliUcret, bool Otomatik,
+                            const TPesinSecim* Secim) {
     if (Kod <= 0 || Plaka.trimmed().isEmpty())
         return false;
     TD_Genel& v = *D_Genel;
@@ -623,14 +628,27 @@ bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret
         // are the operator's).
         if (Otomatik)
             return false;
-        if (durum == 0)
-            arayuz_.Bilgi(kAbonelikDolmus);
-        else if (durum == 3)
-            arayuz_.Bilgi(kHaftaSonuYok);
-        double tarife = 0;
-        bool gunluk = false;
-        if (!arayuz_.PesinGirisSec(tarife, gunluk))
+        if (!Secim) {
+            if (durum == 0)
+                arayuz_.Bilgi(kAbonelikDolmus);
+            else if (durum == 3)
+                arayuz_.Bilgi(kHaftaSonuYok);
+            // The tariff is chosen in a window shown after this turn: the
+            // other lanes go on while the operator chooses. The choice
+            // confirms the entry in a short turn of its own, which looks at
+            // the row again (still pending, its plate not inside meanwhile).
+            motor_.PencereSonra([this, Kod, Plaka, SeciliUcret] {
+                TPesinSecim secim;
+                if (!arayuz_.PesinGirisSec(secim.Tarife, secim.Gunluk))
+                    return;
+                motor_.Sira([this, Kod, Plaka, SeciliUcret, secim] {
+                    girisOnayla(Kod, Plaka, SeciliUcret, false, &secim);
+                });
+            });
             return false;
+        }
+        const double tarife = Secim->Tarife;
+        const bool gunluk = Secim->Gunluk;
         double fiyat = 0;
         if (gunluk) {
             if (!GunlukFiyat(tarife, fiyat))

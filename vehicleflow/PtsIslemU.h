@@ -185,6 +185,9 @@ public:
     // when the row was no longer pending (another confirmation took it) or
     // its plate is already inside. Otomatik (the timer): such a row is set
     // aside with a notification instead of a box, and the lane goes on.
+    // In prepaid mode an entry that pays returns false at once: its tariff
+    // is chosen in a window after the turn, and the choice confirms it in a
+    // turn of its own.
     bool GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret, bool Otomatik = false);
     // Whether the pending entry Kod may be confirmed by the timer: always,
     // except in prepaid mode, where only a subscriber whose subscription
@@ -269,6 +272,14 @@ public:
     static bool TarifeVar(double TarifeKodu);
 
 private:
+    // The prepaid tariff the operator chose for a pending entry.
+    struct TPesinSecim {
+        double Tarife = 0;
+        bool Gunluk = false;
+    };
+    // GirisOnayla; with Secim, the tariff chosen for a prepaid entry (none:
+    // the choice is asked for outside the turn and comes back here).
+    bool girisOnayla(double Kod, const QString& Plaka, double SeciliUcret, bool Otomatik, const TPesinSecim* Secim);
     // Whether pending entry Kod was read while another movement of Plaka
     // was inside (a repeat of that entry that waited past its exit).
     static bool okundugundaIcerdeydi(double Kod, const QString& Plaka);

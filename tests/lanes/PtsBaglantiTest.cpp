@@ -6,6 +6,7 @@
 #include "data/Mesajlar.h"
 #include "lanes/PtsBaglantiU.h"
 #include "lanes/UPacket.h"
+#include "platform/sys/Clock.h"
 #include "tests/support/Bekle.h"
 
 #include <QBuffer>
@@ -358,6 +359,33 @@ TEST_F(PtsBaglantiTest, ATimerDueWhileReadingsWaitFiresBeforeTheRestAreHandedOve
     ASSERT_EQ(Okunan.size(), size_t(Sayi));
     for (int i = 0; i < Sayi; ++i)
         EXPECT_EQ(Okunan[size_t(i)].Paket.Plate, QStringLiteral("P%1").arg(i));
+}
+
+// A reading carries the tick of its arrival at the link, not of its turn:
+// one that waited behind others is known to have waited. A tick set by the
+// caller (a reading handed on) is kept.
+TEST_F(PtsBaglantiTest, AReadingCarriesTheTickOfItsArrivalNotOfItsTurn) {
+    sys::ScopedFakeClock Saat(QDateTime(QDate(2024, 5, 17), QTime(10, 0)), 1000);
+    baslat();
+    TClientPacket p;
+    p.CameraId = kCikis;
+    p.Plate = QStringLiteral("34ABC01");
+    ASSERT_TRUE(Link.PaketAktar(p));
+    Saat->advance(700);
+    p.CameraId = kGiris1;
+    p.Plate = QStringLiteral("34ABC02");
+    ASSERT_TRUE(Link.PaketAktar(p));
+    p.Plate = QStringLiteral("34ABC03");
+    p.Geldi = 42;
+    ASSERT_TRUE(Link.PaketAktar(p));
+    // Their turns come long after.
+    Saat->advance(5000);
+    ASSERT_TRUE(bekle([&] { return Okunan.size() >= 3; }));
+    sessizlik();
+    ASSERT_EQ(Okunan.size(), 3u);
+    EXPECT_EQ(Okunan[0].Paket.Geldi, std::optional<std::uint32_t>(1000));
+    EXPECT_EQ(Okunan[1].Paket.Geldi, std::optional<std::uint32_t>(1700));
+    EXPECT_EQ(Okunan[2].Paket.Geldi, std::optional<std::uint32_t>(42));
 }
 
 TEST_F(PtsBaglantiTest, CameraBoxGetsItsStartUpCommandsAndItsFramesBecomeReadings) {

@@ -19,6 +19,7 @@
 #include "components/NotifyU.h"
 #include "platform/db/Counters.h"
 #include "platform/db/DbError.h"
+#include "platform/sys/Clock.h"
 
 #include <ibase.h>
 
@@ -501,6 +502,51 @@ TEST_F(PtsIslemTest, TheTimerConfirmsUnlessTheOperatorIsCorrectingThePlate) {
     for (const char* plaka : {"06 XY 124", "35 K 1000"})
         EXPECT_EQ(tek(QString::fromLatin1(plaka))["GIREN"].toString(), KullaniciAdi) << plaka;
     EXPECT_EQ(komutlar(), (QStringList{"BARIYER||1|METCOM PTS", "BARIYER||1|METCOM PTS"}));
+}
+
+// The automatic confirmation's delay runs from the reading's arrival at the
+// link, not from its turn: an entry that waited behind other readings (the
+// exits of a busy gate) for longer than its delay goes in at once, one that
+// waited part of it waits only the rest.
+TEST_F(PtsIslemTest, TheConfirmationDelayRunsFromTheReadingsArrival) {
+    f->CheckBoxOtomatikOnay->setChecked(true);
+    f->EditOtomatikOnaySure->setValue(10);
+    const auto gelmis = [&](const QString& plaka, std::uint32_t onceMs) {
+        TClientPacket p;
+        p.Kind = 1;
+        p.CameraId = 1;
+        p.Plate = plaka;
+        p.Geldi = sys::Clock::tickCount() - onceMs;
+        ASSERT_TRUE(f->PtsBaglanti->PaketAktar(p, true));
+        isle();
+    };
+    gelmis(QStringLiteral("34 GEC 1"), 12000);
+    // Well within the 10 s a delay from its turn would take.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tek(QStringLiteral("34 GEC 1"))["ARACDURUM"] == "I"; }, 5000));
+    EXPECT_EQ(komutlar(), QStringList{"BARIYER||1|METCOM PTS"});
+
+    gelmis(QStringLiteral("34 GEC 2"), 7000);
+    EXPECT_EQ(tek(QStringLiteral("34 GEC 2"))["ARACDURUM"].toString(), "B");
+    ASSERT_TRUE(f->TimerOtomatikGiris->isActive());
+    EXPECT_LE(f->TimerOtomatikGiris->interval(), 3000);
+    f->PtsGirisOnayla->trigger();
+    isle();
+    ASSERT_EQ(tek(QStringLiteral("34 GEC 2"))["ARACDURUM"].toString(), "I");
+
+    // Handed over while more readings wait (the pending list is read again
+    // only after the last of them): the timer idling a whole delay on an
+    // empty list is brought forward by the reading itself.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->TimerOtomatikGiris->remainingTime() > 5000; }, 5000));
+    TClientPacket p;
+    p.Kind = 1;
+    p.CameraId = 1;
+    p.Plate = QStringLiteral("34 GEC 3");
+    p.Geldi = sys::Clock::tickCount() - 12000;
+    f->WMPtsGiris(1, p);
+    EXPECT_EQ(tek(QStringLiteral("34 GEC 3"))["ARACDURUM"].toString(), "B");
+    ASSERT_TRUE(f->TimerOtomatikGiris->isActive());
+    EXPECT_EQ(f->TimerOtomatikGiris->interval(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tek(QStringLiteral("34 GEC 3"))["ARACDURUM"] == "I"; }, 5000));
 }
 
 // The pending list read again by the timer may fail (a fault of its query,
@@ -1283,6 +1329,58 @@ TEST_F(PtsPesinTest, AValidSubscriberGoesInAtOnceOthersPayAtConfirmation) {
     f->PtsGirisOnayla->trigger();
     EXPECT_EQ(cevaplar.last().text, "Bu kişinin abonelik süresi dolmuş. Peşin giriş işlemi yapmalısınız.");
     EXPECT_DOUBLE_EQ(tek(QStringLiteral("35 K 1000"))["ODENEN"].toDouble(), 15.0);
+}
+
+// The operator's F5 on a paying entry chooses its prepaid tariff in a
+// window shown after the vehicles' turn: a subscriber read meanwhile gets
+// the barrier at once, and the choice then lets in the car it was asked
+// for, looked at again. A car that went in by another way meanwhile is not
+// let in twice.
+TEST_F(PtsPesinTest, ThePrepaidTariffChoiceHoldsNoLane) {
+    aboneEkle(1, QStringLiteral("34 AB 01"), QDate(2024, 12, 31));
+    okuma(1, QStringLiteral("06 XY 123"));
+    ASSERT_EQ(tek(QStringLiteral("06 XY 123"))["ARACDURUM"].toString(), "B");
+    ASSERT_TRUE(komutlar().isEmpty());
+
+    bool turYoktu = false;
+    QStringList acikkenKomutlar;
+    f->Formlar.PesinGirisSec = [&](double& tarife, bool& gunluk) {
+        ++sorulan;
+        turYoktu = !f->AracIslemiSuruyor();
+        okuma(1, QStringLiteral("34 AB 01"));
+        QTest::qWaitFor([&] { return !komutlar().filter(QStringLiteral("BARIYER|")).isEmpty(); }, 5000);
+        acikkenKomutlar = komutlar();
+        tarife = 21;
+        gunluk = false;
+        return true;
+    };
+    f->PtsGirisOnayla->trigger();
+    EXPECT_EQ(sorulan, 1);
+    EXPECT_TRUE(turYoktu);
+    EXPECT_EQ(acikkenKomutlar, QStringList{"BARIYER||1|METCOM PTS"});
+    EXPECT_EQ(tek(QStringLiteral("34 AB 01"))["ARACDURUM"].toString(), "I");
+    Satir r = tek(QStringLiteral("06 XY 123"));
+    EXPECT_EQ(r["ARACDURUM"].toString(), "I");
+    EXPECT_DOUBLE_EQ(r["ODENEN"].toDouble(), 15.0);
+    EXPECT_EQ(komutlar().filter(QStringLiteral("BARIYER|")).size(), 2) << komutlar().join(" / ").toStdString();
+
+    // Confirmed from the vehicles window while the tariff was being chosen:
+    // the choice finds the row no longer pending and writes nothing.
+    okuma(1, QStringLiteral("06 XZ 456"));
+    ASSERT_EQ(tek(QStringLiteral("06 XZ 456"))["ARACDURUM"].toString(), "B");
+    f->Formlar.PesinGirisSec = [&](double& tarife, bool& gunluk) {
+        ++sorulan;
+        calistir(QStringLiteral("UPDATE HAREKET SET ARACDURUM='I', PTS_DURUM=2 WHERE PLAKA='06 XZ 456'"));
+        tarife = 21;
+        gunluk = true;
+        return true;
+    };
+    f->PtsGirisOnayla->trigger();
+    EXPECT_EQ(sorulan, 2);
+    r = tek(QStringLiteral("06 XZ 456"));
+    EXPECT_EQ(r["ARACDURUM"].toString(), "I");
+    EXPECT_TRUE(r["ODENEN"].isNull() || r["ODENEN"].toDouble() == 0) << r["ODENEN"].toString().toStdString();
+    EXPECT_EQ(komutlar().filter(QStringLiteral("BARIYER|")).size(), 2) << komutlar().join(" / ").toStdString();
 }
 
 // Paying at the entry, the timer lets in unattended only a subscriber
