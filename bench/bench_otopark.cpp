@@ -223,6 +223,11 @@ const char* turAdi(int tur) {
                                "exit with no entry record", "exit read again", "exit sent again"};
     return ad[tur];
 }
+QString yanlisOku(const QString& plaka);
+// The plate of the row a car let in by a reading of this kind has.
+QString satirPlakasi(int tur, const QString& plaka) {
+    return tur == kGirisYanlis ? yanlisOku(plaka) : okunamadiMi(tur) ? QStringLiteral("OKUNAMADI") : plaka;
+}
 // The plate of a car come back as the camera misreads it: the
 // workstation's digit read as a letter, so that no other car has it.
 QString yanlisOku(const QString& plaka) {
@@ -306,7 +311,9 @@ struct IstasyonSayaci {
     qint64 bellekBas = 0, bellekSon = 0;
     bool cikisTut = false;           // its exits held back (an exit kept on screen)
     qint64 sonOkunamadi = -100000;   // first try of the last unread car at its entry lane
-    std::set<QString> icerde;        // cars let in and not let out (their own plates)
+    // Cars let in and not let out: their own plate -> the plate of their
+    // row (misread, or OKUNAMADI).
+    std::map<QString, QString> icerde;
     std::vector<Bekleyen> okunamayanlar;  // unread cars answered "200", for the box's copies
 };
 
@@ -854,8 +861,11 @@ int main(int argc, char** argv) {
                     }
                     const QString plaka = e->plaka;
                     const auto kenar = soak::kenarKayitlari(s.program->path());
-                    if (std::none_of(kenar.begin(), kenar.end(),
-                                     [&](const soak::KenarKaydi& k) { return k.plaka == plaka && k.serit != 0; })) {
+                    // A copy's record (the box sent the entry again) says
+                    // nothing of the car.
+                    if (std::none_of(kenar.begin(), kenar.end(), [&](const soak::KenarKaydi& k) {
+                            return k.plaka == plaka && k.serit != 0 && !soak::tekrarSayildi(k);
+                        })) {
                         ++e;
                         continue;
                     }
@@ -879,7 +889,7 @@ int main(int argc, char** argv) {
                     if (t != c.tekrar.end()) {
                         c.girisMs.push_back(double(simdi - t->ilk));
                         c.cikacak.push_back({simdi + 2000 + qint64(rnd() % 6000), e2e::kCikis, t->plaka, cikisTuru(t->tur)});
-                        c.icerde.insert(t->plaka);
+                        c.icerde[t->plaka] = satirPlakasi(t->tur, t->plaka);
                         t->tur = kGirisYeniden;
                         continue;
                     }
@@ -891,7 +901,7 @@ int main(int argc, char** argv) {
                 c.girisMs.push_back(double(simdi - b.gonderildi));
                 if (tutulanGirisTutucu.count(b.plaka))
                     tutulanBariyer[b.plaka] = simdi;
-                c.icerde.insert(b.plaka);
+                c.icerde[b.plaka] = satirPlakasi(b.tur, b.plaka);
                 c.cikacak.push_back({simdi + 2000 + qint64(rnd() % 6000), e2e::kCikis, b.plaka, cikisTuru(b.tur)});
             } else if (id == e2e::kCikis) {
                 ++c.cikisBariyeri;
@@ -1567,6 +1577,8 @@ int main(int argc, char** argv) {
             if (!k.kullanildi && k.serit != 0 && (k.plaka.isEmpty() || k.plaka == QLatin1String("OKUNAMADI"))) {
                 k.kullanildi = true;
                 ++okunamayanKenarda;
+                std::printf("  unread car set aside at workstation %d (lane %d, record %d): %s\n", i, k.serit, k.kod,
+                            qPrintable(k.neden));
             }
     std::printf("  unread cars answered 200: %d; unread movements %d, unread cars set aside (their car waits "
                 "at the closed barrier for the operator) %d\n",
@@ -1673,24 +1685,35 @@ int main(int argc, char** argv) {
                               .front()
                               .at("N")
                               .toInt();
-    if (icerdeVt != icerdeBench) {
-        // The read plates the two disagree on.
-        std::set<QString> vt;
-        for (const auto& r : o.satirlar(QStringLiteral("SELECT PLAKA FROM HAREKET WHERE ARACDURUM='I' AND PLAKA LIKE '34 S%'")))
-            vt.insert(r.at("PLAKA").toString());
-        int k = 0;
+    // The rows the two disagree on (the unread cars by their count).
+    {
+        std::map<QString, int> vt, bench;
+        for (const auto& r : o.satirlar(QStringLiteral("SELECT PLAKA FROM HAREKET WHERE ARACDURUM='I' AND "
+                                                       "(PLAKA LIKE '34 S%' OR PLAKA='OKUNAMADI')")))
+            ++vt[r.at("PLAKA").toString()];
         for (int i = 0; i < n; ++i)
-            for (const QString& p : say[size_t(i)].icerde)
-                if (!vt.count(p) && !vt.count(yanlisOku(p)) && k++ < 10)
-                    std::printf("  inside for the bench, not for the database: %s (workstation %d): %s\n", qPrintable(p), i,
-                                qPrintable(o.durumlar(p)));
-        for (const QString& p : vt) {
-            bool var = false;
-            for (int i = 0; i < n; ++i)
-                for (const QString& q : say[size_t(i)].icerde)
-                    var = var || q == p || yanlisOku(q) == p;
-            if (!var && k++ < 20)
-                std::printf("  inside for the database, not for the bench: %s: %s\n", qPrintable(p), qPrintable(o.durumlar(p)));
+            for (const auto& [kendi, satir] : say[size_t(i)].icerde)
+                ++bench[satir];
+        int k = 0;
+        for (const auto& [p, m] : bench)
+            if (vt[p] != m && k++ < 20)
+                std::printf("  inside: %s %d for the bench, %d in the database: %s\n", qPrintable(p), m, vt[p],
+                            qPrintable(p == QLatin1String("OKUNAMADI") ? QString() : o.durumlar(p)));
+        for (const auto& [p, m] : vt)
+            if (!bench.count(p) && k++ < 20)
+                std::printf("  inside: %s %d in the database, none for the bench: %s\n", qPrintable(p), m,
+                            qPrintable(o.durumlar(p)));
+    }
+    // Every set-aside reading keeps its picture (its journal file holds the
+    // JPEG the box posted).
+    int kenarKayit = 0, kenarResimli = 0;
+    for (int i = 0; i < n; ++i) {
+        const QDir d(o.istasyonlar[size_t(i)].program->file(QStringLiteral("TEMP/PtsKenarda")));
+        for (const QString& ad : d.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+            ++kenarKayit;
+            QFile f(d.filePath(ad.chopped(4) + QStringLiteral(".pts")));
+            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(QByteArray("\xFF\xD8\xFF\xFE", 4)))
+                ++kenarResimli;
         }
     }
 
@@ -1707,6 +1730,7 @@ int main(int argc, char** argv) {
                 "and subscribers' cards besides)\n",
                 icerdeBench, icerdeVt, icerdeVt == icerdeBench ? "equal" : "DIFFERENT", icerdeTum);
     std::printf("copies of unread readings sent again after the restart: %d\n", kopyaSayisi);
+    std::printf("set-aside records %d, with their picture %d\n", kenarKayit, kenarResimli);
 
     // What a person would have had to click.
     int modal = 0;
@@ -1724,7 +1748,7 @@ int main(int argc, char** argv) {
     const bool hatasiz = kayip == 0 && cift == 0 && yanlis == 0 && ikiKez == 0 && gorunmeyen == 0 &&
                          tekrarSanilan == 0 && otomatikCikan == 0 && bosPlaka == 0 && bosBariyer == 0 && modal == 0 &&
                          kopyaAraba == 0 && kenardaToplam == 0 && tutulanBekleyen == 0 && yanlisFazla == 0 &&
-                         icerdeVt == icerdeBench;
+                         icerdeVt == icerdeBench && kenarResimli == kenarKayit;
     if (kartSayisi == 0)
         return hatasiz ? 0 : 1;
 
