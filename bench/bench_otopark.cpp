@@ -147,6 +147,9 @@
 //                                before the kill again (the same pictures)
 //                                once the workstation is back: no barrier,
 //                                no car
+//   VANDREL_BENCH_SON_BAKIS      seconds the workstations stay up after the
+//                                readings end, before the look at the end,
+//                                for a person to look at their screens (0)
 // Unread readings at one entry lane are at least 6 s apart (first tries):
 // two closer together are one car to the lane (a camera's double read).
 // A row held 15 s (VANDREL_BENCH_KILIT) is let through once it frees: its
@@ -164,6 +167,8 @@
 #include "tests/support/OzelFirebird.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -266,13 +271,25 @@ struct Tekrar {
 };
 
 // A reading answered "200", for the look at the end.
-// A frame of the camera as the box posts it: a JPEG that holds only a
-// comment of about a kilobyte with its number, so that no two are alike.
+// A frame of the camera as the box posts it: a small picture that decodes
+// (the lists show it), with a comment of about a kilobyte with its number
+// right after its start, so that no two are alike.
 QByteArray kareResmi(quint64 No) {
+    static const QByteArray taban = [] {
+        QImage resim(64, 48, QImage::Format_RGB32);
+        resim.fill(Qt::darkGray);
+        QByteArray b;
+        QBuffer tampon(&b);
+        tampon.open(QIODevice::WriteOnly);
+        resim.save(&tampon, "JPG");
+        return b;
+    }();
     const QByteArray yorum = QByteArray("kare ").append(QByteArray::number(No)).leftJustified(1100, '.');
     QByteArray r("\xFF\xD8\xFF\xFE", 4);
     const int uzunluk = int(yorum.size()) + 2;
-    r.append(char(uzunluk >> 8)).append(char(uzunluk & 0xFF)).append(yorum).append("\xFF\xD9", 2);
+    r.append(char(uzunluk >> 8)).append(char(uzunluk & 0xFF)).append(yorum);
+    // The picture itself after its own start marker.
+    r.append(taban.mid(2));
     return r;
 }
 
@@ -607,6 +624,7 @@ int main(int argc, char** argv) {
     const int donusKisaYuzde = bench::ortamSayisi("VANDREL_BENCH_DONUS_KISA", 0);
     const int ciftOkumaYuzde = bench::ortamSayisi("VANDREL_BENCH_CIFT_OKUMA", 0);
     const bool kopyaYeniden = bench::ortamSayisi("VANDREL_BENCH_KOPYA_YENIDEN", 0) != 0;
+    const int sonBakis = bench::ortamSayisi("VANDREL_BENCH_SON_BAKIS", 0);
     KartSeritleri::bosluksuz = plakaKontrol;
     if (!resimler.isEmpty())
         QDir().mkpath(resimler);
@@ -1261,6 +1279,13 @@ int main(int argc, char** argv) {
     }
     // A moment for a barrier that should not come.
     testsupport::bekle([] { return false; }, 2000, 20);
+    // Time for a person to look at the workstations' screens as they are.
+    if (sonBakis > 0) {
+        std::printf("[%6.1f s] the workstations stay up %d s for a look (displays from :%d)\n",
+                    double(saat.elapsed()) / 1000, sonBakis, ekranNo);
+        std::fflush(stdout);
+        testsupport::bekle([] { return false; }, sonBakis * 1000, 50);
+    }
     for (int i = 0; i < n; ++i) {
         bariyerleriAl(i);
         say[size_t(i)].bellekSon = e2e::bellekKb(o.istasyonlar[size_t(i)].program->program.processId());
@@ -1574,14 +1599,17 @@ int main(int argc, char** argv) {
     int okunamayanKenarda = 0;
     for (int i = 0; i < n; ++i)
         for (soak::KenarKaydi& k : kenarda[size_t(i)])
-            if (!k.kullanildi && k.serit != 0 && (k.plaka.isEmpty() || k.plaka == QLatin1String("OKUNAMADI"))) {
+            // A copy of a try the box got no answer to (it sent it again)
+            // is no car; a double read beyond the ones the camera made is.
+            if (!k.kullanildi && k.serit != 0 && (k.plaka.isEmpty() || k.plaka == QLatin1String("OKUNAMADI")) &&
+                k.neden.contains(QStringLiteral("aynı araç sayıldı"))) {
                 k.kullanildi = true;
                 ++okunamayanKenarda;
                 std::printf("  unread car set aside at workstation %d (lane %d, record %d): %s\n", i, k.serit, k.kod,
                             qPrintable(k.neden));
             }
-    std::printf("  unread cars answered 200: %d; unread movements %d, unread cars set aside (their car waits "
-                "at the closed barrier for the operator) %d\n",
+    std::printf("  unread cars answered 200: %d; unread movements %d, unread cars set aside as another's double "
+                "read (their car waits at the closed barrier for the operator) %d\n",
                 okunamayanGiris, okunamayanHareket, okunamayanKenarda);
     if (okunamayanHareket + okunamayanKenarda < okunamayanGiris)
         gorunmeyen += okunamayanGiris - okunamayanHareket - okunamayanKenarda;
@@ -1719,8 +1747,11 @@ int main(int argc, char** argv) {
 
     std::printf("\n== the lane's promises ==\n");
     std::printf("cars at a closed barrier after their fault cleared: %d (readings without a barrier %d, lost unseen "
-                "%d, entries set aside at a 15 s held row %d, held rows with no barrier %d)\n",
-                kayip + gorunmeyen + kenardaToplam + tutulanBekleyen, kayip, gorunmeyen, kenardaToplam, tutulanBekleyen);
+                "%d, entries set aside at a 15 s held row %d, held rows with no barrier %d); unread cars among them "
+                "set aside as another's double read %d (an unread car is paired with the next barrier: the car "
+                "left without one is named in its place)\n",
+                kayip + gorunmeyen + kenardaToplam + tutulanBekleyen, kayip, gorunmeyen, kenardaToplam, tutulanBekleyen,
+                okunamayanKenarda);
     std::printf("barriers without a car: %d (doubled %d, beyond the movements %d, wrong lane %d)\n", cift + bosBariyer + yanlis,
                 cift, bosBariyer, yanlis);
     std::printf("one movement per visit: plates let in twice %d, unread movements beyond the unread cars %d, misread "
