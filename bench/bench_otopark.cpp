@@ -917,8 +917,9 @@ int main(int argc, char** argv) {
                 const Bekleyen b = *ilkSiradaki;
                 c.giris.erase(ilkSiradaki);
                 c.girisMs.push_back(double(simdi - b.gonderildi));
+                // Its first barrier (a car come back is let in again later).
                 if (tutulanGirisTutucu.count(b.plaka))
-                    tutulanBariyer[b.plaka] = simdi;
+                    tutulanBariyer.emplace(b.plaka, simdi);
                 c.icerde[b.plaka] = satirPlakasi(b.tur, b.plaka);
                 c.cikacak.push_back({simdi + 2000 + qint64(rnd() % 6000), e2e::kCikis, b.plaka, cikisTuru(b.tur)});
             } else if (id == e2e::kCikis) {
@@ -935,6 +936,7 @@ int main(int argc, char** argv) {
                     if (t != c.tekrar.end()) {
                         t->tur = kCikisIkinci;
                         c.cikisMs.push_back(double(simdi - t->ilk));
+                        c.icerde.erase(plaka);
                         continue;
                     }
                     b = c.cikis.begin();  // a barrier without a plate
@@ -945,7 +947,7 @@ int main(int argc, char** argv) {
                 }
                 c.cikisMs.push_back(double(simdi - b->gonderildi));
                 if (tutulanCikislar.count(b->plaka))
-                    tutulanBariyer[b->plaka] = simdi;
+                    tutulanBariyer.emplace(b->plaka, simdi);
                 c.icerde.erase(b->plaka);
                 // Now and then the camera reads the leaving car again.
                 if (tekrarYuzde > 0 && int(rnd() % 100) < tekrarYuzde)
