@@ -868,9 +868,15 @@ int main(int argc, char** argv) {
                 // go never gets its barrier: it leaves the line (a fault,
                 // counted), or this barrier (the next car's) would be paired
                 // with it and an exit sent for a car that never went in.
+                // A hold ends with its attachment: also when the database
+                // server is killed under it (its thread only notices at its
+                // commit).
                 auto tutuluyor = [&](const Bekleyen& e) {
                     const auto t = tutulanGirisTutucu.find(e.plaka);
-                    return t != tutulanGirisTutucu.end() && !tutucular[t->second]->bitti();
+                    if (t == tutulanGirisTutucu.end())
+                        return false;
+                    const soak::SatirTutucu& h = *tutucular[t->second];
+                    return !h.bitti() && !(sunucuDurdu >= 0 && h.tuttu() >= 0 && sunucuDurdu >= h.tuttu());
                 };
                 for (auto e = c.giris.begin(); e != c.giris.end();) {
                     if (!tutulanGirisler.count(e->plaka) || tutuluyor(*e)) {
@@ -1749,11 +1755,11 @@ int main(int argc, char** argv) {
 
     std::printf("\n== the lane's promises ==\n");
     std::printf("cars at a closed barrier after their fault cleared: %d (readings without a barrier %d, lost unseen "
-                "%d, entries set aside at a 15 s held row %d, held rows with no barrier %d); unread cars among them "
-                "set aside as another's double read %d (an unread car is paired with the next barrier: the car "
-                "left without one is named in its place)\n",
+                "%d, entries set aside at a 15 s held row %d, held rows with no barrier %d); unread cars answered 200 "
+                "with no row %d, set aside as another's double read %d (an unread car is paired with the next "
+                "barrier: the car left without one is named in its place)\n",
                 kayip + gorunmeyen + kenardaToplam + tutulanBekleyen, kayip, gorunmeyen, kenardaToplam, tutulanBekleyen,
-                okunamayanKenarda);
+                std::max(0, okunamayanGiris - okunamayanHareket), okunamayanKenarda);
     std::printf("barriers without a car: %d (doubled %d, beyond the movements %d, wrong lane %d)\n", cift + bosBariyer + yanlis,
                 cift, bosBariyer, yanlis);
     std::printf("one movement per visit: plates let in twice %d, unread movements beyond the unread cars %d, misread "
