@@ -23,6 +23,10 @@
 //   VANDREL_BENCH_HIZ            cars per second over all (20)
 //   VANDREL_BENCH_SUNUCU_OLDUR   second of the run at which the Firebird
 //                                server is killed (0: never)
+//   VANDREL_BENCH_SUNUCU_CIKISTA 1: instead, the server is killed 1 s after
+//                                the first exit whose row is held
+//                                (VANDREL_BENCH_KILIT) was answered "200",
+//                                while the workstation waits for the row
 //   VANDREL_BENCH_SUNUCU_ARA     seconds it stays down (5)
 //   VANDREL_BENCH_ISTASYON_OLDUR second of the run at which the last client
 //                                workstation is killed and started again
@@ -598,7 +602,8 @@ int main(int argc, char** argv) {
     const int n = bench::ortamSayisi("VANDREL_BENCH_ISTASYON", 8);
     const int saniye = bench::ortamSayisi("VANDREL_BENCH_SANIYE", 600);
     const int hiz = bench::ortamSayisi("VANDREL_BENCH_HIZ", 20);
-    const qint64 sunucuOldur = qint64(bench::ortamSayisi("VANDREL_BENCH_SUNUCU_OLDUR", 0)) * 1000;
+    qint64 sunucuOldur = qint64(bench::ortamSayisi("VANDREL_BENCH_SUNUCU_OLDUR", 0)) * 1000;
+    const bool cikistaOldur = bench::ortamSayisi("VANDREL_BENCH_SUNUCU_CIKISTA", 0) != 0;
     const qint64 sunucuAra = qint64(bench::ortamSayisi("VANDREL_BENCH_SUNUCU_ARA", 5)) * 1000;
     const qint64 istasyonOldur = qint64(bench::ortamSayisi("VANDREL_BENCH_ISTASYON_OLDUR", 0)) * 1000;
     const int tekrarYuzde = bench::ortamSayisi("VANDREL_BENCH_TEKRAR", 0);
@@ -1015,6 +1020,12 @@ int main(int argc, char** argv) {
                 c.gosterilen.push_back({simdi, t.plaka, t.ilk, t.tur});
             else
                 (t.kamera == e2e::kCikis ? c.cikis : c.giris).push_back({simdi, t.plaka, t.ilk, t.tur, t.resim});
+            // The server killed while this held exit waits for its row.
+            if (cikistaOldur && sunucuOldur <= 0 && t.tur == kCikis && tutulanCikislar.count(t.plaka)) {
+                sunucuOldur = simdi + 1000;
+                std::printf("[%6.1f s] exit of %s (its row held) answered 200: the server is killed in 1 s\n",
+                            double(simdi) / 1000, qPrintable(t.plaka));
+            }
             if (t.ikinci())
                 return;
             // The exit before this unread car, sent again by the box.
