@@ -23,6 +23,10 @@
 //   VANDREL_BENCH_HIZ            cars per second over all (20)
 //   VANDREL_BENCH_SUNUCU_OLDUR   second of the run at which the Firebird
 //                                server is killed (0: never)
+//   VANDREL_BENCH_SUNUCU_CIKISTA 1: instead, the server is killed 1 s after
+//                                the first exit whose row is held
+//                                (VANDREL_BENCH_KILIT) was answered "200",
+//                                while the workstation waits for the row
 //   VANDREL_BENCH_SUNUCU_ARA     seconds it stays down (5)
 //   VANDREL_BENCH_ISTASYON_OLDUR second of the run at which the last client
 //                                workstation is killed and started again
@@ -80,7 +84,10 @@
 //   VANDREL_BENCH_RESIMLER       a folder for screenshots: of a display when a
 //                                modal window is first seen on it, of a
 //                                workstation brought back with an exit on
-//                                screen, and of every display at the end
+//                                screen, and of every display at the end;
+//                                and at the end each workstation's err.txt,
+//                                timelog and set-aside records
+//                                (istasyon-N/)
 //   VANDREL_BENCH_OKUNAMADI      percent of entries whose plate the camera
 //                                does not read ("OKUNAMADI"); the car leaves
 //                                a few seconds later read with its plate: an
@@ -120,6 +127,38 @@
 //                                killed and started again: it must come back
 //                                on screen (0: never)
 //
+// What the lanes must tell apart (each off unless set):
+//   VANDREL_BENCH_CIKIS_KOPYA    percent of exits after which an unread car
+//                                comes in at the same workstation 8-15 s
+//                                later, and 5 s after that the box sends the
+//                                exit again with the same picture (it missed
+//                                the "200"): no barrier, no movement
+//   VANDREL_BENCH_YANLIS_DONUS   percent of exits after which the car comes
+//                                back 15-20 s later, its plate misread at the
+//                                entry (let in under that plate), and leaves
+//                                again, read right: the second exit must be
+//                                shown, never taken for a repeat
+//   VANDREL_BENCH_DONUS_KISA     percent of exits after which the car comes
+//                                back through an unread entry 14 s later and
+//                                leaves again: shown, never a repeat
+//   VANDREL_BENCH_CIFT_OKUMA     percent of unread entries the camera reads a
+//                                second time 0.3-3 s later in another frame:
+//                                one car, the second reading set aside
+//   VANDREL_BENCH_KOPYA_YENIDEN  1: with VANDREL_BENCH_ISTASYON_OLDUR, the
+//                                entries of the killed workstation in the
+//                                15 s before the kill are unread, and the box
+//                                sends the ones answered "200" in the 30 s
+//                                before the kill again (the same pictures)
+//                                once the workstation is back: no barrier,
+//                                no car
+//   VANDREL_BENCH_SON_BAKIS      seconds the workstations stay up after the
+//                                readings end, before the look at the end,
+//                                for a person to look at their screens (0)
+// Unread readings at one entry lane are at least 6 s apart (first tries):
+// two closer together are one car to the lane (a camera's double read).
+// A row held 15 s (VANDREL_BENCH_KILIT) is let through once it frees: its
+// car gets its barrier within seconds of the release, and is reported so.
+//
 // At the end, every reading answered "200" is looked for: a movement of its
 // car, or a record among the workstation's readings set aside
 // (TEMP/PtsKenarda/), or the exit still on its screen; one that is none of
@@ -132,6 +171,8 @@
 #include "tests/support/OzelFirebird.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -168,19 +209,42 @@ enum OkumaTuru {
     kGirisOkunamadi,   // an entry whose plate was not read
     kGirisDonus,       // a car come back, its plate not read
     kGirisYeniden,     // the box sending an entry again: no barrier
+    kGirisYanlis,      // a car come back, its plate misread: a car let in
+    kGirisCift,        // the camera reading an unread car again (another
+                       // frame): the same car, no barrier
     kCikis,            // an exit of a car inside
     kCikisKayitsiz,    // the exit of a car let in unread: shown, no barrier
     kCikisDonus,       // the second exit of a car come back: shown, no barrier
     kCikisYok,         // the exit of a car never let in: shown, no barrier
     kCikisIkinci,      // the camera reading a leaving car again: no barrier
+    kCikisKopya,       // the box sending an exit again (the same picture)
+                       // after an unread entry: no barrier
 };
-bool ikinciMi(int tur) { return tur == kGirisYeniden || tur == kCikisIkinci; }
+bool ikinciMi(int tur) {
+    return tur == kGirisYeniden || tur == kGirisCift || tur == kCikisIkinci || tur == kCikisKopya;
+}
 bool gosterilirMi(int tur) { return tur == kCikisKayitsiz || tur == kCikisDonus || tur == kCikisYok; }
+bool okunamadiMi(int tur) { return tur == kGirisOkunamadi || tur == kGirisDonus; }
 const char* turAdi(int tur) {
     static const char* ad[] = {"entry", "unread entry", "unread entry of a car come back", "entry sent again",
+                               "misread entry of a car come back", "unread entry read again",
                                "exit", "exit of a car let in unread", "second exit of a car come back",
-                               "exit with no entry record", "exit read again"};
+                               "exit with no entry record", "exit read again", "exit sent again"};
     return ad[tur];
+}
+QString yanlisOku(const QString& plaka);
+// The plate of the row a car let in by a reading of this kind has.
+QString satirPlakasi(int tur, const QString& plaka) {
+    return tur == kGirisYanlis ? yanlisOku(plaka) : okunamadiMi(tur) ? QStringLiteral("OKUNAMADI") : plaka;
+}
+// The plate of a car come back as the camera misreads it: the
+// workstation's digit read as a letter, so that no other car has it.
+QString yanlisOku(const QString& plaka) {
+    static const char harf[] = "OIZEASGTBP";
+    QString p = plaka;
+    if (p.size() > 4 && p.at(4).isDigit())
+        p[4] = QLatin1Char(harf[p.at(4).digitValue()]);
+    return p;
 }
 
 struct Bekleyen {
@@ -188,6 +252,7 @@ struct Bekleyen {
     QString plaka;      // the car's plate (also when the camera did not read it)
     qint64 ilk = 0;     // when it was first sent
     int tur = kGiris;
+    quint64 resim = 0;  // the number of its picture
 };
 
 struct Tekrar {
@@ -199,19 +264,36 @@ struct Tekrar {
     bool bos = false;      // the camera did not read the plate
     quint64 resim = 0;     // the number of its picture (0: none yet); a
                            // copy the box sends again carries its reading's
+    QString yanlis = {};   // the plate as the camera misread it (empty: read right)
+    // An unread entry after which the box sends this exit again (the same
+    // picture) a few seconds after the entry's "200".
+    QString kopyaPlaka = {};
+    quint64 kopyaResim = 0;
     bool ikinci() const { return ikinciMi(tur); }
     // What the box posts: nothing for a plate not read.
-    QString okunan() const { return bos ? QString() : plaka; }
+    QString okunan() const { return bos ? QString() : !yanlis.isEmpty() ? yanlis : plaka; }
 };
 
 // A reading answered "200", for the look at the end.
-// A frame of the camera as the box posts it: a JPEG that holds only a
-// comment of about a kilobyte with its number, so that no two are alike.
+// A frame of the camera as the box posts it: a small picture that decodes
+// (the lists show it), with a comment of about a kilobyte with its number
+// right after its start, so that no two are alike.
 QByteArray kareResmi(quint64 No) {
+    static const QByteArray taban = [] {
+        QImage resim(64, 48, QImage::Format_RGB32);
+        resim.fill(Qt::darkGray);
+        QByteArray b;
+        QBuffer tampon(&b);
+        tampon.open(QIODevice::WriteOnly);
+        resim.save(&tampon, "JPG");
+        return b;
+    }();
     const QByteArray yorum = QByteArray("kare ").append(QByteArray::number(No)).leftJustified(1100, '.');
     QByteArray r("\xFF\xD8\xFF\xFE", 4);
     const int uzunluk = int(yorum.size()) + 2;
-    r.append(char(uzunluk >> 8)).append(char(uzunluk & 0xFF)).append(yorum).append("\xFF\xD9", 2);
+    r.append(char(uzunluk >> 8)).append(char(uzunluk & 0xFF)).append(yorum);
+    // The picture itself after its own start marker.
+    r.append(taban.mid(2));
     return r;
 }
 
@@ -220,6 +302,7 @@ struct Okuma {
     QString plaka;
     qint64 zaman;
     QTime duvar;  // the wall clock at the "200"
+    bool bos = false;  // posted with no plate
 };
 
 // A fault of the run, for the lane stops it may explain.
@@ -248,6 +331,11 @@ struct IstasyonSayaci {
     qint64 ilkKabulYeniden = -1;     // first "200" after this workstation's restart
     qint64 bellekBas = 0, bellekSon = 0;
     bool cikisTut = false;           // its exits held back (an exit kept on screen)
+    qint64 sonOkunamadi = -100000;   // first try of the last unread car at its entry lane
+    // Cars let in and not let out: their own plate -> the plate of their
+    // row (misread, or OKUNAMADI).
+    std::map<QString, QString> icerde;
+    std::vector<Bekleyen> okunamayanlar;  // unread cars answered "200", for the box's copies
 };
 
 void yazdir(const char* ad, std::vector<double> v) {
@@ -514,7 +602,8 @@ int main(int argc, char** argv) {
     const int n = bench::ortamSayisi("VANDREL_BENCH_ISTASYON", 8);
     const int saniye = bench::ortamSayisi("VANDREL_BENCH_SANIYE", 600);
     const int hiz = bench::ortamSayisi("VANDREL_BENCH_HIZ", 20);
-    const qint64 sunucuOldur = qint64(bench::ortamSayisi("VANDREL_BENCH_SUNUCU_OLDUR", 0)) * 1000;
+    qint64 sunucuOldur = qint64(bench::ortamSayisi("VANDREL_BENCH_SUNUCU_OLDUR", 0)) * 1000;
+    const bool cikistaOldur = bench::ortamSayisi("VANDREL_BENCH_SUNUCU_CIKISTA", 0) != 0;
     const qint64 sunucuAra = qint64(bench::ortamSayisi("VANDREL_BENCH_SUNUCU_ARA", 5)) * 1000;
     const qint64 istasyonOldur = qint64(bench::ortamSayisi("VANDREL_BENCH_ISTASYON_OLDUR", 0)) * 1000;
     const int tekrarYuzde = bench::ortamSayisi("VANDREL_BENCH_TEKRAR", 0);
@@ -535,6 +624,12 @@ int main(int argc, char** argv) {
     const qint64 kilitAralik = qint64(bench::ortamSayisi("VANDREL_BENCH_KILIT_ARALIK", 0)) * 1000;
     const bool plakaKontrol = bench::ortamSayisi("VANDREL_BENCH_PLAKA_KONTROL", 0) != 0;
     const qint64 kayitsizOldur = qint64(bench::ortamSayisi("VANDREL_BENCH_KAYITSIZ_OLDUR", 0)) * 1000;
+    const int cikisKopyaYuzde = bench::ortamSayisi("VANDREL_BENCH_CIKIS_KOPYA", 0);
+    const int yanlisDonusYuzde = bench::ortamSayisi("VANDREL_BENCH_YANLIS_DONUS", 0);
+    const int donusKisaYuzde = bench::ortamSayisi("VANDREL_BENCH_DONUS_KISA", 0);
+    const int ciftOkumaYuzde = bench::ortamSayisi("VANDREL_BENCH_CIFT_OKUMA", 0);
+    const bool kopyaYeniden = bench::ortamSayisi("VANDREL_BENCH_KOPYA_YENIDEN", 0) != 0;
+    const int sonBakis = bench::ortamSayisi("VANDREL_BENCH_SON_BAKIS", 0);
     KartSeritleri::bosluksuz = plakaKontrol;
     if (!resimler.isEmpty())
         QDir().mkpath(resimler);
@@ -701,6 +796,11 @@ int main(int argc, char** argv) {
     std::vector<std::pair<int, QString>> tutulanlar;  // workstation, what was held
     std::set<int> kilitliSira;        // entries whose pending row is held: read
     std::set<QString> tutulanGirisler;  // their plates
+    std::map<QString, size_t> tutulanGirisTutucu;  // plate -> its holder in tutucular
+    std::set<QString> tutulanCikislar;  // plates whose row was held at the exit
+    std::map<QString, qint64> tutulanBariyer;  // plate of a held row -> its barrier
+    int eklenenArac = 0;              // cars come in beside the steady flow
+    int kopyaSayisi = 0;              // unread copies sent again after a restart
     qint64 sonrakiKilit = kilit > 0 ? kilit : -1;
     // The exit with no entry record kept on screen across a restart.
     const int kayitsizIstasyon = std::max(0, n - 2);
@@ -767,40 +867,72 @@ int main(int argc, char** argv) {
             c.sonBariyer = simdi;
             if (id == e2e::kGiris1) {
                 ++c.girisBariyeri;
-                // An entry whose held row was set aside at its confirmation
-                // gets no barrier: it leaves the line, or this barrier (the
-                // next car's) would be paired with it and an exit sent for
-                // a car that never went in.
-                while (!c.giris.empty() && tutulanGirisler.count(c.giris.front().plaka)) {
-                    const QString plaka = c.giris.front().plaka;
+                // An entry whose row another attachment holds waits aside
+                // while the row is held (the cars behind it go on) and is
+                // let in once it frees. One set aside after its row was let
+                // go never gets its barrier: it leaves the line (a fault,
+                // counted), or this barrier (the next car's) would be paired
+                // with it and an exit sent for a car that never went in.
+                // A hold ends with its attachment: also when the database
+                // server is killed under it (its thread only notices at its
+                // commit).
+                auto tutuluyor = [&](const Bekleyen& e) {
+                    const auto t = tutulanGirisTutucu.find(e.plaka);
+                    if (t == tutulanGirisTutucu.end())
+                        return false;
+                    const soak::SatirTutucu& h = *tutucular[t->second];
+                    return !h.bitti() && !(sunucuDurdu >= 0 && h.tuttu() >= 0 && sunucuDurdu >= h.tuttu());
+                };
+                for (auto e = c.giris.begin(); e != c.giris.end();) {
+                    if (!tutulanGirisler.count(e->plaka) || tutuluyor(*e)) {
+                        ++e;
+                        continue;
+                    }
+                    const QString plaka = e->plaka;
                     const auto kenar = soak::kenarKayitlari(s.program->path());
-                    if (std::none_of(kenar.begin(), kenar.end(),
-                                     [&](const soak::KenarKaydi& k) { return k.plaka == plaka && k.serit != 0; }))
-                        break;
-                    c.giris.pop_front();
+                    // A copy's record (the box sent the entry again) says
+                    // nothing of the car.
+                    if (std::none_of(kenar.begin(), kenar.end(), [&](const soak::KenarKaydi& k) {
+                            return k.plaka == plaka && k.serit != 0 && !soak::tekrarSayildi(k);
+                        })) {
+                        ++e;
+                        continue;
+                    }
+                    e = c.giris.erase(e);
                     ++c.kenardaGiris;
                 }
-                if (c.giris.empty()) {
+                auto ilkSiradaki = std::find_if(c.giris.begin(), c.giris.end(),
+                                                [&](const Bekleyen& e) { return !tutuluyor(e); });
+                auto cikisTuru = [](int tur) {
+                    return tur == kGirisDonus || tur == kGirisYanlis ? kCikisDonus
+                           : tur == kGirisOkunamadi                  ? kCikisKayitsiz
+                                                                     : kCikis;
+                };
+                if (ilkSiradaki == c.giris.end()) {
                     // A copy the box gave up on (no answer in time) was
                     // carried out: the box's next try is a repeat.
                     auto t = std::find_if(c.tekrar.begin(), c.tekrar.end(), [&](const Tekrar& e) {
-                        return e.kamera == e2e::kGiris1 && (e.tur == kGiris || e.tur == kGirisOkunamadi || e.tur == kGirisDonus);
+                        return e.kamera == e2e::kGiris1 &&
+                               (e.tur == kGiris || e.tur == kGirisOkunamadi || e.tur == kGirisDonus || e.tur == kGirisYanlis);
                     });
                     if (t != c.tekrar.end()) {
                         c.girisMs.push_back(double(simdi - t->ilk));
-                        const int tur = t->tur == kGirisDonus ? kCikisDonus : t->tur == kGirisOkunamadi ? kCikisKayitsiz : kCikis;
-                        c.cikacak.push_back({simdi + 2000 + qint64(rnd() % 6000), e2e::kCikis, t->plaka, tur});
+                        c.cikacak.push_back({simdi + 2000 + qint64(rnd() % 6000), e2e::kCikis, t->plaka, cikisTuru(t->tur)});
+                        c.icerde[t->plaka] = satirPlakasi(t->tur, t->plaka);
                         t->tur = kGirisYeniden;
                         continue;
                     }
                     ++c.cift;
                     continue;
                 }
-                const Bekleyen b = c.giris.front();
-                c.giris.pop_front();
+                const Bekleyen b = *ilkSiradaki;
+                c.giris.erase(ilkSiradaki);
                 c.girisMs.push_back(double(simdi - b.gonderildi));
-                const int tur = b.tur == kGirisDonus ? kCikisDonus : b.tur == kGirisOkunamadi ? kCikisKayitsiz : kCikis;
-                c.cikacak.push_back({simdi + 2000 + qint64(rnd() % 6000), e2e::kCikis, b.plaka, tur});
+                // Its first barrier (a car come back is let in again later).
+                if (tutulanGirisTutucu.count(b.plaka))
+                    tutulanBariyer.emplace(b.plaka, simdi);
+                c.icerde[b.plaka] = satirPlakasi(b.tur, b.plaka);
+                c.cikacak.push_back({simdi + 2000 + qint64(rnd() % 6000), e2e::kCikis, b.plaka, cikisTuru(b.tur)});
             } else if (id == e2e::kCikis) {
                 ++c.cikisBariyeri;
                 // The exit's barrier names the plate read: paired by it.
@@ -815,6 +947,7 @@ int main(int argc, char** argv) {
                     if (t != c.tekrar.end()) {
                         t->tur = kCikisIkinci;
                         c.cikisMs.push_back(double(simdi - t->ilk));
+                        c.icerde.erase(plaka);
                         continue;
                     }
                     b = c.cikis.begin();  // a barrier without a plate
@@ -824,12 +957,34 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 c.cikisMs.push_back(double(simdi - b->gonderildi));
+                if (tutulanCikislar.count(b->plaka))
+                    tutulanBariyer.emplace(b->plaka, simdi);
+                c.icerde.erase(b->plaka);
                 // Now and then the camera reads the leaving car again.
                 if (tekrarYuzde > 0 && int(rnd() % 100) < tekrarYuzde)
                     c.cikacak.push_back({simdi + 500, e2e::kCikis, b->plaka, kCikisIkinci});
-                // Now and then the car comes back, unread, and leaves again.
-                if (donusYuzde > 0 && simdi < bitis && int(rnd() % 100) < donusYuzde)
-                    c.cikacak.push_back({simdi + 20000 + qint64(rnd() % 80000), e2e::kGiris1, b->plaka, kGirisDonus, 0, true});
+                // Now and then the car comes back, unread (20-100 s later, or
+                // 14 s) or misread, and leaves again.
+                if (simdi < bitis) {
+                    const int r = int(rnd() % 100);
+                    if (r < donusYuzde)
+                        c.cikacak.push_back({simdi + 20000 + qint64(rnd() % 80000), e2e::kGiris1, b->plaka, kGirisDonus, 0, true});
+                    else if (r < donusYuzde + donusKisaYuzde)
+                        c.cikacak.push_back({simdi + 14000, e2e::kGiris1, b->plaka, kGirisDonus, 0, true});
+                    else if (r < donusYuzde + donusKisaYuzde + yanlisDonusYuzde)
+                        c.cikacak.push_back({simdi + 15000 + qint64(rnd() % 5000), e2e::kGiris1, b->plaka, kGirisYanlis, 0,
+                                             false, 0, yanlisOku(b->plaka)});
+                }
+                // Now and then an unread car comes in after it, and the box
+                // sends this exit again a few seconds later.
+                if (cikisKopyaYuzde > 0 && simdi < bitis && b->tur == kCikis && b->resim != 0 &&
+                    int(rnd() % 100) < cikisKopyaYuzde) {
+                    Tekrar g{simdi + 8000 + qint64(rnd() % 7000), e2e::kGiris1,
+                             QStringLiteral("34 S%1 %2").arg(i).arg(900000 + ++eklenenArac), kGirisOkunamadi, 0, true};
+                    g.kopyaPlaka = b->plaka;
+                    g.kopyaResim = b->resim;
+                    c.cikacak.push_back(g);
+                }
                 c.cikis.erase(b);
             } else {
                 ++c.yanlisSerit;
@@ -858,15 +1013,29 @@ int main(int argc, char** argv) {
         if (t.ilk <= 0)
             t.ilk = simdi;
         if (d == 200) {
-            okumalar.push_back({i, t.tur, t.plaka, simdi, QTime::currentTime()});
+            okumalar.push_back({i, t.tur, t.plaka, simdi, QTime::currentTime(), t.bos});
             if (t.ikinci())
                 ++c.ikinciOkuma;
             else if (gosterilirMi(t.tur))
                 c.gosterilen.push_back({simdi, t.plaka, t.ilk, t.tur});
             else
-                (t.kamera == e2e::kCikis ? c.cikis : c.giris).push_back({simdi, t.plaka, t.ilk, t.tur});
+                (t.kamera == e2e::kCikis ? c.cikis : c.giris).push_back({simdi, t.plaka, t.ilk, t.tur, t.resim});
+            // The server killed while this held exit waits for its row.
+            if (cikistaOldur && sunucuOldur <= 0 && t.tur == kCikis && tutulanCikislar.count(t.plaka)) {
+                sunucuOldur = simdi + 1000;
+                std::printf("[%6.1f s] exit of %s (its row held) answered 200: the server is killed in 1 s\n",
+                            double(simdi) / 1000, qPrintable(t.plaka));
+            }
             if (t.ikinci())
                 return;
+            // The exit before this unread car, sent again by the box.
+            if (!t.kopyaPlaka.isEmpty())
+                c.cikacak.push_back({simdi + 5000, e2e::kCikis, t.kopyaPlaka, kCikisKopya, 0, false, t.kopyaResim});
+            // The camera reads the unread car again in another frame.
+            if (okunamadiMi(t.tur) && ciftOkumaYuzde > 0 && int(rnd() % 100) < ciftOkumaYuzde)
+                c.cikacak.push_back({simdi + 300 + qint64(rnd() % 2700), e2e::kGiris1, t.plaka, kGirisCift, 0, true});
+            if (okunamadiMi(t.tur))
+                c.okunamayanlar.push_back({simdi, t.plaka, t.ilk, t.tur, t.resim});
             // The box did not see the answer: it sends the entry again.
             if (t.tur == kGiris && yenidenYuzde > 0 && int(rnd() % 100) < yenidenYuzde)
                 c.cikacak.push_back({simdi + 1000, t.kamera, t.plaka, kGirisYeniden, 0, t.bos, t.resim});
@@ -937,6 +1106,20 @@ int main(int argc, char** argv) {
             }
             istasyonDurdu = simdi;
             istasyonBasladi = saat.elapsed();
+            // The box sends the unread cars of the last 30 s again: it
+            // missed their "200" (same pictures).
+            if (kopyaYeniden) {
+                IstasyonSayaci& c = say[size_t(oldurulen)];
+                int kopya = 0;
+                for (const Bekleyen& b : c.okunamayanlar)
+                    if (b.gonderildi >= simdi - 30000) {
+                        c.cikacak.push_back({istasyonBasladi + 300, e2e::kGiris1, b.plaka, kGirisYeniden, 0, true, b.resim});
+                        ++kopya;
+                    }
+                kopyaSayisi += kopya;
+                std::printf("[%6.1f s] workstation %d: %d unread readings to be sent again after the restart\n",
+                            double(simdi) / 1000, oldurulen, kopya);
+            }
             arizalar.push_back({QStringLiteral("workstation killed and started again"), oldurulen, istasyonDurdu,
                                 istasyonBasladi + 60000});
             std::printf("[%6.1f s] workstation %d killed (%lld kB) and started again\n", double(simdi) / 1000,
@@ -955,6 +1138,7 @@ int main(int argc, char** argv) {
             const QString girisPlakasi = QStringLiteral("34 S%1 %2").arg(gi).arg(s);
             tutucular.push_back(std::make_unique<soak::SatirTutucu>(o.vtParams(), girisPlakasi, QStringLiteral("B"),
                                                                    kilitSure, &saat));
+            tutulanGirisTutucu[girisPlakasi] = tutucular.size() - 1;
             tutulanlar.emplace_back(gi, QStringLiteral("pending entry of ") + girisPlakasi);
             IstasyonSayaci& c = say[size_t(ci)];
             auto sonraki = c.cikacak.end();
@@ -966,6 +1150,7 @@ int main(int argc, char** argv) {
                 sonraki->zaman = std::max(sonraki->zaman, simdi + 1000);
                 tutucular.push_back(std::make_unique<soak::SatirTutucu>(o.vtParams(), sonraki->plaka, QStringLiteral("I"),
                                                                        kilitSure, &saat, 900));
+                tutulanCikislar.insert(sonraki->plaka);
                 tutulanlar.emplace_back(ci, QStringLiteral("car inside ") + sonraki->plaka + QStringLiteral(" at its exit"));
             }
             std::printf("[%6.1f s] rows held for %d s: %s at workstation %d (entry), %s at workstation %d (exit)\n",
@@ -1027,8 +1212,15 @@ int main(int argc, char** argv) {
         if (simdi < bitis && double(simdi) >= sonrakiGiris) {
             const int i = sira % n;
             const QString plaka = QStringLiteral("34 S%1 %2").arg(i).arg(sira);
-            const bool okunamadi =
-                okunamadiYuzde > 0 && !kilitliSira.count(sira) && int(rnd() % 100) < okunamadiYuzde;
+            // Unread cars at one lane at least 6 s apart; before the kill of
+            // a workstation whose box is to send its unread copies again,
+            // its cars are unread.
+            const bool zorla = kopyaYeniden && istasyonOldur > 0 && i == oldurulen && simdi >= istasyonOldur - 15000 &&
+                               simdi < istasyonOldur;
+            const bool okunamadi = !kilitliSira.count(sira) && simdi - say[size_t(i)].sonOkunamadi >= 6000 &&
+                                   (zorla || (okunamadiYuzde > 0 && int(rnd() % 100) < okunamadiYuzde));
+            if (okunamadi)
+                say[size_t(i)].sonOkunamadi = simdi;
             ++sira;
             sonrakiGiris += aralik;
             gonder(i, {simdi, e2e::kGiris1, plaka, okunamadi ? kGirisOkunamadi : kGiris, 0, okunamadi});
@@ -1040,6 +1232,15 @@ int main(int argc, char** argv) {
                 if (it->zaman > saat.elapsed() || (c.cikisTut && it->kamera == e2e::kCikis)) {
                     ++it;
                     continue;
+                }
+                // An unread car no closer than 6 s to the one before it.
+                if (okunamadiMi(it->tur) && it->ilk <= 0) {
+                    if (saat.elapsed() - c.sonOkunamadi < 6000) {
+                        it->zaman = c.sonOkunamadi + 6000;
+                        ++it;
+                        continue;
+                    }
+                    c.sonOkunamadi = saat.elapsed();
                 }
                 const Tekrar t = *it;
                 it = c.cikacak.erase(it);
@@ -1097,6 +1298,13 @@ int main(int argc, char** argv) {
     }
     // A moment for a barrier that should not come.
     testsupport::bekle([] { return false; }, 2000, 20);
+    // Time for a person to look at the workstations' screens as they are.
+    if (sonBakis > 0) {
+        std::printf("[%6.1f s] the workstations stay up %d s for a look (displays from :%d)\n",
+                    double(saat.elapsed()) / 1000, sonBakis, ekranNo);
+        std::fflush(stdout);
+        testsupport::bekle([] { return false; }, sonBakis * 1000, 50);
+    }
     for (int i = 0; i < n; ++i) {
         bariyerleriAl(i);
         say[size_t(i)].bellekSon = e2e::bellekKb(o.istasyonlar[size_t(i)].program->program.processId());
@@ -1108,6 +1316,20 @@ int main(int argc, char** argv) {
         ::kill(pid_t(o.istasyonlar[0].program->program.processId()), SIGCONT);
     for (int i = 0; i < ekranSayisi && !resimler.isEmpty(); ++i)
         soak::ModalIzleyici::resimAl(ekranAdlari[size_t(i)], resimler + QStringLiteral("/son-%1.png").arg(i));
+    // Each workstation's error log, activity log and set-aside records
+    // beside the screenshots, for the look into a fault.
+    for (int i = 0; i < int(o.istasyonlar.size()) && !resimler.isEmpty(); ++i) {
+        const e2e::CalisanProgram& p = *o.istasyonlar[size_t(i)].program;
+        const QString hedef = resimler + QStringLiteral("/istasyon-%1").arg(i);
+        QFile::copy(p.file(QStringLiteral("err.txt")), hedef + QStringLiteral("/err.txt"));
+        for (const QString& klasor : {QStringLiteral("timelog"), QStringLiteral("TEMP/PtsKenarda")}) {
+            const QString ad = klasor.section(QLatin1Char('/'), -1);
+            QDir().mkpath(hedef + QLatin1Char('/') + ad);
+            const QDir d(p.file(klasor));
+            for (const QString& f : d.entryList(QDir::Files))
+                QFile::copy(d.filePath(f), hedef + QLatin1Char('/') + ad + QLatin1Char('/') + f);
+        }
+    }
     for (size_t k = 0; k < tutucular.size(); ++k) {
         soak::SatirTutucu& t = *tutucular[k];
         while (!t.bitti())
@@ -1134,7 +1356,18 @@ int main(int argc, char** argv) {
     if (kayitsizOldur > 0)
         std::printf("workstation %d with \"%s\" (no entry record) on screen, killed and started again: %s\n",
                     kayitsizIstasyon, qPrintable(kayitsizPlaka), qPrintable(kayitsizSonuc));
-    int kayip = 0, cift = 0, yanlis = 0;
+    int kayip = 0, cift = 0, yanlis = 0, kenardaToplam = 0;
+    // The entry and exit times of a plate's rows, for the look into a fault.
+    auto saatler = [&](const QString& plaka) {
+        QStringList l;
+        for (const auto& m : o.satirlar(QStringLiteral("SELECT GIRISSAATI, CIKISSAATI, PTS_DURUM FROM HAREKET WHERE "
+                                                       "PLAKA=:P ORDER BY BLHRKKODU"),
+                                        {{QStringLiteral("P"), plaka}}))
+            l << m.at("GIRISSAATI").toTime().toString(QStringLiteral("hh:mm:ss.zzz")) + QLatin1Char('-') +
+                     m.at("CIKISSAATI").toTime().toString(QStringLiteral("hh:mm:ss.zzz")) + QLatin1Char('/') +
+                     m.at("PTS_DURUM").toString();
+        return l.join(QLatin1Char(' '));
+    };
     qint64 enUzunDurus = 0;
     std::vector<double> tumGiris, tumCikis;
     for (int i = 0; i < n; ++i) {
@@ -1145,7 +1378,7 @@ int main(int argc, char** argv) {
         yazdir("entry", c.girisMs);
         yazdir("exit", c.cikisMs);
         const int k = int(c.giris.size() + c.cikis.size() + c.cikacak.size() + c.tekrar.size());
-        std::printf("  without a barrier %d, entries set aside at a held row %d, shown for the operator %d, doubled %d, "
+        std::printf("  without a barrier %d, entries set aside at a held row (a fault: 15 s frees) %d, shown for the operator %d, doubled %d, "
                     "wrong lane %d, repeated readings %d, memory %lld kB -> %lld kB\n",
                     k, c.kenardaGiris, int(c.gosterilen.size()), c.cift, c.yanlisSerit, c.ikinciOkuma,
                     static_cast<long long>(c.bellekBas), static_cast<long long>(c.bellekSon));
@@ -1188,11 +1421,36 @@ int main(int argc, char** argv) {
                                             {{QStringLiteral("P"), ilk}}))
                 satir += r.at("ARACDURUM").toString() + '/' + r.at("PTS_DURUM").toString() + '/' +
                          r.at("ACIKLA").toString() + ' ';
+            // Every reading still waiting: what it is, when it was
+            // answered, and the car's rows.
+            auto waiting = [&](const char* nerede, const QString& plaka, int tur, qint64 ilk, qint64 zaman) {
+                QString kenar;
+                for (const soak::KenarKaydi& r : soak::kenarKayitlari(p.path()))
+                    if (r.plaka == plaka)
+                        kenar += QStringLiteral(" [set aside at lane %1: %2]").arg(r.serit).arg(r.neden);
+                std::printf("  waiting (%s): %s %s, first tried %.1f s, %.1f s; rows %s, in/out %s%s\n", nerede,
+                            turAdi(tur), qPrintable(plaka), double(ilk) / 1000, double(zaman) / 1000,
+                            qPrintable(o.durumlar(plaka)), qPrintable(saatler(plaka)), qPrintable(kenar));
+            };
+            int gosterilen = 0;
+            for (const Bekleyen& b : c.giris)
+                if (gosterilen++ < 8)
+                    waiting("entry, answered 200", b.plaka, b.tur, b.ilk, b.gonderildi);
+            for (const Bekleyen& b : c.cikis)
+                if (gosterilen++ < 8)
+                    waiting("exit, answered 200", b.plaka, b.tur, b.ilk, b.gonderildi);
+            for (const Tekrar& t : c.tekrar)
+                if (gosterilen++ < 8)
+                    waiting("to be sent again", t.plaka, t.tur, t.ilk, t.zaman);
+            for (const Tekrar& t : c.cikacak)
+                if (gosterilen++ < 8)
+                    waiting("not sent yet", t.plaka, t.tur, t.ilk, t.zaman);
             std::printf("  exit on screen \"%s\", journalled readings %d, first without a barrier %s: %s\n  box: %s\n",
                         qPrintable(ekrandakiCikis(i)), gunluk, qPrintable(ilk), qPrintable(satir),
                         qPrintable(o.istasyonlar[size_t(i)].komutlar.mid(std::max<qsizetype>(0, o.istasyonlar[size_t(i)].komutlar.size() - 6)).join(" / ")));
         }
         kayip += k;
+        kenardaToplam += c.kenardaGiris;
         cift += c.cift;
         yanlis += c.yanlisSerit;
     }
@@ -1244,11 +1502,13 @@ int main(int argc, char** argv) {
     // A repeat's record is matched with a repeat first, any other reading
     // with a record of another reason first: a car read twice and come back
     // has one of each.
-    auto kenarBul = [&](int i, const QString& plaka, bool cikis, bool tekrar) -> soak::KenarKaydi* {
+    // An unread reading's record names no plate (or OKUNAMADI).
+    auto kenarBul = [&](int i, const QString& plaka, bool cikis, bool tekrar, bool bos = false) -> soak::KenarKaydi* {
         for (int tur = 0; tur < 2; ++tur)
             for (soak::KenarKaydi& k : kenarda[size_t(i)])
-                if (!k.kullanildi && k.plaka == plaka && (k.serit == 0) == cikis &&
-                    (tur == 1 || soak::tekrarSayildi(k) == tekrar)) {
+                if (!k.kullanildi &&
+                    (bos ? k.plaka.isEmpty() || k.plaka == QLatin1String("OKUNAMADI") : k.plaka == plaka) &&
+                    (k.serit == 0) == cikis && (tur == 1 || soak::tekrarSayildi(k) == tekrar)) {
                     k.kullanildi = true;
                     return &k;
                 }
@@ -1257,7 +1517,8 @@ int main(int argc, char** argv) {
     std::map<std::pair<int, QString>, int> sonuclar;  // (kind, what became of it) -> readings
     std::map<QString, int> girisGoruldu;              // plate -> entry readings looked at
     std::map<QString, int> cikisGoruldu;              // plate -> exit readings looked at
-    int gorunmeyen = 0, tekrarSanilan = 0, otomatikCikan = 0, okunamayanGiris = 0;
+    int gorunmeyen = 0, tekrarSanilan = 0, otomatikCikan = 0, okunamayanGiris = 0, kopyaAraba = 0;
+    std::set<QString> kopyaHareketi;
     QStringList ornekler;
     for (int gecis = 0; gecis < 2; ++gecis)
         for (const Okuma& r : okumalar) {
@@ -1269,12 +1530,16 @@ int main(int argc, char** argv) {
                 ++okunamayanGiris;  // counted against the unread movements below
                 continue;
             }
-            if (r.tur == kGiris) {
-                const int m = hareketSayisi(r.plaka, [](const Satir& s) {
+            if (r.tur == kGiris || r.tur == kGirisYanlis) {
+                const QString p = r.tur == kGirisYanlis ? yanlisOku(r.plaka) : r.plaka;
+                const int m = hareketSayisi(p, [](const Satir& s) {
                     return (s.durum == QLatin1String("I") || s.durum == QLatin1String("O")) && s.pts != 4;
                 });
-                if (m > girisGoruldu[r.plaka]++)
+                if (m > girisGoruldu[p]++)
                     sonuc = QStringLiteral("movement");
+                else if (r.tur == kGirisYanlis)
+                    if (soak::KenarKaydi* k = kenarBul(r.istasyon, p, false, false))
+                        sonuc = QStringLiteral("set aside: ") + k->neden;
             } else if (r.tur == kCikis) {
                 const int m = hareketSayisi(r.plaka, [](const Satir& s) { return s.durum == QLatin1String("O") && s.odeme != -2; });
                 if (m > cikisGoruldu[r.plaka]++)
@@ -1293,13 +1558,27 @@ int main(int argc, char** argv) {
                 ekranda[size_t(r.istasyon)].clear();
             }
             if (sonuc.isEmpty())
-                if (soak::KenarKaydi* k = kenarBul(r.istasyon, r.plaka, cikis, ikinciMi(r.tur))) {
+                if (soak::KenarKaydi* k = kenarBul(r.istasyon, r.plaka, cikis, ikinciMi(r.tur), r.bos)) {
                     sonuc = QStringLiteral("set aside: ") + k->neden;
                     if (gosterilirMi(r.tur) && soak::tekrarSayildi(*k)) {
                         sonuc = QStringLiteral("FAULT: set aside as a repeat: ") + k->neden;
                         ++tekrarSanilan;
                     }
+                    // The box's copy of an exit is no other car: set aside
+                    // for another reason, it was shown to the operator.
+                    if (r.tur == kCikisKopya && !soak::tekrarSayildi(*k)) {
+                        sonuc = QStringLiteral("FAULT: a copy shown as a car: ") + k->neden;
+                        ++kopyaAraba;
+                    }
                 }
+            // The box's copy of an exit written as a movement of its own.
+            if (r.tur == kCikisKopya &&
+                hareketSayisi(r.plaka, [](const Satir& s) { return s.durum == QLatin1String("O"); }) > 1 &&
+                !kopyaHareketi.count(r.plaka)) {
+                kopyaHareketi.insert(r.plaka);
+                sonuc = QStringLiteral("FAULT: a copy written as a second movement");
+                ++kopyaAraba;
+            }
             if (sonuc.isEmpty() && ikinciMi(r.tur))
                 sonuc = QStringLiteral("nothing (a repeat)");
             if (sonuc.isEmpty()) {
@@ -1339,12 +1618,18 @@ int main(int argc, char** argv) {
     int okunamayanKenarda = 0;
     for (int i = 0; i < n; ++i)
         for (soak::KenarKaydi& k : kenarda[size_t(i)])
-            if (!k.kullanildi && k.serit != 0 && (k.plaka.isEmpty() || k.plaka == QLatin1String("OKUNAMADI"))) {
+            // A copy of a try the box got no answer to (it sent it again)
+            // is no car; a double read beyond the ones the camera made is.
+            if (!k.kullanildi && k.serit != 0 && (k.plaka.isEmpty() || k.plaka == QLatin1String("OKUNAMADI")) &&
+                k.neden.contains(QStringLiteral("aynı araç sayıldı"))) {
                 k.kullanildi = true;
                 ++okunamayanKenarda;
+                std::printf("  unread car set aside at workstation %d (lane %d, record %d): %s\n", i, k.serit, k.kod,
+                            qPrintable(k.neden));
             }
-    std::printf("  unread cars answered 200: %d; unread movements %d, set aside %d\n", okunamayanGiris,
-                okunamayanHareket, okunamayanKenarda);
+    std::printf("  unread cars answered 200: %d; unread movements %d, unread cars set aside as another's double "
+                "read (their car waits at the closed barrier for the operator) %d\n",
+                okunamayanGiris, okunamayanHareket, okunamayanKenarda);
     if (okunamayanHareket + okunamayanKenarda < okunamayanGiris)
         gorunmeyen += okunamayanGiris - okunamayanHareket - okunamayanKenarda;
     // An unread movement beyond the unread cars: a copy of a reading let in
@@ -1397,8 +1682,105 @@ int main(int argc, char** argv) {
                              .at("N")
                              .toInt();
     std::printf("lost unseen %d, exits shown taken for a repeat %d, shown exits let out by themselves %d, "
-                "movements with an empty plate %d, barriers with no car %d\n",
-                gorunmeyen, tekrarSanilan, otomatikCikan, bosPlaka, bosBariyer);
+                "movements with an empty plate %d, barriers with no car %d, exit copies taken for a car %d\n",
+                gorunmeyen, tekrarSanilan, otomatikCikan, bosPlaka, bosBariyer, kopyaAraba);
+
+    // The rows held by another attachment: each car let through once its
+    // row freed.
+    int tutulanBekleyen = 0;
+    for (size_t k = 0; k < tutucular.size(); ++k) {
+        const soak::SatirTutucu& t = *tutucular[k];
+        if (t.tuttu() < 0)
+            continue;
+        const auto b = tutulanBariyer.find(t.plaka_);
+        if (b == tutulanBariyer.end()) {
+            ++tutulanBekleyen;
+            std::printf("held row of %s: NO BARRIER (released at %.1f s)\n", qPrintable(t.plaka_),
+                        double(t.birakti()) / 1000);
+        } else {
+            if (t.birakti() < 0)
+                std::printf("held row of %s (%s): its attachment was lost (%s), barrier at %.1f s\n",
+                            qPrintable(t.plaka_), qPrintable(t.durum_), qPrintable(t.hata().left(60)),
+                            double(b->second) / 1000);
+            else
+                std::printf("held row of %s (%s): barrier %.1f s after the row was released\n", qPrintable(t.plaka_),
+                            qPrintable(t.durum_), double(b->second - t.birakti()) / 1000);
+        }
+    }
+    // Misread plates: the car let in under it, once.
+    int yanlisFazla = 0, yanlisGiris = 0;
+    for (const Okuma& r : okumalar)
+        if (r.tur == kGirisYanlis) {
+            ++yanlisGiris;
+            const int m = int(hareketler[yanlisOku(r.plaka)].size());
+            if (m != 1) {
+                ++yanlisFazla;
+                std::printf("misread plate %s: %d movements\n", qPrintable(yanlisOku(r.plaka)), m);
+            }
+        }
+    // Occupancy: the cars the bench let in and saw let out against the
+    // database's count of the cars inside (the count the workstations show).
+    int icerdeBench = 0;
+    for (int i = 0; i < n; ++i)
+        icerdeBench += int(say[size_t(i)].icerde.size());
+    const int icerdeVt = o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM HAREKET WHERE ARACDURUM='I' AND "
+                                                   "(PLAKA LIKE '34 S%' OR PLAKA='OKUNAMADI')"))
+                             .front()
+                             .at("N")
+                             .toInt();
+    const int icerdeTum = o.satirlar(QStringLiteral("SELECT COUNT(*) N FROM HAREKET WHERE ARACDURUM='I'"))
+                              .front()
+                              .at("N")
+                              .toInt();
+    // The rows the two disagree on (the unread cars by their count).
+    {
+        std::map<QString, int> vt, bench;
+        for (const auto& r : o.satirlar(QStringLiteral("SELECT PLAKA FROM HAREKET WHERE ARACDURUM='I' AND "
+                                                       "(PLAKA LIKE '34 S%' OR PLAKA='OKUNAMADI')")))
+            ++vt[r.at("PLAKA").toString()];
+        for (int i = 0; i < n; ++i)
+            for (const auto& [kendi, satir] : say[size_t(i)].icerde)
+                ++bench[satir];
+        int k = 0;
+        for (const auto& [p, m] : bench)
+            if (vt[p] != m && k++ < 20)
+                std::printf("  inside: %s %d for the bench, %d in the database: %s\n", qPrintable(p), m, vt[p],
+                            qPrintable(p == QLatin1String("OKUNAMADI") ? QString() : o.durumlar(p)));
+        for (const auto& [p, m] : vt)
+            if (!bench.count(p) && k++ < 20)
+                std::printf("  inside: %s %d in the database, none for the bench: %s\n", qPrintable(p), m,
+                            qPrintable(o.durumlar(p)));
+    }
+    // Every set-aside reading keeps its picture (its journal file holds the
+    // JPEG the box posted).
+    int kenarKayit = 0, kenarResimli = 0;
+    for (int i = 0; i < n; ++i) {
+        const QDir d(o.istasyonlar[size_t(i)].program->file(QStringLiteral("TEMP/PtsKenarda")));
+        for (const QString& ad : d.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+            ++kenarKayit;
+            QFile f(d.filePath(ad.chopped(4) + QStringLiteral(".pts")));
+            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(QByteArray("\xFF\xD8\xFF\xFE", 4)))
+                ++kenarResimli;
+        }
+    }
+
+    std::printf("\n== the lane's promises ==\n");
+    std::printf("cars at a closed barrier after their fault cleared: %d (readings without a barrier %d, lost unseen "
+                "%d, entries set aside at a 15 s held row %d, held rows with no barrier %d); unread cars answered 200 "
+                "with no row %d, set aside as another's double read %d (an unread car is paired with the next "
+                "barrier: the car left without one is named in its place)\n",
+                kayip + gorunmeyen + kenardaToplam + tutulanBekleyen, kayip, gorunmeyen, kenardaToplam, tutulanBekleyen,
+                std::max(0, okunamayanGiris - okunamayanHareket), okunamayanKenarda);
+    std::printf("barriers without a car: %d (doubled %d, beyond the movements %d, wrong lane %d)\n", cift + bosBariyer + yanlis,
+                cift, bosBariyer, yanlis);
+    std::printf("one movement per visit: plates let in twice %d, unread movements beyond the unread cars %d, misread "
+                "returns (%d) not one movement %d, exit copies taken for a car %d, exits shown taken for a repeat %d\n",
+                plakaFazla + ikiKez, okunamayanFazla, yanlisGiris, yanlisFazla, kopyaAraba, tekrarSanilan);
+    std::printf("occupancy: cars inside for the bench %d, in the database %d (%s); all rows inside %d (warm-up cars "
+                "and subscribers' cards besides)\n",
+                icerdeBench, icerdeVt, icerdeVt == icerdeBench ? "equal" : "DIFFERENT", icerdeTum);
+    std::printf("copies of unread readings sent again after the restart: %d\n", kopyaSayisi);
+    std::printf("set-aside records %d, with their picture %d\n", kenarKayit, kenarResimli);
 
     // What a person would have had to click.
     int modal = 0;
@@ -1414,7 +1796,9 @@ int main(int argc, char** argv) {
             std::printf("  workstation %d: \"%s\" %d\n", anahtar.first, qPrintable(anahtar.second), sayi);
     }
     const bool hatasiz = kayip == 0 && cift == 0 && yanlis == 0 && ikiKez == 0 && gorunmeyen == 0 &&
-                         tekrarSanilan == 0 && otomatikCikan == 0 && bosPlaka == 0 && bosBariyer == 0 && modal == 0;
+                         tekrarSanilan == 0 && otomatikCikan == 0 && bosPlaka == 0 && bosBariyer == 0 && modal == 0 &&
+                         kopyaAraba == 0 && kenardaToplam == 0 && tutulanBekleyen == 0 && yanlisFazla == 0 &&
+                         icerdeVt == icerdeBench && kenarResimli == kenarKayit;
     if (kartSayisi == 0)
         return hatasiz ? 0 : 1;
 
