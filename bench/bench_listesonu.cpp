@@ -10,7 +10,7 @@
 // its time. BM_ListeSiralari runs every order each window offers (each
 // sort choice, either way round) once, and reports the most pages a first
 // page and a last page took, and the largest ratio of the two in one
-// order; each order's pages go to the error output.
+// order; each order's pages and times go to the error output.
 #include "bench/BenchOrtam.h"
 #include "components/MVRXDBGrid.h"
 #include "data/D_GenelU.h"
@@ -31,6 +31,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -233,12 +234,17 @@ void BM_ListeSiralari(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& [ad, kur] : v) {
             kur();
+            QElapsedTimer sure;
             const qint64 a = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
+            sure.start();
             p.filtrele();
             if (p.veri->recordCount() < 50 && !p.veri->allFetched())
                 p.veri->fetchMore(50 - p.veri->recordCount());
+            const double ilkMs = static_cast<double>(sure.nsecsElapsed()) / 1e6;
             const qint64 b = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
+            sure.restart();
             p.tus(Qt::Key_End, Qt::ControlModifier);
+            const double sonMs = static_cast<double>(sure.nsecsElapsed()) / 1e6;
             const qint64 c = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
             if (!p.veri->eof())
                 state.SkipWithError("Ctrl+End did not reach the last row");
@@ -246,8 +252,8 @@ void BM_ListeSiralari(benchmark::State& state) {
             ilkEnCok = std::max(ilkEnCok, ilk);
             sonEnCok = std::max(sonEnCok, son);
             oran = std::max(oran, std::max(ilk, son) / std::max(1.0, std::min(ilk, son)));
-            std::fprintf(stderr, "%s %lld: %s: first page %.0f pages, last page %.0f pages\n", p.l.ad,
-                         static_cast<long long>(state.range(1)), ad.toUtf8().constData(), ilk, son);
+            std::fprintf(stderr, "%s %lld: %s: first page %.0f pages %.1f ms, last page %.0f pages %.1f ms\n", p.l.ad,
+                         static_cast<long long>(state.range(1)), ad.toUtf8().constData(), ilk, ilkMs, son, sonMs);
         }
     }
     state.counters["siralar"] = static_cast<double>(v.size());
