@@ -714,6 +714,37 @@ TEST_F(SemaBosVeritabani, UpgradeGivesTheDocumentedSchema) {
     guncelSemaAyni(vt);
 }
 
+// A file that had account rows and impound records before the item that
+// keeps the linked names' copies: the upgrade gives each its names, the
+// name of a link that finds no row stays empty, and the copies follow a
+// rename from then on.
+TEST_F(SemaBosVeritabani, TheUpgradeGivesExistingRecordsTheirLinkedNames) {
+    // the items that make the tables the copies are kept on
+    EXPECT_TRUE(guncelle({madde("MemoUpdate10916"), madde("Update10918")}));
+    exec("INSERT INTO CEKICI_FIRMA (BLCFKODU, FIRMA) VALUES (1, 'Firma A')");
+    exec("INSERT INTO CEKICI (BLCKKODU, BLCFKODU, ARACTANIM, SOFOR, PLAKA) VALUES (1, 1, 'Vinç', 'Ali', '34 C 1')");
+    exec("INSERT INTO TRAFIKEKIP (BLEKKODU, EKIPTANIM) VALUES (1, 'Ekip')");
+    exec("INSERT INTO HESAP (BLHSKODU, BLCKKODU, BLCFKODU) VALUES (1, 1, 1)");
+    exec("INSERT INTO HESAP (BLHSKODU, BLCKKODU, BLCFKODU) VALUES (2, 9, NULL)");
+    exec("INSERT INTO YEDIEMIN (BLYEKODU, BLEKKODU, BLCKKODU, BLCFKODU) VALUES (1, 1, 1, 1)");
+    exec("INSERT INTO YEDIEMIN (BLYEKODU, BLEKKODU, BLCKKODU, BLCFKODU) VALUES (2, 9, NULL, 9)");
+
+    EXPECT_TRUE(guncelle({madde("Update_BagliSiraKolonlari")}));
+    const char* const hesap = "SELECT CAST(BLHSKODU AS INTEGER) || ':' || COALESCE(SIRA_FIRMA, '-') || '/' || COALESCE(SIRA_ARACTANIM, "
+                              "'-') || '/' || COALESCE(SIRA_SOFOR, '-') || '/' || COALESCE(SIRA_PLAKA, '-') FROM HESAP "
+                              "ORDER BY BLHSKODU";
+    const char* const yediEmin = "SELECT CAST(BLYEKODU AS INTEGER) || ':' || COALESCE(SIRA_EKIP, '-') || '/' || COALESCE(SIRA_CEKICI, "
+                                 "'-') || '/' || COALESCE(SIRA_FIRMA, '-') FROM YEDIEMIN ORDER BY BLYEKODU";
+    EXPECT_EQ(satirlar(vt, hesap), (Liste{"1:Firma A/Vinç/Ali/34 C 1", "2:-/-/-/-"}));
+    EXPECT_EQ(satirlar(vt, yediEmin), (Liste{"1:Ekip/Vinç/Firma A", "2:-/-/-"}));
+
+    exec("UPDATE CEKICI SET ARACTANIM = 'Kurtarıcı' WHERE BLCKKODU = 1");
+    exec("INSERT INTO TRAFIKEKIP (BLEKKODU, EKIPTANIM) VALUES (9, 'Yeni Ekip')");
+    exec("DELETE FROM CEKICI_FIRMA WHERE BLCFKODU = 1");
+    EXPECT_EQ(satirlar(vt, hesap), (Liste{"1:-/Kurtarıcı/Ali/34 C 1", "2:-/-/-/-"}));
+    EXPECT_EQ(satirlar(vt, yediEmin), (Liste{"1:Ekip/Kurtarıcı/-", "2:Yeni Ekip/-/-"}));
+}
+
 // ---------------------------------------------------------------------------
 // UPPERTR: Turkish upper case through a WIN1254 connection.
 
