@@ -456,11 +456,11 @@ const char* const kHareketEsit =
 
 // Teams, trucks and firms 1..3, two of each kind under one name; links to
 // key 0 and 4 find no row.
-#define YEDI_LISTE_BAGLI_ADLAR                                                                                                  \
-    "UPDATE OR INSERT INTO TRAFIKEKIP (BLEKKODU, EKIPTANIM) VALUES (MOD(:I, 3) + 1, 'Ekip ' || "                 \
+#define YEDI_LISTE_BAGLI_ADLAR                                                                                      \
+    "UPDATE OR INSERT INTO TRAFIKEKIP (BLEKKODU, EKIPTANIM) VALUES (MOD(:I, 3) + 1, 'Ekip ' || "                    \
     "MOD(MOD(:I, 3), 2)) MATCHING (BLEKKODU); "                                                                     \
-    "UPDATE OR INSERT INTO CEKICI (BLCKKODU, ARACTANIM, SOFOR, PLAKA) VALUES (MOD(:I, 3) + 1, 'Vinç ' || "        \
-    "MOD(MOD(:I, 3), 2), 'Şoför ' || MOD(MOD(:I, 3), 2), '34 C ' || MOD(MOD(:I, 3), 2)) MATCHING (BLCKKODU); "    \
+    "UPDATE OR INSERT INTO CEKICI (BLCKKODU, ARACTANIM, SOFOR, PLAKA) VALUES (MOD(:I, 3) + 1, 'Vinç ' || "          \
+    "MOD(MOD(:I, 3), 2), 'Şoför ' || MOD(MOD(:I, 3), 2), '34 C ' || MOD(MOD(:I, 3), 2)) MATCHING (BLCKKODU); "      \
     "UPDATE OR INSERT INTO CEKICI_FIRMA (BLCFKODU, FIRMA) VALUES (MOD(:I, 3) + 1, 'Firma ' || MOD(MOD(:I, 3), 2)) " \
     "MATCHING (BLCFKODU); "
 
