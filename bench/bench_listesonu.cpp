@@ -2,13 +2,15 @@
 // its first page, over a database of N movements (the argument: 20,000 and
 // VANDREL_BENCH_SATIR when set, else 2,000,000; 2,000 a day, filled as the
 // movement list's benchmark fills them), 100,000 subscribers, and 50,000
-// impound records, tow-truck account rows, barrier log rows and contacts.
+// impound records, tow-truck account rows, barrier log rows and contacts
+// (the impound records and account rows linked to 200 trucks, 50 firms and
+// 30 teams).
 // Each reports the pages its own connection fetched (MON$IO_STATS), the
 // list's rows in memory at the end and the process's peak memory beside
 // its time. BM_ListeSiralari runs every order each window offers (each
 // sort choice, either way round) once, and reports the most pages a first
 // page and a last page took, and the largest ratio of the two in one
-// order; each order's pages go to the error output.
+// order; each order's pages and times go to the error output.
 #include "bench/BenchOrtam.h"
 #include "components/MVRXDBGrid.h"
 #include "data/D_GenelU.h"
@@ -29,6 +31,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -66,10 +69,19 @@ struct Ortam : bench::VeritabaniOrtami {
             st.execute(dongu(kAbone, "INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, AKTIF, ABONELIKBITIS) "
                                      "VALUES (:I, 'Ad ' || :I, 'Soyadı ' || MOD(:I * 7919, 100003), '34 AB ' || :I, "
                                      "'1', DATEADD(MOD(:I, 400) DAY TO DATE '2024-01-01'))"));
-            st.execute(dongu(kDiger, "INSERT INTO YEDIEMIN (BLYEKODU, EVRAKNO, RPLAKA, EADI, ARACGELISTARIHI) "
-                                     "VALUES (:I, 'E' || :I, '06 YE ' || :I, 'Ad ' || MOD(:I, 977), :G)"));
-            st.execute(dongu(kDiger, "INSERT INTO HESAP (BLHSKODU, EVRAKNO, ISLEMTARIHI, BORC, ALACAK) "
-                                     "VALUES (:I, 'E' || LPAD(:I, 8, '0'), :G, 10, 0)"));
+            // 200 trucks, 50 firms and 30 teams, some under one name; the
+            // records link to them, a few to a key that finds no row.
+            st.execute(dongu(200, "INSERT INTO CEKICI (BLCKKODU, BLCFKODU, ARACTANIM, SOFOR, PLAKA) VALUES (:I, "
+                                  "MOD(:I, 50) + 1, 'Vinç ' || MOD(:I * 37, 151), 'Şoför ' || MOD(:I, 97), "
+                                  "'34 C ' || :I)"));
+            st.execute(dongu(50, "INSERT INTO CEKICI_FIRMA (BLCFKODU, FIRMA) VALUES (:I, 'Firma ' || MOD(:I * 7, 41))"));
+            st.execute(dongu(30, "INSERT INTO TRAFIKEKIP (BLEKKODU, EKIPTANIM) VALUES (:I, 'Ekip ' || MOD(:I, 23))"));
+            st.execute(dongu(kDiger, "INSERT INTO YEDIEMIN (BLYEKODU, EVRAKNO, RPLAKA, EADI, ARACGELISTARIHI, BLEKKODU, "
+                                     "BLCKKODU, BLCFKODU) VALUES (:I, 'E' || :I, '06 YE ' || :I, 'Ad ' || MOD(:I, 977), "
+                                     ":G, MOD(:I, 31), MOD(:I, 201), MOD(:I, 51))"));
+            st.execute(dongu(kDiger, "INSERT INTO HESAP (BLHSKODU, EVRAKNO, ISLEMTARIHI, BORC, ALACAK, BLCKKODU, "
+                                     "BLCFKODU) VALUES (:I, 'E' || LPAD(:I, 8, '0'), :G, 10, 0, MOD(:I, 201), "
+                                     "MOD(:I, 51))"));
             st.execute(dongu(kDiger, "INSERT INTO BARIYERLOG (BLKODU, ISLEMTURU, TARIHI, SAATI, ACIKLAMA, KAYDEDEN) "
                                      "VALUES (:I, 1, :G, TIME '00:00:00' + MOD(:I, 86400), 'Bariyer ' || :I, 'SYSDBA')"));
             st.execute(dongu(kDiger, "INSERT INTO TELEFON_ADRES (BLKODU, ADI, SOYADI) "
@@ -222,12 +234,17 @@ void BM_ListeSiralari(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& [ad, kur] : v) {
             kur();
+            QElapsedTimer sure;
             const qint64 a = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
+            sure.start();
             p.filtrele();
             if (p.veri->recordCount() < 50 && !p.veri->allFetched())
                 p.veri->fetchMore(50 - p.veri->recordCount());
+            const double ilkMs = static_cast<double>(sure.nsecsElapsed()) / 1e6;
             const qint64 b = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
+            sure.restart();
             p.tus(Qt::Key_End, Qt::ControlModifier);
+            const double sonMs = static_cast<double>(sure.nsecsElapsed()) / 1e6;
             const qint64 c = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
             if (!p.veri->eof())
                 state.SkipWithError("Ctrl+End did not reach the last row");
@@ -235,8 +252,8 @@ void BM_ListeSiralari(benchmark::State& state) {
             ilkEnCok = std::max(ilkEnCok, ilk);
             sonEnCok = std::max(sonEnCok, son);
             oran = std::max(oran, std::max(ilk, son) / std::max(1.0, std::min(ilk, son)));
-            std::fprintf(stderr, "%s %lld: %s: first page %.0f pages, last page %.0f pages\n", p.l.ad,
-                         static_cast<long long>(state.range(1)), ad.toUtf8().constData(), ilk, son);
+            std::fprintf(stderr, "%s %lld: %s: first page %.0f pages %.1f ms, last page %.0f pages %.1f ms\n", p.l.ad,
+                         static_cast<long long>(state.range(1)), ad.toUtf8().constData(), ilk, ilkMs, son, sonMs);
         }
     }
     state.counters["siralar"] = static_cast<double>(v.size());

@@ -5,6 +5,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/MvGenelU.h"
+#include "data/ParaKurallari.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
 
@@ -287,6 +288,11 @@ void YediEminKurallari::BeforePost(Ds& ds) {
             if (!ayni)
                 balon(QStringLiteral("Çıkışı yapılmış aracın ücret bilgileri değiştirilemez !"), ad);
         }
+    // The tow fee and the extra fee are added into the totals of the
+    // lists and the cash book: no larger than those can hold.
+    for (const char* ad : {"EKUCRET", "TOPLAMODENMESIGEREKEN"})
+        if (sayi(ds, ad) > kEnBuyukTutar)
+            balon(EnBuyukTutarMesaji(), ad);
     if (kart())
         Denetle(ds);
 

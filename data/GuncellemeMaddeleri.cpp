@@ -66,6 +66,112 @@ QStringList kasaGeliriRaporu() {
                      tutarSql(QStringLiteral("ODENEN")), tursuzNakit())};
 }
 
+// The columns the contact list offers to order by, besides its key.
+const char* const kTelefonSiraKolonlari[] = {
+    "ADI",          "SOYADI",      "HITAP",        "MESLEGI",      "TICARI_UNVANI", "GRUBU",        "ARA_GRUBU",
+    "ALT_GRUBU",    "OZEL_KODU1",  "OZEL_KODU2",   "OZEL_KODU3",   "HATIRLATMA",    "TIC_ADRES",    "TIC_PSKODU",
+    "TIC_ILCE",     "TIC_IL",      "TIC_ULKE",     "TIC_TEL1",     "TIC_TEL2",      "TIC_FAX",      "TIC_WEB",
+    "TIC_EMAIL",    "TIC_HESAPNO1", "TIC_HESAPNO2", "TIC_BANKA1",  "TIC_BANKA2",    "TIC_VERGI_NO", "TIC_VERGI_DR",
+    "OZEL_ADRES",   "OZEL_PSKODU", "OZEL_ILCE",    "OZEL_IL",      "OZEL_ULKE",     "OZEL_EV_TEL",  "OZEL_FAX",
+    "OZEL_CEP_TEL", "OZEL_CAGRI",  "OZEL_DOMAIN",  "OZEL_EMAIL",   "OZEL_HESAPNO",  "OZEL_BANKA",   "OZEL_SICILNO",
+    "NOT1",         "NOT2",        "NOT3",         "NOT4",         "KAYIT_TARIH",   "KAYDEDEN",     "DEGISTIREN",
+    "DEGISTIRME_TARIHI"};
+
+// 44: the orders on the names of a linked firm, truck, driver or team
+// walk an index of the list's own table. Each account row and impound
+// record keeps a copy of those names, kept by the database itself: set
+// from the linked rows whenever the record is written, and written again
+// whenever a linked row is added, renamed or deleted, so the copy is the
+// name the list joins (empty when the link finds no row). Every order of
+// the contact list on one of its columns walks an index of the column and
+// the key, either way round.
+GuncellemeMaddesi bagliSiraMaddesi() {
+    GuncellemeMaddesi m{QStringLiteral("Update_BagliSiraKolonlari"),
+                        {QStringLiteral("SELECT GEN_ID(UPDATEGEN_BAGLISIRA, 0) FROM RDB$DATABASE")}};
+    m.satirlar
+        << QStringLiteral("ALTER TABLE HESAP ADD SIRA_FIRMA VARCHAR(50) CHARACTER SET WIN1254 COLLATE PXW_TURK")
+        << QStringLiteral("ALTER TABLE HESAP ADD SIRA_ARACTANIM VARCHAR(50) CHARACTER SET WIN1254 COLLATE PXW_TURK")
+        << QStringLiteral("ALTER TABLE HESAP ADD SIRA_SOFOR VARCHAR(100) CHARACTER SET WIN1254 COLLATE PXW_TURK")
+        << QStringLiteral("ALTER TABLE HESAP ADD SIRA_PLAKA VARCHAR(15) CHARACTER SET WIN1254 COLLATE PXW_TURK")
+        << QStringLiteral("ALTER TABLE YEDIEMIN ADD SIRA_EKIP VARCHAR(100) CHARACTER SET WIN1254 COLLATE PXW_TURK")
+        << QStringLiteral("ALTER TABLE YEDIEMIN ADD SIRA_CEKICI VARCHAR(50) CHARACTER SET WIN1254 COLLATE PXW_TURK")
+        << QStringLiteral("ALTER TABLE YEDIEMIN ADD SIRA_FIRMA VARCHAR(50) CHARACTER SET WIN1254 COLLATE PXW_TURK")
+        << QStringLiteral("CREATE TRIGGER HESAP_BAGLISIRA FOR HESAP ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS "
+                          "BEGIN "
+                          "  NEW.SIRA_FIRMA = (SELECT FIRMA FROM CEKICI_FIRMA WHERE BLCFKODU = NEW.BLCFKODU); "
+                          "  NEW.SIRA_ARACTANIM = NULL; NEW.SIRA_SOFOR = NULL; NEW.SIRA_PLAKA = NULL; "
+                          "  SELECT ARACTANIM, SOFOR, PLAKA FROM CEKICI WHERE BLCKKODU = NEW.BLCKKODU "
+                          "  INTO NEW.SIRA_ARACTANIM, NEW.SIRA_SOFOR, NEW.SIRA_PLAKA; "
+                          "END")
+        << QStringLiteral("CREATE TRIGGER YEDIEMIN_BAGLISIRA FOR YEDIEMIN ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS "
+                          "BEGIN "
+                          "  NEW.SIRA_EKIP = (SELECT EKIPTANIM FROM TRAFIKEKIP WHERE BLEKKODU = NEW.BLEKKODU); "
+                          "  NEW.SIRA_CEKICI = (SELECT ARACTANIM FROM CEKICI WHERE BLCKKODU = NEW.BLCKKODU); "
+                          "  NEW.SIRA_FIRMA = (SELECT FIRMA FROM CEKICI_FIRMA WHERE BLCFKODU = NEW.BLCFKODU); "
+                          "END")
+        // A linked row added, renamed, re-keyed or deleted: the records
+        // linked to its old and new key take their names again.
+        << QStringLiteral("CREATE TRIGGER CEKICI_BAGLISIRA FOR CEKICI ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0 AS "
+                          "BEGIN "
+                          "  IF (UPDATING AND NEW.BLCKKODU = OLD.BLCKKODU AND NEW.ARACTANIM IS NOT DISTINCT FROM "
+                          "OLD.ARACTANIM AND NEW.SOFOR IS NOT DISTINCT FROM OLD.SOFOR AND NEW.PLAKA IS NOT DISTINCT "
+                          "FROM OLD.PLAKA) THEN EXIT; "
+                          "  IF (NOT DELETING) THEN BEGIN "
+                          "    UPDATE HESAP SET BLCKKODU = BLCKKODU WHERE BLCKKODU = NEW.BLCKKODU; "
+                          "    UPDATE YEDIEMIN SET BLCKKODU = BLCKKODU WHERE BLCKKODU = NEW.BLCKKODU; "
+                          "  END "
+                          "  IF (DELETING OR OLD.BLCKKODU <> NEW.BLCKKODU) THEN BEGIN "
+                          "    UPDATE HESAP SET BLCKKODU = BLCKKODU WHERE BLCKKODU = OLD.BLCKKODU; "
+                          "    UPDATE YEDIEMIN SET BLCKKODU = BLCKKODU WHERE BLCKKODU = OLD.BLCKKODU; "
+                          "  END "
+                          "END")
+        << QStringLiteral("CREATE TRIGGER CEKICI_FIRMA_BAGLISIRA FOR CEKICI_FIRMA ACTIVE AFTER INSERT OR UPDATE OR DELETE "
+                          "POSITION 0 AS "
+                          "BEGIN "
+                          "  IF (UPDATING AND NEW.BLCFKODU = OLD.BLCFKODU AND NEW.FIRMA IS NOT DISTINCT FROM OLD.FIRMA) "
+                          "THEN EXIT; "
+                          "  IF (NOT DELETING) THEN BEGIN "
+                          "    UPDATE HESAP SET BLCFKODU = BLCFKODU WHERE BLCFKODU = NEW.BLCFKODU; "
+                          "    UPDATE YEDIEMIN SET BLCFKODU = BLCFKODU WHERE BLCFKODU = NEW.BLCFKODU; "
+                          "  END "
+                          "  IF (DELETING OR OLD.BLCFKODU <> NEW.BLCFKODU) THEN BEGIN "
+                          "    UPDATE HESAP SET BLCFKODU = BLCFKODU WHERE BLCFKODU = OLD.BLCFKODU; "
+                          "    UPDATE YEDIEMIN SET BLCFKODU = BLCFKODU WHERE BLCFKODU = OLD.BLCFKODU; "
+                          "  END "
+                          "END")
+        << QStringLiteral("CREATE TRIGGER TRAFIKEKIP_BAGLISIRA FOR TRAFIKEKIP ACTIVE AFTER INSERT OR UPDATE OR DELETE "
+                          "POSITION 0 AS "
+                          "BEGIN "
+                          "  IF (UPDATING AND NEW.BLEKKODU = OLD.BLEKKODU AND NEW.EKIPTANIM IS NOT DISTINCT FROM "
+                          "OLD.EKIPTANIM) THEN EXIT; "
+                          "  IF (NOT DELETING) THEN "
+                          "    UPDATE YEDIEMIN SET BLEKKODU = BLEKKODU WHERE BLEKKODU = NEW.BLEKKODU; "
+                          "  IF (DELETING OR OLD.BLEKKODU <> NEW.BLEKKODU) THEN "
+                          "    UPDATE YEDIEMIN SET BLEKKODU = BLEKKODU WHERE BLEKKODU = OLD.BLEKKODU; "
+                          "END")
+        << QStringLiteral("UPDATE HESAP SET BLCKKODU = BLCKKODU WHERE BLCKKODU IS NOT NULL OR BLCFKODU IS NOT NULL")
+        << QStringLiteral("UPDATE YEDIEMIN SET BLCKKODU = BLCKKODU WHERE BLCKKODU IS NOT NULL OR BLCFKODU IS NOT NULL "
+                          "OR BLEKKODU IS NOT NULL");
+    const std::pair<const char*, const char*> bagli[] = {
+        {"HE_SIRA_FIRMA", "HESAP (SIRA_FIRMA, BLHSKODU)"},
+        {"HE_SIRA_ARACTANIM", "HESAP (SIRA_ARACTANIM, BLHSKODU)"},
+        {"HE_SIRA_SOFOR", "HESAP (SIRA_SOFOR, BLHSKODU)"},
+        {"HE_SIRA_PLAKA", "HESAP (SIRA_PLAKA, BLHSKODU)"},
+        {"YE_SIRA_EKIP", "YEDIEMIN (SIRA_EKIP, BLYEKODU)"},
+        {"YE_SIRA_CEKICI", "YEDIEMIN (SIRA_CEKICI, BLYEKODU)"},
+        {"YE_SIRA_FIRMA", "YEDIEMIN (SIRA_FIRMA, BLYEKODU)"},
+    };
+    for (const auto& [ad, tanim] : bagli)
+        m.satirlar << QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(ad), QLatin1String(tanim))
+                   << QStringLiteral("CREATE DESCENDING INDEX %1_TERS ON %2").arg(QLatin1String(ad), QLatin1String(tanim));
+    for (const char* kolon : kTelefonSiraKolonlari)
+        m.satirlar << QStringLiteral("CREATE INDEX TA_%1_AN ON TELEFON_ADRES (%1, BLKODU)").arg(QLatin1String(kolon))
+                   << QStringLiteral("CREATE DESCENDING INDEX TA_%1_AN_TERS ON TELEFON_ADRES (%1, BLKODU)")
+                          .arg(QLatin1String(kolon));
+    m.satirlar << QStringLiteral("CREATE GENERATOR UPDATEGEN_BAGLISIRA");
+    return m;
+}
+
 // The item that books those rows as income, marked by its generator.
 GuncellemeMaddesi kasaGeliriMaddesi(const char* Ad, const char* Uretec) {
     GuncellemeMaddesi m{QString::fromLatin1(Ad),
@@ -953,6 +1059,8 @@ const std::vector<GuncellemeMaddesi>& GuncellemeMaddeleri() {
         // amount kind (automatic and subscriber exits) after item 39 ran:
         // booked the same way, and reported the same way.
         kasaGeliriMaddesi("Update_KasaGeliriKart", "UPDATEGEN_KASAGELIRIKART"),
+        // 44: the orders on linked names and on the contacts' columns.
+        bagliSiraMaddesi(),
     };
     return maddeler;
 }

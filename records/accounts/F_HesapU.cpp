@@ -81,12 +81,16 @@ const Ayar& ayar(THesapSahibi s) {
                        "CEKICI.ACIKLAMA CEKICIACIKLAMA,CEKICI.CEP"),
         QStringLiteral(" FROM HESAP\nLEFT JOIN CEKICI_FIRMA ON CEKICI_FIRMA.BLCFKODU=HESAP.BLCFKODU\n"
                        "LEFT JOIN CEKICI ON CEKICI.BLCKKODU=HESAP.BLCKKODU WHERE HESAP.BLABONEKODU IS NULL"),
+        // The names of the linked truck and firm are ordered by the copies
+        // each account row keeps of them (kept by the database whenever the
+        // row or the truck or firm is written): every order walks an index
+        // of the account table, from either end.
         {{"Evrak No", "HESAP.EVRAKNO"},
-         {"Çekici Tanım", "CEKICI.ARACTANIM"},
-         {"Firma", "CEKICI_FIRMA.FIRMA"},
+         {"Çekici Tanım", "HESAP.SIRA_ARACTANIM"},
+         {"Firma", "HESAP.SIRA_FIRMA"},
          {"İşlem Türü", "HESAP.ISLEMTURU"},
-         {"Çekici Şöför", "CEKICI.SOFOR"},
-         {"Çekici Plaka", "CEKICI.PLAKA"},
+         {"Çekici Şöför", "HESAP.SIRA_SOFOR"},
+         {"Çekici Plaka", "HESAP.SIRA_PLAKA"},
          {"İşlem Tarihi", "HESAP.ISLEMTARIHI"},
          {"Vade Tarihi", "HESAP.VADETARIHI"}},
         {{Filtre::Metin, "EditEVRAKNO", "Evrak No", "HESAP.EVRAKNO"},

@@ -46,9 +46,11 @@ namespace {
 // Columns of the joined tables under names of their own: the tables share
 // key and text column names. The key is compared as an expression: as a
 // condition on the key index it would have the database read that whole
-// index before the first row. The orders on the impound table's own columns
-// walk their indexes either way round; an order on a joined table's name
-// walks that table (BagliSiraSorgusu).
+// index before the first row. Every order walks an index of the impound
+// table, either way round: the names of the linked team, truck and firm are
+// ordered by the copies each record keeps of them (SIRA_EKIP, SIRA_CEKICI,
+// SIRA_FIRMA, kept by the database whenever a record or a linked row is
+// written).
 const char* const kSecim =
     "SELECT YEDIEMIN.*, CEKICI.PLAKA AS CEKICIPLAKA, CEKICI.MARKA AS CEKICIMARKA, CEKICI.SOFOR, "
     "CEKICI.ARACTANIM, CEKICI.TEL AS CEKICITEL, CEKICI.CEP AS CEKICICEP, TRAFIKEKIP.EKIPTANIM, "
@@ -60,8 +62,8 @@ const char* const kSecim =
     "LEFT JOIN TRAFIKEKIP A ON A.BLEKKODU = YEDIEMIN.CIKISTALIMATIVERENEKIPBLKODU\n"
     "WHERE YEDIEMIN.BLYEKODU+0 > 0";
 
-const char* const kSiralar[] = {"YEDIEMIN.RPLAKA",   "TRAFIKEKIP.EKIPTANIM",   "CEKICI.ARACTANIM",
-                                "CEKICI_FIRMA.FIRMA", "YEDIEMIN.EADI",        "YEDIEMIN.ESOYADI",
+const char* const kSiralar[] = {"YEDIEMIN.RPLAKA",   "YEDIEMIN.SIRA_EKIP",   "YEDIEMIN.SIRA_CEKICI",
+                                "YEDIEMIN.SIRA_FIRMA", "YEDIEMIN.EADI",        "YEDIEMIN.ESOYADI",
                                 "YEDIEMIN.ESINIFI", "YEDIEMIN.EBELGENO",      "YEDIEMIN.RADI",
                                 "YEDIEMIN.RSOYADIUNVAN", "YEDIEMIN.EVRAKNO",  "YEDIEMIN.EVRAKTARIHI",
                                 "YEDIEMIN.CIKISTARIHI", "YEDIEMIN.ARACGELISTARIHI"};
@@ -109,9 +111,11 @@ TF_YedEminF::TF_YedEminF(QWidget* parent) : QDialog(parent), YedEmin_Q(vm().Vand
     for (const char* a : {"TOPLAMODENMESIGEREKEN", "VANDRELTUCRET", "EKUCRET"})
         YedEmin_Q.props(QString::fromLatin1(a)).displayFormat = ParaFormati;
     YedEmin_Q.props(QStringLiteral("MESAFEMIKTAR")).displayFormat = QString::fromLatin1(MesafeBicimi);
-    // The flags show as their marks, the links as the names they stand for.
+    // The flags show as their marks, the links as the names they stand for
+    // (the names' copies kept for the orders show through the joins).
     for (const char* a : {"KAZALI", "ARACLAKAZA", "OLUMLU", "GUNDUZ", "GECE", "HACIZ", "GUVENLIK", "BLCKKODU",
-                          "BLCFKODU", "BLEKKODU", "CIKISTALIMATIVERENEKIPBLKODU", "MENEDENBIRIMBLKODU"})
+                          "BLCFKODU", "BLEKKODU", "CIKISTALIMATIVERENEKIPBLKODU", "MENEDENBIRIMBLKODU", "SIRA_EKIP",
+                          "SIRA_CEKICI", "SIRA_FIRMA"})
         YedEmin_Q.props(QString::fromLatin1(a)).visible = false;
 
     auto* C = new liste::TListeCercevesi(this, QStringLiteral("Yedi Emin Arama"), {true, -1});
@@ -363,70 +367,7 @@ QString TF_YedEminF::SayimSorgusu() {
     return QStringLiteral("SELECT COUNT(*) ") + satirlar.join(u'\n');
 }
 
-// An order on a joined table's name walks that table in its name index and
-// reaches its impound records through their link index; the records whose
-// link is empty or points to no row (the table's row deleted) have no name
-// and stand before the named ones, after them when reversed, as the
-// database puts empty values. Those are found through the link index too:
-// the empty links, and the links in each gap between the table's keys.
-// Each of the three parts is the list's select with its own joins, so the
-// filters read the same tables under the same names.
-QString TF_YedEminF::BagliSiraSorgusu(int Sira, bool Ters) {
-    struct Bagli {
-        const char* tablo;
-        const char* ad;
-        const char* anahtar;
-        const char* katilim;   // the list's join of the table
-    };
-    static const Bagli kBagli[] = {
-        {"TRAFIKEKIP", "EKIPTANIM", "BLEKKODU", "LEFT JOIN TRAFIKEKIP ON TRAFIKEKIP.BLEKKODU = YEDIEMIN.BLEKKODU"},
-        {"CEKICI", "ARACTANIM", "BLCKKODU", "LEFT JOIN CEKICI ON (CEKICI.BLCKKODU = YEDIEMIN.BLCKKODU)"},
-        {"CEKICI_FIRMA", "FIRMA", "BLCFKODU", "LEFT JOIN CEKICI_FIRMA ON CEKICI_FIRMA.BLCFKODU = YEDIEMIN.BLCFKODU"},
-    };
-    const Bagli& b = kBagli[Sira - 1];
-    const QString tablo = QString::fromLatin1(b.tablo);
-    const QString anahtar = QString::fromLatin1(b.anahtar);
-    const QString bag = QStringLiteral("YEDIEMIN.") + anahtar;
-    const QString secim = QString::fromLatin1(kSecim);
-    const QString sutunlar = secim.left(secim.indexOf(QStringLiteral("FROM YEDIEMIN\n")));
-    const QString kaynak = ListeKaynagi();
-    const int w = kaynak.indexOf(QStringLiteral("\nWHERE "));
-    const QString katilimlar = kaynak.mid(kaynak.indexOf(u'\n') + 1, w - kaynak.indexOf(u'\n') - 1);
-    const QString kosullar = kaynak.mid(w + 1);
-    QString digerleri = katilimlar;
-    digerleri.remove(QString::fromLatin1(b.katilim) + u'\n');
-    auto parca = [&](const QString& Ad, const QString& Kaynak, const QString& Ek) {
-        return QStringLiteral("SELECT * FROM (") + sutunlar + Kaynak + u'\n' + kosullar + Ek + QStringLiteral(") ") +
-               Ad;
-    };
-    const QString adli = parca(
-        QStringLiteral("ADLI"),
-        QStringLiteral("FROM %1 LEFT JOIN YEDIEMIN ON %2 = %1.%3\n").arg(tablo, bag, anahtar) + digerleri,
-        QStringLiteral("\nORDER BY %1.%2%3").arg(tablo, QString::fromLatin1(b.ad), Ters ? QStringLiteral(" DESC") : QString()));
-    const QString bos = parca(QStringLiteral("BOS"), QStringLiteral("FROM YEDIEMIN\n") + katilimlar,
-                              QStringLiteral("\nAND %1 IS NULL").arg(bag));
-    // Keys lie far inside the outer bounds.
-    const QString yetim = parca(
-        QStringLiteral("YETIM"),
-        QStringLiteral("FROM (SELECT CAST(-1E300 AS DOUBLE PRECISION) AS ALT, "
-                       "COALESCE((SELECT MIN(%2) FROM %1), 1E300) AS UST FROM RDB$DATABASE UNION ALL "
-                       "SELECT K.%2, COALESCE((SELECT MIN(S.%2) FROM %1 S WHERE S.%2 > K.%2), 1E300) FROM %1 K) BOSLUK\n"
-                       "LEFT JOIN YEDIEMIN ON %3 > BOSLUK.ALT AND %3 < BOSLUK.UST\n")
-                .arg(tablo, anahtar, bag) +
-            katilimlar,
-        QString());
-    const QString ara = QStringLiteral("\nUNION ALL\n");
-    return Ters ? adli + ara + bos + ara + yetim : bos + ara + yetim + ara + adli;
-}
-
 QString TF_YedEminF::ListeSorgusu() {
-    const int s = RadioGroupSira->checkedId();
-    if (s >= 1 && s <= 3)
-        return BagliSiraSorgusu(s, CheckBoxTers->isChecked());
-    return DuzListeSorgusu();
-}
-
-QString TF_YedEminF::DuzListeSorgusu() {
     const QString secim = QString::fromLatin1(kSecim);
     QString sql = secim.left(secim.indexOf(QStringLiteral("FROM YEDIEMIN\n"))) + ListeKaynagi();
     const int s = RadioGroupSira->checkedId();
@@ -442,11 +383,6 @@ void TF_YedEminF::IQGrapFiltreleClick() {
     auto gizle = qScopeGuard([this] { BekleyinizGizle(this, nullptr); });
     YedEmin_Q.close();
     YedEmin_Q.setSelectSql(ListeSorgusu());
-    // The orders on a joined table's name are a union of three parts with
-    // no order of their own: read backwards, the same parts the other way
-    // round. (The list's frame turns round any other order itself.)
-    if (const int s = RadioGroupSira->checkedId(); s >= 1 && s <= 3)
-        YedEmin_Q.setReverseSql(BagliSiraSorgusu(s, !CheckBoxTers->isChecked()));
     sayimSql_ = SayimSorgusu();
     YedEmin_Q.open();
     MVRXDBGrid1->setFocus();

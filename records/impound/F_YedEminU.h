@@ -41,10 +41,6 @@ public:
 
     // The select text of the list for the current filters and order.
     QString ListeSorgusu();
-    // The list's select ending in a plain ORDER BY of the chosen column: the
-    // database sorts the rows unless an index of the impound table gives
-    // that order.
-    QString DuzListeSorgusu();
     // The list's record count, over the same tables and conditions.
     QString SayimSorgusu();
     void IQGrapFiltreleClick();
@@ -56,7 +52,6 @@ public:
 private:
     void FormShow();
     QString ListeKaynagi();
-    QString BagliSiraSorgusu(int Sira, bool Ters);
     QString sayimSql_;   // the count of the list as last filtered
 };
 

@@ -932,7 +932,11 @@ int PlakaBorclariniSil(db::Database& Db, db::Transaction& Tr, const QString& Pla
         st.close();
     }
     db::Statement up(Db, &Tr);
-    up.prepare(QStringLiteral("UPDATE HAREKET SET ODENEN=TOPLAMUCRET, ACIKLA=:ACIKLA WHERE BLHRKKODU=:K"));
+    // A debt written off was not taken: the row's charge comes down to what
+    // was paid, which stays the row's payment, so the cash book and the
+    // reports count only the money taken; the trace keeps the amount.
+    up.prepare(QStringLiteral("UPDATE HAREKET SET TOPLAMUCRET=COALESCE(ODENEN,0), ODENEN=COALESCE(ODENEN,0), "
+                              "ACIKLA=:ACIKLA WHERE BLHRKKODU=:K"));
     for (const Borc& b : borclar) {
         const QString iz = QStringLiteral("Borç silindi: %1 - %2 %3")
                                .arg(text::formatFloat(ParaFormati, b.tutar), Kullanici, text::formatDateTime(Zaman));

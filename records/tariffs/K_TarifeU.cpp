@@ -7,6 +7,7 @@
 #include "components/MvDBCustomEdit.h"
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
+#include "data/ParaKurallari.h"
 #include "records/KayitPenceresiU.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -454,7 +455,28 @@ void TK_TarifeF::Tarife_DSAfterInsert(Ds& ds) {
 
 void TK_TarifeF::Tarife_DSBeforeEdit(Ds&) { yetki(3, "UCRETLENDIRMETURUDUZENLE"); }
 
+// Every price of the tariff is added into the totals of the lists and the
+// cash book: none is larger than those can hold.
+void TK_TarifeF::TutarSiniriDenetle(db::DataSetBase& ds) {
+    QStringList alanlar;
+    for (int n = 1; n <= 24; ++n)
+        alanlar << QStringLiteral("UCRET%1").arg(n);
+    for (const char* a : kParaAlanlari)
+        alanlar << QString::fromLatin1(a);
+    for (const QString& a : alanlar) {
+        const db::Field* f = ds.findField(a);
+        if (!f || f->isNull() || !(f->asFloat() > kEnBuyukTutar))
+            continue;
+        QWidget* kutu = nullptr;
+        for (TMvDBCustomEdit* e : paraEditleri_)
+            if (e->DataSource() == &ds && e->DataField().compare(a, Qt::CaseInsensitive) == 0)
+                kutu = e;
+        KosulluHata(true, EnBuyukTutarMesaji(), 1, kutu);
+    }
+}
+
 void TK_TarifeF::Tarife_DSBeforePost(Ds& ds) {
+    TutarSiniriDenetle(ds);
     KosulluHata(metin(ds, "TANIMI").trimmed().isEmpty(), kVeriGir + QStringLiteral("Tanım Adı"), 1, DBEditTANIMI);
     if (tamsayi(ds, "IND_UYGULA") == 1) {
         KosulluHata(tamsayi(ds, "IND_BASLAMA_SURESI") < 1, kVeriGir + QStringLiteral("İndirim Başlangıcı (Ay Sonra)"),
@@ -664,6 +686,7 @@ void TK_TarifeF::AyarUcret_DSBeforeEdit(Ds&) {
 }
 
 void TK_TarifeF::AyarUcret_DSBeforePost(Ds& ds) {
+    TutarSiniriDenetle(ds);
     KosulluHata(ds.fieldByName(QStringLiteral("TARIFE_TARIHI")).isNull(),
                 kVeriGir + QStringLiteral("Geçerli Olduğu Tarih"), 1, DBEditTARIFE_TARIHI);
     if (tamsayi(Tarife_DS, "DETAY_KULLAN") == 2)

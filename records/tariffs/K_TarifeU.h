@@ -79,6 +79,8 @@ public:
     void Tarife_DSAfterInsert(db::DataSetBase& DataSet);
     void Tarife_DSBeforeEdit(db::DataSetBase& DataSet);
     void Tarife_DSBeforePost(db::DataSetBase& DataSet);
+    // Refuses a price larger than the largest amount, in its own box.
+    void TutarSiniriDenetle(db::DataSetBase& DataSet);
     void Tarife_DSAfterPost(db::DataSetBase& DataSet);
     void Tarife_DSBeforeDelete(db::DataSetBase& DataSet);
     void Tarife_DSAfterDelete(db::DataSetBase& DataSet);

@@ -251,7 +251,8 @@ const Tablo kGuncelSema[] = {
        "ARACIMENEDENBIRIM VARCHAR(50) PXW_TURK", "MAKNO VARCHAR(20) PXW_TURK",
        "CIKISTALIMATIVERENBIRIMADI VARCHAR(50) PXW_TURK", "TCKIMLIKNO VARCHAR(11) PXW_TURK",
        "FIILIHACIZ SMALLINT", "EKUCRET FLOAT", "EKUCRET_ACIKLAMA VARCHAR(50)",
-       "CEKICININALDIGIYER VARCHAR(100) PXW_TURK",
+       "CEKICININALDIGIYER VARCHAR(100) PXW_TURK", "SIRA_EKIP VARCHAR(100) PXW_TURK",
+       "SIRA_CEKICI VARCHAR(50) PXW_TURK", "SIRA_FIRMA VARCHAR(50) PXW_TURK",
      }},
     {"HESAP",
      {
@@ -259,7 +260,8 @@ const Tablo kGuncelSema[] = {
        "BLCFKODU DOUBLE PRECISION", "ALACAK FLOAT", "BORC DOUBLE PRECISION",
        "ACIKLAMA VARCHAR(200) PXW_TURK", "ISLEMTURU VARCHAR(20) PXW_TURK", "ISLEMTARIHI DATE",
        "VADETARIHI DATE", "BLUYEKODU DOUBLE PRECISION", "BLABONEKODU DOUBLE PRECISION",
-       "EVRAKNO VARCHAR(30) PXW_TURK",
+       "EVRAKNO VARCHAR(30) PXW_TURK", "SIRA_FIRMA VARCHAR(50) PXW_TURK",
+       "SIRA_ARACTANIM VARCHAR(50) PXW_TURK", "SIRA_SOFOR VARCHAR(100) PXW_TURK", "SIRA_PLAKA VARCHAR(15) PXW_TURK",
      }},
     {"DOSYA",
      {
@@ -298,7 +300,7 @@ const Tablo kGuncelSema[] = {
      }},
 };
 
-const Liste kGuncelIndeksler = {
+const Liste kGuncelIndekslerTablolar = {
     "HAREKET.I_ARACDURUM(ARACDURUM)", "HAREKET.I_GIRISSAATI(GIRISSAATI)", "HAREKET.I_GIRISTARIHI(GIRISTARIHI)",
     "HAREKET.I_HAREKET_PLAKA(PLAKA)", "HAREKET.I_HAREKET_HAREKETKODU(HAREKETKODU)",
     "HAREKET.I_HAREKET_GIRIS(GIRISTARIHI)", "HAREKET.I_HAREKET_GIRIS(GIRISSAATI)",
@@ -392,7 +394,46 @@ const Liste kGuncelIndeksler = {
     "BARIYERLOG.BL_ISLEMTURU_AN_TERS(ISLEMTURU)", "BARIYERLOG.BL_ISLEMTURU_AN_TERS(BLKODU)",
     "BARIYERLOG.BL_ACIKLAMA_AN(ACIKLAMA)", "BARIYERLOG.BL_ACIKLAMA_AN(BLKODU)",
     "BARIYERLOG.BL_ACIKLAMA_AN_TERS(ACIKLAMA)", "BARIYERLOG.BL_ACIKLAMA_AN_TERS(BLKODU)",
+    "HESAP.HE_SIRA_FIRMA(SIRA_FIRMA)", "HESAP.HE_SIRA_FIRMA(BLHSKODU)",
+    "HESAP.HE_SIRA_FIRMA_TERS(SIRA_FIRMA)", "HESAP.HE_SIRA_FIRMA_TERS(BLHSKODU)",
+    "HESAP.HE_SIRA_ARACTANIM(SIRA_ARACTANIM)", "HESAP.HE_SIRA_ARACTANIM(BLHSKODU)",
+    "HESAP.HE_SIRA_ARACTANIM_TERS(SIRA_ARACTANIM)", "HESAP.HE_SIRA_ARACTANIM_TERS(BLHSKODU)",
+    "HESAP.HE_SIRA_SOFOR(SIRA_SOFOR)", "HESAP.HE_SIRA_SOFOR(BLHSKODU)",
+    "HESAP.HE_SIRA_SOFOR_TERS(SIRA_SOFOR)", "HESAP.HE_SIRA_SOFOR_TERS(BLHSKODU)",
+    "HESAP.HE_SIRA_PLAKA(SIRA_PLAKA)", "HESAP.HE_SIRA_PLAKA(BLHSKODU)",
+    "HESAP.HE_SIRA_PLAKA_TERS(SIRA_PLAKA)", "HESAP.HE_SIRA_PLAKA_TERS(BLHSKODU)",
+    "YEDIEMIN.YE_SIRA_EKIP(SIRA_EKIP)", "YEDIEMIN.YE_SIRA_EKIP(BLYEKODU)",
+    "YEDIEMIN.YE_SIRA_EKIP_TERS(SIRA_EKIP)", "YEDIEMIN.YE_SIRA_EKIP_TERS(BLYEKODU)",
+    "YEDIEMIN.YE_SIRA_CEKICI(SIRA_CEKICI)", "YEDIEMIN.YE_SIRA_CEKICI(BLYEKODU)",
+    "YEDIEMIN.YE_SIRA_CEKICI_TERS(SIRA_CEKICI)", "YEDIEMIN.YE_SIRA_CEKICI_TERS(BLYEKODU)",
+    "YEDIEMIN.YE_SIRA_FIRMA(SIRA_FIRMA)", "YEDIEMIN.YE_SIRA_FIRMA(BLYEKODU)",
+    "YEDIEMIN.YE_SIRA_FIRMA_TERS(SIRA_FIRMA)", "YEDIEMIN.YE_SIRA_FIRMA_TERS(BLYEKODU)",
 };
+
+// The contact table's columns but its key, by name.
+Liste kGuncelSemaTelefonKolonlari() {
+    Liste l;
+    for (const Tablo& t : kGuncelSema)
+        if (std::string(t.ad) == "TELEFON_ADRES")
+            for (const std::string& k : t.kolonlar)
+                if (k.rfind("BLKODU ", 0) != 0)
+                    l.push_back(k.substr(0, k.find(' ')));
+    return l;
+}
+
+// Each column of the contact list but its key has an index of the column
+// and the key, either way round.
+const Liste kGuncelIndeksler = [] {
+    Liste l = kGuncelIndekslerTablolar;
+    for (const std::string& k : kGuncelSemaTelefonKolonlari()) {
+        for (const char* son : {"_AN", "_AN_TERS"}) {
+            const std::string ad = "TELEFON_ADRES.TA_" + k + son;
+            l.push_back(ad + "(" + k + ")");
+            l.push_back(ad + "(BLKODU)");
+        }
+    }
+    return l;
+}();
 
 const Liste kGuncelKisitlar = {
     "HAREKET PRIMARY KEY(BLHRKKODU)", "AYAR PRIMARY KEY(BLAYARKODU)", "AYARUCRET PRIMARY KEY(BLUCRKODU)",
@@ -415,7 +456,7 @@ const Liste kGuncelGeneratorler = {
     "UPDATEGEN_LISTEINDEKS", "UPDATEGEN_ACIKBORC", "UPDATEGEN_ABONELISTE", "UPDATEGEN_YEDIEMINSIRA",
     "UPDATEGEN_YEDIEMINBAGLISIRA", "UPDATEGEN_KASAGELIRI", "UPDATEGEN_LISTETERS", "UPDATEGEN_ICERDEOKUNAMADI",
     "UPDATEGEN_LISTESIRAANAHTAR",
-    "UPDATEGEN_KASAGELIRIKART",
+    "UPDATEGEN_KASAGELIRIKART", "UPDATEGEN_BAGLISIRA",
 };
 
 // ---------------------------------------------------------------------------
@@ -555,7 +596,9 @@ void guncelSemaAyni(db::Database& vt) {
     EXPECT_EQ(indeksler(vt), sirala(kGuncelIndeksler));
     EXPECT_EQ(kisitlar(vt), sirala(kGuncelKisitlar));
     EXPECT_EQ(generatorler(vt), sirala(kGuncelGeneratorler));
-    EXPECT_EQ(digerNesneler(vt), Liste{"FUNCTION UPPERTR"});
+    EXPECT_EQ(sirala(digerNesneler(vt)), sirala({"FUNCTION UPPERTR", "TRIGGER HESAP_BAGLISIRA", "TRIGGER YEDIEMIN_BAGLISIRA",
+                                         "TRIGGER CEKICI_BAGLISIRA", "TRIGGER CEKICI_FIRMA_BAGLISIRA",
+                                         "TRIGGER TRAFIKEKIP_BAGLISIRA"}));
 }
 
 // Test databases only: writes without waiting for the disk, which makes the
@@ -669,6 +712,37 @@ TEST(SemaPlakaBos, HoldsTheTableDosyaAndItsGenerator) {
 TEST_F(SemaBosVeritabani, UpgradeGivesTheDocumentedSchema) {
     EXPECT_TRUE(guncelle());
     guncelSemaAyni(vt);
+}
+
+// A file that had account rows and impound records before the item that
+// keeps the linked names' copies: the upgrade gives each its names, the
+// name of a link that finds no row stays empty, and the copies follow a
+// rename from then on.
+TEST_F(SemaBosVeritabani, TheUpgradeGivesExistingRecordsTheirLinkedNames) {
+    // the items that make the tables the copies are kept on
+    EXPECT_TRUE(guncelle({madde("MemoUpdate10916"), madde("Update10918")}));
+    exec("INSERT INTO CEKICI_FIRMA (BLCFKODU, FIRMA) VALUES (1, 'Firma A')");
+    exec("INSERT INTO CEKICI (BLCKKODU, BLCFKODU, ARACTANIM, SOFOR, PLAKA) VALUES (1, 1, 'Vinç', 'Ali', '34 C 1')");
+    exec("INSERT INTO TRAFIKEKIP (BLEKKODU, EKIPTANIM) VALUES (1, 'Ekip')");
+    exec("INSERT INTO HESAP (BLHSKODU, BLCKKODU, BLCFKODU) VALUES (1, 1, 1)");
+    exec("INSERT INTO HESAP (BLHSKODU, BLCKKODU, BLCFKODU) VALUES (2, 9, NULL)");
+    exec("INSERT INTO YEDIEMIN (BLYEKODU, BLEKKODU, BLCKKODU, BLCFKODU) VALUES (1, 1, 1, 1)");
+    exec("INSERT INTO YEDIEMIN (BLYEKODU, BLEKKODU, BLCKKODU, BLCFKODU) VALUES (2, 9, NULL, 9)");
+
+    EXPECT_TRUE(guncelle({madde("Update_BagliSiraKolonlari")}));
+    const char* const hesap = "SELECT CAST(BLHSKODU AS INTEGER) || ':' || COALESCE(SIRA_FIRMA, '-') || '/' || COALESCE(SIRA_ARACTANIM, "
+                              "'-') || '/' || COALESCE(SIRA_SOFOR, '-') || '/' || COALESCE(SIRA_PLAKA, '-') FROM HESAP "
+                              "ORDER BY BLHSKODU";
+    const char* const yediEmin = "SELECT CAST(BLYEKODU AS INTEGER) || ':' || COALESCE(SIRA_EKIP, '-') || '/' || COALESCE(SIRA_CEKICI, "
+                                 "'-') || '/' || COALESCE(SIRA_FIRMA, '-') FROM YEDIEMIN ORDER BY BLYEKODU";
+    EXPECT_EQ(satirlar(vt, hesap), (Liste{"1:Firma A/Vinç/Ali/34 C 1", "2:-/-/-/-"}));
+    EXPECT_EQ(satirlar(vt, yediEmin), (Liste{"1:Ekip/Vinç/Firma A", "2:-/-/-"}));
+
+    exec("UPDATE CEKICI SET ARACTANIM = 'Kurtarıcı' WHERE BLCKKODU = 1");
+    exec("INSERT INTO TRAFIKEKIP (BLEKKODU, EKIPTANIM) VALUES (9, 'Yeni Ekip')");
+    exec("DELETE FROM CEKICI_FIRMA WHERE BLCFKODU = 1");
+    EXPECT_EQ(satirlar(vt, hesap), (Liste{"1:-/Kurtarıcı/Ali/34 C 1", "2:-/-/-/-"}));
+    EXPECT_EQ(satirlar(vt, yediEmin), (Liste{"1:Ekip/Kurtarıcı/-", "2:Yeni Ekip/-/-"}));
 }
 
 // ---------------------------------------------------------------------------

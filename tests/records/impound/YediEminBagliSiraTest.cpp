@@ -1,9 +1,10 @@
 // The impound list ordered by a joined table's name (team, truck, firm) on a
-// real database: the rows and their order are those of the plain sorted
-// select, with records that have no team or truck, that point to a deleted
-// one, that belong to a team without a name, and teams of equal names; and
-// the pages read for the first page stay what they are when the records
-// grow tenfold.
+// real database: the rows and their order are those of the select sorted
+// by the joined name itself and then the key, with records that have no
+// team or truck, that point to a deleted one, that belong to a team without
+// a name, and teams of equal names, also after teams, trucks and firms are
+// renamed, re-keyed, added and deleted; and the pages read for the first
+// page stay what they are when the records grow tenfold.
 #include "components/MvFiltreComboBox.h"
 #include "components/MvFiltreEdit.h"
 #include "data/D_GenelU.h"
@@ -131,33 +132,52 @@ protected:
     ui::ScriptedResponder kutular;
 };
 
-// Names in the list's order and, for each run of equal names (whose order
-// the sorted select leaves open), the same rows with the same values.
-TEST_P(YediEminBagliSira, ListsTheRowsOfTheSortedSelectInItsOrder) {
+// The list's rows are those of its select ordered by the joined table's
+// name, then the key the same way round: row for row, every column.
+TEST_P(YediEminBagliSira, ListsTheRowsOfTheSelectSortedByTheJoinedName) {
     const SiraDurumu& d = GetParam();
     blokCalistir(dm->Vandrel_DB, kayitlar(1, 400));
     TF_YedEminF f;
     d.filtre(f);
     f.RadioGroupSira->button(d.sira)->setChecked(true);
     f.CheckBoxTers->setChecked(d.ters);
-    QStringList alanlar, beklenenAlanlar;
-    const std::vector<Satir> liste = oku(f, f.ListeSorgusu(), d.sira, &alanlar);
-    const std::vector<Satir> beklenen = oku(f, f.DuzListeSorgusu(), d.sira, &beklenenAlanlar);
-    EXPECT_EQ(alanlar, beklenenAlanlar) << "the same columns under the same names";
-    ASSERT_EQ(liste.size(), beklenen.size());
-    ASSERT_GT(beklenen.size(), 3u) << "the case lists rows";
-    std::size_t i = 0;
-    while (i < beklenen.size()) {
-        std::size_t j = i;
-        std::multiset<std::vector<QString>> a, b;
-        for (; j < beklenen.size() && beklenen[j].ad == beklenen[i].ad; ++j) {
-            b.insert(beklenen[j].degerler);
-            ASSERT_EQ(liste[j].ad, beklenen[i].ad) << "row " << j;
-            a.insert(liste[j].degerler);
-        }
-        EXPECT_EQ(a, b) << "the rows named " << beklenen[i].ad.toStdString();
-        i = j;
-    }
+    auto karsilastir = [&](const char* Ne) {
+        SCOPED_TRACE(Ne);
+        const QString sql = f.ListeSorgusu();
+        static const char* const kopyalar[] = {"YEDIEMIN.SIRA_EKIP", "YEDIEMIN.SIRA_CEKICI", "YEDIEMIN.SIRA_FIRMA"};
+        static const char* const adlar[] = {"TRAFIKEKIP.EKIPTANIM", "CEKICI.ARACTANIM", "CEKICI_FIRMA.FIRMA"};
+        const QString ters = d.ters ? QStringLiteral(" DESC") : QString();
+        const QString siraSonu = QStringLiteral("\nORDER BY %1%2, YEDIEMIN.BLYEKODU%2");
+        ASSERT_TRUE(sql.endsWith(siraSonu.arg(QString::fromLatin1(kopyalar[d.sira - 1]), ters))) << sql.toStdString();
+        QString beklenenSql = sql;
+        beklenenSql.replace(sql.lastIndexOf(QStringLiteral("\nORDER BY ")), sql.size(),
+                            siraSonu.arg(QString::fromLatin1(adlar[d.sira - 1]), ters));
+        QStringList alanlar, beklenenAlanlar;
+        const std::vector<Satir> liste = oku(f, sql, d.sira, &alanlar);
+        const std::vector<Satir> beklenen = oku(f, beklenenSql, d.sira, &beklenenAlanlar);
+        EXPECT_EQ(alanlar, beklenenAlanlar);
+        ASSERT_GT(beklenen.size(), 3u) << "the case lists rows";
+        ASSERT_EQ(liste.size(), beklenen.size());
+        for (std::size_t i = 0; i < beklenen.size(); ++i)
+            ASSERT_EQ(liste[i].degerler, beklenen[i].degerler) << "row " << i << " named " << beklenen[i].ad.toStdString();
+    };
+    karsilastir("as written");
+    // Renamed, re-keyed, added and deleted teams, trucks and firms: the
+    // records take the names their links now find.
+    blokCalistir(dm->Vandrel_DB,
+                 QStringLiteral("EXECUTE BLOCK AS BEGIN "
+                                "UPDATE TRAFIKEKIP SET EKIPTANIM = 'Ekip Z' WHERE BLEKKODU = 20; "
+                                "UPDATE TRAFIKEKIP SET EKIPTANIM = 'Ekip 0' WHERE BLEKKODU = 40; "
+                                "DELETE FROM TRAFIKEKIP WHERE BLEKKODU = 60; "
+                                "INSERT INTO TRAFIKEKIP (BLEKKODU, EKIPTANIM) VALUES (99, 'Ekip Yeni'); "
+                                "UPDATE CEKICI SET ARACTANIM = 'Vinç Z', SOFOR = 'Ali' WHERE BLCKKODU = 10; "
+                                "UPDATE CEKICI SET BLCKKODU = 35 WHERE BLCKKODU = 50; "
+                                "DELETE FROM CEKICI WHERE BLCKKODU = 20; "
+                                "UPDATE CEKICI_FIRMA SET FIRMA = 'Firma B' WHERE BLCFKODU = 30; "
+                                "DELETE FROM CEKICI_FIRMA WHERE BLCFKODU = 10; "
+                                "UPDATE YEDIEMIN SET BLEKKODU = 10, BLCKKODU = 30, BLCFKODU = 20 "
+                                "WHERE MOD(BLYEKODU, 13) = 0; END"));
+    karsilastir("after the linked rows changed");
 }
 
 const SiraDurumu kSiralar[] = {

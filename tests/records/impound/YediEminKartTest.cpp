@@ -321,6 +321,38 @@ TEST_F(YediEminKart, TheCardRefusesATariffTheSiteDoesNotHave) {
     }
 }
 
+// The tow fee and the extra fee take no more than the largest amount: more
+// is refused with the money boxes' message and nothing is stored.
+TEST_F(YediEminKart, AnAmountLargerThanTheLargestIsNotSaved) {
+    for (const char* alan : {"EKUCRET", "TOPLAMODENMESIGEREKEN"}) {
+        SCOPED_TRACE(alan);
+        TK_YediEminF& k = kartAc();
+        db::DataSet& ds = D_Genel->YediEmin_Ds;
+        ds.append();
+        yaz(ds, "EVRAKNO", "TUT-B");
+        yaz(ds, "RPLAKA", "34 BYK 1");
+        yaz(ds, "RARACTIPI", "Otomobil");
+        yaz(ds, "ARACGELISZAMANI", QTime(8, 0));
+        sec(k.ComboBLEKKODU, "Merkez Ekibi");
+        sec(k.ComboVANDRELTARIFESI, "Otomobil");
+        sec(k.ComboBLCKKODU, "Zeta Vinç");
+        yaz(ds, alan, 1000000000.0);
+        const int once = cevaplar.count();
+        try {
+            ds.post();
+        } catch (const ui::SilentAbort&) {
+        }
+        ASSERT_EQ(cevaplar.count(), once + 1);
+        EXPECT_EQ(cevaplar.last().text, QStringLiteral("Bir tutar en fazla 999.999.999 olabilir."));
+        EXPECT_TRUE(ds.editing());
+        ds.cancel();
+        EXPECT_EQ(deger("SELECT COUNT(*) FROM YEDIEMIN").toInt(), 0);
+        EXPECT_EQ(deger("SELECT COUNT(*) FROM HESAP").toInt(), 0);
+        delete K_YediEminF;
+        K_YediEminF = nullptr;
+    }
+}
+
 // Once handed over, the money of the record stays as it was taken: the
 // card shows its money fields read-only, and a change is refused.
 // A distance read back from its single-precision column (3.3 km is stored

@@ -57,7 +57,6 @@ struct ListeVakasi {
     // A row of the same table whose order columns take few values: many
     // rows equal in each.
     const char* esitli;
-    bool esitlerBaglidaSirasiz = false;
 };
 void PrintTo(const ListeVakasi& v, std::ostream* os) { *os << v.ad; }
 
@@ -348,13 +347,6 @@ TEST_P(YediListe, EveryOrderMeetsItselfAtTheEnd) {
     if (grup) {
         for (QAbstractButton* b : grup->buttons())
             for (bool ters : {false, true}) {
-                // The impound list's orders on the name of the linked team,
-                // truck and firm read the linked table's name index and
-                // meet the impound records through their link: records of
-                // one team come in the order the link gives, not by key.
-                // Those three are left out here until they are ordered so.
-                if (v.esitlerBaglidaSirasiz && grup->id(b) >= 1 && grup->id(b) <= 3)
-                    continue;
                 b->click();
                 for (QAbstractButton* t : tersler)
                     t->setChecked(ters);
@@ -462,10 +454,15 @@ const char* const kHareketEsit =
     "DATE '2024-01-01' + MOD(:I, 3), TIME '01:00:00' + MOD(:I, 2), 'E' || MOD(:I, 5), 'K' || MOD(:I, 3), "
     "'G' || MOD(:I, 2))";
 
-ListeVakasi bagliSiralarSirasiz(ListeVakasi v) {
-    v.esitlerBaglidaSirasiz = true;
-    return v;
-}
+// Teams, trucks and firms 1..3, two of each kind under one name; links to
+// key 0 and 4 find no row.
+#define YEDI_LISTE_BAGLI_ADLAR                                                                                      \
+    "UPDATE OR INSERT INTO TRAFIKEKIP (BLEKKODU, EKIPTANIM) VALUES (MOD(:I, 3) + 1, 'Ekip ' || "                    \
+    "MOD(MOD(:I, 3), 2)) MATCHING (BLEKKODU); "                                                                     \
+    "UPDATE OR INSERT INTO CEKICI (BLCKKODU, ARACTANIM, SOFOR, PLAKA) VALUES (MOD(:I, 3) + 1, 'Vinç ' || "          \
+    "MOD(MOD(:I, 3), 2), 'Şoför ' || MOD(MOD(:I, 3), 2), '34 C ' || MOD(MOD(:I, 3), 2)) MATCHING (BLCKKODU); "      \
+    "UPDATE OR INSERT INTO CEKICI_FIRMA (BLCFKODU, FIRMA) VALUES (MOD(:I, 3) + 1, 'Firma ' || MOD(MOD(:I, 3), 2)) " \
+    "MATCHING (BLCFKODU); "
 
 const ListeVakasi kListeler[] = {
     listeVakasi<TF_HareketF>("movement list", QStringLiteral("Genel Giriş-Çıkış Raporu"), "EditPlaka",
@@ -489,20 +486,25 @@ const ListeVakasi kListeler[] = {
                     [](TF_HesapF& l) -> db::DataSetBase* { return &l.Hesap_Q; },
                     "INSERT INTO HESAP (BLHSKODU, EVRAKNO, ISLEMTARIHI, BORC, ALACAK) VALUES (:I, "
                     "'E' || LPAD(:I, 8, '0'), DATE '2024-01-01' + :I / 1000, 10, 0)",
-                    "INSERT INTO HESAP (BLHSKODU, EVRAKNO, ISLEMTARIHI, VADETARIHI, ISLEMTURU, BORC, ALACAK) VALUES (:I, "
-                    "'E' || MOD(:I, 4), DATE '2024-01-01' + MOD(:I, 3), DATE '2024-02-01' + MOD(:I, 2), MOD(:I, 3), 10, 0)"),
-    bagliSiralarSirasiz(listeVakasi<TF_YedEminF>("impound list", QStringLiteral("Yedi Emin Arama"), "EditPlaka",
+                    YEDI_LISTE_BAGLI_ADLAR
+                    "INSERT INTO HESAP (BLHSKODU, EVRAKNO, ISLEMTARIHI, VADETARIHI, ISLEMTURU, BORC, ALACAK, BLCKKODU, "
+                    "BLCFKODU) VALUES (:I, 'E' || MOD(:I, 4), DATE '2024-01-01' + MOD(:I, 3), DATE '2024-02-01' + "
+                    "MOD(:I, 2), MOD(:I, 3), 10, 0, MOD(:I, 5), MOD(:I, 4))"),
+    listeVakasi<TF_YedEminF>("impound list", QStringLiteral("Yedi Emin Arama"), "EditPlaka",
                       [](TF_YedEminF& l) -> db::DataSetBase* { return &l.YedEmin_Q; },
                       "INSERT INTO YEDIEMIN (BLYEKODU, EVRAKNO, RPLAKA) VALUES (:I, 'E' || :I, "
                       "'34 Y ' || LPAD(:I, 8, '0'))",
-                      "INSERT INTO YEDIEMIN (BLYEKODU, EVRAKNO, RPLAKA, EADI, EVRAKTARIHI) VALUES (:I, 'E' || MOD(:I, 4), "
-                      "'34 Y ' || MOD(:I, 5), 'Ad ' || MOD(:I, 3), DATE '2024-01-01' + MOD(:I, 2))")),
+                      YEDI_LISTE_BAGLI_ADLAR
+                      "INSERT INTO YEDIEMIN (BLYEKODU, EVRAKNO, RPLAKA, EADI, EVRAKTARIHI, BLEKKODU, BLCKKODU, BLCFKODU) "
+                      "VALUES (:I, 'E' || MOD(:I, 4), '34 Y ' || MOD(:I, 5), 'Ad ' || MOD(:I, 3), DATE '2024-01-01' + "
+                      "MOD(:I, 2), MOD(:I, 4), MOD(:I, 5), MOD(:I, 4))"),
     listeVakasi<TF_TelefonAdresF>("phone book", QStringLiteral("Telefon Kayıt Arama"), "EditADI",
                            [](TF_TelefonAdresF& l) -> db::DataSetBase* { return &l.TelAd_Q; },
                            "INSERT INTO TELEFON_ADRES (BLKODU, ADI, SOYADI) VALUES (:I, 'Ad ' || :I, 'Soyad')",
                            "INSERT INTO TELEFON_ADRES (BLKODU, ADI, SOYADI) VALUES (:I, 'Ad ' || MOD(:I, 3), 'Soyad')", false,
                            "AracCubugu"),
 };
+#undef YEDI_LISTE_BAGLI_ADLAR
 INSTANTIATE_TEST_SUITE_P(Listeler, YediListe, ::testing::ValuesIn(kListeler), vaka::Adi());
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/records/payment/OdemeFixture.h"
 
 #include "platform/text/FormatFloat.h"
+#include "records/cashbook/F_KasaHrU.h"
 #include "tests/support/Bekle.h"
 
 #include <QPointer>
@@ -190,7 +191,8 @@ TEST_F(OdemeEkraniTest, WritingDebtsOffTouchesOnlyRowsThatOweLeavesATraceAndNeed
         const QString plaka = yetkili ? QStringLiteral("34 D'AK 12") : QStringLiteral("34 D'AK 13");
         for (const Gecmis& g : gecmis) {
             eskiHareket(plaka, g.toplam, g.odenen);
-            calistir(QStringLiteral("UPDATE HAREKET SET ODEMETURU=:O WHERE PLAKA=:P AND TOPLAMUCRET=:T"),
+            calistir(QStringLiteral("UPDATE HAREKET SET ODEMETURU=:O, TUTARTURU='2', KASA='0', EVRAKNO='G' || "
+                                    "CAST(:T AS INTEGER) WHERE PLAKA=:P AND TOPLAMUCRET=:T"),
                      {{QStringLiteral("O"), g.odemeTuru}, {QStringLiteral("P"), plaka},
                       {QStringLiteral("T"), g.toplam}});
         }
@@ -209,11 +211,14 @@ TEST_F(OdemeEkraniTest, WritingDebtsOffTouchesOnlyRowsThatOweLeavesATraceAndNeed
             SCOPED_TRACE(g.toplam);
             const auto rows = hareketler(plaka);
             const auto s = std::find_if(rows.begin(), rows.end(), [&](const Satir& r) {
-                return r.at("TOPLAMUCRET").toDouble() == g.toplam && r.at("BLHRKKODU").toDouble() != kod;
+                return r.at("EVRAKNO").toString() == QStringLiteral("G%1").arg(g.toplam);
             });
             ASSERT_NE(s, rows.end());
             const bool silindi = yetkili && g.silinir;
-            EXPECT_DOUBLE_EQ(s->at("ODENEN").toDouble(), silindi ? g.toplam : g.odenen);
+            // A debt written off is not money taken: the payment stays, the
+            // charge comes down to it.
+            EXPECT_DOUBLE_EQ(s->at("ODENEN").toDouble(), g.odenen);
+            EXPECT_DOUBLE_EQ(s->at("TOPLAMUCRET").toDouble(), silindi ? g.odenen : g.toplam);
             EXPECT_EQ(s->at("ODEMETURU").toInt(), g.odemeTuru);
             const QString iz = s->at("ACIKLA").toString();
             if (silindi)
@@ -224,13 +229,24 @@ TEST_F(OdemeEkraniTest, WritingDebtsOffTouchesOnlyRowsThatOweLeavesATraceAndNeed
                 EXPECT_TRUE(iz.isEmpty()) << iz.toStdString();
         }
         // This stay, priced 5 and not paid, is written off with the rest.
-        EXPECT_DOUBLE_EQ(satir(kod).at("ODENEN").toDouble(), yetkili ? 5.0 : 0.0);
+        EXPECT_DOUBLE_EQ(satir(kod).at("ODENEN").toDouble(), 0.0);
+        EXPECT_DOUBLE_EQ(satir(kod).at("TOPLAMUCRET").toDouble(), yetkili ? 0.0 : 5.0);
         // What remains is the cancelled stay's charge and the overpayment,
         // or everything without the right.
         EXPECT_DOUBLE_EQ(PlakaBakiye(plaka), yetkili ? 8.0 - 9.0 : 10 + 15 + 8 - 9 + 5);
     }
     // Another plate keeps its debt.
     EXPECT_DOUBLE_EQ(PlakaBakiye(QStringLiteral("34 DAK 12")), 14.0);
+
+    // The cash book's income is the cash really taken, on both plates:
+    // 15 and 7 each; nothing for the debts written off.
+    dm->Vandrel_Tr.commitRetaining();
+    TF_KasaHrF kasa;
+    kasa.FormShow();
+    kasa.IQGrapFiltreleClick();
+    kasa.ToplamlariBekle();
+    ASSERT_EQ(kasa.Alt_T.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(kasa.Alt_T.fieldByName(QStringLiteral("GELIR")).asFloat(), 2 * (15.0 + 7.0));
 }
 
 TEST_F(OdemeEkraniTest, WriteOffKeepsAnExistingNoteAndStaysWithinTheColumn) {
@@ -249,10 +265,12 @@ TEST_F(OdemeEkraniTest, WriteOffKeepsAnExistingNoteAndStaysWithinTheColumn) {
         const QString not_ = s.at("ACIKLA").toString();
         EXPECT_LE(not_.size(), 200);
         EXPECT_TRUE(not_.endsWith(QStringLiteral(" - AYSE 17.05.2024 10:00:00"))) << not_.toStdString();
-        if (s.at("TOPLAMUCRET").toDouble() == 10)
+        if (not_.startsWith(QStringLiteral("Ön cam")))
             EXPECT_EQ(not_, QStringLiteral("Ön cam | Borç silindi: 10,00 - AYSE 17.05.2024 10:00:00"));
         else
-            EXPECT_TRUE(not_.startsWith(QStringLiteral("xxx"))) << not_.toStdString();
+            EXPECT_TRUE(not_.startsWith(QStringLiteral("xxx")) &&
+                        not_.endsWith(QStringLiteral("Borç silindi: 20,00 - AYSE 17.05.2024 10:00:00")))
+                << not_.toStdString();
     }
     EXPECT_DOUBLE_EQ(PlakaBakiye(plaka), 0.0);
 }

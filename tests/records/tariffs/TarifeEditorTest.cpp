@@ -218,6 +218,47 @@ TEST_F(TarifeEditorTest, AMasterMissingItsNameOrDiscountValuesIsNotSaved) {
     EXPECT_EQ(tarifeSayisi(), once);
 }
 
+// Every price of a tariff and of its dated versions takes no more than the
+// largest amount: more is refused with the money boxes' message and
+// nothing is stored; the largest amount itself is.
+TEST_F(TarifeEditorTest, APriceLargerThanTheLargestAmountIsNotSaved) {
+    const int once = tarifeSayisi();
+    for (const char* alan : {"UCRET1", "UCRET24", "GUNLUK", "ABONELIKUCRETI", "ICDISYIKAMA", "PESINUCRET",
+                             "GUN_YUZDE4"}) {
+        SCOPED_TRACE(alan);
+        cevaplar.clear();
+        db::DataSet& t = editor->Tarife_DS;
+        t.append();
+        t.fieldByName("TANIMI").setValue(QStringLiteral("Büyük"));
+        t.fieldByName(alan).setValue(1000000000.0);
+        EXPECT_THROW(t.post(), ui::SilentAbort);
+        ASSERT_EQ(cevaplar.count(), 1);
+        EXPECT_EQ(cevaplar.last().text, QStringLiteral("Bir tutar en fazla 999.999.999 olabilir."));
+        t.cancel();
+    }
+    EXPECT_EQ(tarifeSayisi(), once);
+    cevaplar.clear();
+    const double kod = ana(QStringLiteral("En büyük"), {{"UCRET1", 999999999.0}, {"GUNLUK", 999999999.0}});
+    EXPECT_EQ(cevaplar.count(), 0);
+    EXPECT_DOUBLE_EQ(deger(QStringLiteral("SELECT UCRET1 FROM AYARUCRET WHERE BLUCRKODU = %1").arg(kod)).toDouble(),
+                     999999999.0);
+
+    // A dated version's price.
+    ana(QStringLiteral("Tarihli"), {{"DETAY_KULLAN", 2}, {"GUNLUK", 10.0}});
+    const int surumOnce = tarifeSayisi();
+    db::DataSet& s = editor->AyarUcret_DS;
+    s.append();
+    s.fieldByName("TARIFE_TARIHI").setValue(QDate(2024, 7, 1));
+    s.fieldByName("GUNLUK").setValue(20.0);
+    s.fieldByName("UCRET2").setValue(1e12);
+    cevaplar.clear();
+    EXPECT_THROW(s.post(), ui::SilentAbort);
+    ASSERT_EQ(cevaplar.count(), 1);
+    EXPECT_EQ(cevaplar.last().text, QStringLiteral("Bir tutar en fazla 999.999.999 olabilir."));
+    s.cancel();
+    EXPECT_EQ(tarifeSayisi(), surumOnce);
+}
+
 TEST_F(TarifeEditorTest, TheFirstSaveMakesOneVersionAndTheUnitFollowsTheMaster) {
     saatiKur(an(2024, 5, 20, 9, 0));
     const double kod = ana("Günlük", {{"GUNLUK", 35.0}, {"PESINUCRET", 12.0}, {"BITIS1", 2.0}, {"UCRET1", 6.0}});
