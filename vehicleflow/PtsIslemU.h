@@ -227,6 +227,20 @@ public:
     // car known gone (YeniCikti for the moment it was read, Zaman; invalid:
     // now).
     bool IptalCikis(const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman = QDateTime());
+    // The operator says the car of the exit on screen (Plaka, with its
+    // picture Jpeg) is the unread entry Kod its panel named: that row is the
+    // car's visit, no second movement is written.
+    //   Kapat false ("Ücret Al"): the row takes the plate; the caller then
+    //     prices it from that entry as any car inside.
+    //   Kapat true ("İptal Et"): the row goes out free of charge with the
+    //     exit picture, and the exit barrier opens.
+    // Baglandi when done; OkunamayanYok (nothing written, the operator is
+    // told) when the row is no longer an unread car inside: another
+    // workstation let it out or named it meanwhile; PlakaIcerde (nothing
+    // written) when the plate itself is inside now (its entry was
+    // confirmed meanwhile): the caller prices that instead.
+    enum TOkunamayanBaglama { Baglandi, OkunamayanYok, PlakaIcerde };
+    TOkunamayanBaglama OkunamayaniBagla(double Kod, const QString& Plaka, bool Kapat, const QByteArray& Jpeg = {});
     // Whether the car of an exit reading of Plaka read at Zaman (invalid:
     // now) is known gone: no vehicle of it is inside, its last movement went
     // out after Zaman, or before it with no other car going out in between,
