@@ -97,6 +97,9 @@ const Oge kIstasyonAyarlari[] = {
     {"PTSIZINLIADRESLER", ""},
     {"PTSKUTUPORT", "8888"},
     {"PTSRESIMSAKLAMAGUN", "7"},
+    // How long (seconds) a car waits at its barrier for a row another
+    // connection holds before its reading is left to the operator.
+    {"PTSTUTULMASANIYE", "120"},
 };
 
 const Oge kBariyerAyarlari[] = {

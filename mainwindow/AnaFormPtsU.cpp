@@ -540,6 +540,13 @@ void TAnaF::PtsAyarla() {
         PtsBaglanti->Mesgul = [this] { return AracIslemiSuruyor(); };
     }
     PtsBaglanti->VeritabaniBagli(D_Genel && D_Genel->Vandrel_DB.connected() && !vtKoptu_);
+    // How long a car waits at its barrier for a row another connection
+    // holds before its reading is left to the operator (seconds; a site may
+    // set it, never under the database's own wait for a row).
+    PtsTutulmaEnCokMs =
+        std::int64_t(std::clamp(AyarSayi(QStringLiteral("PTSTUTULMASANIYE"), PtsTutulmaEnCokSaniye),
+                                TD_Genel::KilitBeklemeSaniye + 2, 24 * 3600)) *
+        1000;
     // A port outside 1-65535 is never cut down to another one: the link
     // stays off.
     const int port = AyarSayi(QStringLiteral("PTSPORT"), -1);
@@ -1492,30 +1499,6 @@ bool TAnaF::ptsOkunamayanGirisMi() {
                         QStringLiteral("\r\nÇıkıştaki araç bu giriş mi?")) == IDYES;
 }
 
-bool TAnaF::ptsOkunamayaniBagla(double Kod, const QString& Plaka, bool Kapat) {
-    const QDateTime simdi(ProgramTarihi, ProgramSaati);
-    db::Transaction tr(D_Genel->Vandrel_DB);
-    tr.start();
-    db::Statement q(D_Genel->Vandrel_DB, &tr);
-    q.prepare(Kapat ? QStringLiteral("UPDATE HAREKET SET PLAKA=:P, ARACDURUM='O', CIKISTARIHI=:T, CIKISSAATI=:S, "
-                                     "TOPLAMUCRET=0, ODEMETURU=-2, ODENEN=0, CIKAN=:U WHERE BLHRKKODU=:K "
-                                     "AND ARACDURUM='I' AND (UPPER(PLAKA)='OKUNAMADI' OR PLAKA=HAREKETKODU)")
-                    : QStringLiteral("UPDATE HAREKET SET PLAKA=:P WHERE BLHRKKODU=:K "
-                                     "AND ARACDURUM='I' AND (UPPER(PLAKA)='OKUNAMADI' OR PLAKA=HAREKETKODU)"));
-    q.setParam(QStringLiteral("P"), Plaka.left(PtsPlakaUzunlugu));
-    q.setParam(QStringLiteral("K"), Kod);
-    if (Kapat) {
-        q.setParam(QStringLiteral("T"), simdi.date());
-        q.setParam(QStringLiteral("S"), simdi.time());
-        q.setParam(QStringLiteral("U"), KullaniciAdi);
-    }
-    q.execute();
-    const bool yazildi = q.rowsAffected() == 1;
-    q.close();
-    tr.commit();
-    return yazildi;
-}
-
 void TAnaF::ButtonPtsUcretAlClick() {
     const QString plaka = EditPlakaPtsCikis->text();
     const QDateTime zaman = PtsCikisZamani;
@@ -1528,10 +1511,9 @@ void TAnaF::ButtonPtsUcretAlClick() {
                 aracArayuzu_->Bilgi(kCikisEkrandanKalkti);
                 return;
             }
-            if (!ptsOkunamayaniBagla(kod, plaka, false)) {
-                aracArayuzu_->Bilgi(QStringLiteral("Plakası okunamayan giriş artık içeride değil."));
+            // Bound, or its own entry came meanwhile: priced either way.
+            if (PtsIslem->OkunamayaniBagla(kod, plaka, false, PtsCikisResmi) == TPtsIslem::OkunamayanYok)
                 return;
-            }
             PtsCikisIslem(plaka);
             *fiyatlandi = true;
         });
@@ -1552,6 +1534,7 @@ void TAnaF::ButtonPtsUcretAlClick() {
 
 void TAnaF::Button5Click() {
     const QString plaka = EditPlakaPtsCikis->text();
+    const QDateTime zaman = PtsCikisZamani;
     // A panel without a plate has no car to cancel for.
     if (plaka.trimmed().isEmpty()) {
         PtsCikisTemizle();
@@ -1562,19 +1545,22 @@ void TAnaF::Button5Click() {
     // The car is the unread entry the panel names: that row is closed as
     // its visit, no second movement is written.
     if (const double kod = ptsOkunamayanKod_; kod > 0 && ptsOkunamayanGirisMi()) {
-        const QDateTime zaman = PtsCikisZamani;
         AracIslemi([this, plaka, zaman, kod] {
             if (EditPlakaPtsCikis->text() != plaka || PtsCikisZamani != zaman) {
                 aracArayuzu_->Bilgi(kCikisEkrandanKalkti);
                 return;
             }
-            if (!ptsOkunamayaniBagla(kod, plaka, true)) {
-                aracArayuzu_->Bilgi(QStringLiteral("Plakası okunamayan giriş artık içeride değil."));
+            switch (PtsIslem->OkunamayaniBagla(kod, plaka, true, PtsCikisResmi)) {
+            case TPtsIslem::Baglandi:
+                PtsCikisTemizle();
+                return;
+            case TPtsIslem::PlakaIcerde:
+                // Its entry came meanwhile: it is priced instead.
+                PtsCikisIslem(plaka);
+                return;
+            case TPtsIslem::OkunamayanYok:
                 return;
             }
-            CikisBariyeriAc();
-            PtsCikisTemizle();
-            DolulukGuncelle();
         });
         return;
     }

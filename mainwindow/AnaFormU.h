@@ -851,10 +851,6 @@ private:
     // Whether the operator says the exit on screen is that unread entry's
     // car (asked outside the vehicles' turn).
     bool ptsOkunamayanGirisMi();
-    // Gives the unread entry Kod the plate Plaka while it is still an unread
-    // car inside; with Kapat, closes it as an exit without an entry record.
-    // False (nothing written) when it is not.
-    bool ptsOkunamayaniBagla(double Kod, const QString& Plaka, bool Kapat);
     QTimer* ptsCikisDenetimi_ = nullptr;
     void ptsCikisDenetle();
     void ptsCikisDenetleIsle(const QString& Plaka);

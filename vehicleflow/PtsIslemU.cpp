@@ -38,6 +38,8 @@ const QString kTekrarGiris = QStringLiteral("Bu araç daha önce giriş yapmış
 // Readings remembered to tell a copy sent again (several minutes of a busy
 // car park).
 constexpr std::size_t kIzSayisi = 512;
+// A picture at least this long is taken for one whatever its kind; a
+// shorter one only when it is a JPEG with a frame in it.
 constexpr qsizetype kIzEnAzResim = 1024;
 const QString kAbonelikDolmus =
     QStringLiteral("Bu kişinin abonelik süresi dolmuş. Peşin giriş işlemi yapmalısınız.");
@@ -45,6 +47,7 @@ const QString kHaftaSonuYok =
     QStringLiteral("Bu kişinin Cumartesi veya Pazar günü için park girişi yok.\r\nÜcretlendirme peşin yapılacak.");
 const QString kHesaplanamadi = QStringLiteral("Ücret hesaplanamadı: aracın tarifesi bulunamadı.");
 const QString kAbonelikBitti = QStringLiteral("Bu kişinin abonelik süresi dolmuş. Abonenize bilgi veriniz.");
+const QString kOkunamayanIcerdeDegil = QStringLiteral("Plakası okunamayan giriş artık içeride değil.");
 
 using Alanlar = std::vector<std::pair<QString, QVariant>>;
 
@@ -301,11 +304,52 @@ bool TPtsIslem::KilitHatasi(const std::exception& E) {
     return d && kilitHatasi(*d);
 }
 
+namespace {
+
+// Whether the bytes are a JPEG that holds a frame: its segments lead to a
+// scan with image data after the scan's header. A start and an end marker
+// alone (what a box may send for "no picture") hold none.
+bool jpegKaresiVar(const QByteArray& b) {
+    auto bayt = [&b](qsizetype i) { return uchar(b[i]); };
+    if (b.size() < 4 || bayt(0) != 0xFF || bayt(1) != 0xD8)
+        return false;
+    qsizetype i = 2;
+    while (i + 1 < b.size()) {
+        if (bayt(i) != 0xFF)
+            return false;
+        const uchar isaret = bayt(i + 1);
+        if (isaret == 0xFF) {  // fill before a marker
+            ++i;
+            continue;
+        }
+        i += 2;
+        if (isaret == 0xD9)  // the end, before any scan
+            return false;
+        if (isaret == 0x01 || (isaret >= 0xD0 && isaret <= 0xD7))  // markers without a length
+            continue;
+        if (i + 1 >= b.size())
+            return false;
+        const qsizetype uzunluk = (qsizetype(bayt(i)) << 8) | bayt(i + 1);
+        if (uzunluk < 2)
+            return false;
+        if (isaret == 0xDA)
+            return i + uzunluk < b.size();
+        i += uzunluk;
+    }
+    return false;
+}
+
+// Whether a reading's picture tells it from another: a camera's frame, a
+// thumbnail however small, or a picture of another kind of a picture's
+// size. Nothing, or a few bytes standing for "no picture", tell nothing:
+// every car would look the same.
+bool resimAyirtEder(const QByteArray& Jpeg) { return Jpeg.size() >= kIzEnAzResim || jpegKaresiVar(Jpeg); }
+
+}  // namespace
+
 TPtsIslem::TOkumaIzi TPtsIslem::izAl(int Serit, const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman) {
-    // Only a camera's frame tells one reading from another: an empty body or
-    // a few bytes standing for "no picture" tell nothing.
     return TOkumaIzi{Serit, Plaka.trimmed(),
-                     Jpeg.size() < kIzEnAzResim ? QByteArray() : QCryptographicHash::hash(Jpeg, QCryptographicHash::Sha1),
+                     resimAyirtEder(Jpeg) ? QCryptographicHash::hash(Jpeg, QCryptographicHash::Sha1) : QByteArray(),
                      Zaman};
 }
 
@@ -1070,6 +1114,64 @@ bool TPtsIslem::IptalCikis(const QString& Plaka, const QByteArray& Jpeg, const Q
     arayuz_.CikisBariyeriAc();
     pts_.DolulukGuncelle();
     return true;
+}
+
+TPtsIslem::TOkunamayanBaglama TPtsIslem::OkunamayaniBagla(double Kod, const QString& Plaka, bool Kapat,
+                                                           const QByteArray& Jpeg) {
+    const QString plaka = Plaka.trimmed().left(PtsPlakaUzunlugu);
+    // Only a plate names a car to bind the row to.
+    if (Kod <= 0 || okunamadiMi(plaka))
+        return OkunamayanYok;
+    // Its own entry came meanwhile: that row is its visit.
+    if (TAracIslem::HrkLocate(QStringLiteral("PLAKA"), plaka))
+        return PlakaIcerde;
+    const QDateTime simdi(ProgramTarihi, ProgramSaati);
+    // Only while the row is still an unread car inside: a row another
+    // workstation let out or named meanwhile is not this car's.
+    const QString sql =
+        Kapat ? QStringLiteral("UPDATE HAREKET SET PLAKA=:P, ARACDURUM='O', CIKISTARIHI=:T, CIKISSAATI=:S, "
+                               "TOPLAMUCRET=0, ODEMETURU=-2, ODENEN=0, CIKAN=:U WHERE BLHRKKODU=:K "
+                               "AND ARACDURUM='I' AND (UPPER(PLAKA)='OKUNAMADI' OR PLAKA=HAREKETKODU)")
+              : QStringLiteral("UPDATE HAREKET SET PLAKA=:P WHERE BLHRKKODU=:K "
+                               "AND ARACDURUM='I' AND (UPPER(PLAKA)='OKUNAMADI' OR PLAKA=HAREKETKODU)");
+    int n = 0;
+    try {
+        n = kilitBekleyerek([&] {
+            TD_Genel& v = *D_Genel;
+            db::Transaction tr(v.Vandrel_DB, TD_Genel::KilitBekleyen());
+            tr.start();
+            db::Statement q(v.Vandrel_DB, &tr);
+            q.prepare(sql);
+            q.setParam(QStringLiteral("P"), plaka);
+            q.setParam(QStringLiteral("K"), Kod);
+            if (Kapat) {
+                q.setParam(QStringLiteral("T"), simdi.date());
+                q.setParam(QStringLiteral("S"), simdi.time());
+                q.setParam(QStringLiteral("U"), KullaniciAdi);
+            }
+            q.execute();
+            const int yazilan = q.rowsAffected();
+            q.close();
+            tr.commit();
+            return yazilan;
+        });
+    } catch (const db::DbError& e) {
+        // The plate went in at another workstation between the look and
+        // the write.
+        if (plakaIcerde(e))
+            return PlakaIcerde;
+        throw;
+    }
+    if (n != 1) {
+        arayuz_.Bilgi(kOkunamayanIcerdeDegil);
+        return OkunamayanYok;
+    }
+    if (Kapat) {
+        CikisResmiKaydet(Kod, plaka, Jpeg);
+        arayuz_.CikisBariyeriAc();
+        pts_.DolulukGuncelle();
+    }
+    return Baglandi;
 }
 
 // ---------------------------------------------------------------------------

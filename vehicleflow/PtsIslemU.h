@@ -101,6 +101,10 @@ inline constexpr int PtsTutulmaEnCokSaniye = 120;
 //                                -> priced again
 //   "İptal Et" for a car known gone, or with no plate
 //                                -> nothing written, no barrier
+//   "Ücret Al" / "İptal Et" on a panel naming an unread entry, the
+//   operator saying it is that car
+//                                -> that row is the visit: priced from its
+//                                   entry, or let out free (one movement)
 //   restart / new login          -> the exit on screen comes back whole
 //                                   (plate, picture, time, panel) unless its
 //                                   movement went out; the queue follows
@@ -230,6 +234,21 @@ public:
     // car known gone (YeniCikti for the moment it was read, Zaman; invalid:
     // now).
     bool IptalCikis(const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman = QDateTime());
+    // The operator says the car of the exit on screen (Plaka, with its
+    // picture Jpeg) is the unread entry Kod its panel named: that row is the
+    // car's visit, no second movement is written.
+    //   Kapat false ("Ücret Al"): the row takes the plate; the caller then
+    //     prices it from that entry as any car inside.
+    //   Kapat true ("İptal Et"): the row goes out free of charge with the
+    //     exit picture, and the exit barrier opens.
+    // Baglandi when done; OkunamayanYok (nothing written) for an empty
+    // plate, and (the operator told) when the row is no longer an unread car
+    // inside: another workstation let it out or named it meanwhile, also
+    // while this one waited for the row; PlakaIcerde (nothing
+    // written) when the plate itself is inside now (its entry was
+    // confirmed meanwhile): the caller prices that instead.
+    enum TOkunamayanBaglama { Baglandi, OkunamayanYok, PlakaIcerde };
+    TOkunamayanBaglama OkunamayaniBagla(double Kod, const QString& Plaka, bool Kapat, const QByteArray& Jpeg = {});
     // Whether the car of an exit reading of Plaka read at Zaman (invalid:
     // now) is known gone: no vehicle of it is inside, its last movement went
     // out after Zaman, or before it with no other car going out in between,

@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -476,6 +477,30 @@ TEST_F(SeritDurumlariE2E, EveryRowEndsWithABarrierOrAPanelAndNeverWithABox) {
              t.bekle(3000);
          },
          11, 4, {{QStringLiteral("OKUNAMADI"), QStringLiteral("I/I/I/I/I/I/I")}}, QString()},
+        {"a car back through an unread entry 14 s after its exit gets the panel, not a repeat",
+         [](SeritDurumlariE2E& t) {
+             ASSERT_EQ(t.o.okut(0, e2e::kGiris1, QStringLiteral("34 DON 14")), 200);
+             ASSERT_TRUE(t.o.istasyonlar[0].program->bekle([&] { return t.bariyer(e2e::kGiris1) >= 12; }, 60000,
+                                                          "the entry barrier"));
+             QElapsedTimer cikis;
+             cikis.start();
+             ASSERT_EQ(t.o.okut(0, e2e::kCikis, QStringLiteral("34 DON 14"), nullptr, 120000,
+                                resim(QStringLiteral("34 DON 14 cikis"))),
+                       200);
+             ASSERT_TRUE(t.o.istasyonlar[0].program->bekle([&] { return t.bariyer(e2e::kCikis) >= 5; }, 60000,
+                                                          "the exit barrier"));
+             t.bekle(int(std::max<qint64>(0, 14000 - cikis.elapsed())));
+             ASSERT_EQ(t.o.okut(0, e2e::kGiris1, QString(), nullptr, 120000, resim(QStringLiteral("34 DON 14 geri"))),
+                       200);
+             ASSERT_TRUE(t.o.istasyonlar[0].program->bekle([&] { return t.bariyer(e2e::kGiris1) >= 13; }, 60000,
+                                                          "the entry barrier"));
+             ASSERT_EQ(t.o.okut(0, e2e::kCikis, QStringLiteral("34 DON 14"), nullptr, 120000,
+                                resim(QStringLiteral("34 DON 14 yine"))),
+                       200);
+         },
+         13, 5,
+         {{QStringLiteral("34 DON 14"), QStringLiteral("O")}, {QStringLiteral("OKUNAMADI"), QStringLiteral("I/I/I/I/I/I/I/I")}},
+         QStringLiteral("34 DON 14")},
     };
     for (const SeritSatiri& s : satirlar) {
         SCOPED_TRACE(s.ad);

@@ -27,6 +27,11 @@ using testsupport::bekle;
 namespace {
 
 constexpr int kTutmaMs = 15000;
+// The workstation leaves a reading to the operator once its row stays held
+// this long (PTSTUTULMASANIYE, 120 s unless set): lowered here so that a
+// hold past it costs half a minute. The 15 s holds stay well under it.
+constexpr int kSinirSaniye = 18;
+constexpr int kUzunTutmaMs = 30000;
 
 // A second attachment, as an isql session: it changes the row of `plaka`
 // (in the state given) as soon as the row is there, keeps its transaction
@@ -91,7 +96,8 @@ protected:
                         {QStringLiteral("P"), QStringLiteral("34SB020%1").arg(i)},
                         {QStringLiteral("C"), QStringLiteral("KSB%1").arg(i)},
                         {QStringLiteral("B"), QDate::currentDate().addDays(30)}});
-        ASSERT_TRUE(o.istemciEkle(true, {{"OZELOKUYUCUKULLAN", "True"},
+        ASSERT_TRUE(o.istemciEkle(true, {{"PTSTUTULMASANIYE", QString::number(kSinirSaniye)},
+                                         {"OZELOKUYUCUKULLAN", "True"},
                                          {"OZELOKUYUCUPORT", QString::number(kartPortu)},
                                          {"OZELOKUYUGIRISID", "7"},
                                          {"OZELOKUYUCIKISID", "8"},
@@ -172,7 +178,11 @@ TEST_F(SeritKilitE2E, ARowHeldAtTheConfirmationHoldsNoCarBehindItAndItsCarGoesIn
 // the car stays at its barrier, on screen, with the car behind it queued;
 // once the row is free it leaves by itself, priced and dated when it was
 // read, and the car behind follows. No box, nothing set aside.
-TEST_F(SeritKilitE2E, ARowHeldAtAnExitIsCarriedOutOnceFreeAndTheCarBehindFollows) {
+// Then rows held past the limit, at an entry's confirmation and at an exit
+// at once: both readings are set aside for the operator with nothing
+// written (the entry stays pending, the car inside), the cars behind go
+// on, and neither is carried out by itself when the rows come free.
+TEST_F(SeritKilitE2E, ARowHeldAtAnExitIsCarriedOutOnceFreeAndOnlyAHoldPastTheLimitIsLeftToTheOperator) {
     for (const char* p : {"34 CKL 1", "34 CKA 1"})
         ASSERT_EQ(o.okut(0, e2e::kGiris1, QString::fromLatin1(p)), 200);
     ASSERT_TRUE(bariyerler(e2e::kGiris1, 2));
@@ -181,9 +191,13 @@ TEST_F(SeritKilitE2E, ARowHeldAtAnExitIsCarriedOutOnceFreeAndTheCarBehindFollows
     const QTime okuma = QTime::currentTime();
     ASSERT_EQ(o.okut(0, e2e::kCikis, QStringLiteral("34 CKL 1")), 200);
     ASSERT_EQ(o.okut(0, e2e::kCikis, QStringLiteral("34 CKA 1")), 200);
-    ASSERT_TRUE(bekle([&] { return tutucu.bitti(); }, 30000, 50));
+    // Nothing leaves while the row is held (looked at a few seconds before
+    // it comes free).
+    bekle([] { return false; }, kTutmaMs - 5000, 50);
     o.al();
+    EXPECT_FALSE(tutucu.bitti());
     EXPECT_EQ(istasyon().bariyerler(e2e::kCikis), 0) << istasyon().komutlar.join(" / ").toStdString();
+    ASSERT_TRUE(bekle([&] { return tutucu.bitti(); }, 30000, 50));
     ASSERT_TRUE(bariyerler(e2e::kCikis, 2, 10000)) << istasyon().komutlar.join(" / ").toStdString();
     EXPECT_EQ(durum(QStringLiteral("34 CKL 1")), "O");
     EXPECT_EQ(durum(QStringLiteral("34 CKA 1")), "O");
@@ -196,6 +210,37 @@ TEST_F(SeritKilitE2E, ARowHeldAtAnExitIsCarriedOutOnceFreeAndTheCarBehindFollows
     bekle([] { return false; }, 1500, 50);
     o.al();
     EXPECT_EQ(istasyon().bariyerler(e2e::kCikis), 2) << istasyon().komutlar.join(" / ").toStdString();
+    EXPECT_TRUE(istasyon().program->calisiyor());
+
+    // Past the limit.
+    for (const char* p : {"34 CKU 1", "34 CKA 2"})
+        ASSERT_EQ(o.okut(0, e2e::kGiris1, QString::fromLatin1(p)), 200);
+    ASSERT_TRUE(bariyerler(e2e::kGiris1, 4));
+    SatirTutucu cikisTutucu(o.vtParams(), QStringLiteral("34 CKU 1"), QStringLiteral("I"), kUzunTutmaMs);
+    ASSERT_TRUE(bekle([&] { return cikisTutucu.tutuyor(); }, 20000, 10));
+    SatirTutucu girisTutucu(o.vtParams(), QStringLiteral("34 KLU 1"), QStringLiteral("B"), kUzunTutmaMs);
+    ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 KLU 1")), 200);
+    ASSERT_EQ(o.okut(0, e2e::kCikis, QStringLiteral("34 CKU 1")), 200);
+    ASSERT_EQ(o.okut(0, e2e::kCikis, QStringLiteral("34 CKA 2")), 200);
+    ASSERT_TRUE(bekle([&] { return girisTutucu.tutuyor(); }, 20000, 10));
+    ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 ARU 1")), 200);
+    // The car behind at the exit leaves once the held one is set aside,
+    // while its row is still held.
+    ASSERT_TRUE(bariyerler(e2e::kGiris1, 5, 10000)) << istasyon().komutlar.join(" / ").toStdString();
+    ASSERT_TRUE(bariyerler(e2e::kCikis, 3, kUzunTutmaMs - 2000)) << istasyon().komutlar.join(" / ").toStdString();
+    EXPECT_FALSE(cikisTutucu.bitti());
+    EXPECT_EQ(durum(QStringLiteral("34 CKA 2")), "O");
+    ASSERT_TRUE(bekle([&] { return cikisTutucu.bitti() && girisTutucu.bitti(); }, 30000, 50));
+    // Free now: still nothing done by itself.
+    bekle([] { return false; }, 4000, 50);
+    o.al();
+    EXPECT_EQ(istasyon().bariyerler(e2e::kGiris1), 5) << istasyon().komutlar.join(" / ").toStdString();
+    EXPECT_EQ(istasyon().bariyerler(e2e::kCikis), 3) << istasyon().komutlar.join(" / ").toStdString();
+    EXPECT_EQ(durum(QStringLiteral("34 KLU 1")), "B");
+    EXPECT_EQ(durum(QStringLiteral("34 CKU 1")), "I");
+    EXPECT_EQ(durum(QStringLiteral("34 ARU 1")), "I");
+    // Both wait among the readings set aside, for the operator to hand back.
+    EXPECT_EQ(kenarda().size(), 2) << kenarda().join(" ").toStdString();
     EXPECT_TRUE(istasyon().program->calisiyor());
 }
 

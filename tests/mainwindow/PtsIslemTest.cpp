@@ -817,6 +817,84 @@ TEST_F(PtsIslemTest, CancellingAnExitThatNamesAnUnreadEntryClosesThatRowOnTheOpe
     }
 }
 
+// The operator answers "Ücret Al" / "İptal Et" while the exit camera reads
+// another car, and the exit he answered for leaves the panel before the
+// answer is carried out: nothing is written for it (no movement, the unread
+// entry the panel named stays as it was), no barrier opens, and he is told.
+TEST_F(PtsIslemTest, AnAnswerForAnExitThatLeftThePanelWritesNothingAndTheOperatorIsTold) {
+    const QString ekrandanKalkti =
+        QStringLiteral("Çıkıştaki araç ekrandan kalktı (çıkışta başka bir araç okundu). İşlem yapılmadı.");
+    saatiKur(an(2024, 5, 17, 12, 0));
+    struct Vaka {
+        const char* ad;
+        bool ucretAl;        // "Ücret Al", else "İptal Et"
+        bool okunamayanVar;  // the panel names an unread entry
+        const char* soru;    // the question during which the other car is read
+    };
+    // The panel without an unread entry first: the unread rows of the
+    // others stay inside.
+    const Vaka vakalar[] = {
+        {"İptal Et", false, false, "Bu işlemi iptal etmek istiyor musunuz ?"},
+        {"İptal Et, the panel naming an unread entry", false, true, "Çıkıştaki araç bu giriş mi?"},
+        {"Ücret Al, the panel naming an unread entry", true, true, "Çıkıştaki araç bu giriş mi?"},
+    };
+    int n = 0;
+    for (const Vaka& v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        ++n;
+        const QString plaka = QStringLiteral("41 EK %1").arg(n);
+        const QString baska = QStringLiteral("34 EK %1").arg(n);
+        // The other car is inside and has a fee to pay: it stays on screen.
+        iceridekiArac(baska, an(2024, 5, 17, 10, 0), {{"UCR_TURU", 9.0}});
+        const double okunamayan =
+            v.okunamayanVar ? iceridekiArac(QStringLiteral("OKUNAMADI"), an(2024, 5, 17, 11, 10 * n)) : 0;
+        okuma(2, plaka, jpeg(plaka));
+        ASSERT_EQ(f->EditPlakaPtsCikis->text(), plaka);
+        ASSERT_EQ(f->LabelPtsUyari->text().contains(QStringLiteral("Plakası okunamayan giriş")), v.okunamayanVar)
+            << f->LabelPtsUyari->text().toStdString();
+        const int komutOnce = int(komutlar().size());
+        const int kenardaOnce = f->PtsKenarDeposu().Sayi();
+
+        QStringList kutular;
+        bool okundu = false;
+        {
+            auto onceki = ui::Messages::setResponder([&](const ui::MessageRecord& r) {
+                kutular << r.text;
+                // The other car reaches the exit camera while the box is open.
+                if (!okundu && r.text.contains(QString::fromUtf8(v.soru))) {
+                    okundu = true;
+                    okuma(2, baska, jpeg(baska));
+                }
+                return r.buttons == ui::Messages::Buttons::Ok ? A::Ok : A::Yes;
+            });
+            auto geriKoy = qScopeGuard([&onceki] { ui::Messages::setResponder(std::move(onceki)); });
+            if (v.ucretAl)
+                f->ButtonPtsUcretAlClick();
+            else
+                f->Button5Click();
+            isle();
+        }
+
+        EXPECT_TRUE(okundu);
+        EXPECT_TRUE(kutular.contains(ekrandanKalkti)) << kutular.join(" / ").toStdString();
+        EXPECT_TRUE(hareketler(plaka).empty());
+        if (v.okunamayanVar) {
+            const auto r = satirlar(QStringLiteral("SELECT PLAKA, ARACDURUM FROM HAREKET WHERE BLHRKKODU=:K"),
+                                    {{QStringLiteral("K"), okunamayan}});
+            ASSERT_EQ(r.size(), 1u);
+            EXPECT_EQ(r[0].at("PLAKA").toString(), "OKUNAMADI");
+            EXPECT_EQ(r[0].at("ARACDURUM").toString(), "I");
+        }
+        EXPECT_EQ(int(komutlar().size()), komutOnce);
+        // The other car is on screen; the exit answered for was set aside
+        // with its picture.
+        EXPECT_EQ(f->EditPlakaPtsCikis->text(), baska);
+        EXPECT_EQ(tek(baska)["ARACDURUM"].toString(), "I");
+        EXPECT_EQ(f->PtsKenarDeposu().Sayi(), kenardaOnce + 1);
+        f->PtsCikisTemizle();
+    }
+}
+
 // The camera reads a leaving car twice, the box sends the reading again
 // after a time-out: while nothing else happened at the gate such a reading
 // is set aside (kept for the operator, no movement, no barrier) with one

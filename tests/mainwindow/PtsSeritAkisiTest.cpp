@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QUdpSocket>
@@ -332,6 +333,28 @@ TEST_F(PtsSeritAkisiTest, AnExitReadingThatMeetsAHeldRowIsCarriedOutOnceFreeOrSe
             EXPECT_TRUE(bildirimler().join(" / ").contains(onde + QStringLiteral(" : Okuma işlenemedi, kenara ayrıldı.")))
                 << bildirimler().join(" / ").toStdString();
             ASSERT_TRUE(QTest::qWaitFor([&] { return tutucu.birakildi(); }, 15000));
+            // Free now: nothing is done by itself. The operator hands it back
+            // later: the car leaves, priced at the moment it was read.
+            f->PtsTutulanlariDene();
+            isle();
+            EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), "I");
+            saatiKur(an(2024, 5, 17, 12, 30));
+            TPtsKenarKaydi kayit;
+            for (const TPtsKenarKaydi& k : f->PtsKenarDeposu().Kayitlar())
+                if (k.Plaka == onde && k.Serit == 0)
+                    kayit = k;
+            ASSERT_FALSE(kayit.Ad.isEmpty());
+            TClientPacket okunan;
+            ASSERT_TRUE(f->PtsKenarDeposu().Okuma(kayit.Ad, okunan));
+            ASSERT_TRUE(f->PtsKenardanYenidenIsle(kayit, okunan));
+            isle();
+            f->CikisTemizleTimerTimer();
+            isle();
+            EXPECT_EQ(tek(onde)["ARACDURUM"].toString(), "O");
+            EXPECT_EQ(tek(onde)["CIKISSAATI"].toTime(), okundu);
+            EXPECT_EQ(komutlar().filter(QRegularExpression(QStringLiteral("^BARIYER\\|[^|]*\\|2\\|"))).size(), 2)
+                << komutlar().join(" / ").toStdString();
+            EXPECT_EQ(cevaplar.count(), kutuOnce) << kutular().join(" / ").toStdString();
             continue;
         }
         // The car in front waits on screen; the one behind is queued.

@@ -8,8 +8,12 @@
 #include "data/MvStorage.h"
 #include "vehicleflow/PtsIslemU.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MessageService.h"
 #include "tests/support/DataModuleFixture.h"
+#include "tests/support/Resim.h"
 #include "tests/support/SqlSatir.h"
 #include "tests/support/VakaAdi.h"
 #include "tests/vehicleflow/AracOturumu.h"
@@ -17,10 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -39,6 +46,9 @@ public:
 QDateTime an(int saat, int dakika, int saniye = 0, int ms = 0) {
     return QDateTime(QDate(2024, 5, 17), QTime(saat, dakika, saniye, ms));
 }
+
+// A thumbnail as small as some boxes send (a real JPEG well under 1 kB).
+QByteArray kucukResim(const QString& yazi) { return testsupport::yaziliJpeg(yazi, QSize(24, 12)); }
 
 } // namespace
 
@@ -59,6 +69,8 @@ public:
         pts->IzDosyasiKur(izler.filePath(QStringLiteral("izler.dat")));
     }
     void TearDown() override {
+        if (arkaPlan.joinable())
+            arkaPlan.join();
         pts.reset();
         motor.reset();
         testsupport::resetSessionGlobals();
@@ -166,6 +178,8 @@ public:
     std::unique_ptr<TAracIslem> motor = std::make_unique<TAracIslem>(arayuz, istasyon, abone);
     std::unique_ptr<TPtsIslem> pts;
     QStringList sonuclar;
+    // Another workstation's work on a thread of its own.
+    std::thread arkaPlan;
 };
 
 struct SeritDurumu {
@@ -345,6 +359,25 @@ const SeritDurumu kSeritDurumlari[] = {
          t.giris(QString(), an(10, 1, 10), true, c);
      },
      3, 0, {"34 KP 1 I", "OKUNAMADI I", "OKUNAMADI I"}, {"kopya", "kopya"}},
+    {"small thumbnails tell the box's resends too: an unread entry sent again is one car, another car is a car",
+     [](PtsSeritTest& t) {
+         const QByteArray a = kucukResim(QStringLiteral("a")), b = kucukResim(QStringLiteral("b"));
+         ASSERT_LT(a.size(), 1024);
+         ASSERT_NE(a, b);
+         t.giris(QString(), an(10, 0), true, a);
+         t.giris(QString(), an(10, 0, 10), true, a);
+         t.giris(QString(), an(10, 0, 20), true, b);
+     },
+     2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {"kopya"}},
+    {"small thumbnails: the box's resend of an exit after an unread entry is no car",
+     [](PtsSeritTest& t) {
+         const QByteArray a = kucukResim(QStringLiteral("a"));
+         t.icerde(QStringLiteral("34 KR 8"), an(9, 0), 7);
+         t.cikis(QStringLiteral("34 KR 8"), an(18, 51, 1), a);
+         t.giris(QString(), an(18, 51, 18), true, kucukResim(QStringLiteral("b")));
+         t.cikis(QStringLiteral("34 KR 8"), an(18, 51, 23), a);
+     },
+     1, 1, {"34 KR 8 O", "OKUNAMADI I"}, {"OtomatikCikis", "tekrar"}},
     {"readings without a camera's picture are told by nothing: each is a car",
      [](PtsSeritTest& t) {
          const QByteArray bos("\xFF\xD8\xFF\xD9", 4);
@@ -402,4 +435,123 @@ TEST_F(PtsSeritTest, AnEmptyPlateNeverWritesAMovementNorOpensABarrier) {
     }
     EXPECT_TRUE(hareketler().isEmpty());
     EXPECT_TRUE(arayuz.olaylar.filter(QStringLiteral("Bariyeri")).isEmpty());
+}
+
+// The exit panel named an unread entry inside ("Plakası okunamayan giriş")
+// and the operator answered "Çıkıştaki araç bu giriş mi?" with Yes: that
+// row is the car's visit. With "Ücret Al" it takes the plate and is priced
+// from its own entry; with "İptal Et" it goes out free of charge. One
+// movement per visit, the occupancy right. With No the unread row stays
+// and the exit is recorded on its own. A row another workstation let out
+// or named meanwhile, or a plate that went in meanwhile, gets nothing
+// written (the operator is told of the first).
+TEST_F(PtsSeritTest, TheOperatorsYesMakesTheUnreadEntryTheVisitAndNothingElse) {
+    const QString plaka = QStringLiteral("34 HC 003");
+    const QString yokMesaji = QStringLiteral("Bilgi: Plakası okunamayan giriş artık içeride değil.");
+    struct Vaka {
+        const char* ad;
+        bool kapat;                                        // "İptal Et" (else "Ücret Al")
+        std::function<void(PtsSeritTest&, double)> arada;  // what happens while the panel is open
+        TPtsIslem::TOkunamayanBaglama sonuc;
+        QStringList hareketler;
+        int icerde;
+        int cikisBariyeri;
+        bool anlatildi;
+    };
+    auto hic = [](PtsSeritTest&, double) {};
+    const Vaka vakalar[] = {
+        {"Ücret Al: the unread row takes the plate and is priced from its entry", false, hic, TPtsIslem::Baglandi,
+         {"34 HC 003 O", "34 HC 003 O"}, 0, 2, false},
+        {"İptal Et: the unread row goes out free", true, hic, TPtsIslem::Baglandi,
+         {"34 HC 003 O", "34 HC 003 O"}, 0, 2, false},
+        {"let out at another workstation before the answer", true,
+         [](PtsSeritTest& t, double k) {
+             testsupport::sqlCalistir(t.dm->Vandrel_DB,
+                                      QStringLiteral("UPDATE HAREKET SET ARACDURUM='O', CIKISTARIHI='2024-05-17', "
+                                                     "CIKISSAATI='18:47:00' WHERE BLHRKKODU=%1")
+                                          .arg(qint64(k)));
+         },
+         TPtsIslem::OkunamayanYok, {"34 HC 003 O", "OKUNAMADI O"}, 0, 1, true},
+        {"named at another workstation before the answer", false,
+         [](PtsSeritTest& t, double k) {
+             testsupport::sqlCalistir(t.dm->Vandrel_DB,
+                                      QStringLiteral("UPDATE HAREKET SET PLAKA='34 BA 77' WHERE BLHRKKODU=%1")
+                                          .arg(qint64(k)));
+         },
+         TPtsIslem::OkunamayanYok, {"34 HC 003 O", "34 BA 77 I"}, 1, 1, true},
+        {"let out at another workstation while this one waits for the row", true,
+         [](PtsSeritTest& t, double k) {
+             // The other workstation holds the row and commits its exit a
+             // moment later: the answer waits for it and then finds it gone.
+             auto vt = std::make_shared<db::Database>();
+             vt->setParams(t.dm->Vandrel_DB.params());
+             vt->connect();
+             auto tr = std::make_shared<db::Transaction>(*vt);
+             tr->start();
+             db::Statement q(*vt, tr.get());
+             q.prepare(QStringLiteral("UPDATE HAREKET SET ARACDURUM='O', CIKISTARIHI='2024-05-17', "
+                                      "CIKISSAATI='18:47:00' WHERE BLHRKKODU=:K"));
+             q.setParam(QStringLiteral("K"), k);
+             q.execute();
+             q.close();
+             t.arkaPlan = std::thread([vt, tr]() mutable {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                 tr->commit();
+                 tr.reset();
+                 vt->disconnect();
+                 vt.reset();
+             });
+         },
+         TPtsIslem::OkunamayanYok, {"34 HC 003 O", "OKUNAMADI O"}, 0, 1, true},
+        {"its own entry confirmed before the answer", false,
+         [](PtsSeritTest& t, double) { t.giris(QStringLiteral("34 HC 003"), an(18, 46, 30)); },
+         TPtsIslem::PlakaIcerde, {"34 HC 003 O", "OKUNAMADI I", "34 HC 003 O"}, 1, 2, false},
+    };
+    for (const Vaka& v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        testsupport::sqlCalistir(dm->Vandrel_DB, QStringLiteral("DELETE FROM HAREKET"));
+        arayuz.olaylar.clear();
+        sonuclar.clear();
+        // A fresh workstation: no readings remembered from the row before.
+        QFile::remove(izler.filePath(QStringLiteral("izler.dat")));
+        yenidenBaslat();
+        // 34HC003 out, back in unread, out again: the panel names that entry.
+        icerde(plaka, an(17, 0), 7);
+        cikis(plaka, an(18, 45, 30), QByteArray(2048, 'a'));
+        const double okunamayan = giris(QString(), an(18, 46, 4), true, QByteArray(2048, 'b'));
+        saatiKur(an(18, 48, 9));
+        ASSERT_FALSE(pts->TekrarCikisOkumasi(plaka, an(18, 48, 9), QByteArray(2048, 'c')));
+        const TPtsCikisSonucu s = pts->CikisIslem(plaka, {}, 0, an(18, 48, 9));
+        ASSERT_EQ(s.Durum, TPtsCikisSonucu::KayitYok);
+        ASSERT_EQ(s.OkunamayanKod, okunamayan);
+        ASSERT_EQ(s.OkunamayanGiris, an(18, 46, 4));
+
+        v.arada(*this, okunamayan);
+        saatiKur(an(18, 48, 20));
+        EXPECT_EQ(pts->OkunamayaniBagla(okunamayan, plaka, v.kapat), v.sonuc);
+        if (arkaPlan.joinable())
+            arkaPlan.join();
+        // "Ücret Al" goes on to price the car inside (free here): the row it
+        // was bound to, or its own entry that came meanwhile.
+        if (!v.kapat && v.sonuc != TPtsIslem::OkunamayanYok) {
+            EXPECT_EQ(pts->CikisIslem(plaka, {}, 0, an(18, 48, 9)).Durum, TPtsCikisSonucu::OtomatikCikis);
+        }
+
+        EXPECT_EQ(hareketler(), v.hareketler);
+        EXPECT_EQ(dm->IcerdekiAracSayisi(), v.icerde);
+        EXPECT_EQ(int(arayuz.olaylar.filter(QStringLiteral("CikisBariyeri")).size()), v.cikisBariyeri)
+            << arayuz.olaylar.join('|').toStdString();
+        EXPECT_EQ(arayuz.olaylar.contains(yokMesaji), v.anlatildi) << arayuz.olaylar.join('|').toStdString();
+        if (v.sonuc == TPtsIslem::Baglandi) {
+            // The visit is the unread row: its entry time, this plate, out.
+            const auto r = testsupport::sqlSatirlar(
+                dm->Vandrel_DB,
+                QStringLiteral("SELECT PLAKA, ARACDURUM, GIRISSAATI, ODEMETURU FROM HAREKET WHERE BLHRKKODU=%1")
+                    .arg(qint64(okunamayan)));
+            ASSERT_EQ(r.size(), 1u);
+            EXPECT_EQ(r[0].at(QStringLiteral("PLAKA")).toString(), plaka);
+            EXPECT_EQ(r[0].at(QStringLiteral("GIRISSAATI")).toTime(), QTime(18, 46, 4));
+            EXPECT_EQ(r[0].at(QStringLiteral("ODEMETURU")).toInt() == -2, v.kapat);
+        }
+    }
 }

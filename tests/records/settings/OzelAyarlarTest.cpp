@@ -98,12 +98,14 @@ const Anahtar kTablo[] = {
     {"AUTORUN", Y, "False"},
     {"RESETPC", Y, "False"},
     {"PTSTIP", D, "0"},
-    // The plate link's listening address, allowed hosts, the box's port and
-    // the days a reading's picture is kept (this system's own).
+    // The plate link's listening address, allowed hosts, the box's port,
+    // the days a reading's picture is kept and how long a car waits for a
+    // held row (this system's own).
     {"PTSDINLEMEADRESI", Y, ""},
     {"PTSIZINLIADRESLER", Y, ""},
     {"PTSKUTUPORT", Y, "8888"},
     {"PTSRESIMSAKLAMAGUN", Y, "7"},
+    {"PTSTUTULMASANIYE", Y, "120"},
 };
 
 QByteArray dosyaMetni(const std::vector<std::pair<QString, QString>>& Satirlar) {
@@ -252,6 +254,7 @@ TEST_F(OzelAyarlar, AFileMadeByHandIsReadIntoTheFormAndWrittenBackUnchanged) {
         {"PTSIZINLIADRESLER", ""},
         {"PTSKUTUPORT", "9999"},
         {"PTSRESIMSAKLAMAGUN", "3"},
+        {"PTSTUTULMASANIYE", "90"},
     };
     // The exit on screen at the last close is kept only while its car is
     // inside (a completed exit is not brought back when the devices are
