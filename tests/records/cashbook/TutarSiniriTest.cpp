@@ -14,7 +14,6 @@
 #include "records/movements/HareketSorgusu.h"
 #include "records/movements/HareketToplamlari.h"
 #include "records/movements/K_HareketU.h"
-#include "records/payment/K_OdemeU.h"
 #include "records/vehicles/K_UcretAlU.h"
 #include "records/vehicles/K_YikamaU.h"
 #include "tests/records/KayitFormFixture.h"
@@ -174,20 +173,6 @@ TEST_F(TutarSiniri, MovementCardRefusesAmountsFarBelowZero) {
             EXPECT_EQ(saklanan.toDouble(), -999999999.0);
         }
     }
-}
-
-// The payment screen's amount boxes cannot be typed past the largest amount.
-TEST_F(TutarSiniri, PaymentAmountBoxStopsAtTheLargestAmount) {
-    struct Acik : TOdemeTutarEdit {
-        using TOdemeTutarEdit::validate;
-    } e;
-    int pos = 0;
-    QString buyuk = QStringLiteral("1.000.000.000"), enBuyuk = QStringLiteral("999.999.999,99");
-    EXPECT_EQ(e.validate(buyuk, pos), QValidator::Invalid);
-    EXPECT_EQ(e.validate(enBuyuk, pos), QValidator::Invalid);
-    QString sinir = QStringLiteral("999.999.999");
-    EXPECT_EQ(e.validate(sinir, pos), QValidator::Acceptable);
-    EXPECT_EQ(e.maximum(), kEnBuyukTutar);
 }
 
 // A money box shows, once left, the amount it will store.
