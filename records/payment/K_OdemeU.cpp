@@ -119,15 +119,20 @@ TOdemeTutarEdit::TOdemeTutarEdit(QWidget* parent) : QDoubleSpinBox(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setKeyboardTracking(false);
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
-        if (isReadOnly() || SinirIcinde())
+        // One message at a time: the focus moves while it is shown.
+        if (isReadOnly() || SinirIcinde() || uyariAcik_)
             return;
-        selectAll();
-        // After the focus change that ended the editing.
-        QTimer::singleShot(0, this, [k = QPointer<TOdemeTutarEdit>(this)] {
-            if (k && k->isVisible())
-                k->setFocus(Qt::OtherFocusReason);
-        });
+        uyariAcik_ = true;
+        QPointer<TOdemeTutarEdit> k(this);
         MesajGoster(EnBuyukTutarMesaji(), 1, this);
+        if (!k)
+            return;
+        uyariAcik_ = false;
+        // Back to the amount, to be typed again.
+        if (isVisible()) {
+            setFocus(Qt::OtherFocusReason);
+            selectAll();
+        }
     });
 }
 

@@ -54,6 +54,9 @@ protected:
     double valueFromText(const QString& text) const override;
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
+
+private:
+    bool uyariAcik_ = false;   // its refusal is on screen
 };
 
 // A captioned group of radio items of which one is chosen.
