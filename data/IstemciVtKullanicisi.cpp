@@ -18,6 +18,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <ibase.h>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,6 +71,16 @@ void kullaniciAdiniDenetle(const QString& Kullanici) {
         throw std::invalid_argument("not a database user name of this program: " + Kullanici.toStdString());
 }
 
+// Makes the user, or gives it the file's password again (never the
+// administrator's role).
+void sifresiniVer(db::Database& Vt, const TIstemciVtKullanicisi& Kullanici) {
+    db::Transaction tr(Vt);
+    db::Statement st(Vt, &tr);
+    st.execute(QStringLiteral("CREATE OR ALTER USER %1 PASSWORD '%2' REVOKE ADMIN ROLE")
+                   .arg(Kullanici.Adi, Kullanici.Sifre));
+    tr.commit();
+}
+
 } // namespace
 
 QString IstemciVtKullanicisiDosyasi(const QString& AyarKlasoru) {
@@ -109,13 +120,7 @@ int IstemciVtKullanicisiniHazirla(db::Database& Vt, const TIstemciVtKullanicisi&
     kullaniciAdiniDenetle(Kullanici.Adi);
     if (!sifreKalibi().match(Kullanici.Sifre).hasMatch())
         throw std::invalid_argument("not a database password of this program");
-    {
-        db::Transaction tr(Vt);
-        db::Statement st(Vt, &tr);
-        st.execute(QStringLiteral("CREATE OR ALTER USER %1 PASSWORD '%2' REVOKE ADMIN ROLE")
-                       .arg(Kullanici.Adi, Kullanici.Sifre));
-        tr.commit();
-    }
+    sifresiniVer(Vt, Kullanici);
     {
         // Rows and nothing more: no database may be made under this name
         // (a right given by earlier versions is taken back). A file it
@@ -126,6 +131,33 @@ int IstemciVtKullanicisiniHazirla(db::Database& Vt, const TIstemciVtKullanicisi&
         tr.commit();
     }
     return IstemciYetkileriniVer(Vt, Kullanici.Adi);
+}
+
+bool IstemciVtSifresiniDenetle(db::Database& Vt, const TIstemciVtKullanicisi& Kullanici) {
+    kullaniciAdiniDenetle(Kullanici.Adi);
+    if (!sifreKalibi().match(Kullanici.Sifre).hasMatch())
+        throw std::invalid_argument("not a database password of this program");
+    db::ConnectParams p = Vt.params();
+    p.user = Kullanici.Adi;
+    p.password = Kullanici.Sifre;
+    p.role.clear();
+    try {
+        db::Database deneme;
+        deneme.setParams(p);
+        deneme.connect();
+        deneme.disconnect();
+        return false;
+    } catch (const db::DbError& e) {
+        if (!e.hasCode(isc_login))
+            return false;
+    }
+    // Only a user that is there gets its password back: one the
+    // administrator dropped (a staff member left) is not made again here.
+    db::Transaction tr(Vt);
+    db::Statement st(Vt, &tr);
+    st.execute(QStringLiteral("ALTER USER %1 SET PASSWORD '%2'").arg(Kullanici.Adi, Kullanici.Sifre));
+    tr.commit();
+    return true;
 }
 
 int IstemciYetkileriniVer(db::Database& Vt, const QString& Kullanici) {

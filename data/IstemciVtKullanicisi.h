@@ -40,6 +40,17 @@ TIstemciVtKullanicisi IstemciVtKullanicisiAyari(const QString& Dosya, bool Olust
 // the number of rights given.
 int IstemciVtKullanicisiniHazirla(db::Database& Vt, const TIstemciVtKullanicisi& Kullanici);
 
+// Makes sure the file's password still opens the database of the
+// administrator's connection `Vt`, by an attach as the user: any user of
+// the Firebird server may change its own password, and the clients then
+// get one that opens nothing. When the server refuses the password, it is
+// set again (on `Vt`, as at the server workstation's login) and true is
+// returned. An attach that fails for another reason (the server busy or
+// going down) changes nothing. Throws db::DbError when setting it fails,
+// also when the user is no longer there: a user the administrator dropped
+// is made again only by the server workstation's login.
+bool IstemciVtSifresiniDenetle(db::Database& Vt, const TIstemciVtKullanicisi& Kullanici);
+
 // Gives the user every right it lacks on the objects of the connected
 // database: SELECT, INSERT, UPDATE and DELETE on tables and views, USAGE on
 // generators and exceptions, EXECUTE on procedures and functions. Returns

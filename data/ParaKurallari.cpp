@@ -15,6 +15,14 @@ QString EnBuyukTutarMesaji() {
     return QStringLiteral("Bir tutar en fazla ") + text::formatNumber(kEnBuyukTutar, 0) + QStringLiteral(" olabilir.");
 }
 
+QString TutarSiniriMesaji(double Tutar) {
+    if (Tutar > kEnBuyukTutar)
+        return EnBuyukTutarMesaji();
+    if (Tutar < -kEnBuyukTutar)
+        return QStringLiteral("Bir tutar en az ") + text::formatNumber(-kEnBuyukTutar, 0) + QStringLiteral(" olabilir.");
+    return QString();
+}
+
 double BakiyeYuvarla(double Toplam) {
     const double y = ParaYuvarla(Toplam);
     if (!(Toplam < 0))

@@ -27,6 +27,11 @@ double PesinFarki(double GunlukFiyat, double Odenen);
 inline constexpr double kEnBuyukTutar = 999999999.0;
 // "Bir tutar en fazla 999.999.999 olabilir.": the refusal of a larger one.
 QString EnBuyukTutarMesaji();
+// A box that takes amounts below zero takes them down to -999.999.999: the
+// totals add them as they add the others. Empty when the amount is within
+// both bounds, else the refusal: the one above, or "Bir tutar en az
+// -999.999.999 olabilir." below.
+QString TutarSiniriMesaji(double Tutar);
 // The plate's open balance from the exact sum of its movements' charges
 // minus payments, shown at the car park's precision once, a half rounded
 // up: two old debts of 0,50 are 1, and a debt of 12,50 paid as the 13 it

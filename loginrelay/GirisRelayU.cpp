@@ -2,6 +2,7 @@
 
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
+#include "data/IstemciVtKullanicisi.h"
 #include "data/MvKPassWordU.h"
 #include "data/OturumU.h"
 #include "platform/ini/IniFile.h"
@@ -658,6 +659,8 @@ void TGirisRelay::ProcessData(TTcpSrvClient& Client) {
             hata = HataYetkiYok;
         else if (istemciVtKullanicisi_.isEmpty())
             hata = istemciVtAyariBozuk_ ? HataIstemciAyariBozuk : HataIstemciKullanicisiYok;
+        else
+            istemciVtSifresiniDenetle();
     }
     if (!hata.isEmpty()) {
         adi.clear();
@@ -692,6 +695,26 @@ void TGirisRelay::ProcessData(TTcpSrvClient& Client) {
     if (!Client.Cevaplandi) {
         Client.Cevaplandi = true;
         Client.Sure.start(static_cast<int>(qMax<qint64>(0, baglantiSuresi_ - Client.Yas.elapsed())));
+    }
+}
+
+void TGirisRelay::istemciVtSifresiniDenetle() {
+    TD_Genel* dm = veriModulu_ ? veriModulu_ : D_Genel;
+    if (!dm || !dm->Vandrel_DB.connected())
+        return;
+    try {
+        if (IstemciVtSifresiniDenetle(dm->Vandrel_DB, {istemciVtKullanicisi_, istemciVtSifresi_}))
+            qWarning().noquote() << "Login relay: the password of the clients' database user" << istemciVtKullanicisi_
+                                 << "no longer opened the database (it was changed with that user); it was set "
+                                    "again";
+        sifreVerilemedi_ = false;
+    } catch (const std::exception& e) {
+        // The staff member still gets the user; its login says what the
+        // server says. Written once until the password can be set again.
+        if (!sifreVerilemedi_)
+            qWarning().noquote() << "Login relay: the password of the clients' database user"
+                                 << istemciVtKullanicisi_ << "could not be checked or set again:" << e.what();
+        sifreVerilemedi_ = true;
     }
 }
 

@@ -5,7 +5,9 @@
 // with the database folder, the character set, the collation, the staff
 // member's identity and the database user of the session. A staff member
 // who may use the program gets the client workstations' database user of
-// this site and its password (SERVER_DBUSER, SERVER_PASSWORD); the
+// this site and its password (SERVER_DBUSER, SERVER_PASSWORD), once the
+// server has made sure that password still opens the database (the user
+// can change its own; it is then set again); the
 // administrator gets SERVER_DBUSER "SYSDBA" and logs in with the password it
 // typed. The administrator's password itself never goes out. A reply
 // without SERVER_DBUSER comes from an older server: its SERVER_PASSWORD is
@@ -267,6 +269,10 @@ private:
     QString istemciVtKullanicisi_;
     QString istemciVtSifresi_;
     bool istemciVtAyariBozuk_ = false;
+    bool sifreVerilemedi_ = false;
+    // Before the clients' user goes to a staff member: its password still
+    // opens the database, or is set again (see IstemciVtSifresiniDenetle).
+    void istemciVtSifresiniDenetle();
 
     TMvKPassword& mv_;
     TD_Genel* veriModulu_ = nullptr;

@@ -433,8 +433,16 @@ void TK_ExcelAktarF::MvWinButton1Click() {
         MesajGoster(QStringLiteral("Excel dosyasını belirtiniz..."), MesajTipi);
         return;
     }
-    if (!QFileInfo(dosya).isFile()) {
+    // A link is followed: what it names is what would be read.
+    const QFileInfo bilgi(dosya);
+    if (!bilgi.exists()) {
         MesajGoster(dosya + QStringLiteral("\r\nisimli dosya bulunamadı..."), MesajTipi);
+        return;
+    }
+    if (!bilgi.isFile()) {
+        MesajGoster(dosya + QStringLiteral("\r\nisimli dosya normal bir dosya değil; klasör, aygıt ya da boru "
+                                           "aktarılamaz..."),
+                    MesajTipi);
         return;
     }
     if (!AlanKontrol())

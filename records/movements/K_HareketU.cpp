@@ -26,6 +26,8 @@
 #include <QDebug>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TK_HareketF* K_HareketF = nullptr;
 
 namespace {
@@ -288,9 +290,14 @@ void TK_HareketF::Hareket_DsBeforePost(db::DataSetBase& ds) {
     // into a row without an amount kind is the cash book's income.
     HareketTutarlariniYuvarla(ds);
     HareketTutarTurunuVer(ds);
-    KosulluHata(alan("TOPLAMUCRET").asFloat() > kEnBuyukTutar, EnBuyukTutarMesaji(), 1, EditTOPLAMUCRET);
-    KosulluHata(alan("ODENEN").asFloat() > kEnBuyukTutar, EnBuyukTutarMesaji(), 1, EditODENEN);
-    KosulluHata(alan("EKUCRET").asFloat() > kEnBuyukTutar, EnBuyukTutarMesaji(), 1, EditEKUCRET);
+    // Within what the totals add, either side of zero: a plate's balance
+    // and the lists' sums are exact sums of these.
+    for (auto [ad, kutu] : {std::pair<const char*, QWidget*>{"TOPLAMUCRET", EditTOPLAMUCRET},
+                            {"ODENEN", EditODENEN},
+                            {"EKUCRET", EditEKUCRET}}) {
+        const QString red = TutarSiniriMesaji(alan(ad).asFloat());
+        KosulluHata(!red.isEmpty(), red, 1, kutu);
+    }
     KosulluHata(durum != QLatin1String("A") && odemeTuru != -2 && !(alan("TOPLAMUCRET").asFloat() > 0),
                 QStringLiteral(" Toplam Tutar bölümü boş geçilmez"), 1, EditTOPLAMUCRET);
     KosulluHata(plaka.isEmpty(), QStringLiteral(" Araç Plakası boş geçilmez"), 1, EditPLAKA);

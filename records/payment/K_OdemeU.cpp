@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -110,12 +111,32 @@ bool sifirMi(double d) { return std::fabs(d) < 1e-9; }
 
 TOdemeTutarEdit::TOdemeTutarEdit(QWidget* parent) : QDoubleSpinBox(parent) {
     setButtonSymbols(QAbstractSpinBox::NoButtons);
-    // No amount past what a money box takes: the totals add them exactly.
-    setRange(-kEnBuyukTutar, kEnBuyukTutar);
+    // The box holds an amount past what a money box takes as it was typed:
+    // it is refused with its message once the typing ends (and by the
+    // screen's buttons), never cut to the digits that fitted.
+    setRange(-kTutarKutusuKapasitesi, kTutarKutusuKapasitesi);
     setDecimals(OndalikBasamak);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setKeyboardTracking(false);
+    connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
+        // One message at a time: the focus moves while it is shown.
+        if (isReadOnly() || SinirIcinde() || uyariAcik_)
+            return;
+        uyariAcik_ = true;
+        QPointer<TOdemeTutarEdit> k(this);
+        MesajGoster(EnBuyukTutarMesaji(), 1, this);
+        if (!k)
+            return;
+        uyariAcik_ = false;
+        // Back to the amount, to be typed again.
+        if (isVisible()) {
+            setFocus(Qt::OtherFocusReason);
+            selectAll();
+        }
+    });
 }
+
+bool TOdemeTutarEdit::SinirIcinde() const { return !(std::fabs(value()) > kEnBuyukTutar); }
 
 QString TOdemeTutarEdit::textFromValue(double value) const { return text::formatFloat(ParaFormati, value); }
 
@@ -128,8 +149,10 @@ QValidator::State TOdemeTutarEdit::validate(QString& input, int&) const {
     const QString s = input.trimmed();
     if (s.isEmpty() || s == QLatin1String("-"))
         return QValidator::Intermediate;
-    if (const std::optional<double> v = text::parseNumber(s))
-        return std::fabs(*v) > kEnBuyukTutar ? QValidator::Invalid : QValidator::Acceptable;
+    // Any amount, however large: one past what the box takes is refused
+    // with its message, not dropped key by key.
+    if (text::parseNumber(s))
+        return QValidator::Acceptable;
     static const QRegularExpression kismi(QStringLiteral("^-?[0-9.]*,?[0-9]*$"));
     return kismi.match(s).hasMatch() ? QValidator::Intermediate : QValidator::Invalid;
 }
@@ -777,12 +800,26 @@ void TK_OdemeF::MvWinButton1Click() {
         MesajGoster(QStringLiteral("Ödenecek tutar sıfırdan küçük olamaz."), 1, RxCalcEdit1);
         return;
     }
+    // Amounts past what the totals add are refused, as typed.
+    for (TOdemeTutarEdit* e : {RxCalcEditDiger, CheckBox1->isChecked() ? RxCalcEdit1 : nullptr})
+        if (e && !e->SinirIcinde()) {
+            MesajGoster(EnBuyukTutarMesaji(), 1, e);
+            return;
+        }
 
     // 1.-2. The total: the written total never holds the old debt, the paid
     // amount may (the debt is then settled as an overpayment on this row).
     const int yikama = RadioGroupGiris->ItemIndex();
     const double diger = RxCalcEditDiger->Value();
     const double toplam = OdemeToplamiHesapla(OdemeGirdisi()).Yazilan;
+    // The fee added to the amounts typed may take the written total past
+    // what a row holds: the exit is refused rather than stored over it.
+    if (std::fabs(toplam) > kEnBuyukTutar) {
+        MesajGoster(QStringLiteral("Bu çıkışın toplam tutarı ") + text::formatFloat(ParaFormati, toplam) +
+                        QStringLiteral(" olur. ") + EnBuyukTutarMesaji(),
+                    1, RxCalcEditDiger);
+        return;
+    }
 
     // Another workstation may have completed this exit meanwhile: the row
     // is written only while the vehicle is still inside, and held until it

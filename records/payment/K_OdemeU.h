@@ -33,7 +33,9 @@ class Transaction;
 }
 
 // An amount edit in the program's money format (decimal comma, thousands
-// points, the configured number of decimals).
+// points, the configured number of decimals). An amount typed past the
+// largest a money box takes (999.999.999) stays as typed and is refused with
+// "Bir tutar en fazla 999.999.999 olabilir." when the typing ends.
 class TOdemeTutarEdit : public QDoubleSpinBox {
     Q_OBJECT
 public:
@@ -41,12 +43,20 @@ public:
 
     double Value() const { return value(); }
     void SetValue(double Deger) { setValue(Deger); }
+    // The amount is within what a money box takes, either side of zero.
+    bool SinirIcinde() const;
+    // What the box can hold at all: far past any amount it takes, so that
+    // a larger one is seen and refused rather than cut.
+    static constexpr double kTutarKutusuKapasitesi = 1e15;
 
 protected:
     QString textFromValue(double value) const override;
     double valueFromText(const QString& text) const override;
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
+
+private:
+    bool uyariAcik_ = false;   // its refusal is on screen
 };
 
 // A captioned group of radio items of which one is chosen.

@@ -5,6 +5,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/sys/IoError.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/OzelFirebird.h"
@@ -151,6 +152,86 @@ TEST(IstemciYetkileri, RightsBeyondTheRowsAreTakenBack) {
     ASSERT_EQ(sayi("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = 'VANDREL_0E0F0A0B' AND SEC$ADMIN"), 1);
     IstemciVtKullanicisiniHazirla(vt, kullanici);
     EXPECT_EQ(sayi("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = 'VANDREL_0E0F0A0B' AND SEC$ADMIN"), 0);
+    vt.disconnect();
+}
+
+// The user changed its own password (any user of the server may): the check
+// finds that the file's password no longer opens the database and sets it
+// again; an unchanged one, or a server it cannot reach, is left as it is;
+// a user the administrator dropped is not made again.
+TEST(IstemciVtSifresi, AChangedPasswordIsSetAgainAndNothingElseIsTouched) {
+    testsupport::OzelFirebird fb;
+    ASSERT_TRUE(fb.baslat());
+    db::ConnectParams p;
+    p.database = fb.veritabaniAdi(fb.veriKlasoru() + QStringLiteral("/TEST.FDB"));
+    p.user = QStringLiteral("SYSDBA");
+    p.password = QStringLiteral("masterkey");
+    p.charset = QStringLiteral("WIN1254");
+    db::Database::create(p);
+    db::Database vt;
+    vt.setParams(p);
+    vt.connect();
+    const TIstemciVtKullanicisi site{QStringLiteral("VANDREL_0C0D0E0F"), QStringLiteral("Sifre0Kendi0Degisti0")};
+    IstemciVtKullanicisiniHazirla(vt, site);
+    auto acar = [&](const QString& sifre) {
+        db::ConnectParams k = p;
+        k.user = site.Adi;
+        k.password = sifre;
+        try {
+            db::Database d;
+            d.setParams(k);
+            d.connect();
+            d.disconnect();
+            return true;
+        } catch (const db::DbError&) {
+            return false;
+        }
+    };
+    auto sitedenCalistir = [&](const QString& sifre, const QString& sql) {
+        db::ConnectParams k = p;
+        k.user = site.Adi;
+        k.password = sifre;
+        db::Database d;
+        d.setParams(k);
+        d.connect();
+        db::Transaction tr(d);
+        db::Statement st(d, &tr);
+        st.execute(sql);
+        tr.commit();
+        d.disconnect();
+    };
+
+    EXPECT_FALSE(IstemciVtSifresiniDenetle(vt, site));
+    EXPECT_TRUE(acar(site.Sifre));
+
+    sitedenCalistir(site.Sifre, QStringLiteral("ALTER CURRENT USER SET PASSWORD 'kendi123'"));
+    ASSERT_FALSE(acar(site.Sifre));
+    EXPECT_TRUE(IstemciVtSifresiniDenetle(vt, site));
+    EXPECT_TRUE(acar(site.Sifre));
+    EXPECT_FALSE(acar(QStringLiteral("kendi123")));
+    EXPECT_FALSE(IstemciVtSifresiniDenetle(vt, site));
+
+    // a server out of reach: nothing is set, nothing thrown
+    {
+        db::Database uzak;
+        db::ConnectParams u = p;
+        u.database = QStringLiteral("127.0.0.1/1:") + fb.veriKlasoru() + QStringLiteral("/TEST.FDB");
+        uzak.setParams(u);
+        EXPECT_FALSE(IstemciVtSifresiniDenetle(uzak, site));
+    }
+
+    // dropped by the administrator: refused, not made again
+    IstemciVtKullanicisiniSil(vt, site.Adi);
+    EXPECT_THROW(IstemciVtSifresiniDenetle(vt, site), db::DbError);
+    {
+        db::Transaction tr(vt);
+        db::Statement st(vt, &tr);
+        st.execute(QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = 'VANDREL_0C0D0E0F'"));
+        ASSERT_TRUE(st.fetch());
+        EXPECT_EQ(st.value(0).toInt(), 0);
+        st.close();
+        tr.commit();
+    }
     vt.disconnect();
 }
 

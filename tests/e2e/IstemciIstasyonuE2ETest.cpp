@@ -321,6 +321,36 @@ TEST_F(IstemciIstasyonu, AStaffSessionHoldsTheSitesClientUserThatCannotReachBeyo
         EXPECT_FALSE(QFile::exists(yol));
     }
 
+    // The user changes its own password from the session (any user of the
+    // server may): the next staff login still opens the database, since the
+    // server workstation sets the password again before it hands it out.
+    {
+        db::Database vt;
+        vt.setParams(oturum);
+        vt.connect();
+        db::Transaction tr(vt);
+        db::Statement st(vt, &tr);
+        st.execute(QStringLiteral("ALTER CURRENT USER SET PASSWORD 'elegecti'"));
+        tr.commit();
+        vt.disconnect();
+    }
+    {
+        db::Database vt;
+        vt.setParams(oturum);
+        ASSERT_THROW(vt.connect(), db::DbError);
+    }
+    f->show();
+    {
+        GirisSurucu giris(f->MvKPassword1, istemciGirisi(kKemal));
+        f->OturumuKapatClick();
+        ASSERT_TRUE(giris.cevaplandi());
+        EXPECT_TRUE(giris.kabul()) << kutular(kutu).toStdString();
+    }
+    EXPECT_TRUE(dm->Vandrel_DB.connected());
+    EXPECT_EQ(dm->Vandrel_DB.params().user, oturum.user);
+    EXPECT_EQ(dm->Vandrel_DB.params().password, oturum.password);
+    kutu.clear();
+
     // The staff member without the right: told so by the server
     // workstation, no database login, and the program ends.
     {

@@ -14,7 +14,6 @@
 #include "records/movements/HareketSorgusu.h"
 #include "records/movements/HareketToplamlari.h"
 #include "records/movements/K_HareketU.h"
-#include "records/payment/K_OdemeU.h"
 #include "records/vehicles/K_UcretAlU.h"
 #include "records/vehicles/K_YikamaU.h"
 #include "tests/records/KayitFormFixture.h"
@@ -124,18 +123,56 @@ TEST_F(TutarSiniri, EveryMoneyBoxTakesUpToTheLargestAmountAndRefusesMore) {
     EXPECT_EQ(enBuyuk.at(0).at(QStringLiteral("N")).toInt(), static_cast<int>(std::size(kKutular)));
 }
 
-// The payment screen's amount boxes cannot be typed past the largest amount.
-TEST_F(TutarSiniri, PaymentAmountBoxStopsAtTheLargestAmount) {
-    struct Acik : TOdemeTutarEdit {
-        using TOdemeTutarEdit::validate;
-    } e;
-    int pos = 0;
-    QString buyuk = QStringLiteral("1.000.000.000"), enBuyuk = QStringLiteral("999.999.999,99");
-    EXPECT_EQ(e.validate(buyuk, pos), QValidator::Invalid);
-    EXPECT_EQ(e.validate(enBuyuk, pos), QValidator::Invalid);
-    QString sinir = QStringLiteral("999.999.999");
-    EXPECT_EQ(e.validate(sinir, pos), QValidator::Acceptable);
-    EXPECT_EQ(e.maximum(), kEnBuyukTutar);
+// The movement card takes an amount below zero (a refund written by hand)
+// down to -999.999.999 only: a larger one in any of its three money boxes is
+// refused with its message and nothing is stored, so the plate's balance and
+// the lists' totals still add.
+TEST_F(TutarSiniri, MovementCardRefusesAmountsFarBelowZero) {
+    const struct {
+        const char* kutu;
+        const char* yazilan;
+        const char* mesaj; // empty: stored
+    } durumlar[] = {
+        {"ODENEN", "-5.000.000.000.000", "Bir tutar en az -999.999.999 olabilir."},
+        {"ODENEN", "-1.000.000.000", "Bir tutar en az -999.999.999 olabilir."},
+        {"EKUCRET", "-1.000.000.000", "Bir tutar en az -999.999.999 olabilir."},
+        {"EKUCRET", "1.000.000.000", "Bir tutar en fazla 999.999.999 olabilir."},
+        {"ODENEN", "-999.999.999", ""},
+        {"EKUCRET", "-999.999.999", ""},
+    };
+    const double kod = iceridekiArac(QStringLiteral("34 SN 9"), QDateTime(QDate(2024, 5, 17), QTime(7, 0)),
+                                     {{"ARACDURUM", QStringLiteral("O")},
+                                      {"CIKISTARIHI", QDate(2024, 5, 17)},
+                                      {"CIKISSAATI", QTime(9, 0)},
+                                      {"ODEMETURU", 0},
+                                      {"TOPLAMUCRET", 10.0},
+                                      {"ODENEN", 10.0},
+                                      {"EKUCRET", 0.0}});
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(std::string(d.kutu) + " " + d.yazilan);
+        calistir(QStringLiteral("UPDATE HAREKET SET ODENEN=10, EKUCRET=0"));
+        TK_HareketF k;
+        k.Ac(kod);
+        k.Hareket_Ds.edit();
+        QLineEdit* kutu = QLatin1String(d.kutu) == QLatin1String("ODENEN") ? static_cast<QLineEdit*>(k.EditODENEN)
+                                                                          : static_cast<QLineEdit*>(k.EditEKUCRET);
+        kutu->setText(QString::fromUtf8(d.yazilan));
+        cevaplar.clear();
+        const bool yazildi = ui::runGuarded([&] { k.Hareket_Ds.post(); }) && !k.Hareket_Ds.editing();
+        if (k.Hareket_Ds.editing())
+            k.Hareket_Ds.cancel();
+        const QVariant saklanan =
+            deger(QStringLiteral("SELECT %1 FROM HAREKET WHERE BLHRKKODU=%2").arg(QLatin1String(d.kutu)).arg(kod));
+        if (*d.mesaj) {
+            EXPECT_FALSE(yazildi);
+            ASSERT_FALSE(kutular().isEmpty());
+            EXPECT_EQ(kutular().last(), QString::fromUtf8(d.mesaj));
+            EXPECT_EQ(saklanan.toDouble(), QLatin1String(d.kutu) == QLatin1String("ODENEN") ? 10.0 : 0.0);
+        } else {
+            EXPECT_TRUE(yazildi) << kutular().join('|').toStdString();
+            EXPECT_EQ(saklanan.toDouble(), -999999999.0);
+        }
+    }
 }
 
 // A money box shows, once left, the amount it will store.

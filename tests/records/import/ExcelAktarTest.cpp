@@ -38,7 +38,10 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
+#include <QTemporaryDir>
+
 #include <algorithm>
+#include <sys/stat.h>
 #include <functional>
 
 namespace {
@@ -190,6 +193,43 @@ TEST_F(ExcelAktar, ChecksBeforeAnyRow) {
     EXPECT_TRUE(f.isEnabled());
     EXPECT_TRUE(f.Kapat->isEnabled());
     EXPECT_TRUE(aboneler().empty());
+}
+
+// A name that is there but is no regular file (a pipe, a folder, a link to
+// a device) is refused as such, with its name; only a name with nothing
+// behind it is "not found". Nothing is read, nothing imported.
+TEST_F(ExcelAktar, WhatIsNoRegularFileIsRefusedAsSuch) {
+    QTemporaryDir dizin;
+    ASSERT_TRUE(dizin.isValid());
+    const QString boru = dizin.filePath(QStringLiteral("boru.xlsx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(boru).constData(), 0600), 0);
+    const QString klasor = dizin.filePath(QStringLiteral("klasor.xlsx"));
+    ASSERT_TRUE(QDir().mkdir(klasor));
+    const QString aygit = dizin.filePath(QStringLiteral("sifir.xlsx"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), aygit));
+    const QString kopuk = dizin.filePath(QStringLiteral("kopuk.xlsx"));
+    ASSERT_TRUE(QFile::link(dizin.filePath(QStringLiteral("olmayan.xlsx")), kopuk));
+    const QString yok = dizin.filePath(QStringLiteral("yok.xlsx"));
+
+    const auto normalDegil = [](const QString& ad) {
+        return ad + QStringLiteral("\r\nisimli dosya normal bir dosya değil; klasör, aygıt ya da boru aktarılamaz...");
+    };
+    const auto bulunamadi = [](const QString& ad) { return ad + QStringLiteral("\r\nisimli dosya bulunamadı..."); };
+    const std::pair<QString, QString> durumlar[] = {
+        {boru, normalDegil(boru)},     {klasor, normalDegil(klasor)}, {aygit, normalDegil(aygit)},
+        {kopuk, bulunamadi(kopuk)},    {yok, bulunamadi(yok)},
+    };
+    TK_ExcelAktarF f;
+    esle(f, QStringLiteral("PLAKA"), QStringLiteral("A"));
+    for (const auto& [ad, mesaj] : durumlar) {
+        SCOPED_TRACE(ad.toStdString());
+        kutular.clear();
+        f.FilenameEdit1->setText(ad);
+        f.MvWinButton1Click();
+        EXPECT_EQ(kutuMetinleri(), QStringList{mesaj});
+    }
+    EXPECT_TRUE(aboneler().empty());
+    EXPECT_TRUE(f.isEnabled());
 }
 
 // The fixture sheets of the three kinds, written by other programs: each

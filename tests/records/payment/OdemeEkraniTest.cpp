@@ -693,6 +693,69 @@ TEST_F(OdemeEkraniTest, NegativeAmountsAreRefusedAndNothingIsStored) {
     karsilastir(satir(kod), {{"ARACDURUM", "O"}, {"ODENEN", 1.0}});
 }
 
+// An amount typed past 999.999.999 stays as typed (no digit dropped, no
+// cut to what fitted) and is refused with its message, when the typing ends
+// and on completing; a total that the fee takes past it is refused too.
+// Nothing is stored until the amounts fit; the largest total is stored.
+TEST_F(OdemeEkraniTest, AmountsPastTheLargestAreRefusedAsTypedAndNothingIsStored) {
+    const QString enBuyuk = QStringLiteral("Bir tutar en fazla 999.999.999 olabilir.");
+    const struct {
+        const char* ad;
+        bool diger; // typed into "Diğer", else into "Ödenecek Tutar"
+        const char* yazilan;
+        double tutar;  // the box's amount after the typing
+        QString mesaj; // empty: stored
+    } durumlar[] = {
+        {"other, digits", true, "1000000000", 1e9, enBuyuk},
+        {"other, with points", true, "1.000.000.000", 1e9, enBuyuk},
+        {"other, far past", true, "5.000.000.000.000", 5e12, enBuyuk},
+        {"amount to pay", false, "1.000.000.000", 1e9, enBuyuk},
+        // 999.999.999 with the park fee of 5 unticked: 999.999.999 asked,
+        // 1.000.000.004 would be written
+        {"other at the largest, fee on top", true, "999.999.999", 999999999,
+         QStringLiteral("Bu çıkışın toplam tutarı 1.000.000.004,00 olur. ") + enBuyuk},
+        {"total at the largest", true, "999.999.994", 999999994, QString()},
+    };
+    int n = 0;
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const QString plaka = QStringLiteral("34 BT %1").arg(10 + n++);
+        const double kod = arac(plaka);
+        const Satir once = satir(kod);
+        TK_OdemeF& e = ac(plaka);
+        TOdemeTutarEdit* kutu = d.diger ? e.RxCalcEditDiger : e.RxCalcEdit1;
+        kutu->setFocus();
+        kutu->selectAll();
+        QTest::keyClicks(kutu, QString::fromUtf8(d.yazilan));
+        EXPECT_EQ(kutu->text(), QString::fromUtf8(d.yazilan));
+        // as leaving the box does: the text taken, then the editing ended
+        cevaplar.clear();
+        kutu->interpretText();
+        emit kutu->editingFinished();
+        EXPECT_DOUBLE_EQ(kutu->Value(), d.tutar);
+        if (d.tutar > 999999999) {
+            ASSERT_FALSE(cevaplar.records().empty());
+            EXPECT_EQ(cevaplar.last().text, enBuyuk);
+        } else {
+            EXPECT_TRUE(cevaplar.records().empty()) << cevaplar.last().text.toStdString();
+        }
+        cevaplar.clear();
+        e.MvWinButton1Click();
+        EXPECT_DOUBLE_EQ(kutu->Value(), d.tutar);
+        if (!d.mesaj.isEmpty()) {
+            ASSERT_FALSE(cevaplar.records().empty());
+            EXPECT_EQ(cevaplar.last().text, d.mesaj);
+            EXPECT_EQ(satir(kod), once);
+            EXPECT_EQ(e.result(), 0);
+        } else {
+            karsilastir(satir(kod), {{"ARACDURUM", "O"},
+                                     {"TOPLAMUCRET", 999999999.0},
+                                     {"ODENEN", 999999994.0},
+                                     {"EKUCRET", 999999994.0}});
+        }
+    }
+}
+
 TEST_F(OdemeEkraniTest, AnExitCompletedAtAnotherWorkstationIsNotStoredAgain) {
     for (const bool ucretsiz : {false, true}) {
         SCOPED_TRACE(ucretsiz ? "free exit" : "paid exit");
