@@ -21,6 +21,17 @@ using testsupport::TempDir;
 
 namespace {
 
+// A new database on a private server, opened by its administrator.
+db::ConnectParams yeniVeritabani(testsupport::OzelFirebird& fb) {
+    db::ConnectParams p;
+    p.database = fb.veritabaniAdi(fb.veriKlasoru() + QStringLiteral("/TEST.FDB"));
+    p.user = QStringLiteral("SYSDBA");
+    p.password = QStringLiteral("masterkey");
+    p.charset = QStringLiteral("WIN1254");
+    db::Database::create(p);
+    return p;
+}
+
 // Made once, read back the same, owner-only; a file edited to hold what
 // this program never makes is refused rather than put into a statement.
 TEST(IstemciVtKullanicisiAyari, MadeOnceKeptPrivateAndRefusedWhenTampered) {
@@ -94,12 +105,7 @@ TEST(IstemciYetkileri, EveryObjectOnceAndNewOnesAtTheNextPass) {
 TEST(IstemciYetkileri, RightsBeyondTheRowsAreTakenBack) {
     testsupport::OzelFirebird fb;
     ASSERT_TRUE(fb.baslat());
-    db::ConnectParams p;
-    p.database = fb.veritabaniAdi(fb.veriKlasoru() + QStringLiteral("/TEST.FDB"));
-    p.user = QStringLiteral("SYSDBA");
-    p.password = QStringLiteral("masterkey");
-    p.charset = QStringLiteral("WIN1254");
-    db::Database::create(p);
+    const db::ConnectParams p = yeniVeritabani(fb);
     db::Database vt;
     vt.setParams(p);
     vt.connect();
@@ -162,12 +168,7 @@ TEST(IstemciYetkileri, RightsBeyondTheRowsAreTakenBack) {
 TEST(IstemciVtSifresi, AChangedPasswordIsSetAgainAndNothingElseIsTouched) {
     testsupport::OzelFirebird fb;
     ASSERT_TRUE(fb.baslat());
-    db::ConnectParams p;
-    p.database = fb.veritabaniAdi(fb.veriKlasoru() + QStringLiteral("/TEST.FDB"));
-    p.user = QStringLiteral("SYSDBA");
-    p.password = QStringLiteral("masterkey");
-    p.charset = QStringLiteral("WIN1254");
-    db::Database::create(p);
+    const db::ConnectParams p = yeniVeritabani(fb);
     db::Database vt;
     vt.setParams(p);
     vt.connect();
