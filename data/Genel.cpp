@@ -8,6 +8,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/IoError.h"
 #include "platform/sys/ProgramFolders.h"
 #include "platform/ui/MessageService.h"
@@ -30,6 +31,16 @@
 QDateTime ProgramZamani;
 QDate ProgramTarihi;
 QTime ProgramSaati;
+std::uint32_t SonTikSayisi = 0;
+
+QDateTime ProgramSimdi() {
+    if (!ProgramZamani.isValid())
+        return sys::Clock::currentDateTime();
+    if (SonTikSayisi == 0)
+        return ProgramZamani;
+    const std::int32_t gecen = std::int32_t(sys::Clock::tickCount() - SonTikSayisi);
+    return gecen > 0 ? ProgramZamani.addMSecs(gecen) : ProgramZamani;
+}
 
 QString KullaniciAdi;
 QString PersonelAdi;

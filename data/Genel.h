@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTime>
 #include <QVariant>
+#include <cstdint>
 #include <exception>
 
 class QComboBox;
@@ -26,6 +27,15 @@ class Statement;
 extern QDateTime ProgramZamani;
 extern QDate ProgramTarihi;
 extern QTime ProgramSaati;
+// The tick count (sys::Clock::tickCount) at which the main window's clock
+// last set ProgramZamani; 0 while the clock is not running (ProgramZamani
+// set by hand, or not at all).
+extern std::uint32_t SonTikSayisi;
+// The program clock at this moment, whatever thread asks and however long
+// the window's clock has not been advanced: ProgramZamani plus the ticks
+// since it was set; ProgramZamani itself while the clock is not running;
+// the system clock when there is no program clock.
+QDateTime ProgramSimdi();
 
 // Identity of the logged-in user, filled by the login flow.
 extern QString KullaniciAdi;

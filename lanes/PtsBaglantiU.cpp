@@ -622,10 +622,10 @@ void TPtsBaglanti::Devam() {
 void TPtsBaglanti::customEvent(QEvent* Olay) {
     if (Olay->type() != WM_PTSGIRIS && Olay->type() != WM_PTSCIKIS)
         return QObject::customEvent(Olay);
-    // A reading is dated by the program clock as it arrives (its message
-    // comes at once, even while a box is open), however long it then waits
-    // for its turn.
-    FPaketTamponu.Damgala(ProgramZamani.isValid() ? ProgramZamani : sys::Clock::currentDateTime());
+    // A reading is dated by the program clock at the moment its connection
+    // received it, however long it then waited for this message (a busy
+    // window) or for its turn.
+    FPaketTamponu.Damgala(ProgramSimdi(), sys::Clock::tickCount());
     siradaki();
 }
 

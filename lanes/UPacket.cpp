@@ -1,5 +1,7 @@
 #include "lanes/UPacket.h"
 
+#include <cstdlib>
+
 TPktBuffer::TPktBuffer(qint32 Capacity) : FSize(Capacity + 1) {}
 
 qint32 TPktBuffer::NextIndex(qint32 Index) const {
@@ -41,11 +43,17 @@ bool TTerminalPktBuffer::Peek(TBekleyenPaket& Paket) const {
     return true;
 }
 
-void TTerminalPktBuffer::Damgala(const QDateTime& Zaman) {
+void TTerminalPktBuffer::Damgala(const QDateTime& Zaman, std::uint32_t Tik) {
     std::lock_guard Kilit(FLock);
-    for (qint32 i = FRead; i != FWrite; i = nextIndexLocked(i))
-        if (!FSlots[i].Paket.Zaman.isValid())
-            FSlots[i].Paket.Zaman = Zaman;
+    for (qint32 i = FRead; i != FWrite; i = nextIndexLocked(i)) {
+        TClientPacket& p = FSlots[i].Paket;
+        if (p.Zaman.isValid())
+            continue;
+        // Back to the moment it was received: readings that waited together
+        // behind a busy window keep the time between them.
+        const std::int32_t fark = p.Geldi ? std::int32_t(*p.Geldi - Tik) : 0;
+        p.Zaman = std::abs(std::int64_t(fark)) <= kEnUzunBekleme ? Zaman.addMSecs(fark) : Zaman;
+    }
 }
 
 QByteArray BuildCommandPacket(quint8 CameraId, quint8 Command) {

@@ -85,10 +85,14 @@ public:
     bool Pop(TBekleyenPaket& Paket);
     // Copies the oldest waiting reading and leaves it in place.
     bool Peek(TBekleyenPaket& Paket) const;
-    // Gives every waiting reading without a time the time Zaman.
-    void Damgala(const QDateTime& Zaman);
+    // Gives every waiting reading without a time the program time it was
+    // received at: Zaman is the program time at tick count Tik, and a
+    // reading received at tick Geldi is dated Geldi - Tik ms from it (a
+    // reading without Geldi, or one more than a day away, gets Zaman).
+    void Damgala(const QDateTime& Zaman, std::uint32_t Tik);
 
 private:
+    static constexpr std::int64_t kEnUzunBekleme = 24u * 3600u * 1000u;
     std::vector<TBekleyenPaket> FSlots;
 };
 

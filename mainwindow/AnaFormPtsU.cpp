@@ -1174,114 +1174,129 @@ void TAnaF::TimerOtomatikGirisTimer() {
 
 void TAnaF::WMPtsCikis(int WParam, const TClientPacket& Paket) {
     AracIslemi([this, WParam, Paket] {
-        if (CikisTemizleTimer->isActive())
-            CikisTemizleTimerTimer();
+        // The exit reading of the link, remembered as handed in and neither
+        // carried out nor queued yet: should the database go first, the link
+        // hands it in again, and it must not be taken for a copy of itself.
+        bool unutulecek = false;
         QString plaka;
         QByteArray jpeg;
         QDateTime zaman;
-        // The exit taken from the queue rather than the link's reading.
-        bool kuyruktan = WParam == 1;
-        if (WParam == 1) {
-            // The next queued exit, when none is on screen.
-            if (!EditPlakaPtsCikis->text().isEmpty() || !PtsIslem->KuyruktanAl(plaka, jpeg, &zaman))
-                return;
-        } else {
-            plaka = Paket.Plate.trimmed().isEmpty() ? QString::fromLatin1(PtsOkunamadi) : Paket.Plate.trimmed();
-            jpeg = Paket.Jpeg;
-            zaman = Paket.Zaman.isValid() ? Paket.Zaman : sys::Clock::currentDateTime();
-            const QString ekrandaki = EditPlakaPtsCikis->text();
-            const bool okundu = plaka != QLatin1String(PtsOkunamadi);
-            // The same car read again (the plate read just before at this
-            // gate with nothing between, or the plate that waits on
-            // screen): set aside, and whatever is on screen stays.
-            bool tekrar = false;
-            QString neden = kYeniCikti;
+        try {
+            if (CikisTemizleTimer->isActive())
+                CikisTemizleTimerTimer();
+            // The exit taken from the queue rather than the link's reading.
+            bool kuyruktan = WParam == 1;
+            if (WParam == 1) {
+                // The next queued exit, when none is on screen.
+                if (!EditPlakaPtsCikis->text().isEmpty() || !PtsIslem->KuyruktanAl(plaka, jpeg, &zaman))
+                    return;
+            } else {
+                plaka = Paket.Plate.trimmed().isEmpty() ? QString::fromLatin1(PtsOkunamadi) : Paket.Plate.trimmed();
+                jpeg = Paket.Jpeg;
+                zaman = Paket.Zaman.isValid() ? Paket.Zaman : sys::Clock::currentDateTime();
+                const QString ekrandaki = EditPlakaPtsCikis->text();
+                const bool okundu = plaka != QLatin1String(PtsOkunamadi);
+                // The same car read again (the plate read just before at this
+                // gate with nothing between, or the plate that waits on
+                // screen): set aside, and whatever is on screen stays.
+                bool tekrar = false;
+                QString neden = kYeniCikti;
+                try {
+                    // One the operator handed back is carried out as it is.
+                    const bool ekranda = okundu && !Paket.Elden && ekrandaki.compare(plaka, Qt::CaseInsensitive) == 0;
+                    tekrar = (!Paket.Elden && PtsIslem->TekrarCikisOkumasi(plaka, zaman, jpeg)) || ekranda;
+                    unutulecek = !Paket.Elden && !tekrar;
+                    // The car waits at the gate: on screen (with or without an
+                    // entry record), or inside.
+                    if (tekrar && (ekranda || TAracIslem::HrkLocate(QStringLiteral("PLAKA"), plaka)))
+                        neden = kCikistaBekliyor;
+                    // An unread plate names no car: only the reading is known
+                    // again (the box sent it once more).
+                    else if (tekrar && !okundu)
+                        neden = kTekrarCikisOkumasi;
+                } catch (const ui::SilentAbort&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    // Without the database the reading waits for it; any other
+                    // fault of this look leaves the reading to be carried out.
+                    if (ptsVeritabaniKaybi(e))
+                        throw;
+                    qWarning().noquote() << "Exit reading" << plaka << "not told from a repeat:" << e.what();
+                    tekrar = false;
+                }
+                if (tekrar) {
+                    qInfo().noquote() << "Repeated exit reading of" << plaka << "set aside";
+                    // Kept in the set-aside store with its picture and time.
+                    ptsCikisOkumasiKenaraKaydet(plaka, jpeg, zaman, neden);
+                    return;
+                }
+                // Another car at the gate: an exit on screen that waits for the
+                // operator without an entry record or a plate is no longer at
+                // the barrier and does not hold the lane. (One whose row is held
+                // is priced: the cars behind it wait in the queue.)
+                if (!ekrandaki.isEmpty() && (ptsCikisDurumu_ == TPtsCikisSonucu::KayitYok ||
+                                             ptsCikisDurumu_ == TPtsCikisSonucu::Okunamadi))
+                    ptsEkrandakiCikisiKenaraAyir(kYeniAracGeldi);
+                // Exits go in the order they were read: behind the one on
+                // screen and behind those already waiting.
+                if (!EditPlakaPtsCikis->text().isEmpty() || !PtsIslem->KuyrukBos()) {
+                    PtsIslem->KuyrugaEkle(plaka, jpeg, zaman);
+                    // Kept in the queue's file: it is in hand.
+                    unutulecek = false;
+                    if (!EditPlakaPtsCikis->text().isEmpty() || !PtsIslem->KuyruktanAl(plaka, jpeg, &zaman)) {
+                        ptsKuyrukListesiDoldur();
+                        return;
+                    }
+                    kuyruktan = true;
+                }
+            }
+            ptsKuyrukListesiDoldur();
+            PtsCikisZamani = zaman;
             try {
-                // One the operator handed back is carried out as it is.
-                const bool ekranda = okundu && !Paket.Elden && ekrandaki.compare(plaka, Qt::CaseInsensitive) == 0;
-                tekrar = (!Paket.Elden && PtsIslem->TekrarCikisOkumasi(plaka, zaman, jpeg)) || ekranda;
-                // The car waits at the gate: on screen (with or without an
-                // entry record), or inside.
-                if (tekrar && (ekranda || TAracIslem::HrkLocate(QStringLiteral("PLAKA"), plaka)))
-                    neden = kCikistaBekliyor;
-                // An unread plate names no car: only the reading is known
-                // again (the box sent it once more).
-                else if (tekrar && !okundu)
-                    neden = kTekrarCikisOkumasi;
+                // A repeat found by its stored exit is kept with the set-aside
+                // readings by the exit itself.
+                ptsCikisGoster(plaka, jpeg);
             } catch (const ui::SilentAbort&) {
                 throw;
             } catch (const std::exception& e) {
-                // Without the database the reading waits for it; any other
-                // fault of this look leaves the reading to be carried out.
-                if (ptsVeritabaniKaybi(e))
+                // The database went while this exit was priced: it was not
+                // carried out and does not stay on screen (the lane would wait
+                // behind it for good). A reading from the box is still first in
+                // the link's queue and comes again once the database is back; one
+                // taken from the exit queue goes back to it.
+                if (ptsVeritabaniKaybi(e)) {
+                    if (!ptsCikisTamam_ && EditPlakaPtsCikis->text() == plaka) {
+                        if (kuyruktan) {
+                            PtsIslem->KuyrugaEkle(plaka, jpeg, zaman);
+                            ptsKuyrukListesiDoldur();
+                        }
+                        PtsCikisTemizle();
+                    }
                     throw;
-                qWarning().noquote() << "Exit reading" << plaka << "not told from a repeat:" << e.what();
-                tekrar = false;
-            }
-            if (tekrar) {
-                qInfo().noquote() << "Repeated exit reading of" << plaka << "set aside";
-                // Kept in the set-aside store with its picture and time.
-                ptsCikisOkumasiKenaraKaydet(plaka, jpeg, zaman, neden);
-                return;
-            }
-            // Another car at the gate: an exit on screen that waits for the
-            // operator without an entry record or a plate is no longer at
-            // the barrier and does not hold the lane. (One whose row is held
-            // is priced: the cars behind it wait in the queue.)
-            if (!ekrandaki.isEmpty() && (ptsCikisDurumu_ == TPtsCikisSonucu::KayitYok ||
-                                         ptsCikisDurumu_ == TPtsCikisSonucu::Okunamadi))
-                ptsEkrandakiCikisiKenaraAyir(kYeniAracGeldi);
-            // Exits go in the order they were read: behind the one on
-            // screen and behind those already waiting.
-            if (!EditPlakaPtsCikis->text().isEmpty() || !PtsIslem->KuyrukBos()) {
-                PtsIslem->KuyrugaEkle(plaka, jpeg, zaman);
-                if (!EditPlakaPtsCikis->text().isEmpty() || !PtsIslem->KuyruktanAl(plaka, jpeg, &zaman)) {
-                    ptsKuyrukListesiDoldur();
+                }
+                // Its row held by another connection: the car stays at the
+                // barrier, on screen, and leaves once the row is free.
+                if (TPtsIslem::KilitHatasi(e) && EditPlakaPtsCikis->text() == plaka) {
+                    ptsCikisTutuldu(plaka);
                     return;
                 }
-                kuyruktan = true;
+                // Any other fault sets this exit aside: it leaves the screen
+                // and the lane goes on with the next one.
+                TClientPacket okuma;
+                okuma.Kind = 1;
+                okuma.Plate = plaka == QLatin1String(PtsOkunamadi) ? QString() : plaka;
+                okuma.Jpeg = jpeg;
+                okuma.Zaman = zaman;
+                ptsOkumaKenaraAyir(plaka, e, !kuyruktan, okuma, 0);
+                if (EditPlakaPtsCikis->text() == plaka)
+                    PtsCikisTemizle();
             }
-        }
-        ptsKuyrukListesiDoldur();
-        PtsCikisZamani = zaman;
-        try {
-            // A repeat found by its stored exit is kept with the set-aside
-            // readings by the exit itself.
-            ptsCikisGoster(plaka, jpeg);
         } catch (const ui::SilentAbort&) {
             throw;
         } catch (const std::exception& e) {
-            // The database went while this exit was priced: it was not
-            // carried out and does not stay on screen (the lane would wait
-            // behind it for good). A reading from the box is still first in
-            // the link's queue and comes again once the database is back; one
-            // taken from the exit queue goes back to it.
-            if (ptsVeritabaniKaybi(e)) {
-                if (!ptsCikisTamam_ && EditPlakaPtsCikis->text() == plaka) {
-                    if (WParam == 1) {
-                        PtsIslem->KuyrugaEkle(plaka, jpeg, zaman);
-                        ptsKuyrukListesiDoldur();
-                    }
-                    PtsCikisTemizle();
-                }
-                throw;
-            }
-            // Its row held by another connection: the car stays at the
-            // barrier, on screen, and leaves once the row is free.
-            if (TPtsIslem::KilitHatasi(e) && EditPlakaPtsCikis->text() == plaka) {
-                ptsCikisTutuldu(plaka);
-                return;
-            }
-            // Any other fault sets this exit aside: it leaves the screen
-            // and the lane goes on with the next one.
-            TClientPacket okuma;
-            okuma.Kind = 1;
-            okuma.Plate = plaka == QLatin1String(PtsOkunamadi) ? QString() : plaka;
-            okuma.Jpeg = jpeg;
-            okuma.Zaman = zaman;
-            ptsOkumaKenaraAyir(plaka, e, !kuyruktan, okuma, 0);
-            if (EditPlakaPtsCikis->text() == plaka)
-                PtsCikisTemizle();
+            if (unutulecek && ptsVeritabaniKaybi(e))
+                PtsIslem->CikisOkumasiniUnut(plaka, zaman, jpeg);
+            throw;
         }
     });
 }

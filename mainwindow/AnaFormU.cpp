@@ -56,7 +56,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-std::uint32_t SonTikSayisi = 0;
 int DakikaSayaci = 0;
 bool AcilisBekliyor = true;
 bool GeriYuklemeModu = false;

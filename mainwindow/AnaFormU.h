@@ -84,9 +84,8 @@ namespace cihaz {
 struct TBariyerKomutu;
 }
 
-// Program clock (ProgramZamani, ProgramTarihi, ProgramSaati in data/Genel.h)
-// and its state.
-extern std::uint32_t SonTikSayisi;  // tick count at the last clock update
+// Program clock (ProgramZamani, ProgramTarihi, ProgramSaati, SonTikSayisi
+// in data/Genel.h) and its state.
 extern int DakikaSayaci;            // ms towards the next per-minute log line
 
 // Start-up flags.

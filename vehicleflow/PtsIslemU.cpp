@@ -369,10 +369,13 @@ bool TPtsIslem::kopyaMi(const TOkumaIzi& Iz) const {
 bool TPtsIslem::ciftOkumaMi(const TOkumaIzi& Iz) const {
     if (Iz.Serit <= 0 || !okunamadiMi(Iz.Plaka) || !Iz.Zaman.isValid())
         return false;
-    for (auto o = sonOkumalar_.rbegin(); o != sonOkumalar_.rend(); ++o)
-        if (o->Serit == Iz.Serit && !o->CiftOkuma && okunamadiMi(o->Plaka) && o->Zaman.isValid() &&
-            std::abs(o->Zaman.msecsTo(Iz.Zaman)) < PtsEnKisaGecisMs)
+    for (auto o = sonOkumalar_.rbegin(); o != sonOkumalar_.rend(); ++o) {
+        if (o->Serit != Iz.Serit || o->CiftOkuma || !okunamadiMi(o->Plaka) || !o->Zaman.isValid())
+            continue;
+        const qint64 ara = std::abs(o->Zaman.msecsTo(Iz.Zaman));
+        if (ara < PtsEnKisaGecisMs && ara >= PtsBirlikteMs)
             return true;
+    }
     return false;
 }
 
@@ -423,6 +426,21 @@ void TPtsIslem::IzDosyasiKur(const QString& Dosya) {
         }
 }
 
+bool TPtsIslem::izDosyasiniYaz() {
+    QString hepsi;
+    for (const TOkumaIzi& o : sonOkumalar_)
+        hepsi += izSatiri(o.Serit, o.Plaka, o.Ozet, o.Zaman);
+    QDir().mkpath(QFileInfo(izDosyasi_).path());
+    QSaveFile f(izDosyasi_);
+    if (f.open(QIODevice::WriteOnly) && f.write(hepsi.toUtf8()) >= 0 && f.commit()) {
+        QFile::setPermissions(izDosyasi_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        izDosyaSatiri_ = int(sonOkumalar_.size());
+        return true;
+    }
+    qWarning().noquote() << "Readings handed in lately not written anew to" << izDosyasi_;
+    return false;
+}
+
 void TPtsIslem::izEkle(TOkumaIzi Iz) {
     const QString satir = izSatiri(Iz.Serit, Iz.Plaka, Iz.Ozet, Iz.Zaman);
     sonOkumalar_.push_back(std::move(Iz));
@@ -432,17 +450,8 @@ void TPtsIslem::izEkle(TOkumaIzi Iz) {
         return;
     // One line appended per reading; the file is written anew from memory
     // once it holds twice what is remembered.
-    if (izDosyaSatiri_ >= int(2 * kIzSayisi)) {
-        QString hepsi;
-        for (const TOkumaIzi& o : sonOkumalar_)
-            hepsi += izSatiri(o.Serit, o.Plaka, o.Ozet, o.Zaman);
-        QSaveFile f(izDosyasi_);
-        if (f.open(QIODevice::WriteOnly) && f.write(hepsi.toUtf8()) >= 0 && f.commit()) {
-            izDosyaSatiri_ = int(sonOkumalar_.size());
-            return;
-        }
-        qWarning().noquote() << "Readings handed in lately not written anew to" << izDosyasi_;
-    }
+    if (izDosyaSatiri_ >= int(2 * kIzSayisi) && izDosyasiniYaz())
+        return;
     QDir().mkpath(QFileInfo(izDosyasi_).path());
     QFile f(izDosyasi_);
     // It names cars and when they were seen: the user's alone.
@@ -1024,10 +1033,28 @@ bool TPtsIslem::TekrarCikisOkumasi(const QString& Plaka, const QDateTime& Zaman,
         sonCikisZamani_.isValid() && Zaman.isValid() && sonCikisZamani_ < Zaman)
         tekrar = !GirisVar(plaka, sonCikisZamani_);
     // Only a reading told (the database answered) becomes the last one.
+    oncekiCikisPlakasi_ = sonCikisPlakasi_;
+    oncekiCikisZamani_ = sonCikisZamani_;
     sonCikisPlakasi_ = plaka;
     sonCikisZamani_ = Zaman;
     izEkle(std::move(iz));
     return tekrar;
+}
+
+void TPtsIslem::CikisOkumasiniUnut(const QString& Plaka, const QDateTime& Zaman, const QByteArray& Jpeg) {
+    const TOkumaIzi iz = izAl(0, Plaka.trimmed(), Jpeg, Zaman);
+    auto son = std::find_if(sonOkumalar_.rbegin(), sonOkumalar_.rend(), [](const TOkumaIzi& o) { return o.Serit == 0; });
+    if (son == sonOkumalar_.rend() || son->Ozet != iz.Ozet || son->Zaman != iz.Zaman ||
+        son->Plaka.compare(iz.Plaka, Qt::CaseInsensitive) != 0)
+        return;
+    sonOkumalar_.erase(std::next(son).base());
+    sonCikisPlakasi_ = oncekiCikisPlakasi_;
+    sonCikisZamani_ = oncekiCikisZamani_;
+    oncekiCikisPlakasi_.clear();
+    oncekiCikisZamani_ = QDateTime();
+    // Kept from a restart too: the file holds what is remembered.
+    if (!izDosyasi_.isEmpty())
+        izDosyasiniYaz();
 }
 
 void TPtsIslem::okunamayanAday(const QString& Plaka, TPtsCikisSonucu& S) {

@@ -34,6 +34,12 @@ inline constexpr int PtsKopyaSaniye = 300;
 // No barrier lets two cars through one lane faster than this: two unread
 // readings of one entry lane closer together are one car read twice.
 inline constexpr int PtsEnKisaGecisMs = 5000;
+// A camera reads a car twice a frame's judgement apart, never closer than
+// this: readings of one lane that arrived closer together came together
+// from behind a stall (the box sending at once what it held, the readings
+// that waited while the program stood) and their times tell nothing of
+// how many cars there were; each is taken for a car.
+inline constexpr int PtsBirlikteMs = 250;
 // A row of the flow held by another connection is waited for this long
 // (the car stays at its barrier and is let through once the row is free);
 // only a fault that lasts longer is left to the operator.
@@ -52,7 +58,8 @@ inline constexpr int PtsTutulmaEnCokSaniye = 120;
 //   the same reading again (lane, plate or none, the picture to the byte:
 //   the box sending it once more), also after a restart
 //                                -> set aside, nothing written
-//   an unread reading less than PtsEnKisaGecisMs after another unread one
+//   an unread reading less than PtsEnKisaGecisMs (and at least
+//   PtsBirlikteMs) after another unread one
 //   of the lane               -> the same car read twice: set aside with
 //                                   its picture, nothing written (the
 //                                   operator may still carry it out)
@@ -178,8 +185,8 @@ public:
     // of an entry reading already handed in at this lane: the very reading
     // again (same plate or none, the same picture), as the box sends it once
     // more when it missed the answer; GirisCiftOkuma (nothing written) for
-    // an unread reading that came less than PtsEnKisaGecisMs after another
-    // unread one of the lane. A reading the operator hands back (Elden) is
+    // an unread reading that came less than PtsEnKisaGecisMs (and at least
+    // PtsBirlikteMs) after another unread one of the lane. A reading the operator hands back (Elden) is
     // carried out whatever came before.
     double GirisOkumasi(int Serit, const TClientPacket& Paket, double SeciliUcret, bool Elden = false);
     static constexpr double GirisKopyasi = -1;
@@ -261,6 +268,11 @@ public:
     // entry that may be it in between: the same car read again. Every
     // other reading becomes the last one.
     bool TekrarCikisOkumasi(const QString& Plaka, const QDateTime& Zaman, const QByteArray& Jpeg = {});
+    // Forgets the exit reading TekrarCikisOkumasi took last, when it was
+    // neither carried out nor queued (the database went first): the plate
+    // link hands it in again, and it is then no copy of itself. Nothing
+    // happens when the last exit reading taken was another one.
+    void CikisOkumasiniUnut(const QString& Plaka, const QDateTime& Zaman, const QByteArray& Jpeg = {});
     // Whether an entry that may be the car of Plaka was read since Zaman
     // (when it was read leaving): one of its plate or one not read, at or
     // after Zaman.
@@ -339,9 +351,15 @@ private:
     bool kopyaMi(const TOkumaIzi& Iz) const;
     bool ciftOkumaMi(const TOkumaIzi& Iz) const;
     void izEkle(TOkumaIzi Iz);
+    // Writes the remembered readings anew to the file; false when it could
+    // not be written.
+    bool izDosyasiniYaz();
     QString izDosyasi_;
     int izDosyaSatiri_ = 0;  // lines in the file: rewritten whole when it has grown
     // The last exit reading at this gate (plate, moment read).
     QString sonCikisPlakasi_;
     QDateTime sonCikisZamani_;
+    // The last exit before it, for CikisOkumasiniUnut.
+    QString oncekiCikisPlakasi_;
+    QDateTime oncekiCikisZamani_;
 };

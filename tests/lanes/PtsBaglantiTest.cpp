@@ -1,6 +1,7 @@
 // The plate-recognition link driven by peers on the loopback address that
 // speak the camera box's frames and the plate-recognition box's HTTP
 // readings and UDP commands byte for byte.
+#include "data/Genel.h"
 #include "data/MvStorage.h"
 #include "lanes/D_MetcomU.h"
 #include "data/Mesajlar.h"
@@ -29,6 +30,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <optional>
+#include <utility>
 
 using testsupport::bekle;
 
@@ -362,10 +364,15 @@ TEST_F(PtsBaglantiTest, ATimerDueWhileReadingsWaitFiresBeforeTheRestAreHandedOve
 }
 
 // A reading carries the tick of its arrival at the link, not of its turn:
-// one that waited behind others is known to have waited. A tick set by the
-// caller (a reading handed on) is kept.
+// one that waited behind others is known to have waited, and is dated when
+// it arrived (readings that waited together behind a busy window keep the
+// time between them). A tick set by the caller (a reading handed on) is
+// kept.
 TEST_F(PtsBaglantiTest, AReadingCarriesTheTickOfItsArrivalNotOfItsTurn) {
     sys::ScopedFakeClock Saat(QDateTime(QDate(2024, 5, 17), QTime(10, 0)), 1000);
+    // The program clock is the system's here (no window's clock runs).
+    const QDateTime Onceki = std::exchange(ProgramZamani, QDateTime());
+    const auto Geri = qScopeGuard([&] { ProgramZamani = Onceki; });
     baslat();
     TClientPacket p;
     p.CameraId = kCikis;
@@ -386,6 +393,9 @@ TEST_F(PtsBaglantiTest, AReadingCarriesTheTickOfItsArrivalNotOfItsTurn) {
     EXPECT_EQ(Okunan[0].Paket.Geldi, std::optional<std::uint32_t>(1000));
     EXPECT_EQ(Okunan[1].Paket.Geldi, std::optional<std::uint32_t>(1700));
     EXPECT_EQ(Okunan[2].Paket.Geldi, std::optional<std::uint32_t>(42));
+    EXPECT_EQ(Okunan[0].Paket.Zaman, QDateTime(QDate(2024, 5, 17), QTime(10, 0)));
+    EXPECT_EQ(Okunan[1].Paket.Zaman, QDateTime(QDate(2024, 5, 17), QTime(10, 0, 0, 700)));
+    EXPECT_EQ(Okunan[2].Paket.Zaman, QDateTime(QDate(2024, 5, 17), QTime(9, 59, 59, 42)));
 }
 
 TEST_F(PtsBaglantiTest, CameraBoxGetsItsStartUpCommandsAndItsFramesBecomeReadings) {

@@ -329,6 +329,39 @@ const SeritDurumu kSeritDurumlari[] = {
          t.giris(QString(), an(10, 0, 0, 300), true, b, true);
      },
      3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift", "cift"}},
+    {"unread cars that arrived together from behind a stall are each a car; a double read after them is not",
+     [](PtsSeritTest& t) {
+         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
+         t.giris(QString(), an(10, 0, 0, 30), true, QByteArray(2048, 'b'));
+         t.giris(QString(), an(10, 0, 0, 70), true, QByteArray(2048, 'c'));
+         t.giris(QString(), an(10, 0, 0, 400), true, QByteArray(2048, 'd'));
+     },
+     3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
+    {"an exit reading the database cut off before it was carried out comes again and goes out, also after a restart",
+     [](PtsSeritTest& t) {
+         const QByteArray a(2048, 'a'), b(2048, 'b');
+         t.icerde(QStringLiteral("34 VK 1"), an(9, 0), 7);
+         t.icerde(QStringLiteral("34 VK 2"), an(9, 0), 7);
+         t.cikis(QStringLiteral("34 VK 1"), an(10, 0), a);
+         // Taken, then the database went: not carried out.
+         ASSERT_FALSE(t.pts->TekrarCikisOkumasi(QStringLiteral("34 VK 2"), an(10, 1), b));
+         t.pts->CikisOkumasiniUnut(QStringLiteral("34 VK 2"), an(10, 1), b);
+         t.yenidenBaslat();
+         t.cikis(QStringLiteral("34 VK 2"), an(10, 1), b);
+         // The first one's copy is still one.
+         t.cikis(QStringLiteral("34 VK 1"), an(10, 0), a);
+     },
+     0, 2, {"34 VK 1 O", "34 VK 2 O"}, {"OtomatikCikis", "OtomatikCikis", "tekrar"}},
+    {"forgetting an exit reading forgets that one only",
+     [](PtsSeritTest& t) {
+         const QByteArray a(2048, 'a');
+         t.icerde(QStringLiteral("34 VK 3"), an(9, 0), 7);
+         t.cikis(QStringLiteral("34 VK 3"), an(10, 0), a);
+         t.pts->CikisOkumasiniUnut(QStringLiteral("34 VK 3"), an(10, 0), QByteArray(2048, 'z'));
+         t.pts->CikisOkumasiniUnut(QStringLiteral("34 VK 4"), an(10, 0), a);
+         t.cikis(QStringLiteral("34 VK 3"), an(10, 0, 30), a);
+     },
+     0, 1, {"34 VK 3 O"}, {"OtomatikCikis", "tekrar"}},
     {"a double read does not hold the lane: the next car is timed from the one let in",
      [](PtsSeritTest& t) {
          t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
