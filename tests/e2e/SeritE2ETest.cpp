@@ -28,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <vector>
 
 using testsupport::bekle;
 
@@ -172,26 +173,44 @@ TEST_F(SeritE2E, AStalledWorkstationWhoseBoxSentEveryReadingAgainCatchesUpWithEa
     const quint16 port = istasyon().httpPort;
 
     // The box: one reading after another, each sent again when no answer
-    // comes within two seconds, or "503".
+    // comes within two seconds, or "503". At the entry, three cars it
+    // could not read, three seconds apart, each with a frame of its own and
+    // sent (and sent again) on its own: behind the stall they reach the
+    // program together.
     std::atomic<int> gonderilen{0}, alinan{0};
     std::atomic<bool> dur{false};
+    auto gonder = [&](int kamera, const QString& p, const QByteArray& resim) {
+        while (!dur) {
+            ++gonderilen;
+            if (e2e::kutuOkumasi(port, kamera, p, resim, 2000) == 200)
+                return;
+            QThread::msleep(100);
+        }
+    };
     std::thread kutu([&] {
         for (const QString& p : arabalar) {
-            while (!dur) {
-                ++gonderilen;
-                const int d = e2e::kutuOkumasi(port, e2e::kCikis, p, QByteArray("\xFF\xD8\xFF\xD9", 4), 2000);
-                if (d == 200)
-                    break;
-                QThread::msleep(100);
-            }
+            gonder(e2e::kCikis, p, QByteArray("\xFF\xD8\xFF\xD9", 4));
             ++alinan;
             QThread::msleep(250);
         }
     });
+    const int girisOnce = istasyon().bariyerler(e2e::kGiris1);
+    std::vector<std::thread> girisKutusu;
+    for (int i = 0; i < 3; ++i)
+        girisKutusu.emplace_back([&, i] {
+            QThread::msleep(1500 + 3000 * i);
+            gonder(e2e::kGiris1, QString(), testsupport::yaziliJpeg(QStringLiteral("OKUNAMADI %1").arg(i), QSize(160, 80)));
+        });
+    auto girislerBitti = [&] {
+        for (std::thread& t : girisKutusu)
+            t.join();
+        girisKutusu.clear();
+    };
     auto bitir = qScopeGuard([&] {
         ::kill(pid_t(pid), SIGCONT);
         dur = true;
         kutu.join();
+        girislerBitti();
     });
     bekle([] { return false; }, 1000, 20);
     ASSERT_TRUE(istasyon().program->calisiyor());
@@ -204,20 +223,27 @@ TEST_F(SeritE2E, AStalledWorkstationWhoseBoxSentEveryReadingAgainCatchesUpWithEa
     const qint64 yetisme = t.elapsed();
     // A box still sending (a reading never answered) stops here, and the
     // test fails below instead of waiting for it for good.
+    const bool girisler = bariyerler(e2e::kGiris1, girisOnce + 3, 30000);
     bitir.dismiss();
     dur = true;
     kutu.join();
+    girislerBitti();
     std::printf("readings sent %d for %d cars; every car out %lld ms after the stall ended\n", gonderilen.load(),
                 alinan.load(), yetisme);
     ASSERT_TRUE(hepsi) << istasyon().komutlar.join(" / ").toStdString();
-    EXPECT_GT(gonderilen.load(), int(arabalar.size()));  // the box did send again
+    EXPECT_GT(gonderilen.load(), int(arabalar.size()) + 3);  // the box did send again
     bekle([] { return false; }, 1500, 20);
     o.al();
     EXPECT_EQ(istasyon().bariyerler(e2e::kCikis), int(arabalar.size()))
         << istasyon().komutlar.join(" / ").toStdString();
     for (const QString& p : arabalar)
         EXPECT_EQ(durumlar(p), "O") << p.toStdString();
-    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) N FROM HAREKET")), int(arabalar.size()));
+    // Each unread car in, once: none taken for another's double read,
+    // none for a car of its own resends.
+    EXPECT_TRUE(girisler);
+    EXPECT_EQ(istasyon().bariyerler(e2e::kGiris1), girisOnce + 3) << istasyon().komutlar.join(" / ").toStdString();
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) N FROM HAREKET WHERE PLAKA = 'OKUNAMADI' AND ARACDURUM = 'I'")), 3);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) N FROM HAREKET")), int(arabalar.size()) + 3);
 }
 
 // Exits that queued behind an exit waiting for the operator (a car with a
