@@ -310,6 +310,17 @@ const SeritDurumu kSeritDurumlari[] = {
          t.cikis(QStringLiteral("34 HK 008"), an(18, 51, 23), a);
      },
      1, 1, {"34 HK 008 O", "OKUNAMADI I"}, {"OtomatikCikis", "tekrar"}},
+    {"the box's resend of an exit read twice, after an unread entry, is no car",
+     [](PtsSeritTest& t) {
+         const QByteArray a(2048, 'a'), b(2048, 'b');
+         t.icerde(QStringLiteral("34 HK 009"), an(9, 0), 7);
+         t.cikis(QStringLiteral("34 HK 009"), an(18, 51, 1), a);
+         t.cikis(QStringLiteral("34 HK 009"), an(18, 51, 1, 500), b);
+         t.giris(QString(), an(18, 51, 18), true, QByteArray(2048, 'c'));
+         t.cikis(QStringLiteral("34 HK 009"), an(18, 51, 55), a);
+         t.cikis(QStringLiteral("34 HK 009"), an(18, 51, 56), b);
+     },
+     1, 1, {"34 HK 009 O", "OKUNAMADI I"}, {"OtomatikCikis", "tekrar", "tekrar", "tekrar"}},
     {"a car shown with no entry record, read again and resent, is one car with one record",
      [](PtsSeritTest& t) {
          const QByteArray a(2048, 'a');
