@@ -88,19 +88,20 @@ double ParaToplamiOku(const std::vector<QVariant>& Satir, std::size_t Ilk) {
 }
 
 QString SinirDisiSatirlarSql(const QStringList& Tutarlar, const QString& Anahtar) {
-    QStringList disarda;
+    QStringList mutlak;
     for (const QString& t : Tutarlar)
-        disarda << QStringLiteral("NOT (%1)").arg(sinirIcinde(t));
-    const QString k = disarda.join(QStringLiteral(" OR "));
-    return QStringLiteral("SUM(IIF(%1, 1, 0)),LIST(IIF(%1, CAST(CAST(%2 AS BIGINT) AS VARCHAR(20)), NULL), ',')")
-        .arg(k, Anahtar);
+        mutlak << QStringLiteral("ABS(%1)").arg(tutarIfadesi(t));
+    const QString enBuyuk =
+        mutlak.size() == 1 ? mutlak.front() : QStringLiteral("MAXVALUE(%1)").arg(mutlak.join(QStringLiteral(", ")));
+    return QStringLiteral("LIST(IIF(%1 < %2, NULL, CAST(CAST(%3 AS BIGINT) AS VARCHAR(20))), ',')")
+        .arg(enBuyuk, QLatin1String(kSinirIci), Anahtar);
 }
 
 TSinirDisiSatirlar SinirDisiSatirlariOku(const std::vector<QVariant>& Satir, std::size_t Ilk) {
     TSinirDisiSatirlar s;
-    s.Sayi = Ilk < Satir.size() && !Satir[Ilk].isNull() ? Satir[Ilk].toLongLong() : 0;
-    if (s.Sayi > 0 && Ilk + 1 < Satir.size() && !Satir[Ilk + 1].isNull()) {
-        const QStringList kodlar = Satir[Ilk + 1].toString().split(u',', Qt::SkipEmptyParts);
+    if (Ilk < Satir.size() && !Satir[Ilk].isNull()) {
+        const QStringList kodlar = Satir[Ilk].toString().split(u',', Qt::SkipEmptyParts);
+        s.Sayi = kodlar.size();
         for (const QString& k : kodlar.mid(0, 10))
             s.Kodlar << k.trimmed();
     }

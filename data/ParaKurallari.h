@@ -56,8 +56,8 @@ QString ParaToplamSql(const QString& Tutar, const QString& Secim = QString());
 inline constexpr int kParaToplamKolonu = 2;
 // The sum those items read; Ilk is the first item's place in the row.
 double ParaToplamiOku(const std::vector<QVariant>& Satir, std::size_t Ilk);
-// The select-list items of the rows beyond the bounds in any of the amount
-// columns: how many, and the list of their keys (two items).
+// The select-list item of the rows beyond the bounds in any of the amount
+// columns: the list of their keys.
 QString SinirDisiSatirlarSql(const QStringList& Tutarlar, const QString& Anahtar);
 struct TSinirDisiSatirlar {
     qint64 Sayi = 0;
