@@ -15,6 +15,7 @@
 #include "records/movements/HareketToplamlari.h"
 #include "records/payment/K_OdemeU.h"
 #include "tests/records/KayitFormFixture.h"
+#include "tests/support/GuncellemeMaddesi.h"
 
 #include <QLabel>
 
@@ -22,14 +23,6 @@
 #include <cmath>
 
 namespace {
-
-const GuncellemeMaddesi& madde(const QString& ad) {
-    const auto& m = GuncellemeMaddeleri();
-    const auto i = std::find_if(m.begin(), m.end(), [&](const GuncellemeMaddesi& g) { return g.ad == ad; });
-    if (i == m.end())
-        throw std::runtime_error("no upgrade item " + ad.toStdString());
-    return *i;
-}
 
 class EskiSatirlar : public KayitFormFixture {
 public:
@@ -118,7 +111,7 @@ const Eski kEskiler[] = {
 TEST_F(EskiSatirlar, DebtsWrittenOffAsPaidAreTakenOutOnceAndEveryTotalAgrees) {
     // The item as a file of an earlier build meets it: its marker not there
     // yet (the marker of this copy is its own, so that the real one stays).
-    GuncellemeMaddesi eskiDosyada = madde(QStringLiteral("Update_SilinenBorclar"));
+    GuncellemeMaddesi eskiDosyada = testsupport::guncellemeMaddesi(QStringLiteral("Update_SilinenBorclar"));
     for (QString& satir : eskiDosyada.satirlar)
         satir.replace(QStringLiteral("UPDATEGEN_SILINENBORC"), QStringLiteral("UPDATEGEN_SILINENBORC_ESKI"));
     std::vector<double> kodlar;
@@ -159,7 +152,7 @@ TEST_F(EskiSatirlar, DebtsWrittenOffAsPaidAreTakenOutOnceAndEveryTotalAgrees) {
     // the item on a file this build made.
     EXPECT_FALSE(VeritabaniGuncelle(dm->Vandrel_DB, dm.home.path(), QStringLiteral("PXW_TURK"), {eskiDosyada}));
     EXPECT_FALSE(VeritabaniGuncelle(dm->Vandrel_DB, dm.home.path(), QStringLiteral("PXW_TURK"),
-                                    {madde(QStringLiteral("Update_SilinenBorclar"))}));
+                                    {testsupport::guncellemeMaddesi(QStringLiteral("Update_SilinenBorclar"))}));
     EXPECT_DOUBLE_EQ(deger(QStringLiteral("SELECT SUM(ODENEN) FROM HAREKET WHERE KASA='0'")).toDouble(), 909.5);
 
     // Now a write-off of this build: what 34 ES 1 still owes (15) goes.
