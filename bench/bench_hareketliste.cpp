@@ -233,7 +233,7 @@ void BM_GenelKasaToplamlariPencerede(benchmark::State& state) {
         bench::IsSayaci is(state, o.dm->Vandrel_DB);
         for (auto _ : state) {
             const auto t = liste::TekSatir(o.dm->KasaHrAra_Ds, KasaToplamSql(sorgu), sorgu.Parametreler);
-            gelir = t.size() > 1 ? t[1].toDouble() : 0;
+            gelir = KasaToplamiOku(t).Gelir;
         }
     }
     state.counters["gelir"] = gelir;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
+
 #include <functional>
 #include <vector>
 

@@ -139,9 +139,9 @@ void TD_Genel::VeriKumeleriniKur() {
     Ayar_Ds.afterOpen = [this](db::DataSetBase&) { VarsayilanTarife(); };
 
     Rx_T.addField("HATA", db::FieldType::String, 20);
-    Rx_T.addField("TOPLAMUCRET", db::FieldType::String, 25);
-    Rx_T.addField("TOPLAMODENEN", db::FieldType::String, 25);
-    Rx_T.addField("FARK", db::FieldType::String, 25);
+    Rx_T.addField("TOPLAMUCRET", db::FieldType::String, 40);
+    Rx_T.addField("TOPLAMODENEN", db::FieldType::String, 40);
+    Rx_T.addField("FARK", db::FieldType::String, 40);
     Rx_T.addField("RAPORBASLIK", db::FieldType::String, 100);
 
     GPtsCikis_Ds.addField("ZAMAN", db::FieldType::DateTime);

@@ -66,6 +66,60 @@ QStringList kasaGeliriRaporu() {
                      tutarSql(QStringLiteral("ODENEN")), tursuzNakit())};
 }
 
+// Debts written off by an earlier build: it set the row's payment to its
+// charge and noted "Borç silindi: <amount> - <user> <time>" at the end of
+// the note, so the cash book and the entry and exit report counted the
+// amount written off as money taken. The amount of the last such note of a
+// row that still reads as that build left it (paid = charged), when it is
+// a plain money text not above the charge.
+const char* const kSilinenIz = "Borç silindi: ";
+
+// Where the last note starts, its amount's text, and the amount.
+QString izBasi() {
+    return QStringLiteral("(CHAR_LENGTH(ACIKLA) - POSITION(REVERSE('%1') IN REVERSE(ACIKLA)) + 2)")
+        .arg(QString::fromUtf8(kSilinenIz));
+}
+QString izTutarMetni() {
+    return QStringLiteral("SUBSTRING(ACIKLA FROM %1 FOR POSITION(' - ', ACIKLA, %1) - %1)").arg(izBasi());
+}
+QString izTutari() {
+    return QStringLiteral("CAST(REPLACE(REPLACE(%1, '.', ''), ',', '.') AS DOUBLE PRECISION)").arg(izTutarMetni());
+}
+// The rows such a note still stands for: its amount is read only where
+// its text is a money text, so no row stops the upgrade.
+QString silinenBorcKosulu() {
+    return QStringLiteral("ACIKLA LIKE '%%1%' AND ODENEN = TOPLAMUCRET AND POSITION(' - ', ACIKLA, %2) > %2 "
+                          "AND %3 SIMILAR TO '[0-9]{1,3}(.[0-9]{3})*(,[0-9]{1,5})?' "
+                          "AND %4 > 0 AND %4 <= TOPLAMUCRET")
+        .arg(QString::fromUtf8(kSilinenIz), izBasi(), izTutarMetni(), izTutari());
+}
+QString silinenBorclar() {
+    return QStringLiteral("(SELECT IIF(COALESCE(PESIN, 0) = 1, GIRISTARIHI, CIKISTARIHI) AS GUN, PLAKA, %1 AS SILINEN "
+                          "FROM HAREKET WHERE %2)")
+        .arg(izTutari(), silinenBorcKosulu());
+}
+
+// 45: what it takes off, for the administrator and the upgrade log, as a
+// whole and day by day (the day the cash book counted it on), then the
+// rows as the write-off leaves them now: the charge comes down to what was
+// paid, which stays the payment.
+GuncellemeMaddesi silinenBorcMaddesi() {
+    GuncellemeMaddesi m{QStringLiteral("Update_SilinenBorclar"),
+                        {QStringLiteral("SELECT GEN_ID(UPDATEGEN_SILINENBORC, 0) FROM RDB$DATABASE")}};
+    m.satirlar << QStringLiteral("SELECT 'Silinen borçlar ödenmiş sayılmıştı; kasa defterinden ve giriş çıkış "
+                                 "raporundan çıkarılanlar: ' || COUNT(*) || ' hareket, ' || COUNT(DISTINCT PLAKA) "
+                                 "|| ' plaka, toplam ' || %1 || '.' FROM %2 HAVING COUNT(*) > 0")
+                      .arg(tutarSql(QStringLiteral("SUM(SILINEN)")), silinenBorclar())
+               << QStringLiteral("SELECT %1 || ': ' || COUNT(*) || ' hareket, toplam ' || %2 || ' (' || "
+                                 "LIST(COALESCE(PLAKA, '') || ' = ' || %3, '; ') || ')' FROM %4 GROUP BY GUN ORDER BY GUN")
+                      .arg(gunSql(QStringLiteral("GUN")), tutarSql(QStringLiteral("SUM(SILINEN)")),
+                           tutarSql(QStringLiteral("SILINEN")), silinenBorclar())
+               << QStringLiteral("UPDATE HAREKET SET TOPLAMUCRET = TOPLAMUCRET - %1, ODENEN = ODENEN - %1 WHERE %2")
+                      .arg(izTutari(), silinenBorcKosulu())
+               << QStringLiteral("CREATE GENERATOR UPDATEGEN_SILINENBORC");
+    return m;
+}
+
 // The columns the contact list offers to order by, besides its key.
 const char* const kTelefonSiraKolonlari[] = {
     "ADI",          "SOYADI",      "HITAP",        "MESLEGI",      "TICARI_UNVANI", "GRUBU",        "ARA_GRUBU",
@@ -1061,6 +1115,8 @@ const std::vector<GuncellemeMaddesi>& GuncellemeMaddeleri() {
         kasaGeliriMaddesi("Update_KasaGeliriKart", "UPDATEGEN_KASAGELIRIKART"),
         // 44: the orders on linked names and on the contacts' columns.
         bagliSiraMaddesi(),
+        // 45: debts an earlier build wrote off as paid.
+        silinenBorcMaddesi(),
     };
     return maddeler;
 }

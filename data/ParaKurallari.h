@@ -4,6 +4,12 @@
 // takes, a plate's balance rounded once, and the difference fee of a
 // prepaid stay.
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
 
 namespace db {
 class DataSetBase;
@@ -37,3 +43,31 @@ QString TutarSiniriMesaji(double Tutar);
 // up: two old debts of 0,50 are 1, and a debt of 12,50 paid as the 13 it
 // was asked leaves nothing owed.
 double BakiyeYuvarla(double Toplam);
+
+// Totals of money columns over any number of rows. Every row within the
+// money boxes' bounds (all the program writes) is added as the car park's
+// money shows it, exactly. Rows stored larger before the boxes had their
+// bounds are added apart, as they are stored, so that they break nothing; a
+// total they are in is told as not whole.
+//
+// The select-list items of the sum of an amount column over the rows that
+// Secim picks (a condition; empty: every row), kParaToplamKolonu of them.
+QString ParaToplamSql(const QString& Tutar, const QString& Secim = QString());
+inline constexpr int kParaToplamKolonu = 2;
+// The sum those items read; Ilk is the first item's place in the row.
+double ParaToplamiOku(const std::vector<QVariant>& Satir, std::size_t Ilk);
+// The select-list item of the rows beyond the bounds in any of the amount
+// columns: the list of their keys.
+QString SinirDisiSatirlarSql(const QStringList& Tutarlar, const QString& Anahtar);
+struct TSinirDisiSatirlar {
+    qint64 Sayi = 0;
+    QStringList Kodlar;   // the keys, the first ones
+};
+TSinirDisiSatirlar SinirDisiSatirlariOku(const std::vector<QVariant>& Satir, std::size_t Ilk);
+// A total shows to its last digit at the car park's precision: the money
+// texts keep 15 significant digits.
+bool ParaToplamiTam(double Toplam);
+// What the user is told about totals that are not whole: the rows beyond
+// the bounds, named by their keys, or a total too large to show to its
+// last digit. Empty when every total is whole.
+QString ParaToplamiUyarisi(const TSinirDisiSatirlar& Satirlar, std::initializer_list<double> Toplamlar);

@@ -368,18 +368,24 @@ void TF_KasaHrF::ToplamlariBekle() {
     QCoreApplication::sendPostedEvents(&toplamIscisi_, QEvent::MetaCall);
 }
 
-void TF_KasaHrF::toplamlariYaz(const std::vector<QVariant>& toplam) {
+void TF_KasaHrF::toplamlariYaz(const std::vector<QVariant>& Satir) {
     // The sums as the car park counts money: a sum of binary amounts is
     // never left with a remainder below the last place shown.
-    const double gider = ParaYuvarla(toplam.size() > 0 && !toplam[0].isNull() ? toplam[0].toDouble() : 0);
-    const double gelir = ParaYuvarla(toplam.size() > 1 && !toplam[1].isNull() ? toplam[1].toDouble() : 0);
+    const TKasaToplami toplam = KasaToplamiOku(Satir);
+    const double gider = toplam.Gider;
+    const double gelir = toplam.Gelir;
     Alt_T.emptyTable();
     Alt_T.append();
     Alt_T.fieldByName(QStringLiteral("HESAP_TURU")).setValue(TOturum::ParkAyari("PARASIMGE").toString());
     Alt_T.fieldByName(QStringLiteral("GIDER")).setValue(gider);
     Alt_T.fieldByName(QStringLiteral("GELIR")).setValue(gelir);
-    Alt_T.fieldByName(QStringLiteral("BAKIYE")).setValue(ParaYuvarla(std::fabs(gelir - gider)));
+    const double bakiye = ParaYuvarla(std::fabs(gelir - gider));
+    Alt_T.fieldByName(QStringLiteral("BAKIYE")).setValue(bakiye);
     Alt_T.post();
+    // A total that is not whole is never shown as if it were.
+    const QString uyari = ParaToplamiUyarisi(toplam.SinirDisi, {gider, gelir, bakiye});
+    if (!uyari.isEmpty())
+        MesajGoster(uyari, 1);
 }
 
 void TF_KasaHrF::IQGrapHepsiClick() {

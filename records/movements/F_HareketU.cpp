@@ -541,9 +541,10 @@ void TF_HareketF::sonucuGoster() {
 }
 
 void TF_HareketF::toplamlariGoster(const THareketToplami& T) {
+    const double fark = T.Ucret - T.Odenen;
     LabelUcretToplami->setText(text::formatFloat(ParaFormati, T.Ucret));
     LabelTahsilEdilen->setText(text::formatFloat(ParaFormati, T.Odenen));
-    LabelTahsilEdilmeyen->setText(text::formatFloat(ParaFormati, T.Ucret - T.Odenen));
+    LabelTahsilEdilmeyen->setText(text::formatFloat(ParaFormati, fark));
     db::MemTable& t = D_Genel->Rx_T;
     if (!t.active())
         t.open();
@@ -556,6 +557,10 @@ void TF_HareketF::toplamlariGoster(const THareketToplami& T) {
     t.fieldByName(QStringLiteral("FARK")).setValue(LabelTahsilEdilmeyen->text());
     t.fieldByName(QStringLiteral("RAPORBASLIK")).setValue(baslik());
     t.post();
+    // A total that is not whole is never shown as if it were.
+    const QString uyari = ParaToplamiUyarisi(T.SinirDisi, {T.Ucret, T.Odenen, fark});
+    if (!uyari.isEmpty())
+        MesajGoster(uyari, 1);
 }
 
 void TF_HareketF::ButtonSayiClick() {

@@ -174,9 +174,11 @@ TListeSorgusu HareketListeSorgusu(const THareketFiltresi& F) {
 }
 
 QString HareketToplamSql(const TListeSorgusu& S) {
-    // The totals add the amounts as the rows show them.
-    return QStringLiteral("SELECT COUNT(*),SUM(%1),SUM(%2) FROM HAREKET\n")
-               .arg(ParaSql(QStringLiteral("TOPLAMUCRET")), ParaSql(QStringLiteral("ODENEN"))) +
+    // The totals add the amounts as the rows show them, whatever the rows
+    // hold; the rows beyond the money boxes' bounds are named apart.
+    const QString t = QStringLiteral("TOPLAMUCRET"), o = QStringLiteral("ODENEN");
+    return QStringLiteral("SELECT COUNT(*),%1,%2,%3 FROM HAREKET\n")
+               .arg(ParaToplamSql(t), ParaToplamSql(o), SinirDisiSatirlarSql({t, o}, QStringLiteral("BLHRKKODU"))) +
            S.Kosul;
 }
 
@@ -246,8 +248,19 @@ TListeSorgusu KasaListeSorgusu(const TKasaFiltresi& F) {
 }
 
 QString KasaToplamSql(const TListeSorgusu& S) {
-    // The totals add the amounts as the rows show them.
-    const QString odenen = ParaSql(QStringLiteral("ODENEN"));
-    return QStringLiteral("SELECT SUM(IIF(TUTARTURU='1',%1,0)),SUM(IIF(TUTARTURU='2',%1,0)) FROM HAREKET\n").arg(odenen) +
+    // The totals add the amounts as the rows show them, whatever the rows
+    // hold; the rows beyond the money boxes' bounds are named apart.
+    return QStringLiteral("SELECT %1,%2,%3 FROM HAREKET\n")
+               .arg(ParaToplamSql(QStringLiteral("ODENEN"), QStringLiteral("TUTARTURU='1'")),
+                    ParaToplamSql(QStringLiteral("ODENEN"), QStringLiteral("TUTARTURU='2'")),
+                    SinirDisiSatirlarSql({QStringLiteral("ODENEN")}, QStringLiteral("BLHRKKODU"))) +
            S.Kosul;
+}
+
+TKasaToplami KasaToplamiOku(const std::vector<QVariant>& Satir) {
+    TKasaToplami t;
+    t.Gider = ParaToplamiOku(Satir, 0);
+    t.Gelir = ParaToplamiOku(Satir, kParaToplamKolonu);
+    t.SinirDisi = SinirDisiSatirlariOku(Satir, 2 * kParaToplamKolonu);
+    return t;
 }

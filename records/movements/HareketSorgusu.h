@@ -5,6 +5,8 @@
 // the database reaches the rows through the date indexes; an upper bound
 // without a time covers its whole day, up to 23:59:59.999. The list and its
 // totals share one condition.
+#include "data/ParaKurallari.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -80,7 +82,13 @@ struct TKasaFiltresi {
 
 TListeSorgusu KasaListeSorgusu(const TKasaFiltresi& F);
 // Expense and income totals of the listed rows, in one statement over the
-// same condition and parameters.
+// same condition and parameters, and the rows among them whose amount is
+// beyond the money boxes' bounds; KasaToplamiOku reads its row.
 QString KasaToplamSql(const TListeSorgusu& S);
+struct TKasaToplami {
+    double Gider = 0, Gelir = 0;
+    TSinirDisiSatirlar SinirDisi;
+};
+TKasaToplami KasaToplamiOku(const std::vector<QVariant>& Satir);
 // The key-range text as a number; none when it is not digits only.
 std::optional<qint64> KodSiniri(const QString& Metin);

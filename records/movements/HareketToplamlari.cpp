@@ -6,10 +6,11 @@ namespace {
 
 THareketToplami satirdan(const std::vector<QVariant>& Satir) {
     THareketToplami t;
-    if (Satir.size() >= 3) {
+    if (!Satir.empty()) {
         t.Sayi = Satir[0].isNull() ? 0 : Satir[0].toLongLong();
-        t.Ucret = Satir[1].isNull() ? 0 : Satir[1].toDouble();
-        t.Odenen = Satir[2].isNull() ? 0 : Satir[2].toDouble();
+        t.Ucret = ParaToplamiOku(Satir, 1);
+        t.Odenen = ParaToplamiOku(Satir, 1 + kParaToplamKolonu);
+        t.SinirDisi = SinirDisiSatirlariOku(Satir, 1 + 2 * kParaToplamKolonu);
     }
     return t;
 }

@@ -23,6 +23,8 @@ struct THareketToplami {
     qint64 Sayi = 0;
     double Ucret = 0;    // SUM(TOPLAMUCRET); an empty sum is 0
     double Odenen = 0;   // SUM(ODENEN)
+    // The rows whose amounts are beyond the money boxes' bounds.
+    TSinirDisiSatirlar SinirDisi;
 };
 
 // The count and the two sums of the list's condition, in one statement run

@@ -7,6 +7,7 @@
 #include "data/GuncellemeMaddeleri.h"
 #include "data/MvKPasswordGuncelle.h"
 #include "tests/support/DataModuleFixture.h"
+#include "tests/support/GuncellemeMaddesi.h"
 #include "tests/support/SqlSatir.h"
 #include "platform/text/Cp1254.h"
 
@@ -20,14 +21,6 @@
 namespace {
 
 using testsupport::ConnectedDataModule;
-
-const GuncellemeMaddesi& madde(const QString& ad) {
-    const auto& m = GuncellemeMaddeleri();
-    const auto i = std::find_if(m.begin(), m.end(), [&](const GuncellemeMaddesi& g) { return g.ad == ad; });
-    if (i == m.end())
-        throw std::runtime_error("no upgrade item " + ad.toStdString());
-    return *i;
-}
 
 TEST(KasaGeliriGuncellemesi, BooksEveryMovementThatTookMoneyAndNothingElse) {
     ConnectedDataModule v;
@@ -74,7 +67,7 @@ TEST(KasaGeliriGuncellemesi, BooksEveryMovementThatTookMoneyAndNothingElse) {
 
     GuncellemeRaporuAl();
     EXPECT_TRUE(VeritabaniGuncelle(v->Vandrel_DB, v.home.path(), QStringLiteral("PXW_TURK"),
-                                   {madde(QStringLiteral("Update_KasaGeliri"))}));
+                                   {testsupport::guncellemeMaddesi(QStringLiteral("Update_KasaGeliri"))}));
 
     // What was added to the cash book (the cash rows only: a card payment
     // is not in it), as a whole and day by day with the plates and sums.
@@ -113,11 +106,11 @@ TEST(KasaGeliriGuncellemesi, BooksEveryMovementThatTookMoneyAndNothingElse) {
     }
     // Applied once: a second run finds the item in place and runs nothing.
     EXPECT_FALSE(VeritabaniGuncelle(v->Vandrel_DB, v.home.path(), QStringLiteral("PXW_TURK"),
-                                    {madde(QStringLiteral("Update_KasaGeliri"))}));
+                                    {testsupport::guncellemeMaddesi(QStringLiteral("Update_KasaGeliri"))}));
     // The item for rows left without a kind since: nothing left, nothing said.
     v.exec(QStringLiteral("DROP GENERATOR UPDATEGEN_KASAGELIRIKART"));
     EXPECT_TRUE(VeritabaniGuncelle(v->Vandrel_DB, v.home.path(), QStringLiteral("PXW_TURK"),
-                                   {madde(QStringLiteral("Update_KasaGeliriKart"))}));
+                                   {testsupport::guncellemeMaddesi(QStringLiteral("Update_KasaGeliriKart"))}));
     EXPECT_TRUE(GuncellemeRaporuAl().isEmpty());
 }
 
