@@ -277,7 +277,7 @@ struct Ortam {
         while (kutu.hasPendingDatagrams())
             kutu.receiveDatagram();
         const qint64 sayfa0 = bench::sayfaOkumalari(dm->Vandrel_DB);
-        const qint64 resim0 = resimSayfalari();
+        const auto resim0 = resimSayfalari();
         const db::CallCounts once = db::callCounts();
         const double cpu0 = izlekCpuMs();
         QElapsedTimer t;
