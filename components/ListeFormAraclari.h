@@ -4,6 +4,7 @@
 // ComboSIRA1..5 with CheckDESC1..5 kept in "Sort.Ini", or with
 // RadioTERS1..5), the "selected records" page, previous/next on a record
 // card, and moving a dataset to its start.
+#include <QObject>
 #include <QString>
 #include <QStringList>
 

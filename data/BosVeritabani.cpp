@@ -123,6 +123,9 @@ const char* const kPlakaBos[] = {
     " OZELKODU VARCHAR(30))",
 
     "CREATE GENERATOR DOSYA_GEN",
+
+    // A movement's photograph is looked up by its link code.
+    "CREATE INDEX I_DOSYA_BAGKODU ON DOSYA (BAGKODU)",
 };
 
 template <size_t N>

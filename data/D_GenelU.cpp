@@ -84,9 +84,14 @@ void TD_Genel::VeriKumeleriniKur() {
     // and is not listed. Readings that arrived together carry the same
     // time: the key keeps them in the order they were read, so the barrier
     // opens for the car at the front.
-    PtsGiris_Q.setSelectSql(QStringLiteral("select * from HAREKET\nWHERE ARACDURUM='B' AND PTS_ISTASYON=:ISTASYON\n"
+    // The rows are found through the index of the pending entries per
+    // workstation and sorted after: ordered by the entry-time index, the
+    // engine would walk the entries of every year to find today's few, at
+    // each refresh (GIRISTARIHI+0 keeps it off that index).
+    PtsGiris_Q.setSelectSql(QStringLiteral("select * from HAREKET\nWHERE %1 = :ISTASYON\n"
                                            "AND COALESCE(PTS_DURUM, 0) <> 4\n"
-                                           "ORDER BY GIRISTARIHI,GIRISSAATI,BLHRKKODU\nROWS %1")
+                                           "ORDER BY GIRISTARIHI+0,GIRISSAATI,BLHRKKODU\nROWS %2")
+                                .arg(QLatin1String(PtsBekleyenIfadesi))
                                 .arg(PtsGirisListesiEnCok));
     PtsCikis_Ds.setSelectSql("select * from HAREKET\nWHERE BLHRKKODU=:P1");
     AboneGiris_Ds.setSelectSql("select * from HAREKET\nWHERE BLHRKKODU=-1");
@@ -508,8 +513,8 @@ void TD_Genel::PtsGirisYenile() {
 std::set<int> TD_Genel::PtsGirisBekleyenKodlar() {
     std::set<int> kodlar;
     db::Statement q(Vandrel_DB, &Vandrel_Tr);
-    q.prepare(QStringLiteral("SELECT BLHRKKODU FROM HAREKET WHERE ARACDURUM='B' AND PTS_ISTASYON=:ISTASYON "
-                             "AND COALESCE(PTS_DURUM, 0) <> 4"));
+    q.prepare(QStringLiteral("SELECT BLHRKKODU FROM HAREKET WHERE %1 = :ISTASYON AND COALESCE(PTS_DURUM, 0) <> 4")
+                  .arg(QLatin1String(PtsBekleyenIfadesi)));
     q.setParam(QStringLiteral("ISTASYON"), PtsIstasyonu);
     q.execute();
     while (q.fetch())

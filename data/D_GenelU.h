@@ -232,6 +232,11 @@ public:
     // instead of slowing down with every car that waits behind it.
     void PtsGirisYenile();
     static constexpr int PtsGirisListesiEnCok = 100;
+    // A pending entry's workstation, NULL for every other movement: the
+    // expression of the index I_HAREKET_PTSBEKLEYEN, written the same way
+    // wherever the pending entries of a workstation are read, so that they
+    // are found through it and not among the movements of every year.
+    static constexpr const char* PtsBekleyenIfadesi = "IIF(ARACDURUM = 'B', PTS_ISTASYON, NULL)";
     // The keys of every pending plate entry of this workstation, however
     // many (one column each): what a full list above does not show still
     // waits.

@@ -170,6 +170,26 @@ db::ConnectParams hazirla(const TPlakaDosyaAyari& a, const QString& DosyaAdi, QS
     return p;
 }
 
+// A photograph is found by its link code through an index: without it
+// every showing of a picture reads all the month's rows. Month files made
+// from a template older than the index get it when the server workstation
+// first opens them; a failure (the file busy) is logged and tried again at
+// the next opening.
+void bagKoduIndeksi(db::Database& Vt) {
+    try {
+        db::Transaction tr(Vt);
+        db::Statement st(Vt, &tr);
+        st.execute(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'I_DOSYA_BAGKODU'"));
+        const bool var = st.fetch();
+        st.close();
+        if (!var)
+            st.execute(QStringLiteral("CREATE INDEX I_DOSYA_BAGKODU ON DOSYA (BAGKODU)"));
+        tr.commit();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "The link-code index of" << Vt.params().database << "not made:" << e.what();
+    }
+}
+
 // Attaches Vt to the month file: on the server the file is made when
 // missing and checked; a file this call made and cannot open goes again.
 void ayaBagla(db::Database& Vt, const TPlakaDosyaAyari& a, const QString& DosyaAdi) {
@@ -188,6 +208,8 @@ void ayaBagla(db::Database& Vt, const TPlakaDosyaAyari& a, const QString& DosyaA
             QFile::remove(yeni);
         throw;
     }
+    if (a.Sunucu)
+        bagKoduIndeksi(Vt);
 }
 
 // The server workstation gives the clients' database user its rights in a

@@ -286,10 +286,12 @@ bool TPtsIslem::okundugundaIcerdeydi(double Kod, const QString& Plaka) {
     // plate was inside (it went in before, and out only after): the box's
     // resend or a double read of that car, confirmed late, never a second
     // car. A car that came back after leaving was read after its exit.
+    // The plate's movements are found through the plate index alone: the
+    // state index would add every movement that ever went out.
     db::Statement& q = D_Genel->SakliSorgu(
         QStringLiteral("SELECT FIRST 1 1 FROM HAREKET B JOIN HAREKET H ON "
                        "UPPER(H.PLAKA)=UPPER(CAST(:PLAKA AS VARCHAR(250))) AND H.BLHRKKODU<>B.BLHRKKODU "
-                       "WHERE B.BLHRKKODU=:KOD AND H.ARACDURUM='O' "
+                       "WHERE B.BLHRKKODU=:KOD AND COALESCE(H.ARACDURUM, '')='O' "
                        "AND H.GIRISTARIHI+H.GIRISSAATI<=B.GIRISTARIHI+B.GIRISSAATI "
                        "AND H.CIKISTARIHI+H.CIKISSAATI>=B.GIRISTARIHI+B.GIRISSAATI"));
     auto kapat = qScopeGuard([&q] { q.close(); });

@@ -183,6 +183,54 @@ TEST_F(PlakaResim, EntryAndExitPhotographsComeBackByteForByte) {
     EXPECT_EQ(dosyaOku(yazilan), cikis);
 }
 
+// Whether the picture file at yol has the index of the link codes; with
+// Sil it is dropped first (a file made before the index was).
+bool bagKoduIndeksiVar(const QString& yol, bool Sil = false) {
+    db::Database vt;
+    vt.setParams(embeddedParams(yol));
+    vt.connect();
+    bool var = false;
+    {
+        db::Transaction tr(vt);
+        db::Statement q(vt, &tr);
+        if (Sil) {
+            q.execute("DROP INDEX I_DOSYA_BAGKODU");
+            tr.commit();
+        }
+        q.execute("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'I_DOSYA_BAGKODU' AND "
+                  "RDB$RELATION_NAME = 'DOSYA' AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0");
+        var = q.fetch();
+        q.close();
+        tr.commit();
+    }
+    vt.disconnect();
+    return var;
+}
+
+// A photograph is shown at every plate reading: it is found by its link
+// code through an index, not among all the month's rows. A new template
+// has the index; a month made from an older template (or an older month)
+// gets it when the server workstation opens it, its photographs still
+// found as they were.
+TEST_F(PlakaResim, PhotographsAreFoundThroughTheLinkCodeIndexInNewAndOlderFiles) {
+    pr.PlakaDosyaBaglan(QDate(2026, 3, 14));
+    EXPECT_TRUE(bagKoduIndeksiVar(dosya("PLAKA_BOS.FDB")));
+    EXPECT_TRUE(bagKoduIndeksiVar(dosya("PLAKA_2026_03.FDB")));
+    pr.PlakaResmiEkle(pr.PlakaResimGiris_Ds, 31, "G", "34K31", jpeg(31));
+    dm->PlakaDosya_DB.disconnect();
+
+    // An older template and an older month, both without it.
+    ASSERT_FALSE(bagKoduIndeksiVar(dosya("PLAKA_BOS.FDB"), true));
+    ASSERT_FALSE(bagKoduIndeksiVar(dosya("PLAKA_2026_03.FDB"), true));
+    pr.PlakaDosyaBaglan(QDate(2026, 4, 2));
+    EXPECT_TRUE(bagKoduIndeksiVar(dosya("PLAKA_2026_04.FDB")));
+    EXPECT_EQ(pr.HareketResmi(31, QDate(2026, 3, 14), "G"), jpeg(31));
+    EXPECT_TRUE(bagKoduIndeksiVar(dosya("PLAKA_2026_03.FDB")));
+    // The months made ahead at the login have it too.
+    EXPECT_EQ(PlakaAylariniHazirla(pr.Ayar, QDate(2026, 4, 2)), 2);
+    EXPECT_TRUE(bagKoduIndeksiVar(dosya("PLAKA_2026_05.FDB")));
+}
+
 TEST_F(PlakaResim, NewMonthSwitchesTheConnectionAndOldPhotographsAreStillFound) {
     const QByteArray mart = jpeg(3), nisanCikis = jpeg(4), nisanGiris = jpeg(5);
     pr.PlakaDosyaBaglan(QDate(2026, 3, 31));

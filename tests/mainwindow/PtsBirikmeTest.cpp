@@ -8,6 +8,8 @@
 #include "tests/mainwindow/PtsKutusuFixture.h"
 
 #include "lanes/PtsBaglantiU.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 
 #include <QCheckBox>
 #include <QSpinBox>
@@ -41,6 +43,57 @@ protected:
     int bariyerler() {
         const QStringList k = komutlar();
         return int(std::count_if(k.begin(), k.end(), [](const QString& s) { return s.startsWith(QLatin1String("BARIYER|")); }));
+    }
+    // Pages the main connection has fetched so far (the reading's own
+    // share is the same every time).
+    qint64 sayfalar() {
+        db::Transaction tr(dm->Vandrel_DB, db::TransactionParams{true, true, false, true});
+        tr.start();
+        db::Statement st(dm->Vandrel_DB, &tr);
+        st.prepare(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
+                                  "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+        st.execute();
+        const qint64 n = st.fetch() ? st.value(0).toLongLong() : 0;
+        st.close();
+        tr.commit();
+        return n;
+    }
+    // The movements of years, all out, none of them of the plates read.
+    // Each call adds Adet more, under keys of their own.
+    void eskiHareketler(int Adet) {
+        db::Transaction tr(dm->Vandrel_DB);
+        db::Statement st(dm->Vandrel_DB, &tr);
+        st.setParamCheck(false);
+        st.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE K INTEGER; BEGIN "
+                                  "WHILE (I <= %1) DO BEGIN K = GEN_ID(HAREKET_GEN, 1); "
+                                  "INSERT INTO HAREKET (BLHRKKODU, HAREKETKODU, PLAKA, GIRISTARIHI, GIRISSAATI, "
+                                  "CIKISTARIHI, CIKISSAATI, ARACDURUM, TOPLAMUCRET, UCR_TURU) VALUES (:K, 'E' || :K, "
+                                  "'06 ES ' || MOD(:I, 3000), DATEADD(-1 - MOD(:I, 1500) DAY TO DATE '2024-05-17'), "
+                                  "TIME '08:00:00', DATEADD(-1 - MOD(:I, 1500) DAY TO DATE '2024-05-17'), "
+                                  "TIME '09:00:00', 'O', 10, 7); I = I + 1; END END")
+                       .arg(Adet));
+        tr.commit();
+    }
+    // The pages of one car read at the entry and let in by the automatic
+    // confirmation, up to its barrier; and of one refresh of the pending
+    // list with that car waiting in it.
+    struct Is {
+        qint64 giris = 0, liste = 0;
+    };
+    Is girisIsi(const QString& plaka) {
+        const int once = bariyerler();
+        f->CheckBoxOtomatikOnay->setChecked(false);
+        okuma(plaka);
+        Is is;
+        qint64 s = sayfalar();
+        dm->PtsGirisYenile();
+        dm->PtsGiris_Q.fetchAll();
+        is.liste = sayfalar() - s;
+        s = sayfalar();
+        f->CheckBoxOtomatikOnay->setChecked(true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bariyerler() > once; }, 20000)) << plaka.toStdString();
+        is.giris = sayfalar() - s;
+        return is;
     }
     QString durum(int i) {
         const auto s = hareketler(QStringLiteral("34 KY %1").arg(i));
@@ -89,5 +142,29 @@ TEST_F(PtsBirikmeTest, ABacklogDrainsInOrderThroughAPendingListOfBoundedSize) {
     EXPECT_EQ(deger(QStringLiteral("SELECT COUNT(*) FROM HAREKET WHERE ARACDURUM='B'")).toInt(), 0);
     EXPECT_EQ(f->GridPtsGiris->rowCount(), 0);
     EXPECT_LE(enCokSatir, enCok);
+    EXPECT_EQ(cevaplar.count(), 0);
+}
+
+// The lane's work per car does not grow with the file: the pending list is
+// found through the index of the pending entries (not by walking the
+// entries of every year in their order), and the confirmation's look at
+// the plate's past goes through the plate index alone (not through every
+// movement that ever went out). Measured as pages the main connection
+// fetched with a few thousand movements behind the lane and with six times
+// as many (the indexes as deep in both).
+TEST_F(PtsBirikmeTest, AnEntryCostsNoMorePagesWithYearsOfMovementsBehindIt) {
+    f->EditOtomatikOnaySure->setValue(1);
+    eskiHareketler(4000);
+    girisIsi(QStringLiteral("34 KY 1"));   // statements prepared, caches warm
+    const Is az = girisIsi(QStringLiteral("34 KY 2"));
+    eskiHareketler(20000);
+    girisIsi(QStringLiteral("34 KY 3"));
+    const Is cok = girisIsi(QStringLiteral("34 KY 4"));
+    // Walking the movements grew the list's refresh by about 35 pages and
+    // the whole entry by about 45 here; a page or two is the engine's.
+    EXPECT_LE(cok.liste, az.liste + 8) << az.liste;
+    EXPECT_LE(cok.giris, az.giris + 16) << az.giris;
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(durum(i), "I") << i;
     EXPECT_EQ(cevaplar.count(), 0);
 }
