@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-class QObject;
 
 #include <functional>
 #include <vector>
