@@ -5,6 +5,7 @@
 #include "platform/ui/SilentAbort.h"
 
 #include <QAbstractItemView>
+#include <QDateTime>
 #include <QItemSelectionModel>
 #include <QTableView>
 
