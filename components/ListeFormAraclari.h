@@ -11,6 +11,7 @@
 #include <vector>
 
 class QCheckBox;
+class QObject;
 class QTabWidget;
 class QWidget;
 class TMVRXDBGrid;
