@@ -8,9 +8,11 @@
 // Each reports the pages its own connection fetched (MON$IO_STATS), the
 // list's rows in memory at the end and the process's peak memory beside
 // its time. BM_ListeSiralari runs every order each window offers (each
-// sort choice, either way round) once, and reports the most pages a first
-// page and a last page took, and the largest ratio of the two in one
-// order; each order's pages and times go to the error output.
+// sort choice, either way round; on the lists with sort drop-downs also an
+// order of two and one of five levels) once, and reports the most pages a
+// first page and a last page took, and the largest ratio of the two in one
+// order; each order's pages and times go to the error output, for the
+// subscriber list with the movements its page's totals sum.
 #include "bench/BenchOrtam.h"
 #include "components/MVRXDBGrid.h"
 #include "data/D_GenelU.h"
