@@ -6,8 +6,11 @@
 // (the impound records and account rows linked to 200 trucks, 50 firms and
 // 30 teams).
 // Each reports the pages its own connection fetched (MON$IO_STATS), the
-// list's rows in memory at the end and the process's peak memory beside
-// its time. BM_ListeSiralari runs every order each window offers (each
+// list's rows in memory at the end (for the subscriber list also the
+// movements their totals sum: in the key order its first page's
+// subscribers have 40 each, its last page's none) and the process's peak
+// memory beside its time.
+// BM_ListeSiralari runs every order each window offers (each
 // sort choice, either way round; on the lists with sort drop-downs also an
 // order of two and one of five levels) once, and reports the most pages a
 // first page and a last page took, and the largest ratio of the two in one
@@ -157,6 +160,31 @@ struct Pencere {
     }
 };
 
+// The movements behind the rows in memory, for a list whose rows carry
+// totals over their plate's movements (the subscriber list); -1 for the
+// others. Read after the page is counted, so it adds nothing to it.
+qint64 toplamHareketleri(Pencere& p) {
+    db::DataSetBase& v = *p.veri;
+    if (!v.findField(QStringLiteral("TPL_UCRET")) || !v.findField(QStringLiteral("PLAKA")))
+        return -1;
+    int plaka = 0;
+    while (v.field(plaka).name().compare(QLatin1String("PLAKA"), Qt::CaseInsensitive) != 0)
+        ++plaka;
+    qint64 n = 0;
+    db::Transaction tr(p.o.dm->Vandrel_DB, db::TransactionParams{false, true, false, true});
+    db::Statement st(p.o.dm->Vandrel_DB, &tr);
+    st.prepare(QStringLiteral("SELECT COUNT(*) FROM HAREKET WHERE PLAKA = :P"));
+    for (int r = 0; r < v.recordCount(); ++r) {
+        st.setParam(QStringLiteral("P"), v.fieldValue(r, plaka));
+        st.execute();
+        if (st.fetch())
+            n += st.value(0).toLongLong();
+        st.close();
+    }
+    tr.commit();
+    return n;
+}
+
 // The list run and its first page read, as the grid shows it.
 void BM_ListeIlkSayfa(benchmark::State& state) {
     Pencere p(state);
@@ -169,6 +197,8 @@ void BM_ListeIlkSayfa(benchmark::State& state) {
         sayfa.bitir();
     }
     state.counters["satir"] = p.veri->recordCount();
+    if (const qint64 h = toplamHareketleri(p); h >= 0)
+        state.counters["hareket"] = static_cast<double>(h);
     state.counters["tepe_MB"] = bench::tepeBellekMb();
 }
 
@@ -187,6 +217,8 @@ void BM_ListeSonSatir(benchmark::State& state) {
             state.SkipWithError("Ctrl+End did not reach the last row");
     }
     state.counters["satir"] = p.veri->recordCount();
+    if (const qint64 h = toplamHareketleri(p); h >= 0)
+        state.counters["hareket"] = static_cast<double>(h);
     state.counters["tepe_MB"] = bench::tepeBellekMb();
 }
 
@@ -247,31 +279,6 @@ std::vector<std::pair<QString, std::function<void()>>> siralar(QDialog& d) {
                                });
             }
     return v;
-}
-
-// The movements behind the rows in memory, for a list whose rows carry
-// totals over their plate's movements (the subscriber list); -1 for the
-// others. Read after the page is counted, so it adds nothing to it.
-qint64 toplamHareketleri(Pencere& p) {
-    db::DataSetBase& v = *p.veri;
-    if (!v.findField(QStringLiteral("TPL_UCRET")) || !v.findField(QStringLiteral("PLAKA")))
-        return -1;
-    int plaka = 0;
-    while (v.field(plaka).name().compare(QLatin1String("PLAKA"), Qt::CaseInsensitive) != 0)
-        ++plaka;
-    qint64 n = 0;
-    db::Transaction tr(p.o.dm->Vandrel_DB, db::TransactionParams{false, true, false, true});
-    db::Statement st(p.o.dm->Vandrel_DB, &tr);
-    st.prepare(QStringLiteral("SELECT COUNT(*) FROM HAREKET WHERE PLAKA = :P"));
-    for (int r = 0; r < v.recordCount(); ++r) {
-        st.setParam(QStringLiteral("P"), v.fieldValue(r, plaka));
-        st.execute();
-        if (st.fetch())
-            n += st.value(0).toLongLong();
-        st.close();
-    }
-    tr.commit();
-    return n;
 }
 
 // Each order of the list once: its first page (the list run) and its last
