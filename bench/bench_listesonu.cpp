@@ -231,7 +231,7 @@ std::vector<std::pair<QString, std::function<void()>>> siralar(QDialog& d) {
         if (auto* kutu = d.findChild<QWidget*>(QString::fromLatin1(ad)); kutu && !grup)
             grup = kutu->findChild<QButtonGroup*>();
     std::vector<QAbstractButton*> tersler;
-    for (const char* ad : {"CheckBoxSira", "CheckBoxTers"})
+    for (const char* ad : {"CheckBoxSira", "CheckBoxTers", "CheckBoxTERS"})
         if (auto* b = d.findChild<QAbstractButton*>(QString::fromLatin1(ad)))
             tersler.push_back(b);
     if (grup)
