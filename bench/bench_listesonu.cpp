@@ -6,11 +6,16 @@
 // (the impound records and account rows linked to 200 trucks, 50 firms and
 // 30 teams).
 // Each reports the pages its own connection fetched (MON$IO_STATS), the
-// list's rows in memory at the end and the process's peak memory beside
-// its time. BM_ListeSiralari runs every order each window offers (each
-// sort choice, either way round) once, and reports the most pages a first
-// page and a last page took, and the largest ratio of the two in one
-// order; each order's pages and times go to the error output.
+// list's rows in memory at the end (for the subscriber list also the
+// movements their totals sum: in the key order its first page's
+// subscribers have 40 each, its last page's none) and the process's peak
+// memory beside its time.
+// BM_ListeSiralari runs every order each window offers (each
+// sort choice, either way round; on the lists with sort drop-downs also an
+// order of two and one of five levels) once, and reports the most pages a
+// first page and a last page took, and the largest ratio of the two in one
+// order; each order's pages and times go to the error output, for the
+// subscriber list with the movements its page's totals sum.
 #include "bench/BenchOrtam.h"
 #include "components/MVRXDBGrid.h"
 #include "data/D_GenelU.h"
@@ -155,6 +160,31 @@ struct Pencere {
     }
 };
 
+// The movements behind the rows in memory, for a list whose rows carry
+// totals over their plate's movements (the subscriber list); -1 for the
+// others. Read after the page is counted, so it adds nothing to it.
+qint64 toplamHareketleri(Pencere& p) {
+    db::DataSetBase& v = *p.veri;
+    if (!v.findField(QStringLiteral("TPL_UCRET")) || !v.findField(QStringLiteral("PLAKA")))
+        return -1;
+    int plaka = 0;
+    while (v.field(plaka).name().compare(QLatin1String("PLAKA"), Qt::CaseInsensitive) != 0)
+        ++plaka;
+    qint64 n = 0;
+    db::Transaction tr(p.o.dm->Vandrel_DB, db::TransactionParams{false, true, false, true});
+    db::Statement st(p.o.dm->Vandrel_DB, &tr);
+    st.prepare(QStringLiteral("SELECT COUNT(*) FROM HAREKET WHERE PLAKA = :P"));
+    for (int r = 0; r < v.recordCount(); ++r) {
+        st.setParam(QStringLiteral("P"), v.fieldValue(r, plaka));
+        st.execute();
+        if (st.fetch())
+            n += st.value(0).toLongLong();
+        st.close();
+    }
+    tr.commit();
+    return n;
+}
+
 // The list run and its first page read, as the grid shows it.
 void BM_ListeIlkSayfa(benchmark::State& state) {
     Pencere p(state);
@@ -167,6 +197,8 @@ void BM_ListeIlkSayfa(benchmark::State& state) {
         sayfa.bitir();
     }
     state.counters["satir"] = p.veri->recordCount();
+    if (const qint64 h = toplamHareketleri(p); h >= 0)
+        state.counters["hareket"] = static_cast<double>(h);
     state.counters["tepe_MB"] = bench::tepeBellekMb();
 }
 
@@ -185,6 +217,8 @@ void BM_ListeSonSatir(benchmark::State& state) {
             state.SkipWithError("Ctrl+End did not reach the last row");
     }
     state.counters["satir"] = p.veri->recordCount();
+    if (const qint64 h = toplamHareketleri(p); h >= 0)
+        state.counters["hareket"] = static_cast<double>(h);
     state.counters["tepe_MB"] = bench::tepeBellekMb();
 }
 
@@ -197,7 +231,7 @@ std::vector<std::pair<QString, std::function<void()>>> siralar(QDialog& d) {
         if (auto* kutu = d.findChild<QWidget*>(QString::fromLatin1(ad)); kutu && !grup)
             grup = kutu->findChild<QButtonGroup*>();
     std::vector<QAbstractButton*> tersler;
-    for (const char* ad : {"CheckBoxSira", "CheckBoxTers"})
+    for (const char* ad : {"CheckBoxSira", "CheckBoxTers", "CheckBoxTERS"})
         if (auto* b = d.findChild<QAbstractButton*>(QString::fromLatin1(ad)))
             tersler.push_back(b);
     if (grup)
@@ -222,11 +256,34 @@ std::vector<std::pair<QString, std::function<void()>>> siralar(QDialog& d) {
                                        radyo->SetItemIndex(ters ? 0 : 1);
                                });
     }
+    // Orders of several levels (the drop-downs after the first): the first
+    // two columns offered, then the first five, either way round.
+    auto combo = [&d](int Duzey) { return d.findChild<QComboBox*>(QStringLiteral("ComboSIRA%1").arg(Duzey)); };
+    auto check = [&d](int Duzey) { return d.findChild<QCheckBox*>(QStringLiteral("CheckDESC%1").arg(Duzey)); };
+    auto radyo = [&d](int Duzey) { return d.findChild<TMvFiltreRadioGroup*>(QStringLiteral("RadioTERS%1").arg(Duzey)); };
+    if (combo(5) && combo(1)->count() > 6)
+        for (const int duzey : {2, 5})
+            for (bool ters : {false, true}) {
+                QStringList adlar;
+                for (int k = 1; k <= duzey; ++k)
+                    adlar << combo(1)->itemText(k);
+                v.emplace_back(adlar.join(u'+') + (ters ? QStringLiteral(" ters") : QString()),
+                               [combo, check, radyo, duzey, ters] {
+                                   for (int k = 1; k <= 5; ++k) {
+                                       combo(k)->setCurrentIndex(k <= duzey ? k : -1);
+                                       if (check(k))
+                                           check(k)->setChecked(ters);
+                                       if (radyo(k))
+                                           radyo(k)->SetItemIndex(ters ? 0 : 1);
+                                   }
+                               });
+            }
     return v;
 }
 
 // Each order of the list once: its first page (the list run) and its last
-// (Ctrl+End), in pages fetched.
+// (Ctrl+End), in pages fetched; for the subscriber list, beside each page
+// the movements its rows' totals sum.
 void BM_ListeSiralari(benchmark::State& state) {
     Pencere p(state);
     const auto v = siralar(*p.d);
@@ -242,18 +299,25 @@ void BM_ListeSiralari(benchmark::State& state) {
                 p.veri->fetchMore(50 - p.veri->recordCount());
             const double ilkMs = static_cast<double>(sure.nsecsElapsed()) / 1e6;
             const qint64 b = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
+            const qint64 ilkHareket = toplamHareketleri(p);
+            const int ilkSatir = p.veri->recordCount();
             sure.restart();
             p.tus(Qt::Key_End, Qt::ControlModifier);
             const double sonMs = static_cast<double>(sure.nsecsElapsed()) / 1e6;
             const qint64 c = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
+            const qint64 sonHareket = toplamHareketleri(p);
             if (!p.veri->eof())
                 state.SkipWithError("Ctrl+End did not reach the last row");
             const double ilk = static_cast<double>(b - a), son = static_cast<double>(c - b);
             ilkEnCok = std::max(ilkEnCok, ilk);
             sonEnCok = std::max(sonEnCok, son);
             oran = std::max(oran, std::max(ilk, son) / std::max(1.0, std::min(ilk, son)));
-            std::fprintf(stderr, "%s %lld: %s: first page %.0f pages %.1f ms, last page %.0f pages %.1f ms\n", p.l.ad,
+            std::fprintf(stderr, "%s %lld: %s: first page %.0f pages %.1f ms, last page %.0f pages %.1f ms", p.l.ad,
                          static_cast<long long>(state.range(1)), ad.toUtf8().constData(), ilk, ilkMs, son, sonMs);
+            if (ilkHareket >= 0)
+                std::fprintf(stderr, " (totals over %lld movements of %d rows, %lld of %d)", static_cast<long long>(ilkHareket),
+                             ilkSatir, static_cast<long long>(sonHareket), p.veri->recordCount());
+            std::fputc('\n', stderr);
         }
     }
     state.counters["siralar"] = static_cast<double>(v.size());

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QCheckBox;
+class QObject;
 class QTabWidget;
 class QWidget;
 class TMVRXDBGrid;

@@ -1103,23 +1103,34 @@ void DataSet::setSelectSql(const QString& sql) {
     close();
     cursor_ = nullptr;
     // A dataset that switches between a few look-ups (a vehicle inside by
-    // plate, a movement by key) keeps each one prepared.
-    if (select_ && select_->prepared()) {
-        if (spareSelects_.size() >= kSpareSelects)
-            spareSelects_.erase(spareSelects_.begin());
-        spareSelects_.push_back(std::move(select_));
-    }
-    select_.reset();
-    for (auto it = spareSelects_.begin(); it != spareSelects_.end(); ++it)
-        if ((*it)->sql() == sql) {
-            select_ = std::move(*it);
-            spareSelects_.erase(it);
-            break;
-        }
+    // plate, a movement by key) keeps each one prepared; a list that sets
+    // its text afresh for every run (its filters and order gathered again)
+    // keeps its reverse select too, so its last page costs what its first
+    // does.
+    keepSpare(spareSelects_, std::move(select_));
+    select_ = takeSpare(spareSelects_, sql);
+    keepSpare(spareReverses_, std::move(reverse_));
     selectSql_ = sql;
     reverseSql_.clear();
-    reverse_.reset();
     readFromEnd_ = false;
+}
+
+void DataSet::keepSpare(std::vector<std::unique_ptr<Statement>>& Spares, std::unique_ptr<Statement> St) {
+    if (!St || !St->prepared())
+        return;
+    if (Spares.size() >= kSpareSelects)
+        Spares.erase(Spares.begin());
+    Spares.push_back(std::move(St));
+}
+
+std::unique_ptr<Statement> DataSet::takeSpare(std::vector<std::unique_ptr<Statement>>& Spares, const QString& Sql) {
+    for (auto it = Spares.begin(); it != Spares.end(); ++it)
+        if ((*it)->sql() == Sql) {
+            std::unique_ptr<Statement> st = std::move(*it);
+            Spares.erase(it);
+            return st;
+        }
+    return nullptr;
 }
 
 QString DataSet::tableName() const {
@@ -1217,6 +1228,9 @@ void DataSet::doOpen() {
     // Prepared once; opening again (a refresh, a close and open) only runs it.
     const QString w = windowField();
     if (readFromEnd_ && canReadFromEnd()) {
+        if (!reverse_ || reverse_->sql() != reverseText())
+            if (std::unique_ptr<Statement> st = takeSpare(spareReverses_, reverseText()))
+                reverse_ = std::move(st);
         cursor_ = &preparedIn(reverse_, reverseText());
         beforeOpen_ = true;
     } else if (w.isEmpty()) {

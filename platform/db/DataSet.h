@@ -424,6 +424,10 @@ private:
     QStringList keyList() const;
     // The statement a text is prepared in, kept in `slot`.
     Statement& preparedIn(std::unique_ptr<Statement>& slot, const QString& sql);
+    // A prepared statement kept among Spares (the oldest goes past
+    // kSpareSelects), and the one of text Sql taken back (null when none).
+    static void keepSpare(std::vector<std::unique_ptr<Statement>>& Spares, std::unique_ptr<Statement> St);
+    static std::unique_ptr<Statement> takeSpare(std::vector<std::unique_ptr<Statement>>& Spares, const QString& Sql);
     void bindParams(Statement& st);
     // The generated statement of this text, prepared once and kept.
     Statement& generated(const QString& sql);
@@ -452,9 +456,10 @@ private:
     mutable bool made_ = false;
     bool readFromEnd_ = false;
     std::unique_ptr<Statement> reverse_;   // the reverse select, read from the end
-    // Selects of the texts used before, still prepared, oldest first.
+    // Selects of the texts used before, still prepared, oldest first; the
+    // reverse selects of those texts apart, the same way.
     static constexpr std::size_t kSpareSelects = 3;
-    std::vector<std::unique_ptr<Statement>> spareSelects_;
+    std::vector<std::unique_ptr<Statement>> spareSelects_, spareReverses_;
     std::map<QString, std::unique_ptr<Statement>> generated_;
     mutable QStringList pkCache_;
     mutable QString pkCacheTable_;

@@ -69,6 +69,53 @@ TEST_F(DbEngineCalls, GeneratedStatementsAndTheSelectArePreparedOnce) {
     EXPECT_EQ(ds.fieldByName("ID").asInteger(), 3);
 }
 
+// A list that gathers its select text afresh for every run (its filters
+// and order set again, the text passing through a plainer one on the way)
+// reads its last rows through the reverse select it prepared before: run
+// again in an order it had, neither its first page nor its last prepares
+// anything, and the rows are the order's own. Either kind of reverse
+// select: given with the text, or made from it.
+TEST_F(DbEngineCalls, AListRunAgainKeepsItsReverseSelectPrepared) {
+    struct Vaka {
+        const char* ad;
+        bool yapici;
+    };
+    for (const Vaka& v : {Vaka{"given", false}, Vaka{"made", true}}) {
+        SCOPED_TRACE(v.ad);
+        db::DataSet liste(t.db(), t.tr(), "Liste_Ds");
+        liste.setReadOnly(true);
+        if (v.yapici)
+            liste.setReverseMaker([](const QString& Sql, const QStringList&) {
+                QString r = Sql;
+                return r.contains(QLatin1String(" desc")) ? r.remove(QStringLiteral(" desc"))
+                                                          : r + QStringLiteral(" desc");
+            });
+        // One run of the list in the order By, its last row read; the
+        // statements it prepared.
+        auto calistir = [&](const char* By, int Son) {
+            const db::CallCounts once = db::callCounts();
+            liste.setSelectSql(QStringLiteral("select * from K"));
+            const QString sql = QStringLiteral("select * from K order by %1").arg(QString::fromLatin1(By));
+            liste.setSelectSql(sql);
+            if (!v.yapici)
+                liste.setReverseSql(sql.endsWith(QLatin1String(" desc")) ? QString(sql).remove(QStringLiteral(" desc"))
+                                                                          : sql + QStringLiteral(" desc"));
+            liste.open();
+            liste.last();
+            EXPECT_EQ(liste.fieldByName("ID").asInteger(), Son) << By;
+            EXPECT_EQ(liste.recordCount(), 3) << By;
+            liste.close();
+            return (db::callCounts() - once).prepares;
+        };
+        // (the first run may also look up the table's key, for the maker)
+        EXPECT_GE(calistir("ID", 3), 2u);
+        EXPECT_EQ(calistir("ID", 3), 0u);
+        EXPECT_EQ(calistir("UCRET desc", 1), 2u);
+        EXPECT_EQ(calistir("ID", 3), 0u);
+        EXPECT_EQ(calistir("UCRET desc", 1), 0u);
+    }
+}
+
 TEST_F(DbEngineCalls, InsertsAndDeletesReuseTheirStatements) {
     ds.open();
     auto add = [&](int id) {

@@ -337,7 +337,7 @@ TEST_P(YediListe, EveryOrderMeetsItselfAtTheEnd) {
 
     int denenen = 0;
     std::vector<QAbstractButton*> tersler;
-    for (const char* ad : {"CheckBoxSira", "CheckBoxTers"})
+    for (const char* ad : {"CheckBoxSira", "CheckBoxTers", "CheckBoxTERS"})
         if (auto* b = liste->findChild<QAbstractButton*>(QString::fromLatin1(ad)))
             tersler.push_back(b);
     QButtonGroup* grup = liste->findChild<QButtonGroup*>(QStringLiteral("RadioGroupSIRA"));

@@ -501,6 +501,88 @@ TEST_F(AboneListeFormTest, LastRowReadsOnlyTheLastPage) {
         EXPECT_LE(cok[i], az[i] * 12 / 10) << "case " << i;
 }
 
+// A page of the list costs what its rows' totals read, at either end: with
+// every plate carrying the same history the first page and the last read
+// the same pages within half, in each order either way round and with a
+// balance filter; and a page whose plates carry ten times the movements
+// reads at most the pages those movements take (the totals are summed for
+// the rows fetched, not for rows passed on the way to them).
+TEST_F(AboneListeFormTest, FirstAndLastPagesCostWhatTheirRowsTotalsRead) {
+    // Subscribers From..To, each plate with Adet movements, one unpaid.
+    auto ekle = [&](int Ilk, int Son, int Adet) {
+        const QByteArray sql = QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = %1; DECLARE J INTEGER; BEGIN WHILE (I <= %2) DO BEGIN "
+            "INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, ISYERIADI, PLAKA, MARKA, ABONELIKBITIS, AKTIF) "
+            "VALUES (:I, 'Ad ' || MOD(:I, 23), 'Soyad ' || MOD(:I * 7919, 10007), 'Firma ' || MOD(:I, 50), "
+            "'E ' || :I, IIF(MOD(:I, 8) = 0, NULL, 'Marka ' || MOD(:I, 29)), "
+            "DATEADD(MOD(:I, 40) DAY TO DATE '2024-01-01'), '1'); J = 1; "
+            "WHILE (J <= %3) DO BEGIN INSERT INTO HAREKET (BLHRKKODU, PLAKA, ARACDURUM, TOPLAMUCRET, ODENEN) "
+            "VALUES (:I * 1000 + :J, 'E ' || :I, 'O', 10, IIF(:J = 1, 0, 10)); J = J + 1; END "
+            "I = I + 1; END END").arg(Ilk).arg(Son).arg(Adet).toUtf8();
+        blokCalistir(dm->Vandrel_DB, sql.constData());
+    };
+    auto sayfalar = [&] {
+        return dm.scalar(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
+                                        "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+            .toLongLong();
+    };
+    TF_AboneF f;
+    db::DataSet& q = dm->AboneAra2_Ds;
+    // Each order either way round, with and without a balance filter: the
+    // pages the first page (50 rows) and the last read.
+    struct Olcum {
+        std::string ad;
+        qint64 ilk, son;
+    };
+    auto olc = [&] {
+        std::vector<Olcum> v;
+        for (const double bakiye : {0.0, 5.0})
+            for (int sira = 0; sira < 7; ++sira)
+                for (const bool ters : {false, true}) {
+                    f.CalcEditBAKIYE1->SetValue(bakiye);
+                    f.RadioGroupSIRA->button(sira)->setChecked(true);
+                    f.CheckBoxTERS->setChecked(ters);
+                    Olcum o{"balance " + std::to_string(bakiye > 0) + ", order " + std::to_string(sira) +
+                                (ters ? " reversed" : ""),
+                            0, 0};
+                    qint64 once = sayfalar();
+                    f.IQGrapFiltreleClick();
+                    q.fetchMore(50 - q.recordCount());
+                    o.ilk = sayfalar() - once;
+                    EXPECT_EQ(q.recordCount(), 50) << o.ad;
+                    f.IQGrapFiltreleClick();
+                    once = sayfalar();
+                    q.last();
+                    o.son = sayfalar() - once;
+                    EXPECT_TRUE(q.eof()) << o.ad;
+                    v.push_back(o);
+                }
+        return v;
+    };
+    ekle(100, 299, 2);
+    const std::vector<Olcum> az = olc();
+    for (const Olcum& o : az) {
+        EXPECT_LE(o.son, o.ilk * 2) << o.ad << ": first page " << o.ilk << " pages, last " << o.son;
+        EXPECT_LE(o.ilk, o.son * 2) << o.ad << ": first page " << o.ilk << " pages, last " << o.son;
+    }
+    // The same subscribers' plates with ten times the movements (2 -> 20):
+    // a page reads more only by what the added movements take, a page of
+    // data each at most.
+    blokCalistir(dm->Vandrel_DB,
+                 "EXECUTE BLOCK AS DECLARE I INTEGER = 100; DECLARE J INTEGER; BEGIN WHILE (I <= 299) DO BEGIN "
+                 "J = 3; WHILE (J <= 20) DO BEGIN INSERT INTO HAREKET (BLHRKKODU, PLAKA, ARACDURUM, TOPLAMUCRET, "
+                 "ODENEN) VALUES (:I * 1000 + :J, 'E ' || :I, 'O', 10, 10); J = J + 1; END I = I + 1; END END");
+    const std::vector<Olcum> cok = olc();
+    ASSERT_EQ(az.size(), cok.size());
+    for (size_t i = 0; i < az.size(); ++i) {
+        // 60 rows at most, 18 movements more each, read twice (charged and paid)
+        EXPECT_LE(cok[i].ilk, az[i].ilk + 60 * 18 * 2 * 12 / 10) << az[i].ad;
+        EXPECT_LE(cok[i].son, az[i].son + 60 * 18 * 2 * 12 / 10) << az[i].ad;
+        EXPECT_LE(cok[i].son, cok[i].ilk * 2) << cok[i].ad;
+        EXPECT_LE(cok[i].ilk, cok[i].son * 2) << cok[i].ad;
+    }
+}
+
 // In the grid, Ctrl+End goes to the list's last row reading a page, the
 // keys going up read the rows before as they are reached, every row once
 // in the list's order, and Ctrl+Home goes back to the first.
