@@ -625,7 +625,11 @@ void TPtsBaglanti::customEvent(QEvent* Olay) {
     // A reading is dated by the program clock at the moment its connection
     // received it, however long it then waited for this message (a busy
     // window) or for its turn.
-    FPaketTamponu.Damgala(ProgramSimdi(), sys::Clock::tickCount());
+    // (A program time set by hand, with no clock running, dates them all
+    // alike.)
+    FPaketTamponu.Damgala(ProgramSimdi(), ProgramZamani.isValid() && SonTikSayisi == 0
+                                              ? std::nullopt
+                                              : std::optional<std::uint32_t>(sys::Clock::tickCount()));
     siradaki();
 }
 

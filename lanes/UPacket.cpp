@@ -43,7 +43,7 @@ bool TTerminalPktBuffer::Peek(TBekleyenPaket& Paket) const {
     return true;
 }
 
-void TTerminalPktBuffer::Damgala(const QDateTime& Zaman, std::uint32_t Tik) {
+void TTerminalPktBuffer::Damgala(const QDateTime& Zaman, std::optional<std::uint32_t> Tik) {
     std::lock_guard Kilit(FLock);
     for (qint32 i = FRead; i != FWrite; i = nextIndexLocked(i)) {
         TClientPacket& p = FSlots[i].Paket;
@@ -51,7 +51,7 @@ void TTerminalPktBuffer::Damgala(const QDateTime& Zaman, std::uint32_t Tik) {
             continue;
         // Back to the moment it was received: readings that waited together
         // behind a busy window keep the time between them.
-        const std::int32_t fark = p.Geldi ? std::int32_t(*p.Geldi - Tik) : 0;
+        const std::int32_t fark = p.Geldi && Tik ? std::int32_t(*p.Geldi - *Tik) : 0;
         p.Zaman = std::abs(std::int64_t(fark)) <= kEnUzunBekleme ? Zaman.addMSecs(fark) : Zaman;
     }
 }

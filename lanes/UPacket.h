@@ -89,7 +89,8 @@ public:
     // received at: Zaman is the program time at tick count Tik, and a
     // reading received at tick Geldi is dated Geldi - Tik ms from it (a
     // reading without Geldi, or one more than a day away, gets Zaman).
-    void Damgala(const QDateTime& Zaman, std::uint32_t Tik);
+    // Without Tik (a program time that does not run) every one gets Zaman.
+    void Damgala(const QDateTime& Zaman, std::optional<std::uint32_t> Tik);
 
 private:
     static constexpr std::int64_t kEnUzunBekleme = 24u * 3600u * 1000u;
