@@ -13,7 +13,6 @@
 #include <vector>
 
 class QCheckBox;
-class QObject;
 class QTabWidget;
 class QWidget;
 class TMVRXDBGrid;
