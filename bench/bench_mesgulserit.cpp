@@ -239,18 +239,7 @@ int main(int argc, char** argv) {
         vt.setParams(testsupport::embeddedParams(yol));
         vt.connect();
         // One tariff: the first day is free.
-        testsupport::sqlSatirEkle(vt, QStringLiteral("AYARUCRET"),
-                                  {{"BLUCRKODU", 5.0},
-                                   {"BLMASKODU", 0.0},
-                                   {"TANIMI", QStringLiteral("Ilk Gun Bedava")},
-                                   {"TARIFE_TURU", 2},
-                                   {"SAATDAKIKA", QStringLiteral("0")},
-                                   {"HESAPLAMA_TURU", 1},
-                                   {"DETAY_KULLAN", 1},
-                                   {"IND_UYGULA", 0},
-                                   {"SURE_HESABINI_SAATSIZYAP", 0},
-                                   {"BITIS1", 24.0},
-                                   {"UCRET1", 0.0}});
+        testsupport::gunlukTarifeEkle(vt, QStringLiteral("Ilk Gun Bedava"), 0.0);
         testsupport::sqlCalistir(vt, QStringLiteral("CREATE GENERATOR UPDATE_TARIFE_SISTEMI"));
         // The movements of years, all out.
         blok(

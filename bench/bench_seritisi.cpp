@@ -129,18 +129,7 @@ struct Ortam {
         t.start();
         // One tariff, the first day free; the movements of years, all out;
         // the subscribers inside, each to leave once.
-        testsupport::sqlSatirEkle(dm->Vandrel_DB, QStringLiteral("AYARUCRET"),
-                                  {{"BLUCRKODU", 5.0},
-                                   {"BLMASKODU", 0.0},
-                                   {"TANIMI", QStringLiteral("Ilk Gun Bedava")},
-                                   {"TARIFE_TURU", 2},
-                                   {"SAATDAKIKA", QStringLiteral("0")},
-                                   {"HESAPLAMA_TURU", 1},
-                                   {"DETAY_KULLAN", 1},
-                                   {"IND_UYGULA", 0},
-                                   {"SURE_HESABINI_SAATSIZYAP", 0},
-                                   {"BITIS1", 24.0},
-                                   {"UCRET1", 0.0}});
+        testsupport::gunlukTarifeEkle(dm->Vandrel_DB, QStringLiteral("Ilk Gun Bedava"), 0.0);
         {
             db::Transaction tr(dm->Vandrel_DB);
             db::Statement st(dm->Vandrel_DB, &tr);

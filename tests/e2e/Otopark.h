@@ -186,18 +186,7 @@ public:
         // Its one tariff: the "Standart" the server workstation made for a
         // new database goes (a car would pay by it and wait at the exit).
         testsupport::sqlCalistir(vt, QStringLiteral("DELETE FROM AYARUCRET"));
-        testsupport::sqlSatirEkle(vt, QStringLiteral("AYARUCRET"),
-                                  {{"BLUCRKODU", 5.0},
-                                   {"BLMASKODU", 0.0},
-                                   {"TANIMI", QStringLiteral("Ilk Gun Bedava")},
-                                   {"TARIFE_TURU", 2},
-                                   {"SAATDAKIKA", QStringLiteral("0")},
-                                   {"HESAPLAMA_TURU", 1},
-                                   {"DETAY_KULLAN", 1},
-                                   {"IND_UYGULA", 0},
-                                   {"SURE_HESABINI_SAATSIZYAP", 0},
-                                   {"BITIS1", 24.0},
-                                   {"UCRET1", 0.0}});
+        testsupport::gunlukTarifeEkle(vt, QStringLiteral("Ilk Gun Bedava"), 0.0);
         vt.disconnect();
         return ::testing::AssertionSuccess();
     }

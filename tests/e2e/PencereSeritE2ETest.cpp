@@ -71,18 +71,7 @@ protected:
         // One tariff, and every stay costs something: a visitor waits on
         // the exit panel for the operator.
         testsupport::sqlCalistir(d, QStringLiteral("DELETE FROM AYARUCRET"));
-        testsupport::sqlSatirEkle(d, QStringLiteral("AYARUCRET"),
-                                  {{"BLUCRKODU", 5.0},
-                                   {"BLMASKODU", 0.0},
-                                   {"TANIMI", QStringLiteral("Günlük")},
-                                   {"TARIFE_TURU", 2},
-                                   {"SAATDAKIKA", QStringLiteral("0")},
-                                   {"HESAPLAMA_TURU", 1},
-                                   {"DETAY_KULLAN", 1},
-                                   {"IND_UYGULA", 0},
-                                   {"SURE_HESABINI_SAATSIZYAP", 0},
-                                   {"BITIS1", 24.0},
-                                   {"UCRET1", 50.0}});
+        testsupport::gunlukTarifeEkle(d, QStringLiteral("Günlük"), 50.0);
         const QString abone = QStringLiteral(
             "INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, KARTNO, AKTIF, PARKGIRISI, UYAR, ABONELIKBITIS) "
             "VALUES (:K, 'Ayşe', 'Yılmaz', :P, :C, '1', 3, 0, :B)");

@@ -68,18 +68,7 @@ protected:
         db::Database vt;
         vt.setParams(testsupport::embeddedParams(vandrel.file("Data/VANDREL.FDB")));
         vt.connect();
-        testsupport::sqlSatirEkle(vt, QStringLiteral("AYARUCRET"),
-                                  {{"BLUCRKODU", 5.0},
-                                   {"BLMASKODU", 0.0},
-                                   {"TANIMI", QStringLiteral("Ilk Gun Bedava")},
-                                   {"TARIFE_TURU", 2},
-                                   {"SAATDAKIKA", QStringLiteral("0")},
-                                   {"HESAPLAMA_TURU", 1},
-                                   {"DETAY_KULLAN", 1},
-                                   {"IND_UYGULA", 0},
-                                   {"SURE_HESABINI_SAATSIZYAP", 0},
-                                   {"BITIS1", 24.0},
-                                   {"UCRET1", 0.0}});
+        testsupport::gunlukTarifeEkle(vt, QStringLiteral("Ilk Gun Bedava"), 0.0);
         // Its tariffs are of today's kind: no migration adds its own.
         testsupport::sqlCalistir(vt, QStringLiteral("CREATE GENERATOR UPDATE_TARIFE_SISTEMI"));
         vt.disconnect();

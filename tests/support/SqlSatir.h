@@ -63,6 +63,23 @@ inline void sqlSatirEkle(db::Database& vt, const QString& tablo, const SqlAlanla
                 alanlar);
 }
 
+// One tariff of key 5 by the day: the first 24 hours cost `Ucret` (0: the
+// first day is free).
+inline void gunlukTarifeEkle(db::Database& vt, const QString& Tanim, double Ucret) {
+    sqlSatirEkle(vt, QStringLiteral("AYARUCRET"),
+                 {{"BLUCRKODU", 5.0},
+                  {"BLMASKODU", 0.0},
+                  {"TANIMI", Tanim},
+                  {"TARIFE_TURU", 2},
+                  {"SAATDAKIKA", QStringLiteral("0")},
+                  {"HESAPLAMA_TURU", 1},
+                  {"DETAY_KULLAN", 1},
+                  {"IND_UYGULA", 0},
+                  {"SURE_HESABINI_SAATSIZYAP", 0},
+                  {"BITIS1", 24.0},
+                  {"UCRET1", Ucret}});
+}
+
 // The base columns with the given ones put in place or added.
 inline SqlAlanlar sqlBirlestir(SqlAlanlar temel, const SqlAlanlar& ek) {
     for (const auto& [ad, deger] : ek) {
