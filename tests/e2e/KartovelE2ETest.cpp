@@ -274,7 +274,10 @@ TEST(KartovelE2E, AReaderStartedAfterTheAgentAndASerialReaderPluggedBackBothReac
     const double once = islemciSuresi(kartovel.processId());
     QElapsedTimer saat;
     saat.start();
+    // The device file goes with the device: left behind, it would name the
+    // next terminal another program opens under the freed number.
     seri.reset();
+    ASSERT_TRUE(QFile::remove(aygit));
     testsupport::bekle([] { return false; }, 3000, 50);
     const double cpu = islemciSuresi(kartovel.processId()) - once;
     const double gecen = saat.elapsed() / 1000.0;
@@ -284,7 +287,6 @@ TEST(KartovelE2E, AReaderStartedAfterTheAgentAndASerialReaderPluggedBackBothReac
     // Plugged back behind the same path: its cards go out again.
     seri = std::make_unique<testsupport::PtyCifti>();
     ASSERT_TRUE(seri->Hazir());
-    ASSERT_TRUE(QFile::remove(aygit));
     ASSERT_TRUE(QFile::link(seri->Yol(), aygit));
     ASSERT_TRUE(testsupport::bekle([&] { return acikTutuyor(kartovel.processId(), seri->Yol()); }, 30000, 20))
         << "Kartovel did not open the device again " << seri->Yol().toStdString() << " : " << ptsler(kartovel.processId()).toStdString();

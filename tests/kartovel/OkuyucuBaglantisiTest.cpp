@@ -88,7 +88,11 @@ TEST_F(OkuyucuBaglantisi, AnUnpluggedSerialReaderLeavesWithoutSpinningAndIsOpene
     const double cpu0 = islemciSuresi();
     QElapsedTimer saat;
     saat.start();
+    // The device file goes with the device, as a USB adapter's does: left
+    // behind, the path would name the next terminal another program opens
+    // under the freed number.
     okuyucu.reset();
+    ASSERT_TRUE(QFile::remove(aygit));
     {
         // The agent's own event loop, as it runs all day.
         QEventLoop dongu;
@@ -107,7 +111,6 @@ TEST_F(OkuyucuBaglantisi, AnUnpluggedSerialReaderLeavesWithoutSpinningAndIsOpene
     // Plugged back: the reader is there again, chosen, and its cards go out.
     okuyucu = std::make_unique<SeriOkuyucu>();
     ASSERT_TRUE(okuyucu->pty.Hazir());
-    ASSERT_TRUE(QFile::remove(aygit));
     ASSERT_TRUE(QFile::link(okuyucu->pty.Yol(), aygit));
     ASSERT_TRUE(bekle([&] { return f.lstUSBOkuyucular->count() == 1; }, 10000));
     okuyucu->pty.Birak();
