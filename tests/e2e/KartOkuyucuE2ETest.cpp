@@ -6,6 +6,7 @@
 #include "platform/text/Cp1254.h"
 #include "tests/e2e/CalisanProgram.h"
 #include "tests/support/BosPort.h"
+#include "tests/support/UdpTutan.h"
 #include "tests/support/SqlSatir.h"
 #include "tests/support/TempDatabase.h"
 
@@ -27,12 +28,6 @@ QByteArray kartDatagrami(const QString& Okuyucu, const QString& Kart, const QStr
         t += QStringLiteral("KONTPARAM=") + KontParam + QStringLiteral(";");
     t += QStringLiteral("CIHAZID=") + Okuyucu + QStringLiteral(";KARTID=") + Kart;
     return text::toCp1254(t);
-}
-
-// True while someone holds the UDP port on the loopback address.
-bool portTutuluyor(quint16 Port) {
-    QUdpSocket s;
-    return !s.bind(QHostAddress::LocalHost, Port, QUdpSocket::DontShareAddress);
 }
 
 class KartOkuyucuE2E : public ::testing::Test {
@@ -88,7 +83,7 @@ TEST_F(KartOkuyucuE2E, TheRegisteredSubscribersCardAtTheEntryReaderIsTheOnlyMove
     ASSERT_TRUE(vandrel.baslat());
 
     // The card port opens at the end of the start-up, after the login.
-    ASSERT_TRUE(vandrel.bekle([&] { return portTutuluyor(kartPortu); }, 240000, "the card port opened", 50));
+    ASSERT_TRUE(vandrel.bekle([&] { return testsupport::udpTutuyor(vandrel.program.processId(), kartPortu); }, 240000, "the card port opened", 50));
 
     QUdpSocket ajan;
     ASSERT_TRUE(ajan.bind(QHostAddress::LocalHost, 0));

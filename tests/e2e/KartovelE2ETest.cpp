@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "tests/e2e/CalisanProgram.h"
 #include "tests/support/BosPort.h"
+#include "tests/support/UdpTutan.h"
 #include "tests/support/PtyCifti.h"
 #include "tests/support/SqlSatir.h"
 #include "tests/support/TempDatabase.h"
@@ -39,11 +40,6 @@
 #endif
 
 namespace {
-
-bool udpPortTutuluyor(quint16 Port) {
-    QUdpSocket s;
-    return !s.bind(QHostAddress::LocalHost, Port, QUdpSocket::DontShareAddress);
-}
 
 bool dosyaYaz(const QString& yol, const QByteArray& veri) {
     QFile f(yol);
@@ -106,7 +102,7 @@ TEST(KartovelE2E, ACardAtTheReaderReachesVandrel2ThroughKartovelAndOpensTheEntry
                                         {"PTSKUTUPORT", QString::number(kutu.localPort())},
                                         {"PTSDINLEMEADRESI", "127.0.0.1"}}));
     ASSERT_TRUE(vandrel.baslat());
-    ASSERT_TRUE(vandrel.bekle([&] { return udpPortTutuluyor(kartPortu); }, 240000, "the card port opened", 50));
+    ASSERT_TRUE(vandrel.bekle([&] { return testsupport::udpTutuyor(vandrel.program.processId(), kartPortu); }, 240000, "the card port opened", 50));
 
     // The reader, and Kartovel connecting to it on its own at the start,
     // with its datagrams going to 127.0.0.1.

@@ -9,6 +9,7 @@
 // barrier within a few seconds, and no device path leaves a window of its
 // own on the screen. One program start plays the whole table.
 #include "tests/e2e/Otopark.h"
+#include "tests/support/UdpTutan.h"
 
 #include "platform/text/Cp1254.h"
 
@@ -116,10 +117,7 @@ protected:
             },
             240000, "the plate server started", 100));
         ASSERT_TRUE(ist.program->bekle(
-            [&] {
-                QUdpSocket t;
-                return !t.bind(QHostAddress::LocalHost, kartPortu, QUdpSocket::DontShareAddress);
-            },
+            [&] { return testsupport::udpTutuyor(ist.program->program.processId(), kartPortu); },
             60000, "the card port opened", 50));
         ASSERT_TRUE(ist.program->bekle([&] { return !pencereler().isEmpty(); }, 60000, "the main window shown", 100));
         anaPencere = pencereler().first();

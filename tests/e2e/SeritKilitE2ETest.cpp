@@ -7,6 +7,7 @@
 // keyboard: a box the program opened would stop its lanes, so every car
 // behind the fault must still get its barrier.
 #include "tests/e2e/Otopark.h"
+#include "tests/support/UdpTutan.h"
 
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -106,6 +107,11 @@ protected:
     }
 
     e2e::Istasyon& istasyon() { return o.istasyonlar[0]; }
+    // The workstation's card port opens at the end of its start-up.
+    bool kartPortuAcik() {
+        return bekle([&] { return testsupport::udpTutuyor(istasyon().program->program.processId(), kartPortu); },
+                     240000, 50);
+    }
 
     // Waits until the box has received `n` barrier commands for `kamera`.
     bool bariyerler(int kamera, int n, int enFazlaMs = 60000) { return o.bariyerBekle(0, kamera, n, enFazlaMs); }
@@ -248,10 +254,7 @@ TEST_F(SeritKilitE2E, ARowHeldAtAnExitIsCarriedOutOnceFreeAndOnlyAHoldPastTheLim
 // their cards let them in and out without the typed-plate question (which
 // would stand open with nobody to answer it).
 TEST_F(SeritKilitE2E, CardExitsWithThePlateCheckOnAskNothing) {
-    ASSERT_TRUE(bekle([&] {
-        QUdpSocket s;
-        return !s.bind(QHostAddress::LocalHost, kartPortu, QUdpSocket::DontShareAddress);
-    }, 240000, 50));
+    ASSERT_TRUE(kartPortuAcik());
     for (int i = 1; i <= 3; ++i)
         kart(QStringLiteral("7"), QStringLiteral("KSB%1").arg(i));
     ASSERT_TRUE(bariyerler(e2e::kGiris1, 3)) << istasyon().komutlar.join(" / ").toStdString();
@@ -276,10 +279,7 @@ TEST_F(SeritKilitE2E, AnEndedSubscribersCardExitOpensNoBoxAndHoldsNoLane) {
     o.calistir(QStringLiteral("INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, KARTNO, AKTIF, PARKGIRISI, UYAR, "
                               "ABONELIKBITIS) VALUES (9, 'Ali', 'Kaya', '34SE0003', 'KE000003', '1', 3, 0, :B)"),
                {{QStringLiteral("B"), QDate::currentDate().addDays(-1)}});
-    ASSERT_TRUE(bekle([&] {
-        QUdpSocket s;
-        return !s.bind(QHostAddress::LocalHost, kartPortu, QUdpSocket::DontShareAddress);
-    }, 240000, 50));
+    ASSERT_TRUE(kartPortuAcik());
     ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34SE0003")), 200);
     ASSERT_TRUE(bariyerler(e2e::kGiris1, 1)) << istasyon().komutlar.join(" / ").toStdString();
     ASSERT_TRUE(bekle([&] { return durum(QStringLiteral("34SE0003")) == "I"; }, 20000, 50));
