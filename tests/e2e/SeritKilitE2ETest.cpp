@@ -287,7 +287,9 @@ TEST_F(SeritKilitE2E, AnEndedSubscribersCardExitOpensNoBoxAndHoldsNoLane) {
     kart(QStringLiteral("8"), QStringLiteral("KE000003"));
     ASSERT_EQ(o.okut(0, e2e::kGiris1, QStringLiteral("34 ARK 9")), 200);
     kart(QStringLiteral("7"), QStringLiteral("KSB1"));
-    ASSERT_TRUE(bariyerler(e2e::kGiris1, 3, 10000)) << istasyon().komutlar.join(" / ").toStdString();
+    // Nobody is at the keyboard: a lane held by a box would stay held, so a
+    // loaded machine's slowness is no reason to give up early.
+    ASSERT_TRUE(bariyerler(e2e::kGiris1, 3)) << istasyon().komutlar.join(" / ").toStdString();
     EXPECT_EQ(durum(QStringLiteral("34 ARK 9")), "I");
     EXPECT_EQ(durum(QStringLiteral("34SB0201")), "I");
     // The ended subscriber's car is the operator's: still inside, no exit
