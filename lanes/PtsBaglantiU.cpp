@@ -517,11 +517,62 @@ int TPtsBaglanti::PaketKabul(TClientPacket Paket, const QByteArray& Jpeg) {
                              << PtsPlakaUzunlugu << "characters";
         return PtsRet;
     }
-    if (FYoksay || !FVeritabaniBagli || FPaketTamponu.Count() >= FPaketTamponu.Capacity())
+    const int Serit = Sinama.Mesaj == WM_PTSCIKIS ? 0 : int(Sinama.WParam);
+    const QByteArray Ozet = ResimOzeti(Jpeg);
+    const quint32 Simdi = sys::Clock::tickCount();
+    if (FYoksay || !FVeritabaniBagli || FPaketTamponu.Count() >= FPaketTamponu.Capacity()) {
+        sunumuYaz(Serit, Paket, Ozet, Simdi, false);
         return PtsSonra;
+    }
+    sunumaBak(Serit, Paket, Ozet, Simdi);
     if (!Jpeg.isEmpty())
         ResimAl(Paket, Jpeg, a.TempKlasoru);
-    return kuyrugaKoy(Paket, false);
+    const int Yanit = kuyrugaKoy(Paket, false);
+    sunumuYaz(Serit, Paket, Ozet, Simdi, Yanit == PtsKabul);
+    return Yanit;
+}
+
+namespace {
+
+// Offers remembered to know one sent again (a few minutes of a busy box
+// that could not get through).
+constexpr std::size_t kSunumSayisi = 256;
+
+}  // namespace
+
+void TPtsBaglanti::sunumaBak(int Serit, TClientPacket& Paket, const QByteArray& Ozet, quint32 Simdi) {
+    QMutexLocker Kilit(&FSunumKilit);
+    if (!Ozet.isEmpty()) {
+        for (const TSunum& s : FSunumlar) {
+            if (s.Serit != Serit || s.Ozet != Ozet || s.Plaka != Paket.Plate)
+                continue;
+            // Sent again: the box held it back.
+            FGeriTutulan[size_t(Serit)] = Simdi;
+            if (!s.Alindi && !Paket.Geldi)
+                Paket.Geldi = s.Ilk;
+            break;
+        }
+    }
+    const std::optional<quint32> Son = FGeriTutulan[size_t(Serit)];
+    Paket.Yetisme = Son && quint32(Simdi - *Son) < quint32(YetismeMs);
+}
+
+void TPtsBaglanti::sunumuYaz(int Serit, const TClientPacket& Paket, const QByteArray& Ozet, quint32 Simdi,
+                             bool Alindi) {
+    QMutexLocker Kilit(&FSunumKilit);
+    // Told "not now": the box holds it, and whatever it has behind it.
+    if (!Alindi)
+        FGeriTutulan[size_t(Serit)] = Simdi;
+    if (Ozet.isEmpty())
+        return;
+    for (TSunum& s : FSunumlar)
+        if (s.Serit == Serit && s.Ozet == Ozet && s.Plaka == Paket.Plate) {
+            s.Alindi = s.Alindi || Alindi;
+            return;
+        }
+    FSunumlar.push_back(TSunum{Serit, Paket.Plate, Ozet, Simdi, Alindi});
+    if (FSunumlar.size() > kSunumSayisi)
+        FSunumlar.pop_front();
 }
 
 bool TPtsBaglanti::PaketAktar(const TClientPacket& Paket, bool Test) {
@@ -557,8 +608,12 @@ int TPtsBaglanti::kuyrugaKoy(TClientPacket Paket, bool Test) {
         // The journal keeps the time of arrival for a reading carried out
         // after a restart.
         TClientPacket Kayit = Paket;
-        if (!Kayit.Zaman.isValid())
-            Kayit.Zaman = sys::Clock::currentDateTime();
+        if (!Kayit.Zaman.isValid()) {
+            // A reading held back is dated at its first offer.
+            const quint32 Gecen = sys::Clock::tickCount() - *Paket.Geldi;
+            Kayit.Zaman = sys::Clock::currentDateTime().addMSecs(
+                -(Gecen <= quint32(TTerminalPktBuffer::kEnUzunBekleme) ? qint64(Gecen) : 0));
+        }
         if (!gunlukYaz(Bekleyen.Gunluk, Kayit)) {
             qWarning().noquote() << "Plate reading not accepted: its journal file" << Bekleyen.Gunluk
                                  << "could not be written";

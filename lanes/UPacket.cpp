@@ -1,5 +1,7 @@
 #include "lanes/UPacket.h"
 
+#include <QCryptographicHash>
+
 #include <cstdlib>
 
 TPktBuffer::TPktBuffer(qint32 Capacity) : FSize(Capacity + 1) {}
@@ -63,4 +65,52 @@ QByteArray BuildCommandPacket(quint8 CameraId, quint8 Command) {
                      quint8(0x00), quint8(0x03)})
         Cerceve.append(char(b));
     return Cerceve;
+}
+
+namespace {
+
+// A picture at least this long is taken for one whatever its kind; a
+// shorter one only when it is a JPEG with a frame in it.
+constexpr qsizetype kEnAzResim = 1024;
+
+// Whether the bytes are a JPEG that holds a frame: its segments lead to a
+// scan with image data after the scan's header. A start and an end marker
+// alone (what a box may send for "no picture") hold none.
+bool jpegKaresiVar(const QByteArray& b) {
+    auto bayt = [&b](qsizetype i) { return uchar(b[i]); };
+    if (b.size() < 4 || bayt(0) != 0xFF || bayt(1) != 0xD8)
+        return false;
+    qsizetype i = 2;
+    while (i + 1 < b.size()) {
+        if (bayt(i) != 0xFF)
+            return false;
+        const uchar isaret = bayt(i + 1);
+        if (isaret == 0xFF) {  // fill before a marker
+            ++i;
+            continue;
+        }
+        i += 2;
+        if (isaret == 0xD9)  // the end, before any scan
+            return false;
+        if (isaret == 0x01 || (isaret >= 0xD0 && isaret <= 0xD7))  // markers without a length
+            continue;
+        if (i + 1 >= b.size())
+            return false;
+        const qsizetype uzunluk = (qsizetype(bayt(i)) << 8) | bayt(i + 1);
+        if (uzunluk < 2)
+            return false;
+        if (isaret == 0xDA)
+            return i + uzunluk < b.size();
+        i += uzunluk;
+    }
+    return false;
+}
+
+
+}  // namespace
+
+QByteArray ResimOzeti(const QByteArray& Jpeg) {
+    if (Jpeg.size() < kEnAzResim && !jpegKaresiVar(Jpeg))
+        return QByteArray();
+    return QCryptographicHash::hash(Jpeg, QCryptographicHash::Sha1);
 }

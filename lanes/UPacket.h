@@ -38,7 +38,19 @@ struct TClientPacket {
     // Handed back to its lane by the operator ("Yeniden İşle"): carried out
     // as it is, never taken for a copy or a repeat of a reading before it.
     bool Elden = false;
+    // Came while its lane was catching up: the box was sending what it had
+    // held back (readings told "not now", or sent again for want of an
+    // answer). The time between such readings is the box's pace, not the
+    // cars': it tells nothing of how many cars there were.
+    bool Yetisme = false;
 };
+
+// What tells a reading's picture from another's (a SHA-1 of its bytes), or
+// nothing when the picture tells nothing: a camera's frame, a thumbnail
+// however small, or a picture of another kind of a picture's size counts;
+// no bytes, or a few standing for "no picture", would make every car look
+// the same.
+QByteArray ResimOzeti(const QByteArray& Jpeg);
 
 // Base of the ring: indices, size and the lock. One slot always stays free
 // so that a full ring (count = capacity) and an empty one (read = write)
@@ -91,9 +103,11 @@ public:
     // reading without Geldi, or one more than a day away, gets Zaman).
     // Without Tik (a program time that does not run) every one gets Zaman.
     void Damgala(const QDateTime& Zaman, std::optional<std::uint32_t> Tik);
+    // A reading that waited longer than this is dated when it is given
+    // its time, not back to when it came.
+    static constexpr std::int64_t kEnUzunBekleme = 24u * 3600u * 1000u;
 
 private:
-    static constexpr std::int64_t kEnUzunBekleme = 24u * 3600u * 1000u;
     std::vector<TBekleyenPaket> FSlots;
 };
 

@@ -38,9 +38,6 @@ const QString kTekrarGiris = QStringLiteral("Bu araç daha önce giriş yapmış
 // Readings remembered to tell a copy sent again (several minutes of a busy
 // car park).
 constexpr std::size_t kIzSayisi = 512;
-// A picture at least this long is taken for one whatever its kind; a
-// shorter one only when it is a JPEG with a frame in it.
-constexpr qsizetype kIzEnAzResim = 1024;
 const QString kAbonelikDolmus =
     QStringLiteral("Bu kişinin abonelik süresi dolmuş. Peşin giriş işlemi yapmalısınız.");
 const QString kHaftaSonuYok =
@@ -306,53 +303,8 @@ bool TPtsIslem::KilitHatasi(const std::exception& E) {
     return d && kilitHatasi(*d);
 }
 
-namespace {
-
-// Whether the bytes are a JPEG that holds a frame: its segments lead to a
-// scan with image data after the scan's header. A start and an end marker
-// alone (what a box may send for "no picture") hold none.
-bool jpegKaresiVar(const QByteArray& b) {
-    auto bayt = [&b](qsizetype i) { return uchar(b[i]); };
-    if (b.size() < 4 || bayt(0) != 0xFF || bayt(1) != 0xD8)
-        return false;
-    qsizetype i = 2;
-    while (i + 1 < b.size()) {
-        if (bayt(i) != 0xFF)
-            return false;
-        const uchar isaret = bayt(i + 1);
-        if (isaret == 0xFF) {  // fill before a marker
-            ++i;
-            continue;
-        }
-        i += 2;
-        if (isaret == 0xD9)  // the end, before any scan
-            return false;
-        if (isaret == 0x01 || (isaret >= 0xD0 && isaret <= 0xD7))  // markers without a length
-            continue;
-        if (i + 1 >= b.size())
-            return false;
-        const qsizetype uzunluk = (qsizetype(bayt(i)) << 8) | bayt(i + 1);
-        if (uzunluk < 2)
-            return false;
-        if (isaret == 0xDA)
-            return i + uzunluk < b.size();
-        i += uzunluk;
-    }
-    return false;
-}
-
-// Whether a reading's picture tells it from another: a camera's frame, a
-// thumbnail however small, or a picture of another kind of a picture's
-// size. Nothing, or a few bytes standing for "no picture", tell nothing:
-// every car would look the same.
-bool resimAyirtEder(const QByteArray& Jpeg) { return Jpeg.size() >= kIzEnAzResim || jpegKaresiVar(Jpeg); }
-
-}  // namespace
-
 TPtsIslem::TOkumaIzi TPtsIslem::izAl(int Serit, const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman) {
-    return TOkumaIzi{Serit, Plaka.trimmed(),
-                     resimAyirtEder(Jpeg) ? QCryptographicHash::hash(Jpeg, QCryptographicHash::Sha1) : QByteArray(),
-                     Zaman};
+    return TOkumaIzi{Serit, Plaka.trimmed(), ResimOzeti(Jpeg), Zaman};
 }
 
 bool TPtsIslem::kopyaMi(const TOkumaIzi& Iz) const {
@@ -369,7 +321,8 @@ bool TPtsIslem::kopyaMi(const TOkumaIzi& Iz) const {
 }
 
 bool TPtsIslem::ciftOkumaMi(const TOkumaIzi& Iz) const {
-    if (Iz.Serit <= 0 || !okunamadiMi(Iz.Plaka) || !Iz.Zaman.isValid())
+    // A reading the box held back came at the box's pace, not the car's.
+    if (Iz.Serit <= 0 || Iz.Yetisme || !okunamadiMi(Iz.Plaka) || !Iz.Zaman.isValid())
         return false;
     for (auto o = sonOkumalar_.rbegin(); o != sonOkumalar_.rend(); ++o) {
         if (o->Serit != Iz.Serit || o->CiftOkuma || !okunamadiMi(o->Plaka) || !o->Zaman.isValid())
@@ -473,6 +426,7 @@ double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double Sec
                         Paket.Zaman.isValid()       ? Paket.Zaman
                         : ProgramZamani.isValid() ? ProgramZamani
                                                   : sys::Clock::currentDateTime());
+    iz.Yetisme = Paket.Yetisme;
     if (!Elden && kopyaMi(iz))
         return GirisKopyasi;
     if (!Elden && ciftOkumaMi(iz)) {

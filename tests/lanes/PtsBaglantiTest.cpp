@@ -38,9 +38,9 @@ namespace {
 
 constexpr quint8 kGiris1 = 11, kGiris2 = 12, kCikis = 13;
 
-QByteArray jpegResim() {
+QByteArray jpegResim(QColor Renk = Qt::darkGreen) {
     QImage Resim(24, 16, QImage::Format_RGB32);
-    Resim.fill(Qt::darkGreen);
+    Resim.fill(Renk);
     QByteArray Veri;
     QBuffer Tampon(&Veri);
     Tampon.open(QIODevice::WriteOnly);
@@ -396,6 +396,72 @@ TEST_F(PtsBaglantiTest, AReadingCarriesTheTickOfItsArrivalNotOfItsTurn) {
     EXPECT_EQ(Okunan[0].Paket.Zaman, QDateTime(QDate(2024, 5, 17), QTime(10, 0)));
     EXPECT_EQ(Okunan[1].Paket.Zaman, QDateTime(QDate(2024, 5, 17), QTime(10, 0, 0, 700)));
     EXPECT_EQ(Okunan[2].Paket.Zaman, QDateTime(QDate(2024, 5, 17), QTime(9, 59, 59, 42)));
+}
+
+// A box that could not get a reading through sends it again, and what it
+// held behind it after: such readings come at the box's pace, not the
+// cars'. A reading told "not now" is dated at its first offer once it is
+// taken, and every reading of its lane is marked as catching up until the
+// lane has had no held-back reading for YetismeMs; a reading taken and sent
+// again (the box missed the answer) marks its lane the same way, with its
+// own time. Other lanes, and the lane once caught up, are not marked.
+TEST_F(PtsBaglantiTest, ReadingsTheBoxHeldBackAreDatedAtTheirFirstOfferAndMarkTheirLaneCatchingUp) {
+    sys::ScopedFakeClock Saat(QDateTime(QDate(2024, 5, 17), QTime(10, 0)), 1000);
+    const QDateTime Onceki = std::exchange(ProgramZamani, QDateTime());
+    const auto Geri = qScopeGuard([&] { ProgramZamani = Onceki; });
+    baslat();
+    auto okuma = [](quint8 Kamera, const QString& Plaka) {
+        TClientPacket p;
+        p.CameraId = Kamera;
+        p.Plate = Plaka;
+        return p;
+    };
+    const QByteArray A = jpegResim(Qt::red), B = jpegResim(Qt::blue), C = jpegResim(Qt::yellow),
+                     D = jpegResim(Qt::cyan), E = jpegResim(Qt::magenta);
+    // The database is away: an unread car at entry 1 is told "not now",
+    // twice; then it gets through.
+    Link.VeritabaniBagli(false);
+    EXPECT_EQ(Link.PaketKabul(okuma(kGiris1, QString()), A), PtsSonra);
+    Saat->advance(3000);
+    EXPECT_EQ(Link.PaketKabul(okuma(kGiris1, QString()), A), PtsSonra);
+    Link.VeritabaniBagli(true);
+    Saat->advance(1000);  // tick 5000
+    EXPECT_EQ(Link.PaketKabul(okuma(kGiris1, QString()), A), PtsKabul);
+    // What the box held behind it, seconds later; a car at entry 2.
+    Saat->advance(3000);  // 8000
+    EXPECT_EQ(Link.PaketKabul(okuma(kGiris1, QString()), B), PtsKabul);
+    EXPECT_EQ(Link.PaketKabul(okuma(kGiris2, QString()), C), PtsKabul);
+    // Entry 1 caught up.
+    Saat->advance(5000);  // 13000
+    EXPECT_EQ(Link.PaketKabul(okuma(kGiris1, QString()), D), PtsKabul);
+    // An exit taken, and sent again half a second later.
+    EXPECT_EQ(Link.PaketKabul(okuma(kCikis, QStringLiteral("34ABC01")), E), PtsKabul);
+    Saat->advance(500);
+    EXPECT_EQ(Link.PaketKabul(okuma(kCikis, QStringLiteral("34ABC01")), E), PtsKabul);
+
+    ASSERT_TRUE(bekle([&] { return Okunan.size() >= 6; }));
+    sessizlik();
+    ASSERT_EQ(Okunan.size(), 6u);
+    const struct {
+        int Serit;
+        std::uint32_t Geldi;
+        QTime Zaman;
+        bool Yetisme;
+    } Beklenen[] = {
+        {1, 1000, QTime(10, 0), true},          // A, at its first offer
+        {1, 8000, QTime(10, 0, 7), true},       // B, behind it
+        {2, 8000, QTime(10, 0, 7), false},      // C, another lane
+        {1, 13000, QTime(10, 0, 12), false},    // D, caught up
+        {0, 13000, QTime(10, 0, 12), false},    // E
+        {0, 13500, QTime(10, 0, 12, 500), true},  // E sent again
+    };
+    for (size_t i = 0; i < 6; ++i) {
+        const TClientPacket& p = Okunan[i].Paket;
+        EXPECT_EQ(Okunan[i].Serit, Beklenen[i].Serit) << i;
+        EXPECT_EQ(p.Geldi, std::optional<std::uint32_t>(Beklenen[i].Geldi)) << i;
+        EXPECT_EQ(p.Zaman, QDateTime(QDate(2024, 5, 17), Beklenen[i].Zaman)) << i;
+        EXPECT_EQ(p.Yetisme, Beklenen[i].Yetisme) << i;
+    }
 }
 
 TEST_F(PtsBaglantiTest, CameraBoxGetsItsStartUpCommandsAndItsFramesBecomeReadings) {

@@ -105,8 +105,9 @@ public:
     // `resim`: the picture the box sends with it (a copy sent again has the
     // same one).
     // `elden`: the operator hands the reading back to the lane.
+    // `yetisme`: the box sent it while the lane was catching up.
     double giris(const QString& plaka, const QDateTime& t, bool onayla = true, const QByteArray& resim = {},
-                 bool elden = false) {
+                 bool elden = false, bool yetisme = false) {
         saatiKur(t);
         TClientPacket p;
         p.Kind = 1;
@@ -114,6 +115,7 @@ public:
         p.Plate = plaka;
         p.Zaman = t;
         p.Jpeg = resim;
+        p.Yetisme = yetisme;
         const double kod = pts->GirisOkumasi(1, p, 7, elden);
         if (kod == TPtsIslem::GirisKopyasi || kod == TPtsIslem::GirisCiftOkuma) {
             sonuclar << (kod == TPtsIslem::GirisKopyasi ? QStringLiteral("kopya") : QStringLiteral("cift"));
@@ -348,6 +350,16 @@ const SeritDurumu kSeritDurumlari[] = {
          t.giris(QString(), an(10, 0, 0, 400), true, QByteArray(2048, 'd'));
      },
      3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
+    {"unread cars a catching-up lane hands in seconds apart are each a car; once it caught up a double read is one car",
+     [](PtsSeritTest& t) {
+         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'), false, true);
+         t.giris(QString(), an(10, 0, 1, 500), true, QByteArray(2048, 'b'), false, true);
+         t.giris(QString(), an(10, 0, 4), true, QByteArray(2048, 'c'), false, true);
+         // The box's copy of one of them is still a copy.
+         t.giris(QString(), an(10, 0, 4, 500), true, QByteArray(2048, 'b'), false, true);
+         t.giris(QString(), an(10, 0, 6), true, QByteArray(2048, 'd'));
+     },
+     3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"kopya", "cift"}},
     {"an exit reading the database cut off before it was carried out comes again and goes out, also after a restart",
      [](PtsSeritTest& t) {
          const QByteArray a(2048, 'a'), b(2048, 'b');
