@@ -524,7 +524,7 @@ int TPtsBaglanti::PaketKabul(TClientPacket Paket, const QByteArray& Jpeg) {
         sunumuYaz(Serit, Paket, Ozet, Simdi, false);
         return PtsSonra;
     }
-    sunumaBak(Serit, Paket, Ozet, Simdi);
+    sunumaBak(Serit, Paket, Ozet);
     if (!Jpeg.isEmpty())
         ResimAl(Paket, Jpeg, a.TempKlasoru);
     const int Yanit = kuyrugaKoy(Paket, false);
@@ -534,43 +534,42 @@ int TPtsBaglanti::PaketKabul(TClientPacket Paket, const QByteArray& Jpeg) {
 
 namespace {
 
-// Offers remembered to know one sent again (a few minutes of a busy box
-// that could not get through).
+// Readings told "not now" remembered to know them when the box gets them
+// through (a few minutes of a busy box that could not).
 constexpr std::size_t kSunumSayisi = 256;
 
 }  // namespace
 
-void TPtsBaglanti::sunumaBak(int Serit, TClientPacket& Paket, const QByteArray& Ozet, quint32 Simdi) {
+void TPtsBaglanti::sunumaBak(int Serit, TClientPacket& Paket, const QByteArray& Ozet) {
+    if (Ozet.isEmpty())
+        return;
     QMutexLocker Kilit(&FSunumKilit);
-    if (!Ozet.isEmpty()) {
-        for (const TSunum& s : FSunumlar) {
-            if (s.Serit != Serit || s.Ozet != Ozet || s.Plaka != Paket.Plate)
-                continue;
-            // Sent again: the box held it back.
-            FGeriTutulan[size_t(Serit)] = Simdi;
-            if (!s.Alindi && !Paket.Geldi)
-                Paket.Geldi = s.Ilk;
-            break;
-        }
+    for (const TSunum& s : FSunumlar) {
+        if (s.Serit != Serit || s.Ozet != Ozet || s.Plaka != Paket.Plate)
+            continue;
+        // Told "not now" before: the box held it back since.
+        if (!Paket.Geldi)
+            Paket.Geldi = s.Ilk;
+        Paket.Yetisme = true;
+        return;
     }
-    const std::optional<quint32> Son = FGeriTutulan[size_t(Serit)];
-    Paket.Yetisme = Son && quint32(Simdi - *Son) < quint32(YetismeMs);
 }
 
 void TPtsBaglanti::sunumuYaz(int Serit, const TClientPacket& Paket, const QByteArray& Ozet, quint32 Simdi,
                              bool Alindi) {
-    QMutexLocker Kilit(&FSunumKilit);
-    // Told "not now": the box holds it, and whatever it has behind it.
-    if (!Alindi)
-        FGeriTutulan[size_t(Serit)] = Simdi;
     if (Ozet.isEmpty())
         return;
-    for (TSunum& s : FSunumlar)
-        if (s.Serit == Serit && s.Ozet == Ozet && s.Plaka == Paket.Plate) {
-            s.Alindi = s.Alindi || Alindi;
+    QMutexLocker Kilit(&FSunumKilit);
+    for (auto s = FSunumlar.begin(); s != FSunumlar.end(); ++s)
+        if (s->Serit == Serit && s->Ozet == Ozet && s->Plaka == Paket.Plate) {
+            // Got through: a copy sent after is the flow's to tell.
+            if (Alindi)
+                FSunumlar.erase(s);
             return;
         }
-    FSunumlar.push_back(TSunum{Serit, Paket.Plate, Ozet, Simdi, Alindi});
+    if (Alindi)
+        return;
+    FSunumlar.push_back(TSunum{Serit, Paket.Plate, Ozet, Simdi});
     if (FSunumlar.size() > kSunumSayisi)
         FSunumlar.pop_front();
 }

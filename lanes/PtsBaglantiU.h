@@ -22,10 +22,8 @@
 #include <QTcpServer>
 #include <QThread>
 #include <QTimer>
-#include <array>
 #include <atomic>
 #include <deque>
-#include <optional>
 #include <functional>
 #include <memory>
 
@@ -150,11 +148,6 @@ public:
     // The port the running server listens on (0 when none runs).
     quint16 Port() const;
     static constexpr int DinlemeTekrarMs = 2000;
-    // A lane is catching up for this long after its box last sent a
-    // reading it had held back (one told "not now", or one sent again for
-    // want of an answer): as long as a car takes through a barrier at the
-    // least. Its readings then carry TClientPacket::Yetisme.
-    static constexpr int YetismeMs = 5000;
 
     // The main window says whether the main database is connected; while
     // it is not, readings are answered "not now" and the queue waits.
@@ -237,11 +230,11 @@ private:
     TPtsAyarlari ayarlar() const;
     // Runs Is on the worker thread and waits for it.
     void iscide(const std::function<void()>& Is);
-    // What the box offered of late, to know a reading it sends once more:
-    // before it is queued, a reading told "not now" before gets the tick of
-    // its first offer (it has been at the lane since) and every reading of
-    // a lane catching up is marked so; after, the answer is remembered.
-    void sunumaBak(int Serit, TClientPacket& Paket, const QByteArray& Ozet, quint32 Simdi);
+    // The readings told "not now" of late, to know one when the box gets it
+    // through: before it is queued, such a reading gets the tick of its
+    // first offer (the car has been at the lane since) and is marked held
+    // back (TClientPacket::Yetisme); after, the answer is remembered.
+    void sunumaBak(int Serit, TClientPacket& Paket, const QByteArray& Ozet);
     void sunumuYaz(int Serit, const TClientPacket& Paket, const QByteArray& Ozet, quint32 Simdi, bool Alindi);
 
     TTerminalPktBuffer FPaketTamponu{100};
@@ -272,13 +265,9 @@ private:
         QString Plaka;
         QByteArray Ozet;
         quint32 Ilk;  // tick of its first offer
-        bool Alindi;  // answered "taken" at least once
     };
     QMutex FSunumKilit;
     std::deque<TSunum> FSunumlar;
-    // Per lane (0 the exit, 1 and 2 the entries): the tick of the box's
-    // last reading held back.
-    std::array<std::optional<quint32>, 3> FGeriTutulan;
 
     // The worker thread of every connection and the context object that
     // lives on it; the lists below are touched on that thread only.

@@ -38,10 +38,10 @@ struct TClientPacket {
     // Handed back to its lane by the operator ("Yeniden İşle"): carried out
     // as it is, never taken for a copy or a repeat of a reading before it.
     bool Elden = false;
-    // Came while its lane was catching up: the box was sending what it had
-    // held back (readings told "not now", or sent again for want of an
-    // answer). The time between such readings is the box's pace, not the
-    // cars': it tells nothing of how many cars there were.
+    // Held back by the box: told "not now" at its first offer and got
+    // through later (Geldi is then the tick of that first offer). When it
+    // came is the box's pace, not the car's: it tells nothing of how many
+    // cars there were.
     bool Yetisme = false;
 };
 

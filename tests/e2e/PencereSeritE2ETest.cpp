@@ -33,6 +33,14 @@ namespace {
 // entry's confirmation delay (1 s) and a generous margin for a busy machine.
 constexpr int kBariyerMs = 10000;
 
+// Seconds each window stays open while the other lanes' cars keep coming
+// (VANDREL_E2E_PENCERE_SANIYE; unset: one round of cars per window). Set,
+// the test plays an operator who leaves the window open that long, and
+// prints the longest wait of each kind of car.
+int acikSaniye() { return qEnvironmentVariableIntValue("VANDREL_E2E_PENCERE_SANIYE"); }
+// Subscribers kept for the further rounds (a card entry and exit each).
+constexpr int kEkAbone = 120;
+
 // Runs xdotool once; what it printed, empty when it failed.
 QString xdotool(const QStringList& args, bool* tamam = nullptr) {
     QProcess p;
@@ -76,7 +84,7 @@ protected:
         const QString abone = QStringLiteral(
             "INSERT INTO ABONE (BLABONEKODU, ADI, SOYADI, PLAKA, KARTNO, AKTIF, PARKGIRISI, UYAR, ABONELIKBITIS) "
             "VALUES (:K, 'Ayşe', 'Yılmaz', :P, :C, '1', 3, 0, :B)");
-        for (int i = 1; i <= 10; ++i)
+        for (int i = 1; i <= 10 + (acikSaniye() > 0 ? kEkAbone : 0); ++i)
             testsupport::sqlCalistir(d, abone,
                                      {{QStringLiteral("K"), double(i)},
                                       {QStringLiteral("P"), aboneP(i)},
@@ -335,10 +343,13 @@ TEST_F(PencereSeritE2E, NoWindowAPersonHasOpenHoldsTheOtherLanes) {
          },
          false, nullptr},
     };
-    int no = 0;
+    int no = 0, ek = 0;
+    qint64 enUzun[3] = {0, 0, 0};  // box entry, card entry, exit
     for (const Satir& r : tablo) {
         ++no;
         SCOPED_TRACE(r.pencere);
+        QElapsedTimer acik;
+        acik.start();
         const QString w = r.ac();
         if (r.kapat)
             ASSERT_FALSE(w.isEmpty()) << "not opened: " << digerPencereler().join(" | ").toStdString();
@@ -360,6 +371,28 @@ TEST_F(PencereSeritE2E, NoWindowAPersonHasOpenHoldsTheOtherLanes) {
         std::printf("%s: box entry %lld ms, card entry %lld ms, exit %lld ms\n", r.pencere,
                     static_cast<long long>(kutuGirisi), static_cast<long long>(kartGirisi),
                     static_cast<long long>(t.elapsed()));
+        enUzun[0] = std::max(enUzun[0], kutuGirisi);
+        enUzun[1] = std::max(enUzun[1], kartGirisi);
+        enUzun[2] = std::max(enUzun[2], t.elapsed());
+        // Left open longer: a visitor at the second entry, a subscriber in
+        // by card and out again, every few seconds.
+        while (acik.elapsed() < acikSaniye() * 1000LL && ek < kEkAbone) {
+            bekle([] { return false; }, 3000, 100);
+            ++ek;
+            t.restart();
+            ASSERT_EQ(okut(kGiris2, QStringLiteral("34 PEN %1 %2").arg(no).arg(ek)), 200);
+            EXPECT_TRUE(bariyer(kGiris2, ++g2)) << komutlar().toStdString();
+            enUzun[0] = std::max(enUzun[0], t.restart());
+            kart(QStringLiteral("7"), aboneK(10 + ek));
+            EXPECT_TRUE(bariyer(kGiris1, ++g1)) << komutlar().toStdString();
+            enUzun[1] = std::max(enUzun[1], t.restart());
+            kart(QStringLiteral("8"), aboneK(10 + ek));
+            EXPECT_TRUE(bariyer(kCikis, ++c)) << komutlar().toStdString();
+            enUzun[2] = std::max(enUzun[2], t.elapsed());
+        }
+        if (acikSaniye() > 0)
+            std::printf("%s: open %lld s, %d cars of each kind so far\n", r.pencere,
+                        static_cast<long long>(acik.elapsed() / 1000), no + ek);
         // Still open: the lanes did not wait for it. Nothing else opened.
         if (r.kapat) {
             QStringList acik = digerPencereler();
@@ -372,6 +405,9 @@ TEST_F(PencereSeritE2E, NoWindowAPersonHasOpenHoldsTheOtherLanes) {
         EXPECT_TRUE(bekle([&] { return pencereYok(); }, 10000, 100)) << digerPencereler().join(" | ").toStdString();
     }
 
+    std::printf("longest wait for the barrier: box entry %lld ms, card entry %lld ms, exit %lld ms\n",
+                static_cast<long long>(enUzun[0]), static_cast<long long>(enUzun[1]),
+                static_cast<long long>(enUzun[2]));
     // No barrier beyond these, and nothing left open; the program ends in
     // order.
     bekle([] { return false; }, 1000, 50);
@@ -394,4 +430,6 @@ TEST_F(PencereSeritE2E, NoWindowAPersonHasOpenHoldsTheOtherLanes) {
         EXPECT_EQ(durumlar(aboneP(i)), "I") << i;
         EXPECT_EQ(durumlar(aboneP(5 + i)), "O") << i;
     }
+    for (int i = 1; i <= ek; ++i)
+        EXPECT_EQ(durumlar(aboneP(10 + i)), "O") << i;
 }

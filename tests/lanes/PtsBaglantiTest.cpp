@@ -398,14 +398,12 @@ TEST_F(PtsBaglantiTest, AReadingCarriesTheTickOfItsArrivalNotOfItsTurn) {
     EXPECT_EQ(Okunan[2].Paket.Zaman, QDateTime(QDate(2024, 5, 17), QTime(9, 59, 59, 42)));
 }
 
-// A box that could not get a reading through sends it again, and what it
-// held behind it after: such readings come at the box's pace, not the
-// cars'. A reading told "not now" is dated at its first offer once it is
-// taken, and every reading of its lane is marked as catching up until the
-// lane has had no held-back reading for YetismeMs; a reading taken and sent
-// again (the box missed the answer) marks its lane the same way, with its
-// own time. Other lanes, and the lane once caught up, are not marked.
-TEST_F(PtsBaglantiTest, ReadingsTheBoxHeldBackAreDatedAtTheirFirstOfferAndMarkTheirLaneCatchingUp) {
+// A box told "not now" sends the reading again until it gets through: it
+// comes at the box's pace, not the car's. Once taken it is dated at its
+// first offer (the car has been at the lane since) and marked held back.
+// A reading taken at once is not, nor is one behind it, one of another
+// lane, or a taken reading the box sends again for want of the answer.
+TEST_F(PtsBaglantiTest, AReadingToldNotNowIsDatedAtItsFirstOfferAndMarkedHeldBackOnceItGetsThrough) {
     sys::ScopedFakeClock Saat(QDateTime(QDate(2024, 5, 17), QTime(10, 0)), 1000);
     const QDateTime Onceki = std::exchange(ProgramZamani, QDateTime());
     const auto Geri = qScopeGuard([&] { ProgramZamani = Onceki; });
@@ -417,7 +415,7 @@ TEST_F(PtsBaglantiTest, ReadingsTheBoxHeldBackAreDatedAtTheirFirstOfferAndMarkTh
         return p;
     };
     const QByteArray A = jpegResim(Qt::red), B = jpegResim(Qt::blue), C = jpegResim(Qt::yellow),
-                     D = jpegResim(Qt::cyan), E = jpegResim(Qt::magenta);
+                     E = jpegResim(Qt::magenta);
     // The database is away: an unread car at entry 1 is told "not now",
     // twice; then it gets through.
     Link.VeritabaniBagli(false);
@@ -427,17 +425,16 @@ TEST_F(PtsBaglantiTest, ReadingsTheBoxHeldBackAreDatedAtTheirFirstOfferAndMarkTh
     Link.VeritabaniBagli(true);
     Saat->advance(1000);  // tick 5000
     EXPECT_EQ(Link.PaketKabul(okuma(kGiris1, QString()), A), PtsKabul);
-    // What the box held behind it, seconds later; a car at entry 2.
+    // A car behind it; a car at entry 2.
     Saat->advance(3000);  // 8000
     EXPECT_EQ(Link.PaketKabul(okuma(kGiris1, QString()), B), PtsKabul);
     EXPECT_EQ(Link.PaketKabul(okuma(kGiris2, QString()), C), PtsKabul);
-    // Entry 1 caught up.
-    Saat->advance(5000);  // 13000
-    EXPECT_EQ(Link.PaketKabul(okuma(kGiris1, QString()), D), PtsKabul);
-    // An exit taken, and sent again half a second later.
+    // An exit taken, and sent again half a second later; the first car's
+    // reading sent again too.
     EXPECT_EQ(Link.PaketKabul(okuma(kCikis, QStringLiteral("34ABC01")), E), PtsKabul);
     Saat->advance(500);
     EXPECT_EQ(Link.PaketKabul(okuma(kCikis, QStringLiteral("34ABC01")), E), PtsKabul);
+    EXPECT_EQ(Link.PaketKabul(okuma(kGiris1, QString()), A), PtsKabul);
 
     ASSERT_TRUE(bekle([&] { return Okunan.size() >= 6; }));
     sessizlik();
@@ -448,12 +445,12 @@ TEST_F(PtsBaglantiTest, ReadingsTheBoxHeldBackAreDatedAtTheirFirstOfferAndMarkTh
         QTime Zaman;
         bool Yetisme;
     } Beklenen[] = {
-        {1, 1000, QTime(10, 0), true},          // A, at its first offer
-        {1, 8000, QTime(10, 0, 7), true},       // B, behind it
-        {2, 8000, QTime(10, 0, 7), false},      // C, another lane
-        {1, 13000, QTime(10, 0, 12), false},    // D, caught up
-        {0, 13000, QTime(10, 0, 12), false},    // E
-        {0, 13500, QTime(10, 0, 12, 500), true},  // E sent again
+        {1, 1000, QTime(10, 0), true},            // A, at its first offer
+        {1, 8000, QTime(10, 0, 7), false},        // B
+        {2, 8000, QTime(10, 0, 7), false},        // C
+        {0, 8000, QTime(10, 0, 7), false},        // E
+        {0, 8500, QTime(10, 0, 7, 500), false},   // E sent again
+        {1, 8500, QTime(10, 0, 7, 500), false},   // A sent again
     };
     for (size_t i = 0; i < 6; ++i) {
         const TClientPacket& p = Okunan[i].Paket;

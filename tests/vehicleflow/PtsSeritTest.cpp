@@ -350,13 +350,13 @@ const SeritDurumu kSeritDurumlari[] = {
          t.giris(QString(), an(10, 0, 0, 400), true, QByteArray(2048, 'd'));
      },
      3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
-    {"unread cars a catching-up lane hands in seconds apart are each a car; once it caught up a double read is one car",
+    {"unread cars the box held back and got through seconds apart are each a car; a double read after them is not",
      [](PtsSeritTest& t) {
          t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'), false, true);
          t.giris(QString(), an(10, 0, 1, 500), true, QByteArray(2048, 'b'), false, true);
          t.giris(QString(), an(10, 0, 4), true, QByteArray(2048, 'c'), false, true);
          // The box's copy of one of them is still a copy.
-         t.giris(QString(), an(10, 0, 4, 500), true, QByteArray(2048, 'b'), false, true);
+         t.giris(QString(), an(10, 0, 4, 500), true, QByteArray(2048, 'b'));
          t.giris(QString(), an(10, 0, 6), true, QByteArray(2048, 'd'));
      },
      3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"kopya", "cift"}},
