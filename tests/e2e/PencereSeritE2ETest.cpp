@@ -92,7 +92,7 @@ protected:
                                       {QStringLiteral("B"), QDate::currentDate().addDays(30)}});
         // Its subscription ended yesterday.
         testsupport::sqlCalistir(d, abone,
-                                 {{QStringLiteral("K"), 99.0},
+                                 {{QStringLiteral("K"), 9999.0},
                                   {QStringLiteral("P"), QStringLiteral("34SE0003")},
                                   {QStringLiteral("C"), QStringLiteral("KE000003")},
                                   {QStringLiteral("B"), QDate::currentDate().addDays(-1)}});
