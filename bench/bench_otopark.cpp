@@ -144,6 +144,11 @@
 //   VANDREL_BENCH_CIFT_OKUMA     percent of unread entries the camera reads a
 //                                second time 0.3-3 s later in another frame:
 //                                one car, the second reading set aside
+//   VANDREL_BENCH_CIFT_HEMEN     1: that second reading comes 0.3-3 s after
+//                                the car's first reading was first offered,
+//                                whatever the box was told (a camera reads
+//                                while the database is away too), not after
+//                                the first reading got through
 //   VANDREL_BENCH_KOPYA_YENIDEN  1: with VANDREL_BENCH_ISTASYON_OLDUR, the
 //                                entries of the killed workstation in the
 //                                15 s before the kill are unread, and the box
@@ -628,6 +633,7 @@ int main(int argc, char** argv) {
     const int yanlisDonusYuzde = bench::ortamSayisi("VANDREL_BENCH_YANLIS_DONUS", 0);
     const int donusKisaYuzde = bench::ortamSayisi("VANDREL_BENCH_DONUS_KISA", 0);
     const int ciftOkumaYuzde = bench::ortamSayisi("VANDREL_BENCH_CIFT_OKUMA", 0);
+    const bool ciftHemen = bench::ortamSayisi("VANDREL_BENCH_CIFT_HEMEN", 0) != 0;
     const bool kopyaYeniden = bench::ortamSayisi("VANDREL_BENCH_KOPYA_YENIDEN", 0) != 0;
     const int sonBakis = bench::ortamSayisi("VANDREL_BENCH_SON_BAKIS", 0);
     KartSeritleri::bosluksuz = plakaKontrol;
@@ -1010,8 +1016,13 @@ int main(int argc, char** argv) {
         const int d = e2e::kutuOkumasi(o.istasyonlar[size_t(i)].httpPort, t.kamera, t.okunan(), kareResmi(t.resim),
                                        durdurulmus(i) ? 1000 : 5000);
         const qint64 simdi = saat.elapsed();
+        const bool ilkDeneme = t.ilk <= 0;
         if (t.ilk <= 0)
             t.ilk = simdi;
+        // The camera reads the unread car again in another frame, while
+        // the box still offers the first.
+        if (ciftHemen && ilkDeneme && okunamadiMi(t.tur) && ciftOkumaYuzde > 0 && int(rnd() % 100) < ciftOkumaYuzde)
+            c.cikacak.push_back({t.ilk + 300 + qint64(rnd() % 2700), e2e::kGiris1, t.plaka, kGirisCift, 0, true});
         if (d == 200) {
             okumalar.push_back({i, t.tur, t.plaka, simdi, QTime::currentTime(), t.bos});
             if (t.ikinci())
@@ -1032,7 +1043,7 @@ int main(int argc, char** argv) {
             if (!t.kopyaPlaka.isEmpty())
                 c.cikacak.push_back({simdi + 5000, e2e::kCikis, t.kopyaPlaka, kCikisKopya, 0, false, t.kopyaResim});
             // The camera reads the unread car again in another frame.
-            if (okunamadiMi(t.tur) && ciftOkumaYuzde > 0 && int(rnd() % 100) < ciftOkumaYuzde)
+            if (!ciftHemen && okunamadiMi(t.tur) && ciftOkumaYuzde > 0 && int(rnd() % 100) < ciftOkumaYuzde)
                 c.cikacak.push_back({simdi + 300 + qint64(rnd() % 2700), e2e::kGiris1, t.plaka, kGirisCift, 0, true});
             if (okunamadiMi(t.tur))
                 c.okunamayanlar.push_back({simdi, t.plaka, t.ilk, t.tur, t.resim});

@@ -535,43 +535,46 @@ int TPtsBaglanti::PaketKabul(TClientPacket Paket, const QByteArray& Jpeg) {
 namespace {
 
 // Readings told "not now" remembered to know them when the box gets them
-// through (a few minutes of a busy box that could not).
-constexpr std::size_t kSunumSayisi = 256;
+// through: an hour's outage of a busy car park, a few hundred bytes each.
+constexpr qsizetype kSunumSayisi = 4096;
+
+QByteArray sunumAnahtari(int Serit, const QString& Plaka, const QByteArray& Ozet) {
+    return QByteArray::number(Serit) + '\t' + Plaka.toUtf8() + '\t' + Ozet;
+}
 
 }  // namespace
 
 void TPtsBaglanti::sunumaBak(int Serit, TClientPacket& Paket, const QByteArray& Ozet) {
-    if (Ozet.isEmpty())
+    if (Ozet.isEmpty() || Paket.Geldi)
         return;
     QMutexLocker Kilit(&FSunumKilit);
-    for (const TSunum& s : FSunumlar) {
-        if (s.Serit != Serit || s.Ozet != Ozet || s.Plaka != Paket.Plate)
-            continue;
-        // Told "not now" before: the box held it back since.
-        if (!Paket.Geldi)
-            Paket.Geldi = s.Ilk;
-        Paket.Yetisme = true;
-        return;
-    }
+    // Told "not now" before: the car has been at the lane since.
+    const auto s = FSunumlar.constFind(sunumAnahtari(Serit, Paket.Plate, Ozet));
+    if (s != FSunumlar.constEnd())
+        Paket.Geldi = *s;
 }
 
 void TPtsBaglanti::sunumuYaz(int Serit, const TClientPacket& Paket, const QByteArray& Ozet, quint32 Simdi,
                              bool Alindi) {
     if (Ozet.isEmpty())
         return;
+    const QByteArray Anahtar = sunumAnahtari(Serit, Paket.Plate, Ozet);
     QMutexLocker Kilit(&FSunumKilit);
-    for (auto s = FSunumlar.begin(); s != FSunumlar.end(); ++s)
-        if (s->Serit == Serit && s->Ozet == Ozet && s->Plaka == Paket.Plate) {
-            // Got through: a copy sent after is the flow's to tell.
-            if (Alindi)
-                FSunumlar.erase(s);
-            return;
-        }
-    if (Alindi)
+    if (Alindi) {
+        // Got through: a copy sent after is the flow's to tell.
+        FSunumlar.remove(Anahtar);
         return;
-    FSunumlar.push_back(TSunum{Serit, Paket.Plate, Ozet, Simdi});
-    if (FSunumlar.size() > kSunumSayisi)
-        FSunumlar.pop_front();
+    }
+    if (FSunumlar.contains(Anahtar))
+        return;
+    FSunumlar.insert(Anahtar, Simdi);
+    FSunumSirasi.push_back(Anahtar);
+    // The oldest offers go first; an entry already gone through leaves
+    // only its place in the order.
+    while (FSunumlar.size() > kSunumSayisi || FSunumSirasi.size() > 2 * kSunumSayisi) {
+        FSunumlar.remove(FSunumSirasi.front());
+        FSunumSirasi.pop_front();
+    }
 }
 
 bool TPtsBaglanti::PaketAktar(const TClientPacket& Paket, bool Test) {

@@ -14,6 +14,7 @@
 #include "lanes/UPacket.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QMutex>
@@ -232,8 +233,9 @@ private:
     void iscide(const std::function<void()>& Is);
     // The readings told "not now" of late, to know one when the box gets it
     // through: before it is queued, such a reading gets the tick of its
-    // first offer (the car has been at the lane since) and is marked held
-    // back (TClientPacket::Yetisme); after, the answer is remembered.
+    // first offer (the car has been at the lane since, and the time between
+    // two readings is then the cars', not the box's pace); after, the
+    // answer is remembered.
     void sunumaBak(int Serit, TClientPacket& Paket, const QByteArray& Ozet);
     void sunumuYaz(int Serit, const TClientPacket& Paket, const QByteArray& Ozet, quint32 Simdi, bool Alindi);
 
@@ -260,14 +262,11 @@ private:
     QString FKenaraAyrinti;   // and the fault's own text
     bool FGunlukYuklendi = false;
 
-    struct TSunum {
-        int Serit;
-        QString Plaka;
-        QByteArray Ozet;
-        quint32 Ilk;  // tick of its first offer
-    };
     QMutex FSunumKilit;
-    std::deque<TSunum> FSunumlar;
+    // Lane, plate and picture of each reading told "not now" -> the tick
+    // of its first offer; and the order they came in.
+    QHash<QByteArray, quint32> FSunumlar;
+    std::deque<QByteArray> FSunumSirasi;
 
     // The worker thread of every connection and the context object that
     // lives on it; the lists below are touched on that thread only.

@@ -31,18 +31,14 @@ struct TClientPacket {
     QString ResimDosyasi;  // the file the picture was saved to; empty when none
     QDateTime Zaman;       // the program clock when the reading arrived; invalid until then
     // The tick count (sys::Clock::tickCount) when the plate link received
-    // it, whatever it then waits behind; none for a reading carried over
-    // from before a restart. An entry's automatic confirmation is counted
-    // from it.
+    // it, whatever it then waits behind (a reading told "not now" first:
+    // when it was first offered); none for a reading carried over from
+    // before a restart. An entry's automatic confirmation is counted from
+    // it.
     std::optional<std::uint32_t> Geldi;
     // Handed back to its lane by the operator ("Yeniden İşle"): carried out
     // as it is, never taken for a copy or a repeat of a reading before it.
     bool Elden = false;
-    // Held back by the box: told "not now" at its first offer and got
-    // through later (Geldi is then the tick of that first offer). When it
-    // came is the box's pace, not the car's: it tells nothing of how many
-    // cars there were.
-    bool Yetisme = false;
 };
 
 // What tells a reading's picture from another's (a SHA-1 of its bytes), or

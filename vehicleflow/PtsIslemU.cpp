@@ -321,8 +321,7 @@ bool TPtsIslem::kopyaMi(const TOkumaIzi& Iz) const {
 }
 
 bool TPtsIslem::ciftOkumaMi(const TOkumaIzi& Iz) const {
-    // A reading the box held back came at the box's pace, not the car's.
-    if (Iz.Serit <= 0 || Iz.Yetisme || !okunamadiMi(Iz.Plaka) || !Iz.Zaman.isValid())
+    if (Iz.Serit <= 0 || !okunamadiMi(Iz.Plaka) || !Iz.Zaman.isValid())
         return false;
     for (auto o = sonOkumalar_.rbegin(); o != sonOkumalar_.rend(); ++o) {
         if (o->Serit != Iz.Serit || o->CiftOkuma || !okunamadiMi(o->Plaka) || !o->Zaman.isValid())
@@ -426,7 +425,6 @@ double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double Sec
                         Paket.Zaman.isValid()       ? Paket.Zaman
                         : ProgramZamani.isValid() ? ProgramZamani
                                                   : sys::Clock::currentDateTime());
-    iz.Yetisme = Paket.Yetisme;
     if (!Elden && kopyaMi(iz))
         return GirisKopyasi;
     if (!Elden && ciftOkumaMi(iz)) {

@@ -63,10 +63,8 @@ inline constexpr int PtsTutulmaEnCokSaniye = 120;
 //   of the lane               -> the same car read twice: set aside with
 //                                   its picture, nothing written (the
 //                                   operator may still carry it out)
-//   the same for a reading the box held back (told "not now" first,
-//   TClientPacket::Yetisme; dated at its first offer)
-//                                -> a car: when it got through is the
-//                                   box's pace, not the car's
+//   (a reading the box got through after "not now" is dated at its first
+//   offer: the time between two readings is the cars', not the box's pace)
 //   confirmation, plate inside, or it was inside when this was read (in
 //   before, out after)           -> F5: the operator is told; timer: the
 //                                   row is set aside (PTS_DURUM 4) and
@@ -190,9 +188,8 @@ public:
     // again (same plate or none, the same picture), as the box sends it once
     // more when it missed the answer; GirisCiftOkuma (nothing written) for
     // an unread reading that came less than PtsEnKisaGecisMs (and at least
-    // PtsBirlikteMs) after another unread one of the lane, unless the box
-    // held it back (Paket.Yetisme). A reading the operator hands back
-    // (Elden) is carried out whatever came before.
+    // PtsBirlikteMs) after another unread one of the lane. A reading the
+    // operator hands back (Elden) is carried out whatever came before.
     double GirisOkumasi(int Serit, const TClientPacket& Paket, double SeciliUcret, bool Elden = false);
     static constexpr double GirisKopyasi = -1;
     static constexpr double GirisCiftOkuma = -2;
@@ -350,8 +347,6 @@ private:
         // Set aside as the second reading of a car let in just before: a
         // car that follows is timed from the one let in, not from this.
         bool CiftOkuma = false;
-        // Held back by the box (TClientPacket::Yetisme).
-        bool Yetisme = false;
     };
     std::deque<TOkumaIzi> sonOkumalar_;
     static TOkumaIzi izAl(int Serit, const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman);

@@ -400,10 +400,11 @@ TEST_F(PtsBaglantiTest, AReadingCarriesTheTickOfItsArrivalNotOfItsTurn) {
 
 // A box told "not now" sends the reading again until it gets through: it
 // comes at the box's pace, not the car's. Once taken it is dated at its
-// first offer (the car has been at the lane since) and marked held back.
-// A reading taken at once is not, nor is one behind it, one of another
-// lane, or a taken reading the box sends again for want of the answer.
-TEST_F(PtsBaglantiTest, AReadingToldNotNowIsDatedAtItsFirstOfferAndMarkedHeldBackOnceItGetsThrough) {
+// first offer (the car has been at the lane since), so that the time
+// between two readings is the cars'. A reading taken at once keeps its own
+// time, as do one behind it, one of another lane, and a taken reading the
+// box sends again for want of the answer (a copy, the flow's to tell).
+TEST_F(PtsBaglantiTest, AReadingToldNotNowIsDatedAtItsFirstOfferOnceItGetsThrough) {
     sys::ScopedFakeClock Saat(QDateTime(QDate(2024, 5, 17), QTime(10, 0)), 1000);
     const QDateTime Onceki = std::exchange(ProgramZamani, QDateTime());
     const auto Geri = qScopeGuard([&] { ProgramZamani = Onceki; });
@@ -443,22 +444,69 @@ TEST_F(PtsBaglantiTest, AReadingToldNotNowIsDatedAtItsFirstOfferAndMarkedHeldBac
         int Serit;
         std::uint32_t Geldi;
         QTime Zaman;
-        bool Yetisme;
     } Beklenen[] = {
-        {1, 1000, QTime(10, 0), true},            // A, at its first offer
-        {1, 8000, QTime(10, 0, 7), false},        // B
-        {2, 8000, QTime(10, 0, 7), false},        // C
-        {0, 8000, QTime(10, 0, 7), false},        // E
-        {0, 8500, QTime(10, 0, 7, 500), false},   // E sent again
-        {1, 8500, QTime(10, 0, 7, 500), false},   // A sent again
+        {1, 1000, QTime(10, 0)},            // A, at its first offer
+        {1, 8000, QTime(10, 0, 7)},         // B
+        {2, 8000, QTime(10, 0, 7)},         // C
+        {0, 8000, QTime(10, 0, 7)},         // E
+        {0, 8500, QTime(10, 0, 7, 500)},    // E sent again
+        {1, 8500, QTime(10, 0, 7, 500)},    // A sent again
     };
     for (size_t i = 0; i < 6; ++i) {
         const TClientPacket& p = Okunan[i].Paket;
         EXPECT_EQ(Okunan[i].Serit, Beklenen[i].Serit) << i;
         EXPECT_EQ(p.Geldi, std::optional<std::uint32_t>(Beklenen[i].Geldi)) << i;
         EXPECT_EQ(p.Zaman, QDateTime(QDate(2024, 5, 17), Beklenen[i].Zaman)) << i;
-        EXPECT_EQ(p.Yetisme, Beklenen[i].Yetisme) << i;
     }
+}
+
+// A database away for ten minutes at a busy car park: a car every 2 s at
+// one of the three lanes, each told "not now", and the box offers every
+// reading it holds again until it gets through. Once the database is back,
+// every one of them is dated at its first offer, however many waited with
+// it.
+TEST_F(PtsBaglantiTest, EveryReadingToldNotNowIsKnownWhenItGetsThroughHoweverManyWaitedWithIt) {
+    const QDateTime Basla(QDate(2024, 5, 17), QTime(10, 0));
+    sys::ScopedFakeClock Saat(Basla, 1000);
+    const QDateTime Onceki = std::exchange(ProgramZamani, QDateTime());
+    const auto Geri = qScopeGuard([&] { ProgramZamani = Onceki; });
+    baslat();
+    constexpr int Arac = 300;
+    // A camera frame of its own for every car (at least 1 KB); the even
+    // ones unread.
+    auto resim = [](int i) { return QByteArray::number(i).leftJustified(2048, 'x'); };
+    auto okuma = [](int i) {
+        TClientPacket p;
+        p.CameraId = i % 3 == 0 ? kCikis : i % 3 == 1 ? kGiris1 : kGiris2;
+        p.Plate = i % 2 == 0 ? QString() : QStringLiteral("34 T %1").arg(i);
+        return p;
+    };
+    Link.VeritabaniBagli(false);
+    for (int i = 0; i < Arac; ++i) {
+        for (int j = 0; j <= i; ++j)
+            ASSERT_EQ(Link.PaketKabul(okuma(j), resim(j)), PtsSonra);
+        Saat->advance(2000);
+    }
+    Link.VeritabaniBagli(true);
+    for (int i = 0; i < Arac;) {
+        const int Yanit = Link.PaketKabul(okuma(i), resim(i));
+        if (Yanit == PtsKabul)
+            ++i;
+        else  // the queue is full: the window takes some first
+            ASSERT_TRUE(bekle([&] { return Okunan.size() >= size_t(i); }));
+    }
+    ASSERT_TRUE(bekle([&] { return Okunan.size() >= size_t(Arac); }));
+    sessizlik();
+    ASSERT_EQ(Okunan.size(), size_t(Arac));
+    int IlkSunumunda = 0;
+    qint64 EnCokSapma = 0;
+    for (int i = 0; i < Arac; ++i) {
+        const qint64 Sapma = Basla.addMSecs(qint64(i) * 2000).msecsTo(Okunan[size_t(i)].Paket.Zaman);
+        IlkSunumunda += Sapma == 0;
+        EnCokSapma = std::max(EnCokSapma, std::abs(Sapma));
+    }
+    EXPECT_EQ(IlkSunumunda, Arac) << "readings dated at their first offer";
+    EXPECT_EQ(EnCokSapma, 0) << "ms between a reading's first offer and its date, at the most";
 }
 
 TEST_F(PtsBaglantiTest, CameraBoxGetsItsStartUpCommandsAndItsFramesBecomeReadings) {

@@ -105,9 +105,8 @@ public:
     // `resim`: the picture the box sends with it (a copy sent again has the
     // same one).
     // `elden`: the operator hands the reading back to the lane.
-    // `yetisme`: the box sent it while the lane was catching up.
     double giris(const QString& plaka, const QDateTime& t, bool onayla = true, const QByteArray& resim = {},
-                 bool elden = false, bool yetisme = false) {
+                 bool elden = false) {
         saatiKur(t);
         TClientPacket p;
         p.Kind = 1;
@@ -115,7 +114,6 @@ public:
         p.Plate = plaka;
         p.Zaman = t;
         p.Jpeg = resim;
-        p.Yetisme = yetisme;
         const double kod = pts->GirisOkumasi(1, p, 7, elden);
         if (kod == TPtsIslem::GirisKopyasi || kod == TPtsIslem::GirisCiftOkuma) {
             sonuclar << (kod == TPtsIslem::GirisKopyasi ? QStringLiteral("kopya") : QStringLiteral("cift"));
@@ -350,16 +348,19 @@ const SeritDurumu kSeritDurumlari[] = {
          t.giris(QString(), an(10, 0, 0, 400), true, QByteArray(2048, 'd'));
      },
      3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
-    {"unread cars the box held back and got through seconds apart are each a car; a double read after them is not",
+    {"a camera's double read of an unread car while the database was away is one car once the box gets both through",
      [](PtsSeritTest& t) {
-         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'), false, true);
-         t.giris(QString(), an(10, 0, 1, 500), true, QByteArray(2048, 'b'), false, true);
-         t.giris(QString(), an(10, 0, 4), true, QByteArray(2048, 'c'), false, true);
+         // Both frames were told "not now" and got through after the
+         // outage, 1.5 s apart, each dated at its first offer: 0.3 s apart,
+         // as they were read. Two cars the box held got through as close
+         // together, dated 8 s apart.
+         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
+         t.giris(QString(), an(10, 0, 0, 300), true, QByteArray(2048, 'b'));
+         t.giris(QString(), an(10, 0, 8), true, QByteArray(2048, 'c'));
          // The box's copy of one of them is still a copy.
-         t.giris(QString(), an(10, 0, 4, 500), true, QByteArray(2048, 'b'));
-         t.giris(QString(), an(10, 0, 6), true, QByteArray(2048, 'd'));
+         t.giris(QString(), an(10, 0, 8), true, QByteArray(2048, 'c'));
      },
-     3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"kopya", "cift"}},
+     2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {"cift", "kopya"}},
     {"an exit reading the database cut off before it was carried out comes again and goes out, also after a restart",
      [](PtsSeritTest& t) {
          const QByteArray a(2048, 'a'), b(2048, 'b');
