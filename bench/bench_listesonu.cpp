@@ -301,6 +301,8 @@ void BM_ListeSiralari(benchmark::State& state) {
             const qint64 b = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
             const qint64 ilkHareket = toplamHareketleri(p);
             const int ilkSatir = p.veri->recordCount();
+            // (the movements just counted are no pages of the last page)
+            const qint64 b2 = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
             sure.restart();
             p.tus(Qt::Key_End, Qt::ControlModifier);
             const double sonMs = static_cast<double>(sure.nsecsElapsed()) / 1e6;
@@ -308,7 +310,7 @@ void BM_ListeSiralari(benchmark::State& state) {
             const qint64 sonHareket = toplamHareketleri(p);
             if (!p.veri->eof())
                 state.SkipWithError("Ctrl+End did not reach the last row");
-            const double ilk = static_cast<double>(b - a), son = static_cast<double>(c - b);
+            const double ilk = static_cast<double>(b - a), son = static_cast<double>(c - b2);
             ilkEnCok = std::max(ilkEnCok, ilk);
             sonEnCok = std::max(sonEnCok, son);
             oran = std::max(oran, std::max(ilk, son) / std::max(1.0, std::min(ilk, son)));
