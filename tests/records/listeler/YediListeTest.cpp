@@ -487,6 +487,14 @@ TEST_P(YediListe, OrdersOfSeveralLevelsReadOnlyThePageTheyShow) {
         const std::vector<double> geri = anahtarlar();
         ASSERT_LT(geri.size(), ileri.size()) << "read from the end";
         EXPECT_TRUE(std::equal(geri.begin(), geri.end(), ileri.end() - static_cast<std::ptrdiff_t>(geri.size())));
+        // Up from there visits every row, back to the first.
+        const db::Field& a = veri->fieldByName(anahtar);
+        for (size_t i = 1; i < ileri.size(); ++i) {
+            QTest::keyClick(grid, Qt::Key_Up);
+            ASSERT_EQ(grid->currentIndex().row(), veri->recNo());
+            ASSERT_EQ(veri->fieldValue(veri->recNo(), a.index()).toDouble(), ileri[ileri.size() - 1 - i])
+                << "Up press " << i;
+        }
     }
 
     // Rows with a value of their own in the first level: the first page and
