@@ -67,6 +67,31 @@ void PrintTo(const ListeVakasi& v, std::ostream* os) { *os << v.ad; }
 
 class YediListe : public KayitFormFixture, public ::testing::WithParamInterface<ListeVakasi> {};
 
+// Rows Ilk..Son of a PSQL statement numbered :I, in one transaction.
+void satirlarEkle(db::Database& Vt, const char* Satir, int Ilk, int Son) {
+    db::Transaction tr(Vt);
+    db::Statement st(Vt, &tr);
+    st.setParamCheck(false);
+    st.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = %1; BEGIN WHILE (I <= %2) DO BEGIN %3; "
+                              "I = I + 1; END END")
+                   .arg(Ilk)
+                   .arg(Son)
+                   .arg(QString::fromUtf8(Satir)));
+    tr.commit();
+}
+
+// The pages this connection has fetched so far.
+qint64 sayfaOkumalari(db::Database& Vt) {
+    db::Transaction tr(Vt);
+    db::Statement st(Vt, &tr);
+    st.execute(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
+                              "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    const qint64 n = st.fetch() ? st.value(0).toLongLong() : 0;
+    st.close();
+    tr.commit();
+    return n;
+}
+
 TEST_P(YediListe, KeepsItsNamesKeysAndDropDowns) {
     const ListeVakasi& v = GetParam();
     ui::ScriptedResponder kutular;
@@ -144,22 +169,8 @@ std::vector<QVariant> satirDegerleri(db::DataSetBase& Veri, int Satir) {
 TEST_P(YediListe, CtrlEndReadsTheLastPageAtAnySize) {
     const ListeVakasi& v = GetParam();
     ui::ScriptedResponder kutular;
-    auto ekle = [&](int Ilk, int Son) {
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement st(dm->Vandrel_DB, &tr);
-        st.setParamCheck(false);
-        st.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = %1; BEGIN WHILE (I <= %2) DO BEGIN %3; "
-                                  "I = I + 1; END END")
-                       .arg(Ilk)
-                       .arg(Son)
-                       .arg(QString::fromUtf8(v.satir)));
-        tr.commit();
-    };
-    auto sayfalar = [&] {
-        return dm.scalar(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
-                                    "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
-            .toLongLong();
-    };
+    auto ekle = [&](int Ilk, int Son) { satirlarEkle(dm->Vandrel_DB, v.satir, Ilk, Son); };
+    auto sayfalar = [&] { return sayfaOkumalari(dm->Vandrel_DB); };
     db::DataSetBase* veri = nullptr;
     QString filtre;
     std::unique_ptr<QDialog> liste(v.yap(veri, filtre));
@@ -387,22 +398,8 @@ TEST_P(YediListe, OrdersOfSeveralLevelsReadOnlyThePageTheyShow) {
     if (v.duzeyler.empty())
         GTEST_SKIP() << "no sort drop-downs";
     ui::ScriptedResponder kutular;
-    auto ekle = [&](const char* Satir, int Ilk, int Son) {
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement st(dm->Vandrel_DB, &tr);
-        st.setParamCheck(false);
-        st.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = %1; BEGIN WHILE (I <= %2) DO BEGIN %3; "
-                                  "I = I + 1; END END")
-                       .arg(Ilk)
-                       .arg(Son)
-                       .arg(QString::fromUtf8(Satir)));
-        tr.commit();
-    };
-    auto sayfalar = [&] {
-        return dm.scalar(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
-                                        "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
-            .toLongLong();
-    };
+    auto ekle = [&](const char* Satir, int Ilk, int Son) { satirlarEkle(dm->Vandrel_DB, Satir, Ilk, Son); };
+    auto sayfalar = [&] { return sayfaOkumalari(dm->Vandrel_DB); };
     db::DataSetBase* veri = nullptr;
     QString filtre;
     std::unique_ptr<QDialog> liste(v.yap(veri, filtre));
