@@ -9,6 +9,7 @@
 #include "records/RaporServisiU.h"
 
 #include <QAbstractButton>
+#include <QRegularExpression>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -217,15 +218,23 @@ TListeSirasi SiraliListeSql(const QStringList& Kolonlar, const QString& Tablo, c
 
     // Several levels: the first level's values in its index's order, and
     // for each value its rows sorted by the other levels and the key.
+    // The parameters come in by the block's header, under names of their
+    // own (a parameter may be named as a column the block returns).
     QStringList giris, cikis, hedef;
-    for (const auto& [ad, deger] : Parametreler)
-        giris << QStringLiteral("%1 %2 = :%1").arg(ad.toUpper(), parametreTipi(deger));
+    QString blokKosulu = kosul;
+    for (const auto& [ad, deger] : Parametreler) {
+        const QString a = ad.toUpper();
+        giris << QStringLiteral("SIRA_P_%1 %2 = :%1").arg(a, parametreTipi(deger));
+        blokKosulu.replace(QRegularExpression(QStringLiteral(":%1(?![A-Za-z0-9_$])").arg(QRegularExpression::escape(a)),
+                                              QRegularExpression::CaseInsensitiveOption),
+                           QStringLiteral(":SIRA_P_") + a);
+    }
     for (const QString& k : Kolonlar) {
         cikis << QStringLiteral("%1 TYPE OF COLUMN %2.%1").arg(k, Tablo);
         hedef << u':' + k;
     }
     const QString ilk = duzeyler.front().first;
-    const QString grupKosulu = (kosul.isEmpty() ? QStringLiteral("WHERE ") : kosul + QStringLiteral("\nAND ")) + ilk +
+    const QString grupKosulu = (blokKosulu.isEmpty() ? QStringLiteral("WHERE ") : blokKosulu + QStringLiteral("\nAND ")) + ilk +
                                QStringLiteral(" IS NOT DISTINCT FROM :SIRA_DEGERI");
     // (put together by joining: a filter's text may hold a '%')
     auto blok = [&](bool Ters) {
@@ -240,7 +249,7 @@ TListeSirasi SiraliListeSql(const QStringList& Kolonlar, const QString& Tablo, c
                 QStringLiteral("DECLARE SIRA_ILK BOOLEAN = TRUE;"),
             QStringLiteral("BEGIN"),
             QStringLiteral("FOR SELECT ") + ilk + QStringLiteral(" FROM ") + Tablo,
-            kosul,
+            blokKosulu,
             QStringLiteral("ORDER BY ") + ilk + y + QStringLiteral(", ") + anahtar + y +
                 QStringLiteral(" INTO :SIRA_DEGERI DO"),
             QStringLiteral("BEGIN"),
