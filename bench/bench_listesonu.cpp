@@ -11,8 +11,9 @@
 // subscribers have 40 each, its last page's none) and the process's peak
 // memory beside its time.
 // BM_ListeSiralari runs every order each window offers (each
-// sort choice, either way round; on the lists with sort drop-downs also an
-// order of two and one of five levels) once, and reports the most pages a
+// sort choice, either way round; on the lists with sort drop-downs also
+// orders of two and of five levels, from the first and from the second
+// column offered) once, and reports the most pages a
 // first page and a last page took, and the largest ratio of the two in one
 // order; each order's pages and times go to the error output, for the
 // subscriber list with the movements its page's totals sum.
@@ -257,20 +258,22 @@ std::vector<std::pair<QString, std::function<void()>>> siralar(QDialog& d) {
                                });
     }
     // Orders of several levels (the drop-downs after the first): the first
-    // two columns offered, then the first five, either way round.
+    // two columns offered, then the first five, and the same from the
+    // second column offered on, either way round.
     auto combo = [&d](int Duzey) { return d.findChild<QComboBox*>(QStringLiteral("ComboSIRA%1").arg(Duzey)); };
     auto check = [&d](int Duzey) { return d.findChild<QCheckBox*>(QStringLiteral("CheckDESC%1").arg(Duzey)); };
     auto radyo = [&d](int Duzey) { return d.findChild<TMvFiltreRadioGroup*>(QStringLiteral("RadioTERS%1").arg(Duzey)); };
     if (combo(5) && combo(1)->count() > 6)
+        for (const int bas : {1, 2})
         for (const int duzey : {2, 5})
             for (bool ters : {false, true}) {
                 QStringList adlar;
                 for (int k = 1; k <= duzey; ++k)
-                    adlar << combo(1)->itemText(k);
+                    adlar << combo(1)->itemText(bas + k - 1);
                 v.emplace_back(adlar.join(u'+') + (ters ? QStringLiteral(" ters") : QString()),
-                               [combo, check, radyo, duzey, ters] {
+                               [combo, check, radyo, bas, duzey, ters] {
                                    for (int k = 1; k <= 5; ++k) {
-                                       combo(k)->setCurrentIndex(k <= duzey ? k : -1);
+                                       combo(k)->setCurrentIndex(k <= duzey ? bas + k - 1 : -1);
                                        if (check(k))
                                            check(k)->setChecked(ters);
                                        if (radyo(k))
@@ -301,6 +304,8 @@ void BM_ListeSiralari(benchmark::State& state) {
             const qint64 b = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
             const qint64 ilkHareket = toplamHareketleri(p);
             const int ilkSatir = p.veri->recordCount();
+            // (the movements just counted are no pages of the last page)
+            const qint64 b2 = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
             sure.restart();
             p.tus(Qt::Key_End, Qt::ControlModifier);
             const double sonMs = static_cast<double>(sure.nsecsElapsed()) / 1e6;
@@ -308,7 +313,7 @@ void BM_ListeSiralari(benchmark::State& state) {
             const qint64 sonHareket = toplamHareketleri(p);
             if (!p.veri->eof())
                 state.SkipWithError("Ctrl+End did not reach the last row");
-            const double ilk = static_cast<double>(b - a), son = static_cast<double>(c - b);
+            const double ilk = static_cast<double>(b - a), son = static_cast<double>(c - b2);
             ilkEnCok = std::max(ilkEnCok, ilk);
             sonEnCok = std::max(sonEnCok, son);
             oran = std::max(oran, std::max(ilk, son) / std::max(1.0, std::min(ilk, son)));

@@ -252,39 +252,51 @@ void SiralamaKaydet(QWidget* Form, const std::vector<TMvLangComboBox*>& Combolar
 namespace {
 
 template <typename Ters>
-void siralamaEkle(QWidget* Form, db::DataSet& DataSet, const QString& Onek, const QString& kutuAdi,
-                  bool ozel, Ters tersMi) {
+std::vector<std::pair<QString, bool>> siralamaAlanlari(QWidget* Form, const QString& Onek, const QString& kutuAdi,
+                                                       bool ozel, Ters tersMi) {
+    std::vector<std::pair<QString, bool>> alanlar;
     if (!Form || !Form->findChild<TMvLangComboBox*>(Onek + QStringLiteral("ComboSIRA1")))
-        return;
-    QStringList ekler;
+        return alanlar;
     for (int i = 1; i <= (ozel ? 6 : 5); ++i) {
         const QString no = i == 6 ? QStringLiteral("OZEL") : QString::number(i);
         auto* combo = Form->findChild<TMvLangComboBox*>(Onek + QStringLiteral("ComboSIRA") + no);
         if (!combo || combo->currentIndex() <= 0)
             continue;
-        const QString alan = ComboSeciliAlan(combo);
-        ekler << u' ' + alan + (tersMi(Form->findChild<QWidget*>(Onek + kutuAdi + no)) ? QStringLiteral(" DESC") : QString());
+        alanlar.emplace_back(ComboSeciliAlan(combo), tersMi(Form->findChild<QWidget*>(Onek + kutuAdi + no)));
     }
+    return alanlar;
+}
+
+void siralamaEkle(db::DataSet& DataSet, const std::vector<std::pair<QString, bool>>& Alanlar) {
+    QStringList ekler;
+    for (const auto& [alan, ters] : Alanlar)
+        ekler << u' ' + alan + (ters ? QStringLiteral(" DESC") : QString());
     const QString sonuc = ekler.join(u',');
     if (!sonuc.trimmed().isEmpty())
         satirEkle(DataSet, QStringLiteral("ORDER BY ") + sonuc);
 }
 
+bool radyoTers(QWidget* w) {
+    auto* r = qobject_cast<TMvFiltreRadioGroup*>(w);
+    return r && r->ItemIndex() == 0;
+}
+
 } // namespace
 
 void SiralamaUygula(QWidget* Form, db::DataSet& DataSet) {
-    siralamaEkle(Form, DataSet, QString(), QStringLiteral("CheckDESC"), false, [](QWidget* w) {
-        auto* k = qobject_cast<QCheckBox*>(w);
-        return k && k->isChecked();
-    });
+    siralamaEkle(DataSet, siralamaAlanlari(Form, QString(), QStringLiteral("CheckDESC"), false, [](QWidget* w) {
+                     auto* k = qobject_cast<QCheckBox*>(w);
+                     return k && k->isChecked();
+                 }));
+}
+
+std::vector<std::pair<QString, bool>> SiralamaSqlAlanlari(QWidget* Form, const QString& Onek) {
+    const bool ozel = Form && Form->findChild<TMvLangComboBox*>(Onek + QStringLiteral("ComboSIRAOZEL"));
+    return siralamaAlanlari(Form, Onek, QStringLiteral("RadioTERS"), ozel, radyoTers);
 }
 
 void SiralamaSqlUygula(QWidget* Form, db::DataSet& Sorgu, const QString& Onek) {
-    const bool ozel = Form && Form->findChild<TMvLangComboBox*>(Onek + QStringLiteral("ComboSIRAOZEL"));
-    siralamaEkle(Form, Sorgu, Onek, QStringLiteral("RadioTERS"), ozel, [](QWidget* w) {
-        auto* r = qobject_cast<TMvFiltreRadioGroup*>(w);
-        return r && r->ItemIndex() == 0;
-    });
+    siralamaEkle(Sorgu, SiralamaSqlAlanlari(Form, Onek));
 }
 
 void SiralamaComboDoldur(db::DataSet& Sorgu, const std::vector<TMvLangComboBox*>& Combolar,

@@ -10,6 +10,7 @@
 
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -67,6 +68,9 @@ void SiralamaUygula(QWidget* Form, db::DataSet& DataSet);
 // The same with Onek + "ComboSIRA1..5" / Onek + "RadioTERS1..5" (item 0
 // reverses) and the optional pair ComboSIRAOZEL / RadioTERSOZEL.
 void SiralamaSqlUygula(QWidget* Form, db::DataSet& Sorgu, const QString& Onek = QString());
+// The order SiralamaSqlUygula adds, as its fields (table.field) each with
+// true for descending.
+std::vector<std::pair<QString, bool>> SiralamaSqlAlanlari(QWidget* Form, const QString& Onek = QString());
 // Every field of the open query with an origin (table.field) is offered;
 // the first combo's entries sorted by caption, "Yok" on top; the other
 // combos receive copies. With BaslikVeriSeti, captions come from its BASLIK

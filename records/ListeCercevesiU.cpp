@@ -3,10 +3,13 @@
 #include "components/MVFormHeader.h"
 #include "components/MVRXDBGrid.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/SilentAbort.h"
 #include "records/RaporServisiU.h"
 
 #include <QAbstractButton>
+#include <QRegularExpression>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace liste {
@@ -147,6 +151,134 @@ QString AnahtarlaBitenSql(const QString& Sql, const QString& Anahtar) {
     if (w.size() == 1 && w[0].metin.mid(w[0].metin.lastIndexOf(u'.') + 1) == alan)
         return Sql;
     return Sql + QStringLiteral(", ") + Anahtar + (ters ? QStringLiteral(" DESC") : QString());
+}
+
+namespace {
+
+// A parameter of the block's header, typed by its value.
+QString parametreTipi(const QVariant& Deger) {
+    switch (Deger.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: return QStringLiteral("BIGINT");
+    case QMetaType::Float:
+    case QMetaType::Double: return QStringLiteral("DOUBLE PRECISION");
+    case QMetaType::QDate: return QStringLiteral("DATE");
+    case QMetaType::QTime: return QStringLiteral("TIME");
+    case QMetaType::QDateTime: return QStringLiteral("TIMESTAMP");
+    default: return QStringLiteral("VARCHAR(8191)");
+    }
+}
+
+QString yonu(bool Ters) { return Ters ? QStringLiteral(" DESC") : QString(); }
+
+} // namespace
+
+TListeSirasi SiraliListeSql(const QStringList& Kolonlar, const QString& Tablo, const QString& Kosul,
+                            const std::vector<std::pair<QString, bool>>& Siralar, const QString& Anahtar,
+                            const std::vector<std::pair<QString, QVariant>>& Parametreler) {
+    // The levels by their column, each once, up to the key.
+    auto kolonu = [](const QString& Alan) { return Alan.mid(Alan.lastIndexOf(u'.') + 1).trimmed().toUpper(); };
+    const QString anahtar = kolonu(Anahtar);
+    std::vector<std::pair<QString, bool>> duzeyler;
+    bool anahtarda = false;
+    for (const auto& [alan, ters] : Siralar) {
+        const QString k = kolonu(alan);
+        if (k.isEmpty() || std::any_of(duzeyler.begin(), duzeyler.end(), [&k](const auto& d) { return d.first == k; }))
+            continue;
+        if (k == anahtar) {
+            anahtarda = true;
+            break;
+        }
+        duzeyler.emplace_back(k, ters);
+    }
+    const bool sonTers = anahtarda ? std::find_if(Siralar.begin(), Siralar.end(), [&](const auto& s) {
+                                         return kolonu(s.first) == anahtar;
+                                     })->second
+                                   : !duzeyler.empty() && duzeyler.back().second;
+    // The order from Ilk on, the key last; turned round for the reverse.
+    auto sira = [&](size_t Ilk, bool Ters) {
+        QStringList l;
+        for (size_t i = Ilk; i < duzeyler.size(); ++i)
+            l << duzeyler[i].first + yonu(duzeyler[i].second != Ters);
+        l << anahtar + yonu(sonTers != Ters);
+        return QStringLiteral("ORDER BY ") + l.join(QStringLiteral(", "));
+    };
+    const QString kosul = Kosul.trimmed();
+    if (duzeyler.size() < 2) {
+        const QString bas = QStringLiteral("SELECT * FROM ") + Tablo + u'\n' + (kosul.isEmpty() ? QString() : kosul + u'\n');
+        return {bas + sira(0, false), bas + sira(0, true)};
+    }
+
+    // Several levels: the first level's values in its index's order, and
+    // for each value its rows sorted by the other levels and the key.
+    // The parameters come in by the block's header, under names of their
+    // own (a parameter may be named as a column the block returns).
+    QStringList giris, cikis, hedef;
+    QString blokKosulu = kosul;
+    for (const auto& [ad, deger] : Parametreler) {
+        const QString a = ad.toUpper();
+        giris << QStringLiteral("SIRA_P_%1 %2 = :%1").arg(a, parametreTipi(deger));
+        blokKosulu.replace(QRegularExpression(QStringLiteral(":%1(?![A-Za-z0-9_$])").arg(QRegularExpression::escape(a)),
+                                              QRegularExpression::CaseInsensitiveOption),
+                           QStringLiteral(":SIRA_P_") + a);
+    }
+    for (const QString& k : Kolonlar) {
+        cikis << QStringLiteral("%1 TYPE OF COLUMN %2.%1").arg(k, Tablo);
+        hedef << u':' + k;
+    }
+    const QString ilk = duzeyler.front().first;
+    const QString grupKosulu = (blokKosulu.isEmpty() ? QStringLiteral("WHERE ") : blokKosulu + QStringLiteral("\nAND ")) + ilk +
+                               QStringLiteral(" IS NOT DISTINCT FROM :SIRA_DEGERI");
+    // (put together by joining: a filter's text may hold a '%')
+    auto blok = [&](bool Ters) {
+        const QString y = yonu(duzeyler.front().second != Ters);
+        const QString tip = QStringLiteral(" TYPE OF COLUMN ") + Tablo + u'.' + ilk + QStringLiteral(";\n");
+        return QStringList{
+            QStringLiteral("EXECUTE BLOCK") +
+                (giris.isEmpty() ? QString() : QStringLiteral(" (") + giris.join(QStringLiteral(", ")) + u')'),
+            QStringLiteral("RETURNS (") + cikis.join(QStringLiteral(", ")) + u')',
+            QStringLiteral("AS"),
+            QStringLiteral("DECLARE SIRA_DEGERI") + tip + QStringLiteral("DECLARE SIRA_ONCEKI") + tip +
+                QStringLiteral("DECLARE SIRA_ILK BOOLEAN = TRUE;"),
+            QStringLiteral("BEGIN"),
+            QStringLiteral("FOR SELECT ") + ilk + QStringLiteral(" FROM ") + Tablo,
+            blokKosulu,
+            QStringLiteral("ORDER BY ") + ilk + y + QStringLiteral(", ") + anahtar + y +
+                QStringLiteral(" INTO :SIRA_DEGERI DO"),
+            QStringLiteral("BEGIN"),
+            QStringLiteral("IF (SIRA_ILK OR SIRA_DEGERI IS DISTINCT FROM SIRA_ONCEKI) THEN"),
+            QStringLiteral("BEGIN"),
+            QStringLiteral("SIRA_ILK = FALSE;"),
+            QStringLiteral("SIRA_ONCEKI = SIRA_DEGERI;"),
+            QStringLiteral("FOR SELECT ") + Kolonlar.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + Tablo,
+            grupKosulu,
+            // (the value's own column first, though it orders nothing there:
+            // no index of another level is walked for the value's rows)
+            sira(0, Ters),
+            QStringLiteral("INTO ") + hedef.join(QStringLiteral(", ")) + QStringLiteral(" DO SUSPEND;"),
+            QStringLiteral("END"),
+            QStringLiteral("END"),
+            QStringLiteral("END")}
+            .join(u'\n');
+    };
+    return {blok(false), blok(true)};
+}
+
+QStringList TabloKolonlari(db::Database& Vt, db::Transaction& Tr, const QString& Tablo) {
+    Tr.ensureStarted();
+    db::Statement st(Vt, &Tr);
+    st.prepare(QStringLiteral("SELECT * FROM ") + Tablo);
+    QStringList l;
+    for (int i = 0; i < st.columnCount(); ++i)
+        l << st.column(i).field.trimmed();
+    return l;
 }
 
 QToolButton* AracDugmesi(QWidget* Cubuk, QHBoxLayout* Duzen, const char* Ad, const QString& Metin,

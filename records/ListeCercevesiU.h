@@ -17,12 +17,14 @@
 #include <QSizePolicy>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QStyledItemDelegate>
 
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 class QAbstractButton;
@@ -39,6 +41,8 @@ class TMVFormHeader;
 class TMVRXDBGrid;
 namespace db {
 class DataSetBase;
+class Database;
+class Transaction;
 }
 
 namespace liste {
@@ -113,6 +117,25 @@ QString TersSiraliSql(const QString& Sql, const QStringList& Anahtar);
 // key's. An order that ends with the key already, or a select the reverse
 // select cannot turn round, is left as it is.
 QString AnahtarlaBitenSql(const QString& Sql, const QString& Anahtar);
+
+// A list's select and its reverse (Sql read from the list's end) over the
+// rows of Tablo that meet Kosul ("WHERE ..." lines naming the parameters
+// given), in the order of Siralar (each column with true for descending),
+// ended by the key (Anahtar) the way round of the last column. The order
+// stops at the key: the levels after it order nothing. Each order reads
+// only the rows of the page it shows. One level walks the index of its
+// column and the key. An order of several levels walks the first level's
+// index and sorts the rows of one value of it at a time, for the values a
+// page reaches only: the statement is then a block returning the table's
+// columns (Kolonlar, as TabloKolonlari gives them) under their names.
+struct TListeSirasi {
+    QString Sql, TersSql;
+};
+TListeSirasi SiraliListeSql(const QStringList& Kolonlar, const QString& Tablo, const QString& Kosul,
+                            const std::vector<std::pair<QString, bool>>& Siralar, const QString& Anahtar,
+                            const std::vector<std::pair<QString, QVariant>>& Parametreler);
+// The columns of a table, in their order.
+QStringList TabloKolonlari(db::Database& Vt, db::Transaction& Tr, const QString& Tablo);
 
 // A tool-bar button: its caption only, never taking the keyboard.
 QToolButton* AracDugmesi(QWidget* Cubuk, QHBoxLayout* Duzen, const char* Ad, const QString& Metin,

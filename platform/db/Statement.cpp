@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <cmath>
@@ -82,13 +83,34 @@ struct Sqlda {
 
 bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$'; }
 
-// Replaces ":NAME" outside literals and comments by "?", collecting names.
+// Whether the text is an EXECUTE BLOCK: its parameters are those of its
+// header; in its body (from the first AS outside brackets on) ":NAME" is
+// one of the block's own variables.
+bool isExecuteBlock(const QString& sql) {
+    static const QRegularExpression re(QStringLiteral("^\\s*EXECUTE\\s+BLOCK\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+// Replaces ":NAME" outside literals and comments (and outside an EXECUTE
+// BLOCK's body) by "?", collecting names.
 QString parseNamedParams(const QString& sql, QStringList& names) {
     QString out;
     out.reserve(sql.size());
     const qsizetype n = sql.size();
+    const bool block = isExecuteBlock(sql);
+    int depth = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = sql[i];
+        if (block && depth == 0 && (c == 'A' || c == 'a') && i + 1 < n && (sql[i + 1] == 'S' || sql[i + 1] == 's') &&
+            (i == 0 || !isIdentChar(sql[i - 1])) && (i + 2 >= n || !isIdentChar(sql[i + 2]))) {
+            out += sql.mid(i);
+            break;
+        }
+        if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
         if (c == '\'' || c == '"') {
             qsizetype j = i + 1;
             while (j < n) {

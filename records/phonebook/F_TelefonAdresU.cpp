@@ -190,10 +190,16 @@ void TF_TelefonAdresF::Filtrele() {
     TelAd_Q.close();
     // The key is compared as an expression: a condition on it alone would
     // have the database read the whole key index before the first row.
+    const QString tablo = QStringLiteral("TELEFON_ADRES");
     TelAd_Q.setSelectSql(QStringLiteral("SELECT * FROM TELEFON_ADRES\nWHERE BLKODU+0 > 0"));
     FiltreUygula(TelAd_Q, this);
-    SiralamaSqlUygula(this, TelAd_Q);
-    TelAd_Q.setSelectSql(liste::AnahtarlaBitenSql(TelAd_Q.selectSql(), QStringLiteral("BLKODU")));
+    // Every order reads only the page shown, ended by the key either way round.
+    const liste::TListeSirasi sira =
+        liste::SiraliListeSql(liste::TabloKolonlari(TelAd_Q.database(), TelAd_Q.transaction(), tablo), tablo,
+                              TelAd_Q.selectSql().section(u'\n', 1), SiralamaSqlAlanlari(this),
+                              QStringLiteral("BLKODU"), {});
+    TelAd_Q.setSelectSql(sira.Sql);
+    TelAd_Q.setReverseSql(sira.TersSql);
     try {
         TelAd_Q.open();
     } catch (...) {

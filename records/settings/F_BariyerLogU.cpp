@@ -33,7 +33,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <QSet>
 
 #include <algorithm>
 #include <set>
@@ -54,7 +53,7 @@ bool siraAlaniMi(const QString& Alan) {
 
 } // namespace
 
-TBariyerLogSorgusu BariyerLogSorgusu(const TBariyerLogFiltresi& f) {
+TBariyerLogSorgusu BariyerLogSorgusu(const TBariyerLogFiltresi& f, const QStringList& Kolonlar) {
     TBariyerLogSorgusu s;
     // The key is compared as an expression: a condition on it alone would
     // have the database read the whole key index before the first row.
@@ -110,21 +109,17 @@ TBariyerLogSorgusu BariyerLogSorgusu(const TBariyerLogFiltresi& f) {
     }
     const QString kosul = k.join(QLatin1Char('\n'));
     // Rows of equal values in key order, the way round of the last column
-    // before it, so that the list read from either end gives the same rows.
-    QStringList sira;
-    QSet<QString> kullanilan;
-    bool sonTers = false;
-    for (const auto& [alan, ters] : f.Siralar) {
-        if (!siraAlaniMi(alan) || kullanilan.contains(alan))
-            continue;
-        kullanilan.insert(alan);
-        sira << alan + (ters ? QStringLiteral(" DESC") : QString());
-        sonTers = ters;
-    }
-    if (!kullanilan.contains(QStringLiteral("BLKODU")))
-        sira << QStringLiteral("BLKODU") + (sonTers ? QStringLiteral(" DESC") : QString());
-    s.Sql = QStringLiteral("SELECT * FROM BARIYERLOG\n") + kosul + QStringLiteral("\nORDER BY ") +
-            sira.join(QStringLiteral(", "));
+    // before it, so that the list read from either end gives the same rows;
+    // each order reads only the page it shows.
+    std::vector<std::pair<QString, bool>> sira;
+    for (const auto& [alan, ters] : f.Siralar)
+        if (siraAlaniMi(alan))
+            sira.emplace_back(alan, ters);
+    const liste::TListeSirasi l = liste::SiraliListeSql(
+        Kolonlar.isEmpty() ? QStringList{"BLKODU", "KAYDEDEN", "ISLEMTURU", "TARIHI", "SAATI", "ACIKLAMA"} : Kolonlar,
+        QStringLiteral("BARIYERLOG"), kosul, sira, QStringLiteral("BLKODU"), s.Parametreler);
+    s.Sql = l.Sql;
+    s.TersSql = l.TersSql;
     s.SayimSql = QStringLiteral("SELECT COUNT(*) FROM BARIYERLOG\n") + kosul;
     return s;
 }
@@ -356,9 +351,11 @@ void TF_BariyerLogF::Filtrele() {
             secilenler_.assign(anahtarlar.begin(), anahtarlar.end());
         }
     }
-    const TBariyerLogSorgusu s = BariyerLogSorgusu(Filtre());
+    const TBariyerLogSorgusu s = BariyerLogSorgusu(
+        Filtre(), liste::TabloKolonlari(BariyerLog_Q.database(), BariyerLog_Q.transaction(), QStringLiteral("BARIYERLOG")));
     BariyerLog_Q.close();
     BariyerLog_Q.setSelectSql(s.Sql);
+    BariyerLog_Q.setReverseSql(s.TersSql);
     for (const auto& [ad, deger] : s.Parametreler)
         BariyerLog_Q.setParam(ad, deger);
     sayimIscisi_.stop();

@@ -47,10 +47,12 @@ struct TBariyerLogFiltresi {
 // parameters both take.
 struct TBariyerLogSorgusu {
     QString Sql;
+    QString TersSql;   // the list read from its end
     QString SayimSql;
     std::vector<std::pair<QString, QVariant>> Parametreler;
 };
-TBariyerLogSorgusu BariyerLogSorgusu(const TBariyerLogFiltresi& Filtre);
+// Kolonlar: the table's columns (none: those of a new file).
+TBariyerLogSorgusu BariyerLogSorgusu(const TBariyerLogFiltresi& Filtre, const QStringList& Kolonlar = {});
 
 // Deletes the rows of these keys, in one transaction; the number deleted.
 int BariyerLoglariniSil(db::Database& Veritabani, const std::vector<qint64>& Anahtarlar);

@@ -107,6 +107,28 @@ TEST_F(DbStatement, NamedParametersIgnoreColonsInsideLiteralsAndComments) {
     EXPECT_THROW(q.setParam("NOPE", 1), db::DbError);
 }
 
+// An EXECUTE BLOCK takes its parameters in its header; in its body a
+// ":NAME" is the block's own variable, and the rows it suspends are read
+// like a select's.
+TEST_F(DbStatement, ExecuteBlockTakesParametersInItsHeaderOnly) {
+    t.exec("INSERT INTO T (ID, AD, N) VALUES (1, 'bir', 10)");
+    t.exec("INSERT INTO T (ID, AD, N) VALUES (2, 'iki', 20)");
+    t.exec("INSERT INTO T (ID, AD, N) VALUES (3, 'üç', 30)");
+    db::Statement q(t.db());
+    q.prepare("EXECUTE BLOCK (ALT INTEGER = :ALT, AS_ VARCHAR(10) = :AS_)\n"
+              "RETURNS (AD TYPE OF COLUMN T.AD, N2 INTEGER)\nAS\nDECLARE I INTEGER = 0;\n"
+              "BEGIN FOR SELECT AD, N FROM T WHERE N >= :ALT AND AD <> :AS_ ORDER BY ID INTO :AD, :I DO "
+              "BEGIN N2 = :I * 2; SUSPEND; END END");
+    EXPECT_EQ(q.paramNames(), (QStringList{"ALT", "AS_"}));
+    q.setParam("ALT", 15);
+    q.setParam("AS_", "iki");
+    q.execute();
+    ASSERT_TRUE(q.fetch());
+    EXPECT_EQ(q.value("AD").toString(), QString::fromUtf8("üç"));
+    EXPECT_EQ(q.value("N2").toInt(), 60);
+    EXPECT_FALSE(q.fetch());
+}
+
 TEST_F(DbStatement, QuotedLiteralCannotChangeTheStatement) {
     const QString hostile = "x'); DELETE FROM T; --";
     db::Statement ins(t.db());

@@ -5,6 +5,7 @@
 #include "components/MVFormHeader.h"
 #include "components/MVRXDBGrid.h"
 #include "components/MvFiltreRadioGroup.h"
+#include "components/MvLangComboBox.h"
 #include "components/RxPopupMenu.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
@@ -57,10 +58,39 @@ struct ListeVakasi {
     // A row of the same table whose order columns take few values: many
     // rows equal in each.
     const char* esitli;
+    // On a list with sort drop-downs, five columns they offer (table.column
+    // where the drop-downs name them so), the first of a value of its own
+    // in each row of `satir`.
+    std::vector<const char*> duzeyler = {};
 };
 void PrintTo(const ListeVakasi& v, std::ostream* os) { *os << v.ad; }
 
 class YediListe : public KayitFormFixture, public ::testing::WithParamInterface<ListeVakasi> {};
+
+// Rows Ilk..Son of a PSQL statement numbered :I, in one transaction.
+void satirlarEkle(db::Database& Vt, const char* Satir, int Ilk, int Son) {
+    db::Transaction tr(Vt);
+    db::Statement st(Vt, &tr);
+    st.setParamCheck(false);
+    st.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = %1; BEGIN WHILE (I <= %2) DO BEGIN %3; "
+                              "I = I + 1; END END")
+                   .arg(Ilk)
+                   .arg(Son)
+                   .arg(QString::fromUtf8(Satir)));
+    tr.commit();
+}
+
+// The pages this connection has fetched so far.
+qint64 sayfaOkumalari(db::Database& Vt) {
+    db::Transaction tr(Vt);
+    db::Statement st(Vt, &tr);
+    st.execute(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
+                              "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    const qint64 n = st.fetch() ? st.value(0).toLongLong() : 0;
+    st.close();
+    tr.commit();
+    return n;
+}
 
 TEST_P(YediListe, KeepsItsNamesKeysAndDropDowns) {
     const ListeVakasi& v = GetParam();
@@ -139,22 +169,8 @@ std::vector<QVariant> satirDegerleri(db::DataSetBase& Veri, int Satir) {
 TEST_P(YediListe, CtrlEndReadsTheLastPageAtAnySize) {
     const ListeVakasi& v = GetParam();
     ui::ScriptedResponder kutular;
-    auto ekle = [&](int Ilk, int Son) {
-        db::Transaction tr(dm->Vandrel_DB);
-        db::Statement st(dm->Vandrel_DB, &tr);
-        st.setParamCheck(false);
-        st.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = %1; BEGIN WHILE (I <= %2) DO BEGIN %3; "
-                                  "I = I + 1; END END")
-                       .arg(Ilk)
-                       .arg(Son)
-                       .arg(QString::fromUtf8(v.satir)));
-        tr.commit();
-    };
-    auto sayfalar = [&] {
-        return dm.scalar(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
-                                    "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
-            .toLongLong();
-    };
+    auto ekle = [&](int Ilk, int Son) { satirlarEkle(dm->Vandrel_DB, v.satir, Ilk, Son); };
+    auto sayfalar = [&] { return sayfaOkumalari(dm->Vandrel_DB); };
     db::DataSetBase* veri = nullptr;
     QString filtre;
     std::unique_ptr<QDialog> liste(v.yap(veri, filtre));
@@ -373,6 +389,153 @@ TEST_P(YediListe, EveryOrderMeetsItselfAtTheEnd) {
     EXPECT_EQ(kutular.count(), 0) << kutular.last().text.toStdString();
 }
 
+// The lists whose sort drop-downs take several levels (any column, each
+// either way round): an order of several levels reads the rows of the
+// page it shows, not the table, at either end; the list read from the end
+// is the list read from the top, and that is the order asked for.
+TEST_P(YediListe, OrdersOfSeveralLevelsReadOnlyThePageTheyShow) {
+    const ListeVakasi& v = GetParam();
+    if (v.duzeyler.empty())
+        GTEST_SKIP() << "no sort drop-downs";
+    ui::ScriptedResponder kutular;
+    auto ekle = [&](const char* Satir, int Ilk, int Son) { satirlarEkle(dm->Vandrel_DB, Satir, Ilk, Son); };
+    auto sayfalar = [&] { return sayfaOkumalari(dm->Vandrel_DB); };
+    db::DataSetBase* veri = nullptr;
+    QString filtre;
+    std::unique_ptr<QDialog> liste(v.yap(veri, filtre));
+    liste->show();
+    QApplication::processEvents();
+    auto* grid = liste->findChild<TMVRXDBGrid*>(QStringLiteral("MVRXDBGrid1"));
+    auto* edit = liste->findChild<QLineEdit*>(filtre);
+    ASSERT_TRUE(grid && edit);
+    auto* sorgu = dynamic_cast<db::DataSet*>(veri);
+    ASSERT_TRUE(sorgu);
+    // (the list's table, once its select is made)
+    auto tablo = [sorgu] { return sorgu->tableName(); };
+    const QString anahtar = QStringLiteral("BLKODU");
+
+    // The first Adet levels, descending where Yonler says so (bit k: level k).
+    struct Sira {
+        int adet;
+        unsigned yonler;
+    };
+    auto kur = [&](const Sira& S) {
+        for (int k = 1; k <= 5; ++k) {
+            auto* combo = liste->findChild<QComboBox*>(QStringLiteral("ComboSIRA%1").arg(k));
+            ASSERT_TRUE(combo);
+            int i = 0;
+            if (k <= S.adet) {
+                const QString alan = QString::fromLatin1(v.duzeyler[static_cast<size_t>(k - 1)]);
+                if (auto* l = qobject_cast<TMvLangComboBox*>(combo))
+                    i = static_cast<int>(l->FieldList().indexOf(alan));
+                else
+                    i = combo->findData(alan);
+                ASSERT_GT(i, 0) << alan.toStdString();
+            }
+            combo->setCurrentIndex(i);
+            const bool ters = (S.yonler >> (k - 1)) & 1u;
+            if (auto* c = liste->findChild<QCheckBox*>(QStringLiteral("CheckDESC%1").arg(k)))
+                c->setChecked(ters);
+            if (auto* r = liste->findChild<TMvFiltreRadioGroup*>(QStringLiteral("RadioTERS%1").arg(k)))
+                r->SetItemIndex(ters ? 0 : 1);
+        }
+    };
+    // The keys in the order asked for, as the database sorts the whole table.
+    auto beklenen = [&](const Sira& S) {
+        QStringList l;
+        bool ters = false;
+        for (int k = 1; k <= S.adet; ++k) {
+            ters = (S.yonler >> (k - 1)) & 1u;
+            l << QString::fromLatin1(v.duzeyler[static_cast<size_t>(k - 1)]).section(u'.', -1) +
+                     (ters ? QStringLiteral(" DESC") : QString());
+        }
+        l << anahtar + (ters ? QStringLiteral(" DESC") : QString());
+        std::vector<double> k;
+        db::Statement st(dm->Vandrel_DB, &dm->Vandrel_Tr);
+        st.execute(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(anahtar, tablo(), l.join(QStringLiteral(", "))));
+        while (st.fetch())
+            k.push_back(st.value(0).toDouble());
+        return k;
+    };
+    auto anahtarlar = [&] {
+        std::vector<double> k;
+        const db::Field& a = veri->fieldByName(anahtar);
+        for (int r = 0; r < veri->recordCount(); ++r)
+            k.push_back(veri->fieldValue(r, a.index()).toDouble());
+        return k;
+    };
+    const Sira siralar[] = {{2, 0u}, {2, 3u}, {3, 2u}, {5, 0u}, {5, 31u}, {5, 5u}};
+
+    // Many equal values in every level: the whole list from the top is the
+    // order asked for; read from the end it ends the same way.
+    ekle(v.esitli, 1, 150);
+    for (const Sira& s : siralar) {
+        SCOPED_TRACE(testing::Message() << s.adet << " levels, descending " << s.yonler);
+        kur(s);
+        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_TRUE(veri->active());
+        veri->fetchAll();
+        const std::vector<double> ileri = anahtarlar();
+        ASSERT_EQ(ileri, beklenen(s));
+        QTest::keyClick(edit, Qt::Key_Return);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        ASSERT_TRUE(veri->eof());
+        const std::vector<double> geri = anahtarlar();
+        ASSERT_LT(geri.size(), ileri.size()) << "read from the end";
+        EXPECT_TRUE(std::equal(geri.begin(), geri.end(), ileri.end() - static_cast<std::ptrdiff_t>(geri.size())));
+        // Up from there visits every row, back to the first.
+        const db::Field& a = veri->fieldByName(anahtar);
+        for (size_t i = 1; i < ileri.size(); ++i) {
+            QTest::keyClick(grid, Qt::Key_Up);
+            ASSERT_EQ(grid->currentIndex().row(), veri->recNo());
+            ASSERT_EQ(veri->fieldValue(veri->recNo(), a.index()).toDouble(), ileri[ileri.size() - 1 - i])
+                << "Up press " << i;
+        }
+    }
+
+    // Rows with a value of their own in the first level: the first page and
+    // the last read no more when the table grows tenfold.
+    {
+        db::Transaction tr(dm->Vandrel_DB);
+        db::Statement st(dm->Vandrel_DB, &tr);
+        st.execute(QStringLiteral("DELETE FROM ") + tablo());
+        tr.commit();
+    }
+    auto olc = [&](const Sira& S, qint64& Ilk, qint64& Son) {
+        kur(S);
+        qint64 once = sayfalar();
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (veri->recordCount() < 50)
+            veri->fetchMore(50 - veri->recordCount());
+        Ilk = sayfalar() - once;
+        grid->setFocus();
+        once = sayfalar();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        Son = sayfalar() - once;
+        EXPECT_TRUE(veri->eof());
+    };
+    ekle(v.satir, 1, 300);
+    std::vector<std::pair<qint64, qint64>> az;
+    for (const Sira& s : siralar) {
+        qint64 ilk = 0, son = 0;
+        olc(s, ilk, son);
+        az.emplace_back(ilk, son);
+    }
+    ekle(v.satir, 301, 3000);
+    for (size_t i = 0; i < std::size(siralar); ++i) {
+        qint64 ilk = 0, son = 0;
+        olc(siralar[i], ilk, son);
+        EXPECT_LE(ilk, az[i].first * 12 / 10 + 10)
+            << siralar[i].adet << " levels, descending " << siralar[i].yonler << ": first page at 300 rows "
+            << az[i].first << " pages, at 3000 " << ilk;
+        EXPECT_LE(son, az[i].second * 12 / 10 + 10)
+            << siralar[i].adet << " levels, descending " << siralar[i].yonler << ": last page at 300 rows "
+            << az[i].second << " pages, at 3000 " << son;
+    }
+    EXPECT_EQ(kutular.count(), 0) << kutular.last().text.toStdString();
+}
+
 // The reverse select the frame makes from a list's select gives its rows
 // exactly the other way round: NULLs, equal values decided by later
 // columns, directions of either kind, a quoted text and a function's
@@ -427,7 +590,8 @@ TEST_F(KayitFormFixture, TheReverseSelectReadsTheRowsTheOtherWayRound) {
 
 template <class T>
 ListeVakasi listeVakasi(const char* Ad, QString Baslik, const char* Filtre, std::function<db::DataSetBase*(T&)> Veri,
-                 const char* Satir, const char* Esitli, bool Tablo = true, const char* Cubuk = "ToolBar1") {
+                 const char* Satir, const char* Esitli, bool Tablo = true, const char* Cubuk = "ToolBar1",
+                 std::vector<const char*> Duzeyler = {}) {
     return {Ad,
             [Veri, Filtre](db::DataSetBase*& Liste, QString& F) -> QDialog* {
                 auto* l = new T;
@@ -435,7 +599,7 @@ ListeVakasi listeVakasi(const char* Ad, QString Baslik, const char* Filtre, std:
                 F = QString::fromLatin1(Filtre);
                 return l;
             },
-            std::move(Baslik), QString::fromLatin1(Cubuk), Tablo, Satir, Esitli};
+            std::move(Baslik), QString::fromLatin1(Cubuk), Tablo, Satir, Esitli, std::move(Duzeyler)};
 }
 
 // A movement every :I, paid in cash (in the cash book too), entered and
@@ -481,7 +645,8 @@ const ListeVakasi kListeler[] = {
                          "DATE '2024-01-01' + :I / 1000, TIME '00:00:00' + MOD(:I, 1000), 'Bariyer ' || :I, 'SYSDBA')",
                          "INSERT INTO BARIYERLOG (BLKODU, ISLEMTURU, TARIHI, SAATI, ACIKLAMA, KAYDEDEN) VALUES (:I, "
                          "1 + MOD(:I, 2), DATE '2024-01-01' + MOD(:I, 3), TIME '00:00:00' + MOD(:I, 2), "
-                         "'Bariyer ' || MOD(:I, 4), 'SYSDBA')"),
+                         "'Bariyer ' || MOD(:I, 4), 'SYSDBA')",
+                         true, "ToolBar1", {"ACIKLAMA", "TARIHI", "SAATI", "ISLEMTURU", "KAYDEDEN"}),
     listeVakasi<TF_HesapF>("tow truck accounts", QStringLiteral("Çekici Hareket Rapor"), "EditEVRAKNO",
                     [](TF_HesapF& l) -> db::DataSetBase* { return &l.Hesap_Q; },
                     "INSERT INTO HESAP (BLHSKODU, EVRAKNO, ISLEMTARIHI, BORC, ALACAK) VALUES (:I, "
@@ -502,7 +667,9 @@ const ListeVakasi kListeler[] = {
                            [](TF_TelefonAdresF& l) -> db::DataSetBase* { return &l.TelAd_Q; },
                            "INSERT INTO TELEFON_ADRES (BLKODU, ADI, SOYADI) VALUES (:I, 'Ad ' || :I, 'Soyad')",
                            "INSERT INTO TELEFON_ADRES (BLKODU, ADI, SOYADI) VALUES (:I, 'Ad ' || MOD(:I, 3), 'Soyad')", false,
-                           "AracCubugu"),
+                           "AracCubugu",
+                           {"TELEFON_ADRES.ADI", "TELEFON_ADRES.SOYADI", "TELEFON_ADRES.GRUBU", "TELEFON_ADRES.MESLEGI",
+                            "TELEFON_ADRES.OZEL_IL"}),
 };
 #undef YEDI_LISTE_BAGLI_ADLAR
 INSTANTIATE_TEST_SUITE_P(Listeler, YediListe, ::testing::ValuesIn(kListeler), vaka::Adi());

@@ -170,6 +170,28 @@ TEST_F(BariyerLog, FiltersCountAndShowTheKindAsText) {
              f.Siralar = {{QStringLiteral("1; DELETE FROM BARIYERLOG"), false}, {QStringLiteral("ISLEMTURU"), true}};
          },
          {4, 2, 5, 3, 1}},
+        // Several levels under filters of every kind of value (a moment, a
+        // key range, a kind, a user, a text).
+        {"levelsUnderAMomentAndAKeyRange",
+         [](TBariyerLogFiltresi& f) {
+             f.TarihBas = QDate(2024, 5, 16);
+             f.SaatBas = QTime(23, 59, 0);
+             f.TarihBit = QDate(2024, 5, 18);
+             f.SaatBit = QTime(8, 30, 0);
+             f.KodBas = QStringLiteral("1");
+             f.KodBit = QStringLiteral("4");
+             f.Siralar = {{QStringLiteral("ISLEMTURU"), true}, {QStringLiteral("KAYDEDEN"), false},
+                          {QStringLiteral("TARIHI"), true}};
+         },
+         {2, 4, 3, 1}},
+        {"levelsUnderAKindAUserAndAText",
+         [](TBariyerLogFiltresi& f) {
+             f.IslemTuru = 1;
+             f.Kaydeden = QStringLiteral("ahmet");
+             f.Aciklama = QStringLiteral("AMBULANS");
+             f.Siralar = {{QStringLiteral("KAYDEDEN"), false}, {QStringLiteral("TARIHI"), true}};
+         },
+         {5, 3}},
     };
     TF_BariyerLogF k;
     for (const Durum& d : durumlar) {
