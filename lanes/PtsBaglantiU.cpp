@@ -277,6 +277,7 @@ bool TPtsBaglanti::PtsAyarla(const TPtsAyarlari& Ayarlar) {
     if (!FGunlukYuklendi) {
         FGunlukYuklendi = true;
         gunlukYukle();
+        sunumlariYukle();
     }
     const bool Acildi = dinle();
     if (!Acildi && (Ayarlar.PTSTIP == 0 || Ayarlar.PTSTIP == 1))
@@ -571,7 +572,75 @@ void TPtsBaglanti::sunumuYaz(int Serit, const TClientPacket& Paket, const QByteA
     FSunumSirasi.push_back(Anahtar);
     // The oldest offers go first; an entry already gone through leaves
     // only its place in the order.
-    while (FSunumlar.size() > kSunumSayisi || FSunumSirasi.size() > 2 * kSunumSayisi) {
+    while (FSunumlar.size() > kSunumSayisi || qsizetype(FSunumSirasi.size()) > 2 * kSunumSayisi) {
+        FSunumlar.remove(FSunumSirasi.front());
+        FSunumSirasi.pop_front();
+    }
+    if (FSunumDosyasi.isEmpty())
+        return;
+    // A line for each new one; the file written anew from memory once it
+    // holds twice what is remembered.
+    if (FSunumDosyaSatiri >= 2 * kSunumSayisi) {
+        sunumDosyasiniYaz();
+        return;
+    }
+    QFile f(FSunumDosyasi);
+    const QByteArray Satir = Anahtar.toHex() + '\t' +
+                             sys::Clock::currentDateTime().toString(Qt::ISODateWithMs).toLatin1() + '\n';
+    if (f.open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner) && f.write(Satir) == Satir.size())
+        ++FSunumDosyaSatiri;
+}
+
+void TPtsBaglanti::sunumDosyasiniYaz() {
+    const quint32 Simdi = sys::Clock::tickCount();
+    const QDateTime Su = sys::Clock::currentDateTime();
+    QByteArray Hepsi;
+    int n = 0;
+    for (const QByteArray& a : FSunumSirasi) {
+        const auto s = FSunumlar.constFind(a);
+        if (s == FSunumlar.constEnd())
+            continue;
+        Hepsi += a.toHex() + '\t' + Su.addMSecs(-qint64(quint32(Simdi - *s))).toString(Qt::ISODateWithMs).toLatin1() +
+                 '\n';
+        ++n;
+    }
+    QSaveFile f(FSunumDosyasi);
+    if (f.open(QIODevice::WriteOnly) && f.write(Hepsi) == Hepsi.size() && f.commit()) {
+        QFile::setPermissions(FSunumDosyasi, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        FSunumDosyaSatiri = n;
+    }
+}
+
+void TPtsBaglanti::sunumlariYukle() {
+    const QString Temp = ayarlar().TempKlasoru;
+    QMutexLocker Kilit(&FSunumKilit);
+    FSunumDosyasi = Temp.isEmpty() ? QString() : QDir(Temp).filePath(QStringLiteral("PtsSonraDenenen.dat"));
+    FSunumDosyaSatiri = 0;
+    if (FSunumDosyasi.isEmpty())
+        return;
+    QDir().mkpath(Temp);
+    QFile f(FSunumDosyasi);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const quint32 Simdi = sys::Clock::tickCount();
+    const QDateTime Su = sys::Clock::currentDateTime();
+    // A line cut short by a crash, or an offer more than a day old, is
+    // left out; the newest count.
+    for (const QByteArray& Satir : f.readAll().split('\n')) {
+        const QList<QByteArray> a = Satir.split('\t');
+        if (a.size() != 2)
+            continue;
+        const QByteArray Anahtar = QByteArray::fromHex(a[0]);
+        const QDateTime Ilk = QDateTime::fromString(QString::fromLatin1(a[1]), Qt::ISODateWithMs);
+        const qint64 Once = Ilk.isValid() ? Ilk.msecsTo(Su) : -1;
+        if (Anahtar.isEmpty() || Once < 0 || Once > TTerminalPktBuffer::kEnUzunBekleme)
+            continue;
+        ++FSunumDosyaSatiri;
+        if (!FSunumlar.contains(Anahtar))
+            FSunumSirasi.push_back(Anahtar);
+        FSunumlar.insert(Anahtar, Simdi - quint32(Once));
+    }
+    while (FSunumlar.size() > kSunumSayisi) {
         FSunumlar.remove(FSunumSirasi.front());
         FSunumSirasi.pop_front();
     }

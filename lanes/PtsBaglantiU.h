@@ -264,9 +264,15 @@ private:
 
     QMutex FSunumKilit;
     // Lane, plate and picture of each reading told "not now" -> the tick
-    // of its first offer; and the order they came in.
+    // of its first offer; and the order they came in. Kept in a file of
+    // the TEMP folder as well (a line per reading: the key in hex and the
+    // time of its first offer), so that a restart forgets none.
     QHash<QByteArray, quint32> FSunumlar;
     std::deque<QByteArray> FSunumSirasi;
+    QString FSunumDosyasi;
+    int FSunumDosyaSatiri = 0;
+    void sunumlariYukle();
+    void sunumDosyasiniYaz();
 
     // The worker thread of every connection and the context object that
     // lives on it; the lists below are touched on that thread only.

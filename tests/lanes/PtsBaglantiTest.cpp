@@ -509,6 +509,47 @@ TEST_F(PtsBaglantiTest, EveryReadingToldNotNowIsKnownWhenItGetsThroughHoweverMan
     EXPECT_EQ(EnCokSapma, 0) << "ms between a reading's first offer and its date, at the most";
 }
 
+// The workstation restarted while the database was away: the box still
+// holds the reading it was told "not now" for before the restart, and gets
+// it through once the restarted link takes readings. The car has been at
+// the lane since the first offer: the reading is dated then, as it would
+// be without the restart. A file left half written by a crash costs the
+// others nothing.
+TEST_F(PtsBaglantiTest, AReadingToldNotNowBeforeARestartIsStillDatedAtItsFirstOffer) {
+    sys::ScopedFakeClock Saat(QDateTime(QDate(2024, 5, 17), QTime(10, 0)), 1000);
+    const QDateTime Onceki = std::exchange(ProgramZamani, QDateTime());
+    const auto Geri = qScopeGuard([&] { ProgramZamani = Onceki; });
+    baslat();
+    TClientPacket p;
+    p.CameraId = kGiris1;
+    const QByteArray A = jpegResim(Qt::red), B = jpegResim(Qt::blue);
+    Link.VeritabaniBagli(false);
+    EXPECT_EQ(Link.PaketKabul(p, A), PtsSonra);
+    Saat->advance(60000);
+    EXPECT_EQ(Link.PaketKabul(p, A), PtsSonra);
+    EXPECT_EQ(Link.PaketKabul(p, B), PtsSonra);
+    Link.Durdur();
+    {
+        QFile f(QDir(Ayar.TempKlasoru).filePath(QStringLiteral("PtsSonraDenenen.dat")));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("0a0b0c\t2024-05-17T09:5");
+    }
+    // Started again a minute later, the database back.
+    Saat->advance(60000);
+    TPtsBaglanti Yeni;
+    std::vector<Okuma> Gelen;
+    QObject::connect(&Yeni, &TPtsBaglanti::PtsGiris,
+                     [&](int Serit, const TClientPacket& q) { Gelen.push_back({true, Serit, q}); });
+    Yeni.VeritabaniBagli(true);
+    ASSERT_TRUE(Yeni.PtsAyarla(Ayar));
+    EXPECT_EQ(Yeni.PaketKabul(p, A), PtsKabul);
+    EXPECT_EQ(Yeni.PaketKabul(p, B), PtsKabul);
+    ASSERT_TRUE(bekle([&] { return Gelen.size() >= 2; }));
+    EXPECT_EQ(Gelen[0].Paket.Zaman, QDateTime(QDate(2024, 5, 17), QTime(10, 0))) << "A not dated at its first offer";
+    EXPECT_EQ(Gelen[1].Paket.Zaman, QDateTime(QDate(2024, 5, 17), QTime(10, 1))) << "B not dated at its first offer";
+    Yeni.Durdur();
+}
+
 TEST_F(PtsBaglantiTest, CameraBoxGetsItsStartUpCommandsAndItsFramesBecomeReadings) {
     Ayar.YoksaySuresiMs = 30;
     baslat();
