@@ -54,11 +54,21 @@ double BakiyeYuvarla(double Toplam);
 // Secim picks (a condition; empty: every row), kParaToplamKolonu of them.
 QString ParaToplamSql(const QString& Tutar, const QString& Secim = QString());
 inline constexpr int kParaToplamKolonu = 2;
+// The same sum as one select-list item (an aggregate of the rows the
+// statement reads), to the double nearest to it.
+QString ParaToplamTekSql(const QString& Tutar);
 // The sum those items read; Ilk is the first item's place in the row.
 double ParaToplamiOku(const std::vector<QVariant>& Satir, std::size_t Ilk);
 // The select-list item of the rows beyond the bounds in any of the amount
 // columns: the list of their keys.
 QString SinirDisiSatirlarSql(const QStringList& Tutarlar, const QString& Anahtar);
+// A condition that holds for a row whose amount (NULL counting as 0) is
+// within the bounds.
+QString SinirIcindeSql(const QString& Tutar);
+// A condition that holds for the rows beyond the bounds in any of the
+// amount columns, each a range the column's index answers: the rows are
+// found at the cost of themselves, whatever the size of the table.
+QString SinirDisiKosulu(const QStringList& Tutarlar);
 struct TSinirDisiSatirlar {
     qint64 Sayi = 0;
     QStringList Kodlar;   // the keys, the first ones

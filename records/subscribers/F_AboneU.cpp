@@ -8,6 +8,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/GenelForm.h"
+#include "data/ParaKurallari.h"
 #include "records/KayitPenceresiU.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
@@ -252,21 +253,31 @@ void TF_AboneF::Temizle() { AboneListeFiltresiTemizle(*this); }
 
 void TF_AboneF::IQGrapFiltreleClick() {
     db::DataSet& q = D_Genel->AboneAra2_Ds;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    IslemGoster();
-    q.disableControls();
-    const auto bitir = qScopeGuard([&] {
-        q.enableControls();
-        IslemGizle();
-        QApplication::restoreOverrideCursor();
-    });
-    sayimIscisi_.stop();
-    sayim_ = AboneListesiniAc(q, Filtre());
-    // The count comes from the database (the list fetches only what it
-    // shows), after the first page is on the screen.
-    sayimBekliyor_ = true;
-    StatusBar1Paneller[1]->clear();
-    QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { sayimiBaslat(); }); });
+    QString uyari;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        IslemGoster();
+        q.disableControls();
+        const auto bitir = qScopeGuard([&] {
+            q.enableControls();
+            IslemGizle();
+            QApplication::restoreOverrideCursor();
+        });
+        sayimIscisi_.stop();
+        sayim_ = AboneListesiniAc(q, Filtre());
+        // Totals that hold a movement stored beyond the money boxes' bounds
+        // are not whole: the movements are named.
+        uyari = ParaToplamiUyarisi(
+            SinirDisiSatirlariOku(db::firstRow(q.database(), q.transaction(), sayim_.SinirDisiSql, sayim_.Parametreler), 0),
+            {});
+        // The count comes from the database (the list fetches only what it
+        // shows), after the first page is on the screen.
+        sayimBekliyor_ = true;
+        StatusBar1Paneller[1]->clear();
+        QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { sayimiBaslat(); }); });
+    }
+    if (!uyari.isEmpty())
+        MesajGoster(uyari, 1);
 }
 
 void TF_AboneF::sayimiBaslat() {

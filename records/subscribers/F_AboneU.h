@@ -55,6 +55,9 @@ struct TAboneListeSorgusu {
     // The same row of one subscriber, :SATIRKODU, when it still meets the
     // filters.
     QString SatirSql;
+    // The keys of the movements beyond the money boxes' bounds that the
+    // listed totals hold (one select-list item, SinirDisiSatirlariOku).
+    QString SinirDisiSql;
     std::vector<std::pair<QString, QVariant>> Parametreler;
 };
 TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& Filtre);
