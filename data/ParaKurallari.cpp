@@ -41,7 +41,7 @@ void HareketTutarTurunuVer(db::DataSetBase& Hareket) {
     db::Field* tur = Hareket.findField(QStringLiteral("TUTARTURU"));
     db::Field* odenen = Hareket.findField(QStringLiteral("ODENEN"));
     db::Field* kasa = Hareket.findField(QStringLiteral("KASA"));
-    if (!tur || !odenen || odenen->isNull() || !(odenen->asFloat() > 0))
+    if (!tur || !odenen || odenen->isNull() || odenen->asFloat() == 0)
         return;
     if (kasa && kasa->asString().trimmed() == QLatin1String("1"))
         return;

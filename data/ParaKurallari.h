@@ -15,12 +15,13 @@ namespace db {
 class DataSetBase;
 }
 
-// A parking movement being posted that took money (ODENEN above 0) and has
-// no amount kind is income of the cash book (TUTARTURU "2", KASA "0" when it
-// has none), as the payment screen books its exits: the cash book then
-// counts what the entry and exit report counts. A kind already there (an
-// expense set on the movement card) and the cash book's own entries (KASA
-// "1") stay as they are.
+// A parking movement being posted that moved money (ODENEN not 0: taken,
+// or given back as a payment below zero) and has no amount kind is income
+// of the cash book (TUTARTURU "2", KASA "0" when it has none), as the
+// payment screen books its exits: the cash book then counts what the entry
+// and exit report counts. A kind already there (an expense set on the
+// movement card) and the cash book's own entries (KASA "1") stay as they
+// are.
 void HareketTutarTurunuVer(db::DataSetBase& Hareket);
 // The difference fee of a prepaid stay that ran past a day: the day's
 // price less what the prepaid row shows as paid, both at the car park's
