@@ -252,32 +252,33 @@ TAboneListeFiltresi TF_AboneF::Filtre() const { return AboneListeFiltresiOku(*th
 void TF_AboneF::Temizle() { AboneListeFiltresiTemizle(*this); }
 
 void TF_AboneF::IQGrapFiltreleClick() {
-    db::DataSet& q = D_Genel->AboneAra2_Ds;
-    QString uyari;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        IslemGoster();
-        q.disableControls();
-        const auto bitir = qScopeGuard([&] {
-            q.enableControls();
-            IslemGizle();
-            QApplication::restoreOverrideCursor();
-        });
-        sayimIscisi_.stop();
-        sayim_ = AboneListesiniAc(q, Filtre());
-        // Totals that hold a movement stored beyond the money boxes' bounds
-        // are not whole: the movements are named.
-        uyari = ParaToplamiUyarisi(
-            SinirDisiSatirlariOku(db::firstRow(q.database(), q.transaction(), sayim_.SinirDisiSql, sayim_.Parametreler), 0),
-            {});
-        // The count comes from the database (the list fetches only what it
-        // shows), after the first page is on the screen.
-        sayimBekliyor_ = true;
-        StatusBar1Paneller[1]->clear();
-        QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { sayimiBaslat(); }); });
-    }
-    if (!uyari.isEmpty())
+    // (told once the list is on the screen and the window in use again)
+    if (const QString uyari = listeyiAc(); !uyari.isEmpty())
         MesajGoster(uyari, 1);
+}
+
+QString TF_AboneF::listeyiAc() {
+    db::DataSet& q = D_Genel->AboneAra2_Ds;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    IslemGoster();
+    q.disableControls();
+    const auto bitir = qScopeGuard([&] {
+        q.enableControls();
+        IslemGizle();
+        QApplication::restoreOverrideCursor();
+    });
+    sayimIscisi_.stop();
+    sayim_ = AboneListesiniAc(q, Filtre());
+    // The count comes from the database (the list fetches only what it
+    // shows), after the first page is on the screen.
+    sayimBekliyor_ = true;
+    StatusBar1Paneller[1]->clear();
+    QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { sayimiBaslat(); }); });
+    // Totals that hold a movement stored beyond the money boxes' bounds
+    // are not whole: the movements are named.
+    return ParaToplamiUyarisi(
+        SinirDisiSatirlariOku(db::firstRow(q.database(), q.transaction(), sayim_.SinirDisiSql, sayim_.Parametreler), 0),
+        {});
 }
 
 void TF_AboneF::sayimiBaslat() {

@@ -156,6 +156,9 @@ protected:
 
 private:
     void olustur();
+    // Opens the list for the filters; what the user is to be told about
+    // its totals, empty when nothing.
+    QString listeyiAc();
     int kayitSayisi_ = 0;
     TAboneListeSorgusu sayim_;
     bool sayimBekliyor_ = false;
