@@ -276,9 +276,32 @@ QString TF_AboneF::listeyiAc() {
     QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { sayimiBaslat(); }); });
     // Totals that hold a movement stored beyond the money boxes' bounds
     // are not whole: the movements are named.
-    return ParaToplamiUyarisi(
-        SinirDisiSatirlariOku(db::firstRow(q.database(), q.transaction(), sayim_.SinirDisiSql, sayim_.Parametreler), 0),
-        {});
+    return ParaToplamiUyarisi(SinirDisiSatirlariOku(sinirDisiSatiri(q), 0), {});
+}
+
+std::vector<QVariant> TF_AboneF::sinirDisiSatiri(db::DataSet& q) {
+    // The statement stays prepared while the filters keep its text: a
+    // filter run again costs the few rows it finds, not a new prepare.
+    db::Transaction& tr = q.transaction();
+    tr.ensureStarted();
+    if (!sinirDisi_ || !sinirDisi_->prepared() || sinirDisiSql_ != sayim_.SinirDisiSql) {
+        sinirDisi_ = std::make_unique<db::Statement>(q.database(), &tr);
+        sinirDisi_->prepare(sayim_.SinirDisiSql);
+        sinirDisiSql_ = sayim_.SinirDisiSql;
+    } else if (sinirDisi_->transaction() != &tr) {
+        sinirDisi_->setTransaction(&tr);
+    }
+    db::Statement& st = *sinirDisi_;
+    for (const auto& [ad, deger] : sayim_.Parametreler)
+        if (st.hasParam(ad))
+            st.setParam(ad, deger);
+    st.execute();
+    std::vector<QVariant> satir;
+    if (st.fetch())
+        for (int i = 0; i < st.columnCount(); ++i)
+            satir.push_back(st.value(i));
+    st.close();
+    return satir;
 }
 
 void TF_AboneF::sayimiBaslat() {
@@ -443,6 +466,7 @@ void TF_AboneF::FormShow() {
 
 void TF_AboneF::FormClose() {
     sayimIscisi_.stop();
+    sinirDisi_.reset();
     D_Genel->AboneAra2_Ds.close();
     FormStorage1.WriteValue(kSiralama, QString::number(RadioGroupSIRA->checkedId()));
     FormStorage1.WriteValue(kTers, CheckBoxTERS->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));

@@ -11,11 +11,13 @@
 #include <QVariant>
 
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace db {
 class DataSet;
+class Statement;
 }
 
 class QButtonGroup;
@@ -159,6 +161,10 @@ private:
     // Opens the list for the filters; what the user is to be told about
     // its totals, empty when nothing.
     QString listeyiAc();
+    // The row of the list's SinirDisiSql.
+    std::vector<QVariant> sinirDisiSatiri(db::DataSet& Liste);
+    std::unique_ptr<db::Statement> sinirDisi_;
+    QString sinirDisiSql_;
     int kayitSayisi_ = 0;
     TAboneListeSorgusu sayim_;
     bool sayimBekliyor_ = false;
