@@ -276,10 +276,10 @@ QString TF_AboneF::listeyiAc() {
     QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { sayimiBaslat(); }); });
     // Totals that hold a movement stored beyond the money boxes' bounds
     // are not whole: the movements are named.
-    return ParaToplamiUyarisi(SinirDisiSatirlariOku(sinirDisiSatiri(q), 0), {});
+    return ParaToplamiUyarisi(sinirDisiSatirlar(q), {});
 }
 
-std::vector<QVariant> TF_AboneF::sinirDisiSatiri(db::DataSet& q) {
+TSinirDisiSatirlar TF_AboneF::sinirDisiSatirlar(db::DataSet& q) {
     // The statement stays prepared while the filters keep its text: a
     // filter run again costs the few rows it finds, not a new prepare.
     db::Transaction& tr = q.transaction();
@@ -296,12 +296,11 @@ std::vector<QVariant> TF_AboneF::sinirDisiSatiri(db::DataSet& q) {
         if (st.hasParam(ad))
             st.setParam(ad, deger);
     st.execute();
-    std::vector<QVariant> satir;
+    TSinirDisiSatirlar satirlar;
     if (st.fetch())
-        for (int i = 0; i < st.columnCount(); ++i)
-            satir.push_back(st.value(i));
+        satirlar = SinirDisiSatirlariOku({st.value(0)}, 0);
     st.close();
-    return satir;
+    return satirlar;
 }
 
 void TF_AboneF::sayimiBaslat() {

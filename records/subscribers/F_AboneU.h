@@ -4,6 +4,7 @@
 // database; a row opens its card.
 #include "platform/db/BackgroundRow.h"
 #include "data/MvStorage.h"
+#include "data/ParaKurallari.h"
 
 #include <QDate>
 #include <QDialog>
@@ -161,8 +162,8 @@ private:
     // Opens the list for the filters; what the user is to be told about
     // its totals, empty when nothing.
     QString listeyiAc();
-    // The row of the list's SinirDisiSql.
-    std::vector<QVariant> sinirDisiSatiri(db::DataSet& Liste);
+    // The movements beyond the bounds behind the list's totals.
+    TSinirDisiSatirlar sinirDisiSatirlar(db::DataSet& Liste);
     std::unique_ptr<db::Statement> sinirDisi_;
     QString sinirDisiSql_;
     int kayitSayisi_ = 0;
