@@ -74,7 +74,7 @@ void TD_Genel::VeriKumeleriniKur() {
     Hareket_Ds.setGeneratorField("BLHRKKODU", "HAREKET_GEN", db::DataSet::GeneratorApply::InInsert);
     HareketAra_Ds.setSelectSql("select * from HAREKET");
     KasaHr_Ds.setSelectSql("select * from HAREKET");
-    KasaHrAra_Ds.setSelectSql("select * from HAREKET where ODEMETURU=0 And ODENEN > 0");
+    KasaHrAra_Ds.setSelectSql("select * from HAREKET where ODEMETURU=0 And ODENEN <> 0");
     ComData_Hrk_DS.setSelectSql("select * from HAREKET\nWHERE PLAKA =:P1");
     PlakaQ.setSelectSql("select * from HAREKET\nWHERE ARACDURUM='I'\nORDER BY GIRISTARIHI,GIRISSAATI");
     PtsHareket_Ds.setSelectSql("select * from HAREKET\nWHERE BLHRKKODU=-1");

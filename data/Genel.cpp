@@ -494,14 +494,6 @@ double ParaYuvarla(double Tutar) { return ParaYuvarla(Tutar, OndalikBasamak); }
 
 bool ParaEsit(double A, double B) { return ParaYuvarla(A) == ParaYuvarla(B); }
 
-QString ParaSql(const QString& Alan) {
-    // Rounded on its decimal value (NUMERIC(18,6) takes 24.255 as written),
-    // then kept at the site's decimals only: a sum of it holds
-    // 9.2e(18 - decimals), far beyond what the money boxes let in.
-    const int b = std::clamp(OndalikBasamak, 0, 5);
-    return QStringLiteral("CAST(ROUND(CAST(COALESCE(%1, 0) AS NUMERIC(18,6)), %2) AS NUMERIC(18,%2))").arg(Alan).arg(b);
-}
-
 void HareketTutarlariniYuvarla(db::DataSetBase& Hareket) {
     for (const char* ad : {"TOPLAMUCRET", "ODENEN", "EKUCRET"}) {
         db::Field* f = Hareket.findField(QString::fromLatin1(ad));

@@ -146,11 +146,6 @@ bool ParaEsit(double A, double B);
 // EKUCRET, where the dataset has them and they are set) put at the car
 // park's precision: every path that writes a movement stores what it shows.
 void HareketTutarlariniYuvarla(db::DataSetBase& Hareket);
-// An amount column in SQL as the car park's money shows it: NULL as 0,
-// rounded to its precision the way ParaYuvarla rounds (a half away from
-// zero, on the decimal value), exact decimals. Sums of it add what the rows
-// show, also over rows stored with parts of the unit.
-QString ParaSql(const QString& Alan);
 // Seconds from entry to exit; 0 when the exit lies before the entry.
 double SureSaniye(const QDate& GirisTarihi, const QDate& CikisTarihi, const QTime& GirisSaati,
                   const QTime& CikisSaati);

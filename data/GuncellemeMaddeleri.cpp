@@ -25,9 +25,12 @@ namespace {
 
 // Movements that took money at the lane or the desk and carry no amount
 // kind: the cash book does not count them while the entry and exit report
-// does.
-const char* const kTursuzGelir =
-    "COALESCE(TRIM(TUTARTURU), '') = '' AND ODEMETURU IN (0, 1) AND ODENEN > 0 AND COALESCE(KASA, '0') <> '1'";
+// does. Tutar: the condition on the amount (ODENEN) of the rows booked.
+QString tursuzGelir(const char* Tutar) {
+    return QStringLiteral("COALESCE(TRIM(TUTARTURU), '') = '' AND ODEMETURU IN (0, 1) AND %1 AND "
+                          "COALESCE(KASA, '0') <> '1'")
+        .arg(QLatin1String(Tutar));
+}
 
 // A date as "dd.mm.yyyy", "?" when it has none.
 QString gunSql(const QString& t) {
@@ -43,27 +46,27 @@ QString tutarSql(const QString& t) {
 
 // The cash rows about to be booked, each on the day the cash book counts
 // it (a prepaid movement on its entry date, any other on its exit date).
-QString tursuzNakit() {
+QString tursuzNakit(const char* Tutar) {
     return QStringLiteral("(SELECT IIF(COALESCE(PESIN, 0) = 1, GIRISTARIHI, CIKISTARIHI) AS GUN, PLAKA, ODENEN "
                           "FROM HAREKET WHERE %1 AND ODEMETURU = 0)")
-        .arg(QLatin1String(kTursuzGelir));
+        .arg(tursuzGelir(Tutar));
 }
 
 // What the booking adds to the cash book, for the administrator and the
 // upgrade log: the whole, then each day with its plates and amounts, so
 // that income a cashier had added by hand on the cash card can be found
 // and corrected.
-QStringList kasaGeliriRaporu() {
+QStringList kasaGeliriRaporu(const char* Tutar) {
     return {QStringLiteral("SELECT 'Kasa defterine gelir olarak eklenen nakit çıkışlar: ' || COUNT(*) || ' hareket, ' "
                            "|| COUNT(DISTINCT GUN) || ' gün (' || %1 || ' - ' || %2 || '), ' || COUNT(DISTINCT PLAKA) "
                            "|| ' plaka, toplam ' || %3 || '. Bu tutarları kasa kartından elle de girdiyseniz o kasa "
                            "hareketlerini düzeltiniz.' FROM %4 HAVING COUNT(*) > 0")
                 .arg(gunSql(QStringLiteral("MIN(GUN)")), gunSql(QStringLiteral("MAX(GUN)")),
-                     tutarSql(QStringLiteral("SUM(ODENEN)")), tursuzNakit()),
+                     tutarSql(QStringLiteral("SUM(ODENEN)")), tursuzNakit(Tutar)),
             QStringLiteral("SELECT %1 || ': ' || COUNT(*) || ' hareket, toplam ' || %2 || ' (' || "
                            "LIST(COALESCE(PLAKA, '') || ' = ' || %3, '; ') || ')' FROM %4 GROUP BY GUN ORDER BY GUN")
                 .arg(gunSql(QStringLiteral("GUN")), tutarSql(QStringLiteral("SUM(ODENEN)")),
-                     tutarSql(QStringLiteral("ODENEN")), tursuzNakit())};
+                     tutarSql(QStringLiteral("ODENEN")), tursuzNakit(Tutar))};
 }
 
 // Debts written off by an earlier build: it set the row's payment to its
@@ -227,12 +230,12 @@ GuncellemeMaddesi bagliSiraMaddesi() {
 }
 
 // The item that books those rows as income, marked by its generator.
-GuncellemeMaddesi kasaGeliriMaddesi(const char* Ad, const char* Uretec) {
+GuncellemeMaddesi kasaGeliriMaddesi(const char* Ad, const char* Uretec, const char* Tutar = "ODENEN > 0") {
     GuncellemeMaddesi m{QString::fromLatin1(Ad),
                         {QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(QLatin1String(Uretec))}};
-    m.satirlar << kasaGeliriRaporu();
+    m.satirlar << kasaGeliriRaporu(Tutar);
     m.satirlar << QStringLiteral("UPDATE HAREKET SET TUTARTURU = '2', KASA = COALESCE(KASA, '0') WHERE %1")
-                      .arg(QLatin1String(kTursuzGelir));
+                      .arg(tursuzGelir(Tutar));
     m.satirlar << QStringLiteral("CREATE GENERATOR %1").arg(QLatin1String(Uretec));
     return m;
 }
@@ -1117,6 +1120,11 @@ const std::vector<GuncellemeMaddesi>& GuncellemeMaddeleri() {
         bagliSiraMaddesi(),
         // 45: debts an earlier build wrote off as paid.
         silinenBorcMaddesi(),
+        // 46: payments below zero (money given back) typed on the movement
+        // card into rows without an amount kind: the cash book now counts
+        // them as the entry and exit report does, so they are booked and
+        // reported the same way.
+        kasaGeliriMaddesi("Update_KasaGeliriEksi", "UPDATEGEN_KASAGELIRIEKSI", "ODENEN < 0"),
     };
     return maddeler;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 double PesinFarki(double GunlukFiyat, double Odenen) {
     return ParaYuvarla(ParaYuvarla(GunlukFiyat) - ParaYuvarla(Odenen));
@@ -40,7 +41,7 @@ void HareketTutarTurunuVer(db::DataSetBase& Hareket) {
     db::Field* tur = Hareket.findField(QStringLiteral("TUTARTURU"));
     db::Field* odenen = Hareket.findField(QStringLiteral("ODENEN"));
     db::Field* kasa = Hareket.findField(QStringLiteral("KASA"));
-    if (!tur || !odenen || odenen->isNull() || !(odenen->asFloat() > 0))
+    if (!tur || !odenen || odenen->isNull() || odenen->asFloat() == 0)
         return;
     if (kasa && kasa->asString().trimmed() == QLatin1String("1"))
         return;
@@ -58,17 +59,13 @@ const char* const kSinirIci = "1000000000";
 
 QString tutarIfadesi(const QString& Tutar) { return QStringLiteral("COALESCE(%1, 0)").arg(Tutar); }
 
-QString sinirIcinde(const QString& Tutar) {
-    return QStringLiteral("ABS(%1) < %2").arg(tutarIfadesi(Tutar), QLatin1String(kSinirIci));
-}
-
 double sayi(const std::vector<QVariant>& Satir, std::size_t i) {
     return i < Satir.size() && !Satir[i].isNull() ? Satir[i].toDouble() : 0.0;
 }
 
-} // namespace
-
-QString ParaToplamSql(const QString& Tutar, const QString& Secim) {
+// The two parts of a sum: the rows within the bounds, exactly as the money
+// shows them, and the rows beyond them as stored.
+std::pair<QString, QString> paraToplamParcalari(const QString& Tutar, const QString& Secim) {
     const int b = std::clamp(OndalikBasamak, 0, 5);
     const QString v = tutarIfadesi(Tutar);
     const QString secim = Secim.isEmpty() ? QString() : Secim + QStringLiteral(" AND ");
@@ -76,10 +73,22 @@ QString ParaToplamSql(const QString& Tutar, const QString& Secim) {
     // value) adds less than 10^(9 + decimals) units of its last place:
     // 92 million such rows before the sum nears what it holds at two
     // decimals. The rows beyond the bounds add as stored.
-    return QStringLiteral("SUM(IIF(%1%2, CAST(ROUND(CAST(%3 AS NUMERIC(18,6)), %4) AS NUMERIC(18,%4)), 0)),"
-                          "SUM(IIF(%1NOT (%2), %3, 0))")
-        .arg(secim, sinirIcinde(Tutar), v)
-        .arg(b);
+    return {QStringLiteral("SUM(IIF(%1%2, CAST(ROUND(CAST(%3 AS NUMERIC(18,6)), %4) AS NUMERIC(18,%4)), 0))")
+                .arg(secim, SinirIcindeSql(Tutar), v)
+                .arg(b),
+            QStringLiteral("SUM(IIF(%1NOT (%2), %3, 0))").arg(secim, SinirIcindeSql(Tutar), v)};
+}
+
+} // namespace
+
+QString ParaToplamSql(const QString& Tutar, const QString& Secim) {
+    const auto [tam, disi] = paraToplamParcalari(Tutar, Secim);
+    return tam + u',' + disi;
+}
+
+QString ParaToplamTekSql(const QString& Tutar) {
+    const auto [tam, disi] = paraToplamParcalari(Tutar, QString());
+    return tam + QStringLiteral(" + ") + disi;
 }
 
 double ParaToplamiOku(const std::vector<QVariant>& Satir, std::size_t Ilk) {
@@ -95,6 +104,17 @@ QString SinirDisiSatirlarSql(const QStringList& Tutarlar, const QString& Anahtar
         mutlak.size() == 1 ? mutlak.front() : QStringLiteral("MAXVALUE(%1)").arg(mutlak.join(QStringLiteral(", ")));
     return QStringLiteral("LIST(IIF(%1 < %2, NULL, CAST(CAST(%3 AS BIGINT) AS VARCHAR(20))), ',')")
         .arg(enBuyuk, QLatin1String(kSinirIci), Anahtar);
+}
+
+QString SinirIcindeSql(const QString& Tutar) {
+    return QStringLiteral("ABS(%1) < %2").arg(tutarIfadesi(Tutar), QLatin1String(kSinirIci));
+}
+
+QString SinirDisiKosulu(const QStringList& Tutarlar) {
+    QStringList k;
+    for (const QString& t : Tutarlar)
+        k << QStringLiteral("%1 >= %2 OR %1 <= -%2").arg(t, QLatin1String(kSinirIci));
+    return u'(' + k.join(QStringLiteral(" OR ")) + u')';
 }
 
 TSinirDisiSatirlar SinirDisiSatirlariOku(const std::vector<QVariant>& Satir, std::size_t Ilk) {

@@ -15,12 +15,13 @@ namespace db {
 class DataSetBase;
 }
 
-// A parking movement being posted that took money (ODENEN above 0) and has
-// no amount kind is income of the cash book (TUTARTURU "2", KASA "0" when it
-// has none), as the payment screen books its exits: the cash book then
-// counts what the entry and exit report counts. A kind already there (an
-// expense set on the movement card) and the cash book's own entries (KASA
-// "1") stay as they are.
+// A parking movement being posted that moved money (ODENEN not 0: taken,
+// or given back as a payment below zero) and has no amount kind is income
+// of the cash book (TUTARTURU "2", KASA "0" when it has none), as the
+// payment screen books its exits: the cash book then counts what the entry
+// and exit report counts. A kind already there (an expense set on the
+// movement card) and the cash book's own entries (KASA "1") stay as they
+// are.
 void HareketTutarTurunuVer(db::DataSetBase& Hareket);
 // The difference fee of a prepaid stay that ran past a day: the day's
 // price less what the prepaid row shows as paid, both at the car park's
@@ -54,11 +55,21 @@ double BakiyeYuvarla(double Toplam);
 // Secim picks (a condition; empty: every row), kParaToplamKolonu of them.
 QString ParaToplamSql(const QString& Tutar, const QString& Secim = QString());
 inline constexpr int kParaToplamKolonu = 2;
+// The same sum as one select-list item (an aggregate of the rows the
+// statement reads), to the double nearest to it.
+QString ParaToplamTekSql(const QString& Tutar);
 // The sum those items read; Ilk is the first item's place in the row.
 double ParaToplamiOku(const std::vector<QVariant>& Satir, std::size_t Ilk);
 // The select-list item of the rows beyond the bounds in any of the amount
 // columns: the list of their keys.
 QString SinirDisiSatirlarSql(const QStringList& Tutarlar, const QString& Anahtar);
+// A condition that holds for a row whose amount (NULL counting as 0) is
+// within the bounds.
+QString SinirIcindeSql(const QString& Tutar);
+// A condition that holds for the rows beyond the bounds in any of the
+// amount columns, each a range the column's index answers: the rows are
+// found at the cost of themselves, whatever the size of the table.
+QString SinirDisiKosulu(const QStringList& Tutarlar);
 struct TSinirDisiSatirlar {
     qint64 Sayi = 0;
     QStringList Kodlar;   // the keys, the first ones

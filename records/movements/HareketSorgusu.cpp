@@ -175,19 +175,25 @@ TListeSorgusu HareketListeSorgusu(const THareketFiltresi& F) {
 
 QString HareketToplamSql(const TListeSorgusu& S) {
     // The totals add the amounts as the rows show them, whatever the rows
-    // hold; the rows beyond the money boxes' bounds are named apart.
+    // hold; the rows beyond the money boxes' bounds are named apart. What
+    // was collected goes the way the row's amount kind says, as the cash
+    // book counts it: a movement set to expense ("Gider") paid its amount
+    // out.
     const QString t = QStringLiteral("TOPLAMUCRET"), o = QStringLiteral("ODENEN");
     return QStringLiteral("SELECT COUNT(*),%1,%2,%3 FROM HAREKET\n")
-               .arg(ParaToplamSql(t), ParaToplamSql(o), SinirDisiSatirlarSql({t, o}, QStringLiteral("BLHRKKODU"))) +
+               .arg(ParaToplamSql(t), ParaToplamSql(QStringLiteral("IIF(TUTARTURU='1', -ODENEN, ODENEN)")),
+                    SinirDisiSatirlarSql({t, o}, QStringLiteral("BLHRKKODU"))) +
            S.Kosul;
 }
 
 TListeSorgusu KasaListeSorgusu(const TKasaFiltresi& F) {
     Kurucu k;
-    // The amount is compared as an expression: nearly every cash row is
-    // paid, and a condition on the amount's index would have the database
-    // read that whole index before the first row.
-    k.ekle(QStringLiteral("WHERE ODEMETURU=0 AND ODENEN+0>0"));
+    // Every cash row that moved money, a payment typed below zero on the
+    // movement card (money given back) too: the entry and exit report
+    // counts it. The amount is compared as an expression: nearly every cash
+    // row is paid, and a condition on the amount's index would have the
+    // database read that whole index before the first row.
+    k.ekle(QStringLiteral("WHERE ODEMETURU=0 AND ODENEN+0<>0"));
     if (const QString t = F.EvrakNo.trimmed(); !t.isEmpty())
         k.ekle(QStringLiteral("AND UPPER(EVRAKNO COLLATE PXW_TURK) LIKE ") +
                k.icerir(QStringLiteral("EVRAKNO"), TurkceBuyukYaz(t)));

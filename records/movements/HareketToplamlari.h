@@ -22,7 +22,8 @@ class Transaction;
 struct THareketToplami {
     qint64 Sayi = 0;
     double Ucret = 0;    // SUM(TOPLAMUCRET); an empty sum is 0
-    double Odenen = 0;   // SUM(ODENEN)
+    // SUM(ODENEN), an expense ("Gider", TUTARTURU "1") counted as paid out
+    double Odenen = 0;
     // The rows whose amounts are beyond the money boxes' bounds.
     TSinirDisiSatirlar SinirDisi;
 };

@@ -921,7 +921,7 @@ void TK_OdemeF::MvWinButton1Click() {
 
     // 8. Every movement of the plate settled.
     // Writing debts off is a right of its own (the one that lets a vehicle
-    // leave free); rows already paid or cancelled are left as they are.
+    // leave free); rows already paid are left as they are.
     if (teslimEdildi && chkSifirla->isChecked() && YetkiVarMi(QStringLiteral("UCRETSIZ_CIKIS"))) {
         PlakaBorclariniSil(v.Vandrel_DB, v.Vandrel_Tr, LabelPlaka->text(), KullaniciAdi, ProgramZamani);
         v.Vandrel_Tr.commitRetaining();
@@ -959,7 +959,7 @@ int PlakaBorclariniSil(db::Database& Db, db::Transaction& Tr, const QString& Pla
         db::Statement st(Db, &Tr);
         st.prepare(QStringLiteral(
             "SELECT BLHRKKODU, COALESCE(TOPLAMUCRET,0)-COALESCE(ODENEN,0) AS KALAN, ACIKLA FROM HAREKET "
-            "WHERE PLAKA=:PLAKA AND COALESCE(ODEMETURU,0)<>-2 AND COALESCE(TOPLAMUCRET,0)>COALESCE(ODENEN,0)"));
+            "WHERE PLAKA=:PLAKA AND COALESCE(TOPLAMUCRET,0)>COALESCE(ODENEN,0)"));
         st.setParam(QStringLiteral("PLAKA"), Plaka);
         st.execute();
         while (st.fetch())

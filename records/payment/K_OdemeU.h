@@ -228,11 +228,12 @@ inline const char* const ZatenCikmisMesaji = "Bu araç zaten çıkış yapmış.
 // exit.
 bool HareketIcerideKilitle(db::Database& Db, db::Transaction& Tr, double BLHRKKODU);
 
-// Writes off the plate's unpaid movements: only rows that still owe
-// (TOPLAMUCRET above ODENEN) and are not cancelled stays get TOPLAMUCRET :=
-// ODENEN (the money taken stays what it was, so the cash book does not
-// count a debt written off as income), and each one's note keeps who wrote
-// off how much and when.
+// Writes off the plate's unpaid movements: every row that still owes
+// (TOPLAMUCRET above ODENEN), a cancelled stay's charge too (the plate's
+// balance counts it), gets TOPLAMUCRET := ODENEN (the money taken stays
+// what it was, so the cash book does not count a debt written off as
+// income; a cancelled stay stays cancelled), and each one's note keeps who
+// wrote off how much and when. Afterwards the plate owes nothing.
 // Returns the number of rows written off; the caller commits.
 int PlakaBorclariniSil(db::Database& Db, db::Transaction& Tr, const QString& Plaka, const QString& Kullanici,
                        const QDateTime& Zaman);

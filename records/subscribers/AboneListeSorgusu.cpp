@@ -1,6 +1,7 @@
 // The subscriber list's statement from its filters.
 #include "platform/db/Statement.h"
 #include "data/Genel.h"
+#include "data/ParaKurallari.h"
 #include "records/subscribers/F_AboneU.h"
 
 #include "platform/db/DataSet.h"
@@ -13,10 +14,12 @@ namespace {
 
 // A subscriber's charged and paid totals over the movements of its plate,
 // each 0 without movements, read through the index on HAREKET.PLAKA for
-// the rows fetched only; each amount as the car park's money shows it.
+// the rows fetched only; each amount as the car park's money shows it, and
+// a movement stored beyond the money boxes' bounds before they had them as
+// it is stored (the list tells which).
 QString toplam(const char* Alan) {
-    return QStringLiteral("COALESCE((SELECT SUM(%1) FROM HAREKET HR WHERE HR.PLAKA=ABONE.PLAKA),0)")
-        .arg(ParaSql(QString::fromLatin1(Alan)));
+    return QStringLiteral("COALESCE((SELECT %1 FROM HAREKET HR WHERE HR.PLAKA=ABONE.PLAKA),0)")
+        .arg(ParaToplamTekSql(QString::fromLatin1(Alan)));
 }
 
 // Its balance: charged minus paid of the movements that still owe (the
@@ -24,20 +27,24 @@ QString toplam(const char* Alan) {
 // balance filter tests each subscriber it passes at the cost of its open
 // debts, not of its plate's whole history. What the plate really owes, as
 // the payment screen asks it: the exact sum, rounded once to the site's
-// precision with a half going up (BakiyeYuvarla).
+// precision with a half going up (BakiyeYuvarla); a movement beyond the
+// money boxes' bounds adds apart, as stored.
 QString bakiye() {
     const int b = std::clamp(OndalikBasamak, 0, 5);
     const QString birim = b == 0 ? QStringLiteral("1") : QStringLiteral("0.") + QString(b - 1, u'0') + u'1';
     const QString yarim = QStringLiteral("0.") + QString(b, u'0') + u'5';
-    const QString d = QStringLiteral("SUM(CAST(COALESCE(HB.TOPLAMUCRET, 0) AS NUMERIC(18,6)) - "
-                                     "CAST(COALESCE(HB.ODENEN, 0) AS NUMERIC(18,6)))");
+    const QString t = QStringLiteral("COALESCE(HB.TOPLAMUCRET, 0)"), o = QStringLiteral("COALESCE(HB.ODENEN, 0)");
+    const QString icinde = SinirIcindeSql(t) + QStringLiteral(" AND ") + SinirIcindeSql(o);
+    const QString d = QStringLiteral("SUM(IIF(%1, CAST(%2 AS NUMERIC(18,6)) - CAST(%3 AS NUMERIC(18,6)), 0))")
+                          .arg(icinde, t, o);
+    const QString disi = QStringLiteral("SUM(IIF(%1, 0, %2 - %3))").arg(icinde, t, o);
     // (ROUND takes a half away from zero: below zero it is taken back up)
     return QStringLiteral("COALESCE((SELECT CAST(ROUND(%1, %2) + IIF(%1 < 0 AND ROUND(%1, %2) - %1 = -%3, %4, 0) "
-                          "AS NUMERIC(18,%2)) FROM HAREKET HB "
+                          "AS NUMERIC(18,%2)) + %5 FROM HAREKET HB "
                           "WHERE IIF(COALESCE(HB.TOPLAMUCRET, 0) <> COALESCE(HB.ODENEN, 0), HB.PLAKA, NULL)=ABONE.PLAKA),0)")
         .arg(d)
         .arg(b)
-        .arg(yarim, birim);
+        .arg(yarim, birim, disi);
 }
 
 bool sadeceRakam(const QString& s) {
@@ -132,6 +139,12 @@ TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& F) {
     s.TersSql = (secim + kosullar + QStringList{siralama(!F.Ters)}).join(u'\n');
     s.SatirSql = (secim + kosullar + QStringList{QStringLiteral("AND ABONE.BLABONEKODU=:SATIRKODU")}).join(u'\n');
     s.SayimSql = (QStringList{QStringLiteral("SELECT COUNT(*) FROM ABONE")} + kosullar).join(u'\n');
+    // The movements beyond the bounds behind the listed totals: found
+    // through the amounts' indexes, then matched to the filters.
+    const QStringList tutarlar{QStringLiteral("TOPLAMUCRET"), QStringLiteral("ODENEN")};
+    s.SinirDisiSql = QStringLiteral("SELECT %1 FROM HAREKET\nWHERE %2 AND PLAKA IN (SELECT ABONE.PLAKA FROM ABONE\n%3)")
+                         .arg(SinirDisiSatirlarSql(tutarlar, QStringLiteral("BLHRKKODU")), SinirDisiKosulu(tutarlar),
+                              kosullar.join(u'\n'));
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "data/GenelForm.h"
+#include "data/ParaKurallari.h"
 #include "records/KayitPenceresiU.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/SilentAbort.h"
@@ -251,6 +252,12 @@ TAboneListeFiltresi TF_AboneF::Filtre() const { return AboneListeFiltresiOku(*th
 void TF_AboneF::Temizle() { AboneListeFiltresiTemizle(*this); }
 
 void TF_AboneF::IQGrapFiltreleClick() {
+    // (told once the list is on the screen and the window in use again)
+    if (const QString uyari = listeyiAc(); !uyari.isEmpty())
+        MesajGoster(uyari, 1);
+}
+
+QString TF_AboneF::listeyiAc() {
     db::DataSet& q = D_Genel->AboneAra2_Ds;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     IslemGoster();
@@ -267,6 +274,33 @@ void TF_AboneF::IQGrapFiltreleClick() {
     sayimBekliyor_ = true;
     StatusBar1Paneller[1]->clear();
     QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { sayimiBaslat(); }); });
+    // Totals that hold a movement stored beyond the money boxes' bounds
+    // are not whole: the movements are named.
+    return ParaToplamiUyarisi(sinirDisiSatirlar(q), {});
+}
+
+TSinirDisiSatirlar TF_AboneF::sinirDisiSatirlar(db::DataSet& q) {
+    // The statement stays prepared while the filters keep its text: a
+    // filter run again costs the few rows it finds, not a new prepare.
+    db::Transaction& tr = q.transaction();
+    tr.ensureStarted();
+    if (!sinirDisi_ || !sinirDisi_->prepared() || sinirDisiSql_ != sayim_.SinirDisiSql) {
+        sinirDisi_ = std::make_unique<db::Statement>(q.database(), &tr);
+        sinirDisi_->prepare(sayim_.SinirDisiSql);
+        sinirDisiSql_ = sayim_.SinirDisiSql;
+    } else if (sinirDisi_->transaction() != &tr) {
+        sinirDisi_->setTransaction(&tr);
+    }
+    db::Statement& st = *sinirDisi_;
+    for (const auto& [ad, deger] : sayim_.Parametreler)
+        if (st.hasParam(ad))
+            st.setParam(ad, deger);
+    st.execute();
+    TSinirDisiSatirlar satirlar;
+    if (st.fetch())
+        satirlar = SinirDisiSatirlariOku({st.value(0)}, 0);
+    st.close();
+    return satirlar;
 }
 
 void TF_AboneF::sayimiBaslat() {
@@ -431,6 +465,7 @@ void TF_AboneF::FormShow() {
 
 void TF_AboneF::FormClose() {
     sayimIscisi_.stop();
+    sinirDisi_.reset();
     D_Genel->AboneAra2_Ds.close();
     FormStorage1.WriteValue(kSiralama, QString::number(RadioGroupSIRA->checkedId()));
     FormStorage1.WriteValue(kTers, CheckBoxTERS->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));

@@ -4,6 +4,7 @@
 // database; a row opens its card.
 #include "platform/db/BackgroundRow.h"
 #include "data/MvStorage.h"
+#include "data/ParaKurallari.h"
 
 #include <QDate>
 #include <QDialog>
@@ -11,11 +12,13 @@
 #include <QVariant>
 
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace db {
 class DataSet;
+class Statement;
 }
 
 class QButtonGroup;
@@ -55,6 +58,9 @@ struct TAboneListeSorgusu {
     // The same row of one subscriber, :SATIRKODU, when it still meets the
     // filters.
     QString SatirSql;
+    // The keys of the movements beyond the money boxes' bounds that the
+    // listed totals hold (one select-list item, SinirDisiSatirlariOku).
+    QString SinirDisiSql;
     std::vector<std::pair<QString, QVariant>> Parametreler;
 };
 TAboneListeSorgusu AboneListeSorgusu(const TAboneListeFiltresi& Filtre);
@@ -153,6 +159,13 @@ protected:
 
 private:
     void olustur();
+    // Opens the list for the filters; what the user is to be told about
+    // its totals, empty when nothing.
+    QString listeyiAc();
+    // The movements beyond the bounds behind the list's totals.
+    TSinirDisiSatirlar sinirDisiSatirlar(db::DataSet& Liste);
+    std::unique_ptr<db::Statement> sinirDisi_;
+    QString sinirDisiSql_;
     int kayitSayisi_ = 0;
     TAboneListeSorgusu sayim_;
     bool sayimBekliyor_ = false;

@@ -114,4 +114,66 @@ TEST(KasaGeliriGuncellemesi, BooksEveryMovementThatTookMoneyAndNothingElse) {
     EXPECT_TRUE(GuncellemeRaporuAl().isEmpty());
 }
 
+// Payments below zero (money given back) typed on the movement card into
+// rows without an amount kind: the cash book counts them now, as the entry
+// and exit report does, once they have their kind; the upgrade books them
+// and says what it booked, and leaves every other row as it is.
+TEST(KasaGeliriGuncellemesi, BooksPaymentsBelowZeroWithoutAKind) {
+    ConnectedDataModule v;
+    v.exec(QStringLiteral("DROP GENERATOR UPDATEGEN_KASAGELIRIEKSI"));
+    struct Satir {
+        int kod;
+        const char* aciklama;
+        int odemeTuru;
+        double odenen;
+        const char* tutarTuru;    // nullptr: NULL
+        const char* sonrakiTur;   // after the upgrade
+    };
+    const Satir satirlar[] = {
+        {1, "given back, no kind", 0, -5, nullptr, "2"},
+        {2, "given back, empty kind", 0, -2.5, "", "2"},
+        {3, "given back on a card payment, no kind", 1, -4, nullptr, "2"},
+        {4, "given back, an expense already", 0, -1, "1", "1"},
+        {5, "paid, no kind (the items before book these)", 0, 3, nullptr, nullptr},
+        {6, "cancelled, nothing paid", -2, 0, nullptr, nullptr},
+    };
+    for (const Satir& s : satirlar)
+        testsupport::sqlSatirEkle(v->Vandrel_DB, QStringLiteral("HAREKET"),
+                                  {{"BLHRKKODU", double(s.kod)},
+                                   {"PLAKA", QStringLiteral("34 EK %1").arg(s.kod)},
+                                   {"ARACDURUM", QStringLiteral("O")},
+                                   {"ODEMETURU", s.odemeTuru},
+                                   {"TOPLAMUCRET", 10.0},
+                                   {"ODENEN", s.odenen},
+                                   {"KASA", QStringLiteral("0")},
+                                   {"TUTARTURU", s.tutarTuru ? QVariant(QString::fromLatin1(s.tutarTuru)) : QVariant()},
+                                   {"GIRISTARIHI", QDate(2024, 3, 14)},
+                                   {"CIKISTARIHI", QDate(2024, 3, 14)}});
+    const GuncellemeMaddesi& madde = testsupport::guncellemeMaddesi(QStringLiteral("Update_KasaGeliriEksi"));
+    GuncellemeRaporuAl();
+    EXPECT_TRUE(VeritabaniGuncelle(v->Vandrel_DB, v.home.path(), QStringLiteral("PXW_TURK"), {madde}));
+    // The cash rows it booked (the card payment is not in the cash book).
+    const QStringList rapor = GuncellemeRaporuAl();
+    ASSERT_EQ(rapor.size(), 2) << rapor.join('\n').toStdString();
+    EXPECT_EQ(rapor[0], QStringLiteral("Kasa defterine gelir olarak eklenen nakit çıkışlar: 2 hareket, 1 gün "
+                                       "(14.03.2024 - 14.03.2024), 2 plaka, toplam -7,50. Bu tutarları kasa "
+                                       "kartından elle de girdiyseniz o kasa hareketlerini düzeltiniz."));
+    EXPECT_TRUE(rapor[1].startsWith(QStringLiteral("14.03.2024: 2 hareket, toplam -7,50 ("))) << rapor[1].toStdString();
+    EXPECT_TRUE(rapor[1].contains(QStringLiteral("34 EK 2 = -2,50"))) << rapor[1].toStdString();
+    for (const Satir& s : satirlar) {
+        SCOPED_TRACE(s.aciklama);
+        const QVariant tur = testsupport::sqlSatirlar(v->Vandrel_DB,
+                                                      QStringLiteral("SELECT TUTARTURU FROM HAREKET WHERE BLHRKKODU=:K"),
+                                                      {{QStringLiteral("K"), double(s.kod)}})
+                                 .at(0)
+                                 .at(QStringLiteral("TUTARTURU"));
+        if (s.sonrakiTur)
+            EXPECT_EQ(tur.toString(), QLatin1String(s.sonrakiTur));
+        else
+            EXPECT_TRUE(tur.isNull()) << tur.toString().toStdString();
+    }
+    // Applied once.
+    EXPECT_FALSE(VeritabaniGuncelle(v->Vandrel_DB, v.home.path(), QStringLiteral("PXW_TURK"), {madde}));
+}
+
 } // namespace

@@ -182,7 +182,7 @@ TEST_F(OdemeEkraniTest, WritingDebtsOffTouchesOnlyRowsThatOweLeavesATraceAndNeed
     const std::vector<Gecmis> gecmis = {
         {10, 0, 0, true},      // owes all
         {20, 5, 1, true},      // owes part
-        {8, 0, -2, false},     // cancelled: stays cancelled, not "paid"
+        {8, 0, -2, true},      // cancelled: its charge is owed until written off; stays cancelled, not "paid"
         {6, 15, 0, false},     // paid more (an old debt settled here): keeps its payment
         {7, 7, 0, false},      // paid
     };
@@ -231,9 +231,9 @@ TEST_F(OdemeEkraniTest, WritingDebtsOffTouchesOnlyRowsThatOweLeavesATraceAndNeed
         // This stay, priced 5 and not paid, is written off with the rest.
         EXPECT_DOUBLE_EQ(satir(kod).at("ODENEN").toDouble(), 0.0);
         EXPECT_DOUBLE_EQ(satir(kod).at("TOPLAMUCRET").toDouble(), yetkili ? 0.0 : 5.0);
-        // What remains is the cancelled stay's charge and the overpayment,
-        // or everything without the right.
-        EXPECT_DOUBLE_EQ(PlakaBakiye(plaka), yetkili ? 8.0 - 9.0 : 10 + 15 + 8 - 9 + 5);
+        // What remains is the overpayment (a credit, nothing owed), or
+        // everything without the right.
+        EXPECT_DOUBLE_EQ(PlakaBakiye(plaka), yetkili ? -9.0 : 10 + 15 + 8 - 9 + 5);
     }
     // Another plate keeps its debt.
     EXPECT_DOUBLE_EQ(PlakaBakiye(QStringLiteral("34 DAK 12")), 14.0);

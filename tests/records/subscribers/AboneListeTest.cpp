@@ -354,6 +354,84 @@ TEST_F(AboneListeFixture, BalanceIsWhatThePlateReallyOwesRoundedOnce) {
     }
 }
 
+// Movements stored beyond the money boxes' bounds before the boxes had
+// them: the list's totals add them as stored instead of failing ("Integer
+// overflow"), the balance filter still compares them, and the list names
+// the movements behind the totals it shows, as the cash book does.
+TEST_F(AboneListeFixture, TotalsHoldMovementsBeyondTheBoundsAndNameThem) {
+    const int basamak = OndalikBasamak;
+    auto geri = qScopeGuard([basamak] { HassasiyetAyarla(basamak); });
+    for (const double kod : {71.0, 72.0})
+        sqlSatirEkle(dm->Vandrel_DB, QStringLiteral("ABONE"),
+                     {{"BLABONEKODU", kod},
+                      {"ADI", QStringLiteral("Sınır")},
+                      {"PLAKA", QStringLiteral("34 SD %1").arg(kod)},
+                      {"AKTIF", QStringLiteral("1")}});
+    const struct {
+        double kod;
+        const char* plaka;
+        double ucret, odenen;
+    } hareketler[] = {
+        {700, "34 SD 71", 12.34, 12.34},
+        {701, "34 SD 71", 1e13, 1e13},   // beyond the bounds, paid
+        {702, "34 SD 72", 10, 0},
+        {703, "34 SD 72", 5e12, 0},      // beyond the bounds, owed
+    };
+    for (const auto& h : hareketler)
+        sqlSatirEkle(dm->Vandrel_DB, QStringLiteral("HAREKET"),
+                     {{"BLHRKKODU", h.kod},
+                      {"PLAKA", QString::fromLatin1(h.plaka)},
+                      {"GIRISTARIHI", QDate(2024, 5, 2)},
+                      {"ARACDURUM", QStringLiteral("O")},
+                      {"TOPLAMUCRET", h.ucret},
+                      {"ODENEN", h.odenen}});
+    const QString uyari = QStringLiteral("Toplamlar tam değildir: %1 hareketin tutarı 999.999.999 sınırını aşıyor "
+                                         "(Bl.Kodu: %2). Bu hareketlerin tutarlarını hareket kartından düzeltiniz.");
+    db::DataSet& q = dm->AboneAra2_Ds;
+    for (const int b : {0, 2}) {
+        SCOPED_TRACE(b);
+        HassasiyetAyarla(b);
+        const double kucuk = b == 0 ? 12 : 12.34;
+        TF_AboneF f;
+        kutular.clear();
+        ASSERT_TRUE(ui::runGuarded([&] {
+            f.IQGrapFiltreleClick();
+            q.fetchAll();
+        }));
+        ASSERT_TRUE(q.locate(QStringLiteral("BLABONEKODU"), 71.0));
+        EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("TPL_UCRET")).asFloat(), 1e13 + kucuk);
+        EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("TPL_ODENEN")).asFloat(), 1e13 + kucuk);
+        EXPECT_EQ(q.fieldByName(QStringLiteral("TPL_BAKIYE")).asFloat(), 0.0);
+        ASSERT_TRUE(q.locate(QStringLiteral("BLABONEKODU"), 72.0));
+        EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("TPL_UCRET")).asFloat(), 5e12 + 10);
+        EXPECT_EQ(q.fieldByName(QStringLiteral("TPL_ODENEN")).asFloat(), 0.0);
+        EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("TPL_BAKIYE")).asFloat(), 5e12 + 10);
+        // Both movements named, in one box.
+        ASSERT_EQ(kutular.records().size(), 1u);
+        const QString metin = kutular.records()[0].text;
+        EXPECT_TRUE(metin == uyari.arg(2).arg(QStringLiteral("701, 703")) ||
+                    metin == uyari.arg(2).arg(QStringLiteral("703, 701")))
+            << metin.toStdString();
+
+        // A balance filter: the owing subscriber alone, and its movement.
+        f.CalcEditBAKIYE1->SetValue(100);
+        kutular.clear();
+        ASSERT_TRUE(ui::runGuarded([&] { f.IQGrapFiltreleClick(); }));
+        EXPECT_EQ(listelenen(), std::set<double>{72});
+        EXPECT_EQ(f.KayitSayisi(), 1);
+        ASSERT_EQ(kutular.records().size(), 1u);
+        EXPECT_EQ(kutular.records()[0].text, uyari.arg(1).arg(QStringLiteral("703")));
+
+        // Totals that hold no such movement: nothing said.
+        f.CalcEditBAKIYE1->SetValue(0);
+        f.EditADI->setText(QStringLiteral("ali"));
+        kutular.clear();
+        ASSERT_TRUE(ui::runGuarded([&] { f.IQGrapFiltreleClick(); }));
+        EXPECT_EQ(listelenen(), (std::set<double>{1, 2, 3}));
+        EXPECT_TRUE(kutular.records().empty()) << kutular.records()[0].text.toStdString();
+    }
+}
+
 TEST_F(BakiyeListesi, CountShowsAfterTheFirstPageWithoutFetchingTheRest) {
     // 120 more subscribers owing 10 each: more than the grid's first pages.
     blokCalistir(dm->Vandrel_DB,
