@@ -1,7 +1,7 @@
 #pragma once
 // Rows written by SQL for tests: one statement in a transaction of its own,
-// an INSERT built from column names and values, and column lists merged by
-// name.
+// an INSERT built from column names and values, column lists merged by
+// name; and the pages a connection has fetched.
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -78,6 +78,19 @@ inline void gunlukTarifeEkle(db::Database& vt, const QString& Tanim, double Ucre
                   {"SURE_HESABINI_SAATSIZYAP", 0},
                   {"BITIS1", 24.0},
                   {"UCRET1", Ucret}});
+}
+
+// The pages the connection has fetched so far (its own transaction: the
+// monitoring tables are read afresh).
+inline qint64 sayfaOkumalari(db::Database& vt) {
+    db::Transaction tr(vt);
+    db::Statement st(vt, &tr);
+    st.execute(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
+                              "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    const qint64 n = st.fetch() ? st.value(0).toLongLong() : 0;
+    st.close();
+    tr.commit();
+    return n;
 }
 
 // The base columns with the given ones put in place or added.

@@ -219,11 +219,7 @@ TEST_F(KasaListeFixture, FirstPageComesBeforeTheTotalsOfTheLatestFilter) {
                        .arg(Son));
         tr.commit();
     };
-    auto sayfalar = [&] {
-        return dm.scalar(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
-                                        "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
-            .toLongLong();
-    };
+    auto sayfalar = [&] { return testsupport::sayfaOkumalari(dm->Vandrel_DB); };
     auto ilkSayfa = [&] {
         f.Temizle();
         const qint64 once = sayfalar();

@@ -14,6 +14,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageService.h"
 #include "records/impound/F_YedEminU.h"
+#include "tests/support/SqlSatir.h"
 #include "tests/support/DataModuleFixture.h"
 #include "tests/support/VakaAdi.h"
 
@@ -229,11 +230,7 @@ TEST(YediEminBagliSiraButcesi, FirstPageDoesNotGrowWithTheRecords) {
                                 "VALUES (2, 'SİLİNMİŞ', 15, 35, 15); "
                                 "INSERT INTO YEDIEMIN (BLYEKODU, RPLAKA, BLEKKODU, BLCKKODU, BLCFKODU) "
                                 "VALUES (3, 'ADSIZ', 40, 40, 10); END"));
-    auto sayfalar = [&] {
-        return dm.scalar(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
-                                        "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
-            .toLongLong();
-    };
+    auto sayfalar = [&] { return testsupport::sayfaOkumalari(dm->Vandrel_DB); };
     TF_YedEminF f;
     auto olc = [&] {
         std::vector<qint64> v;

@@ -19,6 +19,7 @@
 #include "records/subscribers/F_AboneU.h"
 #include "records/ListeCercevesiU.h"
 #include "tests/records/KayitFormFixture.h"
+#include "tests/support/SqlSatir.h"
 #include "tests/support/Kisayol.h"
 #include "tests/support/VakaAdi.h"
 
@@ -78,18 +79,6 @@ void satirlarEkle(db::Database& Vt, const char* Satir, int Ilk, int Son) {
                    .arg(Son)
                    .arg(QString::fromUtf8(Satir)));
     tr.commit();
-}
-
-// The pages this connection has fetched so far.
-qint64 sayfaOkumalari(db::Database& Vt) {
-    db::Transaction tr(Vt);
-    db::Statement st(Vt, &tr);
-    st.execute(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
-                              "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
-    const qint64 n = st.fetch() ? st.value(0).toLongLong() : 0;
-    st.close();
-    tr.commit();
-    return n;
 }
 
 TEST_P(YediListe, KeepsItsNamesKeysAndDropDowns) {
@@ -170,7 +159,7 @@ TEST_P(YediListe, CtrlEndReadsTheLastPageAtAnySize) {
     const ListeVakasi& v = GetParam();
     ui::ScriptedResponder kutular;
     auto ekle = [&](int Ilk, int Son) { satirlarEkle(dm->Vandrel_DB, v.satir, Ilk, Son); };
-    auto sayfalar = [&] { return sayfaOkumalari(dm->Vandrel_DB); };
+    auto sayfalar = [&] { return testsupport::sayfaOkumalari(dm->Vandrel_DB); };
     db::DataSetBase* veri = nullptr;
     QString filtre;
     std::unique_ptr<QDialog> liste(v.yap(veri, filtre));
@@ -399,7 +388,7 @@ TEST_P(YediListe, OrdersOfSeveralLevelsReadOnlyThePageTheyShow) {
         GTEST_SKIP() << "no sort drop-downs";
     ui::ScriptedResponder kutular;
     auto ekle = [&](const char* Satir, int Ilk, int Son) { satirlarEkle(dm->Vandrel_DB, Satir, Ilk, Son); };
-    auto sayfalar = [&] { return sayfaOkumalari(dm->Vandrel_DB); };
+    auto sayfalar = [&] { return testsupport::sayfaOkumalari(dm->Vandrel_DB); };
     db::DataSetBase* veri = nullptr;
     QString filtre;
     std::unique_ptr<QDialog> liste(v.yap(veri, filtre));

@@ -469,11 +469,7 @@ TEST_F(AboneListeFormTest, FirstPagesDoNotGrowWithTheSubscribers) {
             "I = I + 1; END END").arg(Ilk).arg(Son).toUtf8();
         blokCalistir(dm->Vandrel_DB, sql.constData());
     };
-    auto sayfalar = [&] {
-        return dm.scalar(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
-                                        "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
-            .toLongLong();
-    };
+    auto sayfalar = [&] { return testsupport::sayfaOkumalari(dm->Vandrel_DB); };
     TF_AboneF f;
     auto olc = [&] {
         std::vector<qint64> v;
@@ -521,11 +517,7 @@ TEST_F(AboneListeFormTest, LastRowReadsOnlyTheLastPage) {
             "I = I + 1; END END").arg(Ilk).arg(Son).toUtf8();
         blokCalistir(dm->Vandrel_DB, sql.constData());
     };
-    auto sayfalar = [&] {
-        return dm.scalar(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
-                                        "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
-            .toLongLong();
-    };
+    auto sayfalar = [&] { return testsupport::sayfaOkumalari(dm->Vandrel_DB); };
     TF_AboneF f;
     db::DataSet& q = dm->AboneAra2_Ds;
     auto kod = [&] { return q.fieldByName(QStringLiteral("BLABONEKODU")).asFloat(); };
@@ -599,11 +591,7 @@ TEST_F(AboneListeFormTest, FirstAndLastPagesCostWhatTheirRowsTotalsRead) {
             "I = I + 1; END END").arg(Ilk).arg(Son).arg(Adet).toUtf8();
         blokCalistir(dm->Vandrel_DB, sql.constData());
     };
-    auto sayfalar = [&] {
-        return dm.scalar(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
-                                        "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
-            .toLongLong();
-    };
+    auto sayfalar = [&] { return testsupport::sayfaOkumalari(dm->Vandrel_DB); };
     TF_AboneF f;
     db::DataSet& q = dm->AboneAra2_Ds;
     // Each order either way round, with and without a balance filter: the
@@ -882,11 +870,7 @@ TEST_F(AboneListeFormTest, CardAtTheEndOfALongListAddsAndDeletesInPlace) {
             "I = I + 1; END END").arg(Ilk).arg(Son).toUtf8();
         blokCalistir(dm->Vandrel_DB, sql.constData());
     };
-    auto sayfalar = [&] {
-        return dm.scalar(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS S "
-                                        "ON S.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
-            .toLongLong();
-    };
+    auto sayfalar = [&] { return testsupport::sayfaOkumalari(dm->Vandrel_DB); };
     TF_AboneF f;
     db::DataSet& q = dm->AboneAra2_Ds;
     auto kodu = [&] { return q.fieldByName(QStringLiteral("BLABONEKODU")).asFloat(); };
