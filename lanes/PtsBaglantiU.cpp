@@ -6,6 +6,7 @@
 #include "lanes/D_MetcomU.h"
 #include "data/Mesajlar.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/text/Cp1254.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,6 @@
 #include <QTcpSocket>
 #include <QtEndian>
 #include <QDataStream>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -543,6 +543,17 @@ QByteArray sunumAnahtari(int Serit, const QString& Plaka, const QByteArray& Ozet
     return QByteArray::number(Serit) + '\t' + Plaka.toUtf8() + '\t' + Ozet;
 }
 
+// The clock time of an earlier tick (now, for one more than a day back).
+QDateTime tikZamani(quint32 Tik) {
+    const quint32 Gecen = sys::Clock::tickCount() - Tik;
+    return sys::Clock::currentDateTime().addMSecs(
+        -(Gecen <= quint32(TTerminalPktBuffer::kEnUzunBekleme) ? qint64(Gecen) : 0));
+}
+
+QByteArray sunumSatiri(const QByteArray& Anahtar, quint32 Ilk) {
+    return Anahtar.toHex() + '\t' + tikZamani(Ilk).toString(Qt::ISODateWithMs).toLatin1() + '\n';
+}
+
 }  // namespace
 
 void TPtsBaglanti::sunumaBak(int Serit, TClientPacket& Paket, const QByteArray& Ozet) {
@@ -570,12 +581,7 @@ void TPtsBaglanti::sunumuYaz(int Serit, const TClientPacket& Paket, const QByteA
         return;
     FSunumlar.insert(Anahtar, Simdi);
     FSunumSirasi.push_back(Anahtar);
-    // The oldest offers go first; an entry already gone through leaves
-    // only its place in the order.
-    while (FSunumlar.size() > kSunumSayisi || qsizetype(FSunumSirasi.size()) > 2 * kSunumSayisi) {
-        FSunumlar.remove(FSunumSirasi.front());
-        FSunumSirasi.pop_front();
-    }
+    sunumlariKirp();
     if (FSunumDosyasi.isEmpty())
         return;
     // A line for each new one; the file written anew from memory once it
@@ -585,30 +591,32 @@ void TPtsBaglanti::sunumuYaz(int Serit, const TClientPacket& Paket, const QByteA
         return;
     }
     QFile f(FSunumDosyasi);
-    const QByteArray Satir = Anahtar.toHex() + '\t' +
-                             sys::Clock::currentDateTime().toString(Qt::ISODateWithMs).toLatin1() + '\n';
-    if (f.open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner) && f.write(Satir) == Satir.size())
+    const QByteArray Satir = sunumSatiri(Anahtar, Simdi);
+    if (sys::openOwnerOnly(f, QIODevice::Append) && f.write(Satir) == Satir.size())
         ++FSunumDosyaSatiri;
 }
 
+void TPtsBaglanti::sunumlariKirp() {
+    // The oldest offers go first; an entry already gone through leaves
+    // only its place in the order.
+    while (FSunumlar.size() > kSunumSayisi || qsizetype(FSunumSirasi.size()) > 2 * kSunumSayisi) {
+        FSunumlar.remove(FSunumSirasi.front());
+        FSunumSirasi.pop_front();
+    }
+}
+
 void TPtsBaglanti::sunumDosyasiniYaz() {
-    const quint32 Simdi = sys::Clock::tickCount();
-    const QDateTime Su = sys::Clock::currentDateTime();
     QByteArray Hepsi;
     int n = 0;
     for (const QByteArray& a : FSunumSirasi) {
         const auto s = FSunumlar.constFind(a);
         if (s == FSunumlar.constEnd())
             continue;
-        Hepsi += a.toHex() + '\t' + Su.addMSecs(-qint64(quint32(Simdi - *s))).toString(Qt::ISODateWithMs).toLatin1() +
-                 '\n';
+        Hepsi += sunumSatiri(a, *s);
         ++n;
     }
-    QSaveFile f(FSunumDosyasi);
-    if (f.open(QIODevice::WriteOnly) && f.write(Hepsi) == Hepsi.size() && f.commit()) {
-        QFile::setPermissions(FSunumDosyasi, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (sys::writeWholeFile(FSunumDosyasi, Hepsi))
         FSunumDosyaSatiri = n;
-    }
 }
 
 void TPtsBaglanti::sunumlariYukle() {
@@ -640,10 +648,7 @@ void TPtsBaglanti::sunumlariYukle() {
             FSunumSirasi.push_back(Anahtar);
         FSunumlar.insert(Anahtar, Simdi - quint32(Once));
     }
-    while (FSunumlar.size() > kSunumSayisi) {
-        FSunumlar.remove(FSunumSirasi.front());
-        FSunumSirasi.pop_front();
-    }
+    sunumlariKirp();
 }
 
 bool TPtsBaglanti::PaketAktar(const TClientPacket& Paket, bool Test) {
@@ -679,12 +684,9 @@ int TPtsBaglanti::kuyrugaKoy(TClientPacket Paket, bool Test) {
         // The journal keeps the time of arrival for a reading carried out
         // after a restart.
         TClientPacket Kayit = Paket;
-        if (!Kayit.Zaman.isValid()) {
-            // A reading held back is dated at its first offer.
-            const quint32 Gecen = sys::Clock::tickCount() - *Paket.Geldi;
-            Kayit.Zaman = sys::Clock::currentDateTime().addMSecs(
-                -(Gecen <= quint32(TTerminalPktBuffer::kEnUzunBekleme) ? qint64(Gecen) : 0));
-        }
+        // (a reading held back is dated at its first offer)
+        if (!Kayit.Zaman.isValid())
+            Kayit.Zaman = tikZamani(*Paket.Geldi);
         if (!gunlukYaz(Bekleyen.Gunluk, Kayit)) {
             qWarning().noquote() << "Plate reading not accepted: its journal file" << Bekleyen.Gunluk
                                  << "could not be written";

@@ -273,6 +273,7 @@ private:
     int FSunumDosyaSatiri = 0;
     void sunumlariYukle();
     void sunumDosyasiniYaz();
+    void sunumlariKirp();
 
     // The worker thread of every connection and the context object that
     // lives on it; the lists below are touched on that thread only.

@@ -14,6 +14,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/WholeFile.h"
 
 #include <algorithm>
 #include <ibase.h>
@@ -25,7 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 #include <cmath>
@@ -385,9 +385,7 @@ bool TPtsIslem::izDosyasiniYaz() {
     for (const TOkumaIzi& o : sonOkumalar_)
         hepsi += izSatiri(o.Serit, o.Plaka, o.Ozet, o.Zaman);
     QDir().mkpath(QFileInfo(izDosyasi_).path());
-    QSaveFile f(izDosyasi_);
-    if (f.open(QIODevice::WriteOnly) && f.write(hepsi.toUtf8()) >= 0 && f.commit()) {
-        QFile::setPermissions(izDosyasi_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (sys::writeWholeFile(izDosyasi_, hepsi.toUtf8())) {
         izDosyaSatiri_ = int(sonOkumalar_.size());
         return true;
     }
@@ -409,8 +407,7 @@ void TPtsIslem::izEkle(TOkumaIzi Iz) {
     QDir().mkpath(QFileInfo(izDosyasi_).path());
     QFile f(izDosyasi_);
     // It names cars and when they were seen: the user's alone.
-    if (f.open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-        f.write(satir.toUtf8()) == satir.toUtf8().size()) {
+    if (sys::openOwnerOnly(f, QIODevice::Append) && f.write(satir.toUtf8()) == satir.toUtf8().size()) {
         ++izDosyaSatiri_;
         return;
     }
