@@ -1001,3 +1001,30 @@ TEST_F(OdemeEkraniTest, DoubleClickOnThePlateCaptionTogglesTheTariffPeriods) {
     e.Label3DblClick();
     EXPECT_FALSE(e.GridTarifeDT->isVisibleTo(&e));
 }
+
+// A car whose plate was not read is no plate's account: writing its debts
+// off at its exit settles its own stay and leaves the debts of the other
+// unread cars as they are.
+TEST_F(OdemeEkraniTest, WritingOffAnUnreadCarsDebtsLeavesTheOtherUnreadCars) {
+    const QString plaka = QStringLiteral("OKUNAMADI");
+    eskiHareket(plaka, 10, 0);   // two other cars, not read either
+    eskiHareket(plaka, 20, 5);
+    const double kod = arac(plaka);
+    YetkiliGiris = true;
+    YetkiListesi.clear();
+    TK_OdemeF& e = ac(plaka);
+    ASSERT_TRUE(e.chkSifirla->isEnabled());
+    e.chkSifirla->setChecked(true);
+    e.CheckBox1->setChecked(false);
+    e.MvWinButton1Click();
+    EXPECT_EQ(satir(kod).at("ARACDURUM").toString(), "O");
+    double toplam = 0, odenen = 0;
+    for (const Satir& s : hareketler(plaka))
+        if (s.at("BLHRKKODU").toDouble() != kod) {
+            toplam += s.at("TOPLAMUCRET").toDouble();
+            odenen += s.at("ODENEN").toDouble();
+            EXPECT_TRUE(s.at("ACIKLA").toString().isEmpty()) << s.at("ACIKLA").toString().toStdString();
+        }
+    EXPECT_DOUBLE_EQ(toplam, 30.0);
+    EXPECT_DOUBLE_EQ(odenen, 5.0);
+}
