@@ -947,6 +947,11 @@ void TK_OdemeF::MakbuzHatasi(const QString& Neden) {
 
 int PlakaBorclariniSil(db::Database& Db, db::Transaction& Tr, const QString& Plaka, const QString& Kullanici,
                        const QDateTime& Zaman) {
+    // A plate that was not read names no account: the unread cars share
+    // it, and none of them answers for another's debts.
+    const QString plaka = Plaka.trimmed();
+    if (plaka.isEmpty() || plaka == QLatin1String("OKUNAMADI"))
+        return 0;
     if (!Tr.active())
         Tr.start();
     struct Borc {

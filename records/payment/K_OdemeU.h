@@ -233,7 +233,9 @@ bool HareketIcerideKilitle(db::Database& Db, db::Transaction& Tr, double BLHRKKO
 // balance counts it), gets TOPLAMUCRET := ODENEN (the money taken stays
 // what it was, so the cash book does not count a debt written off as
 // income; a cancelled stay stays cancelled), and each one's note keeps who
-// wrote off how much and when. Afterwards the plate owes nothing.
+// wrote off how much and when. Afterwards the plate owes nothing. An
+// unread plate ("OKUNAMADI", shared by every unread car) is no account:
+// nothing is written off.
 // Returns the number of rows written off; the caller commits.
 int PlakaBorclariniSil(db::Database& Db, db::Transaction& Tr, const QString& Plaka, const QString& Kullanici,
                        const QDateTime& Zaman);
