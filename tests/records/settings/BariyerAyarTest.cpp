@@ -357,3 +357,93 @@ TEST_F(BariyerLog, NoAnswerOrAnEmptyListDeletesNothing) {
 }
 
 } // namespace
+
+// An order of several levels lists the same rows as the order of one level
+// under the same filters: texts of every sort in the user and reason
+// filters, and every filter at once.
+TEST_F(BariyerLog, SeveralLevelsListTheRowsOneLevelListsUnderAnyFilterText) {
+    satir(6, 1, QDate(2024, 5, 19), QTime(10, 0), "ÇİĞDEM", "Şoför: 'AS' -- /* geçiş */");
+    struct Durum {
+        const char* ad;
+        std::function<void(TBariyerLogFiltresi&)> filtre;
+    };
+    const Durum durumlar[] = {
+        {"turkishUser", [](TBariyerLogFiltresi& f) { f.Kaydeden = QStringLiteral("çiğdem"); }},
+        {"reasonWithQuotesColonCommentsAndAs",
+         [](TBariyerLogFiltresi& f) { f.Aciklama = QStringLiteral("Şoför: 'AS' -- /* geçiş"); }},
+        {"reasonNamedAsAParameter", [](TBariyerLogFiltresi& f) { f.Aciklama = QStringLiteral(":ACIKLAMA"); }},
+        {"everyFilter",
+         [](TBariyerLogFiltresi& f) {
+             f.IslemTuru = 1;
+             f.TarihBas = QDate(2024, 5, 16);
+             f.SaatBas = QTime(0, 0);
+             f.TarihBit = QDate(2024, 5, 20);
+             f.SaatBit = QTime(23, 0);
+             f.KodBas = QStringLiteral("1");
+             f.KodBit = QStringLiteral("9");
+             f.Kaydeden = QStringLiteral("çiğdem");
+             f.Aciklama = QStringLiteral("GEÇİŞ");
+         }},
+    };
+    TF_BariyerLogF k;
+    auto listele = [&](const TBariyerLogFiltresi& f, bool ters) {
+        const TBariyerLogSorgusu s = BariyerLogSorgusu(f);
+        k.BariyerLog_Q.close();
+        k.BariyerLog_Q.setSelectSql(ters ? s.TersSql : s.Sql);
+        for (const auto& [ad, deger] : s.Parametreler)
+            k.BariyerLog_Q.setParam(ad, deger);
+        k.BariyerLog_Q.open();
+        return listelenen(k);
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        TBariyerLogFiltresi tek;
+        d.filtre(tek);
+        tek.Siralar = {{QStringLiteral("KAYDEDEN"), false}};
+        std::vector<qint64> beklenen;
+        EXPECT_NO_THROW(beklenen = listele(tek, false));
+        TBariyerLogFiltresi cok = tek;
+        cok.Siralar = {{QStringLiteral("KAYDEDEN"), false}, {QStringLiteral("TARIHI"), true}};
+        std::vector<qint64> gelen;
+        EXPECT_NO_THROW(gelen = listele(cok, false));
+        std::vector<qint64> ters;
+        EXPECT_NO_THROW(ters = listele(cok, true));
+        std::reverse(ters.begin(), ters.end());
+        EXPECT_EQ(ters, gelen);
+        std::sort(gelen.begin(), gelen.end());
+        std::sort(beklenen.begin(), beklenen.end());
+        EXPECT_EQ(gelen, beklenen);
+    }
+}
+
+// A user or a reason typed longer than its column matches no row: the list
+// comes out empty under an order of one level and of several, rather than
+// the database refusing the filter.
+TEST_F(BariyerLog, AFilterTextLongerThanItsColumnListsNothing) {
+    TF_BariyerLogF k;
+    const std::pair<const char*, std::function<void(TBariyerLogFiltresi&)>> durumlar[] = {
+        {"user", [](TBariyerLogFiltresi& f) { f.Kaydeden = QString(30, u'X'); }},
+        {"reason", [](TBariyerLogFiltresi& f) { f.Aciklama = QString(300, u'Y'); }},
+    };
+    const std::vector<std::pair<QString, bool>> siralar[] = {
+        {{QStringLiteral("KAYDEDEN"), false}},
+        {{QStringLiteral("KAYDEDEN"), false}, {QStringLiteral("TARIHI"), true}}};
+    for (const auto& [ad, filtre] : durumlar)
+        for (const auto& sira : siralar) {
+            SCOPED_TRACE(std::string(ad) + " levels " + std::to_string(sira.size()));
+            TBariyerLogFiltresi f;
+            filtre(f);
+            f.Siralar = sira;
+            const TBariyerLogSorgusu s = BariyerLogSorgusu(f);
+            k.BariyerLog_Q.close();
+            k.BariyerLog_Q.setSelectSql(s.Sql);
+            for (const auto& [p, deger] : s.Parametreler)
+                k.BariyerLog_Q.setParam(p, deger);
+            std::vector<qint64> gelen{-1};
+            EXPECT_NO_THROW({
+                k.BariyerLog_Q.open();
+                gelen = listelenen(k);
+            });
+            EXPECT_TRUE(gelen.empty());
+        }
+}
