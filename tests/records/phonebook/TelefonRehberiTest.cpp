@@ -8,6 +8,8 @@
 #include "data/D_GenelU.h"
 #include "data/Genel.h"
 #include "platform/ui/MessageService.h"
+#include "records/ListeCercevesiU.h"
+#include "platform/db/Statement.h"
 #include "records/phonebook/F_TelefonAdresU.h"
 #include "records/phonebook/K_TelefonAdresU.h"
 #include "mainwindow/AnaFormU.h"
@@ -159,3 +161,59 @@ TEST_F(TelefonRehberiYazdir, WithoutALayoutTheOperatorIsToldToChooseOne) {
 }
 
 } // namespace
+
+namespace {
+
+// Keys listed by an order of several levels over the contacts, either way.
+std::vector<qint64> rehberAnahtarlari(const std::vector<std::pair<QString, bool>>& Siralar, bool Ters) {
+    db::Database& vt = D_Genel->Vandrel_DB;
+    db::Transaction tr(vt);
+    tr.start();
+    const QString tablo = QStringLiteral("TELEFON_ADRES");
+    const liste::TListeSirasi s = liste::SiraliListeSql(liste::TabloKolonlari(vt, tr, tablo), tablo,
+                                                        QStringLiteral("WHERE BLKODU+0 > 0"), Siralar,
+                                                        QStringLiteral("BLKODU"), {});
+    db::Statement st(vt, &tr);
+    st.prepare(Ters ? s.TersSql : s.Sql);
+    st.execute();
+    std::vector<qint64> r;
+    while (st.fetch())
+        r.push_back(st.value(QStringLiteral("BLKODU")).toLongLong());
+    st.close();
+    tr.commit();
+    return r;
+}
+
+} // namespace
+
+// Values of the first level that the Turkish collation tells apart only by
+// case or by trailing blanks, empty and missing values: every contact comes
+// once, and the list read backwards is the list read forwards turned round.
+TEST_F(TelefonRehberi, SeveralLevelsListEveryContactOnceWhateverTheFirstLevelHolds) {
+    const char* ekler[] = {
+        "INSERT INTO TELEFON_ADRES (BLKODU, ADI, GRUBU) VALUES (5, 'Zeki', 'ışık')",
+        "INSERT INTO TELEFON_ADRES (BLKODU, ADI, GRUBU) VALUES (6, 'Yusuf', 'IŞIK')",
+        "INSERT INTO TELEFON_ADRES (BLKODU, ADI, GRUBU) VALUES (7, 'Can', 'ışık ')",
+        "INSERT INTO TELEFON_ADRES (BLKODU, ADI, GRUBU) VALUES (8, 'Banu', 'Işık')",
+        "INSERT INTO TELEFON_ADRES (BLKODU, ADI, GRUBU) VALUES (9, 'Ece', '')",
+        "INSERT INTO TELEFON_ADRES (BLKODU, ADI, GRUBU) VALUES (10, 'Efe', 'ışık')",
+    };
+    for (const char* s : ekler)
+        dm.exec(QString::fromUtf8(s));
+    const std::vector<std::pair<QString, bool>> siralar[] = {
+        {{QStringLiteral("GRUBU"), false}, {QStringLiteral("ADI"), false}},
+        {{QStringLiteral("GRUBU"), true}, {QStringLiteral("ADI"), false}, {QStringLiteral("SOYADI"), true}},
+        {{QStringLiteral("GRUBU"), false}, {QStringLiteral("BLKODU"), true}, {QStringLiteral("ADI"), false}},
+        {{QStringLiteral("GRUBU"), false}, {QStringLiteral("GRUBU"), true}, {QStringLiteral("ADI"), true}},
+    };
+    for (const auto& sira : siralar) {
+        SCOPED_TRACE(sira.size());
+        std::vector<qint64> ileri, geri;
+        ASSERT_NO_THROW(ileri = rehberAnahtarlari(sira, false));
+        ASSERT_NO_THROW(geri = rehberAnahtarlari(sira, true));
+        std::reverse(geri.begin(), geri.end());
+        EXPECT_EQ(geri, ileri);
+        std::sort(ileri.begin(), ileri.end());
+        EXPECT_EQ(ileri, (std::vector<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    }
+}
