@@ -99,13 +99,19 @@ TBariyerLogSorgusu BariyerLogSorgusu(const TBariyerLogFiltresi& f, const QString
         k << QStringLiteral("AND BLKODU <= :KOD2");
         param(QStringLiteral("KOD2"), kod2);
     }
-    if (!f.Kaydeden.trimmed().isEmpty()) {
+    // A text longer than its column is in no row (and the database would
+    // refuse to cut it to the column's width).
+    if (const QString kaydeden = f.Kaydeden.trimmed(); kaydeden.size() > 20) {
+        k << QStringLiteral("AND 1=0");
+    } else if (!kaydeden.isEmpty()) {
         k << QStringLiteral("AND UPPERTR(KAYDEDEN) = UPPERTR(CAST(:KAYDEDEN AS VARCHAR(20)))");
-        param(QStringLiteral("KAYDEDEN"), f.Kaydeden.trimmed());
+        param(QStringLiteral("KAYDEDEN"), kaydeden);
     }
-    if (!f.Aciklama.trimmed().isEmpty()) {
+    if (const QString aciklama = f.Aciklama.trimmed(); aciklama.size() > 250) {
+        k << QStringLiteral("AND 1=0");
+    } else if (!aciklama.isEmpty()) {
         k << QStringLiteral("AND UPPERTR(ACIKLAMA) CONTAINING UPPERTR(CAST(:ACIKLAMA AS VARCHAR(250)))");
-        param(QStringLiteral("ACIKLAMA"), f.Aciklama.trimmed());
+        param(QStringLiteral("ACIKLAMA"), aciklama);
     }
     const QString kosul = k.join(QLatin1Char('\n'));
     // Rows of equal values in key order, the way round of the last column
