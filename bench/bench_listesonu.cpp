@@ -186,6 +186,41 @@ qint64 toplamHareketleri(Pencere& p) {
     return n;
 }
 
+// The pages the totals of the rows in memory cost on their own, for the
+// subscriber list (-1 for the others): each row fetched again by its key
+// with its totals, less the same fetch of a subscriber whose plate has no
+// movements (the key's index and the row). Read apart, so it adds nothing
+// to the pages counted for the list.
+qint64 toplamSayfalari(Pencere& p) {
+    db::DataSetBase& v = *p.veri;
+    if (!v.findField(QStringLiteral("TPL_UCRET")))
+        return -1;
+    int kod = 0;
+    while (v.field(kod).name().compare(QLatin1String("BLABONEKODU"), Qt::CaseInsensitive) != 0)
+        ++kod;
+    const TAboneListeSorgusu s = AboneListeSorgusu(TAboneListeFiltresi{});
+    db::Transaction tr(p.o.dm->Vandrel_DB, db::TransactionParams{false, true, false, true});
+    db::Statement st(p.o.dm->Vandrel_DB, &tr);
+    st.prepare(s.SatirSql);
+    auto oku = [&](const QVariant& Kod) {
+        const qint64 a = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
+        st.setParam(QStringLiteral("SATIRKODU"), Kod);
+        st.execute();
+        while (st.fetch()) {
+        }
+        st.close();
+        return bench::sayfaOkumalari(p.o.dm->Vandrel_DB) - a;
+    };
+    // (the bench's subscribers past 50,000 have no movements; the monitoring
+    // tables' own read is in both and cancels out)
+    const qint64 bos = oku(kAbone);
+    qint64 n = 0;
+    for (int r = 0; r < v.recordCount(); ++r)
+        n += std::max<qint64>(0, oku(v.fieldValue(r, kod)) - bos);
+    tr.commit();
+    return n;
+}
+
 // The list run and its first page read, as the grid shows it.
 void BM_ListeIlkSayfa(benchmark::State& state) {
     Pencere p(state);
@@ -286,11 +321,12 @@ std::vector<std::pair<QString, std::function<void()>>> siralar(QDialog& d) {
 
 // Each order of the list once: its first page (the list run) and its last
 // (Ctrl+End), in pages fetched; for the subscriber list, beside each page
-// the movements its rows' totals sum.
+// the movements its rows' totals sum and the pages the totals cost, and
+// the ratio of the two ends with the totals apart.
 void BM_ListeSiralari(benchmark::State& state) {
     Pencere p(state);
     const auto v = siralar(*p.d);
-    double ilkEnCok = 0, sonEnCok = 0, oran = 0;
+    double ilkEnCok = 0, sonEnCok = 0, oran = 0, toplamsizOran = -1;
     for (auto _ : state) {
         for (const auto& [ad, kur] : v) {
             kur();
@@ -303,6 +339,7 @@ void BM_ListeSiralari(benchmark::State& state) {
             const double ilkMs = static_cast<double>(sure.nsecsElapsed()) / 1e6;
             const qint64 b = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
             const qint64 ilkHareket = toplamHareketleri(p);
+            const qint64 ilkToplam = toplamSayfalari(p);
             const int ilkSatir = p.veri->recordCount();
             // (the movements just counted are no pages of the last page)
             const qint64 b2 = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
@@ -311,12 +348,26 @@ void BM_ListeSiralari(benchmark::State& state) {
             const double sonMs = static_cast<double>(sure.nsecsElapsed()) / 1e6;
             const qint64 c = bench::sayfaOkumalari(p.o.dm->Vandrel_DB);
             const qint64 sonHareket = toplamHareketleri(p);
+            // (the rows in memory after Ctrl+End include the first page's
+            // when the list kept them: their totals are the first page's)
+            const qint64 sonToplam = ilkToplam < 0 ? -1 : std::max<qint64>(0, toplamSayfalari(p) - (p.veri->recordCount() > ilkSatir + 60 ? ilkToplam : 0));
             if (!p.veri->eof())
                 state.SkipWithError("Ctrl+End did not reach the last row");
             const double ilk = static_cast<double>(b - a), son = static_cast<double>(c - b2);
             ilkEnCok = std::max(ilkEnCok, ilk);
             sonEnCok = std::max(sonEnCok, son);
-            oran = std::max(oran, std::max(ilk, son) / std::max(1.0, std::min(ilk, son)));
+            auto kat = [](double x, double y) { return std::max(x, y) / std::max(1.0, std::min(x, y)); };
+            oran = std::max(oran, kat(ilk, son));
+            // The list's own pages, its rows' totals apart: what the totals
+            // cost follows the movements of the subscribers a page shows.
+            if (ilkToplam >= 0) {
+                const double ilkListe = std::max(0.0, ilk - static_cast<double>(ilkToplam));
+                const double sonListe = std::max(0.0, son - static_cast<double>(sonToplam));
+                toplamsizOran = std::max(toplamsizOran, kat(ilkListe, sonListe));
+                std::fprintf(stderr, "%s %lld: %s: totals apart: first page %.0f pages, last page %.0f pages (totals %lld, %lld)\n",
+                             p.l.ad, static_cast<long long>(state.range(1)), ad.toUtf8().constData(), ilkListe,
+                             sonListe, static_cast<long long>(ilkToplam), static_cast<long long>(sonToplam));
+            }
             std::fprintf(stderr, "%s %lld: %s: first page %.0f pages %.1f ms, last page %.0f pages %.1f ms", p.l.ad,
                          static_cast<long long>(state.range(1)), ad.toUtf8().constData(), ilk, ilkMs, son, sonMs);
             if (ilkHareket >= 0)
@@ -329,6 +380,8 @@ void BM_ListeSiralari(benchmark::State& state) {
     state.counters["ilk_sayfa_en_cok"] = ilkEnCok;
     state.counters["son_sayfa_en_cok"] = sonEnCok;
     state.counters["oran_en_buyuk"] = oran;
+    if (toplamsizOran >= 0)
+        state.counters["oran_toplamlar_ayri"] = toplamsizOran;
 }
 
 void argumanlar(benchmark::internal::Benchmark* b) {
