@@ -38,6 +38,9 @@ const QString kTekrarGiris = QStringLiteral("Bu araç daha önce giriş yapmış
 // Readings remembered to tell a copy sent again (several minutes of a busy
 // car park).
 constexpr std::size_t kIzSayisi = 512;
+// From an entry reading to its barrier when nothing holds it (the
+// automatic confirmation's second).
+constexpr qint64 kOkumadanBariyereMs = 1000;
 const QString kAbonelikDolmus =
     QStringLiteral("Bu kişinin abonelik süresi dolmuş. Peşin giriş işlemi yapmalısınız.");
 const QString kHaftaSonuYok =
@@ -304,7 +307,7 @@ bool TPtsIslem::KilitHatasi(const std::exception& E) {
 }
 
 TPtsIslem::TOkumaIzi TPtsIslem::izAl(int Serit, const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman) {
-    return TOkumaIzi{Serit, Plaka.trimmed(), ResimOzeti(Jpeg), Zaman};
+    return TOkumaIzi{Serit, Plaka.trimmed(), ResimOzeti(Jpeg), Zaman, sys::Clock::currentDateTime()};
 }
 
 bool TPtsIslem::kopyaMi(const TOkumaIzi& Iz) const {
@@ -329,19 +332,31 @@ bool TPtsIslem::ciftOkumaMi(const TOkumaIzi& Iz) const {
         const qint64 ara = std::abs(o->Zaman.msecsTo(Iz.Zaman));
         if (ara < PtsEnKisaGecisMs && ara >= PtsBirlikteMs)
             return true;
+        // A reading that waited (the database away, a held row) let its car
+        // through only when it was carried out: timed as if it had been
+        // read then (less the second from a reading to its barrier), a
+        // reading of it as it drives on is still that car. One read while
+        // it waited is another car (a guard let it through by hand).
+        if (o->Islendi.isValid()) {
+            const QDateTime gecti = o->Islendi.addMSecs(-kOkumadanBariyereMs);
+            const qint64 sonra = gecti.msecsTo(Iz.Zaman);
+            if (gecti > o->Zaman && sonra < PtsEnKisaGecisMs && sonra >= PtsBirlikteMs)
+                return true;
+        }
     }
     return false;
 }
 
 namespace {
 
-QString izSatiri(int Serit, const QString& Plaka, const QByteArray& Ozet, const QDateTime& Zaman) {
+QString izSatiri(int Serit, const QString& Plaka, const QByteArray& Ozet, const QDateTime& Zaman,
+                 const QDateTime& Islendi) {
     QString plaka = Plaka;
     plaka.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     plaka.remove(QLatin1Char('\r'));
+    auto zaman = [](const QDateTime& z) { return z.isValid() ? z.toString(Qt::ISODateWithMs) : QString(); };
     return QString::number(Serit) + QLatin1Char('\t') + QString::fromLatin1(Ozet.toHex()) + QLatin1Char('\t') +
-           (Zaman.isValid() ? Zaman.toString(Qt::ISODateWithMs) : QString()) + QLatin1Char('\t') + plaka +
-           QLatin1Char('\n');
+           zaman(Zaman) + QLatin1Char('\t') + plaka + QLatin1Char('\t') + zaman(Islendi) + QLatin1Char('\n');
 }
 
 }  // namespace
@@ -359,7 +374,8 @@ void TPtsIslem::IzDosyasiKur(const QString& Dosya) {
     const QList<QByteArray> satirlar = f.readAll().split('\n');
     for (const QByteArray& s : satirlar) {
         const QStringList a = QString::fromUtf8(s).split(QLatin1Char('\t'));
-        if (a.size() != 4)
+        // (lines of earlier builds have no time carried out)
+        if (a.size() != 4 && a.size() != 5)
             continue;
         bool ok = false;
         const int serit = a[0].toInt(&ok);
@@ -367,7 +383,8 @@ void TPtsIslem::IzDosyasiKur(const QString& Dosya) {
             continue;
         ++izDosyaSatiri_;
         sonOkumalar_.push_back(TOkumaIzi{serit, a[3], QByteArray::fromHex(a[1].toLatin1()),
-                                         QDateTime::fromString(a[2], Qt::ISODateWithMs)});
+                                         QDateTime::fromString(a[2], Qt::ISODateWithMs),
+                                         a.size() == 5 ? QDateTime::fromString(a[4], Qt::ISODateWithMs) : QDateTime()});
         if (sonOkumalar_.size() > kIzSayisi)
             sonOkumalar_.pop_front();
     }
@@ -383,7 +400,7 @@ void TPtsIslem::IzDosyasiKur(const QString& Dosya) {
 bool TPtsIslem::izDosyasiniYaz() {
     QString hepsi;
     for (const TOkumaIzi& o : sonOkumalar_)
-        hepsi += izSatiri(o.Serit, o.Plaka, o.Ozet, o.Zaman);
+        hepsi += izSatiri(o.Serit, o.Plaka, o.Ozet, o.Zaman, o.Islendi);
     QDir().mkpath(QFileInfo(izDosyasi_).path());
     if (sys::writeWholeFile(izDosyasi_, hepsi.toUtf8())) {
         izDosyaSatiri_ = int(sonOkumalar_.size());
@@ -394,7 +411,7 @@ bool TPtsIslem::izDosyasiniYaz() {
 }
 
 void TPtsIslem::izEkle(TOkumaIzi Iz) {
-    const QString satir = izSatiri(Iz.Serit, Iz.Plaka, Iz.Ozet, Iz.Zaman);
+    const QString satir = izSatiri(Iz.Serit, Iz.Plaka, Iz.Ozet, Iz.Zaman, Iz.Islendi);
     sonOkumalar_.push_back(std::move(Iz));
     if (sonOkumalar_.size() > kIzSayisi)
         sonOkumalar_.pop_front();

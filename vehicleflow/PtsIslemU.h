@@ -60,7 +60,9 @@ inline constexpr int PtsTutulmaEnCokSaniye = 120;
 //                                -> set aside, nothing written
 //   an unread reading less than PtsEnKisaGecisMs (and at least
 //   PtsBirlikteMs) after another unread one
-//   of the lane               -> the same car read twice: set aside with
+//   of the lane, or after it was carried
+//   out (its car waited until then)
+//                                -> the same car read twice: set aside with
 //                                   its picture, nothing written (the
 //                                   operator may still carry it out)
 //   (a reading the box got through after "not now" is dated at its first
@@ -188,7 +190,8 @@ public:
     // again (same plate or none, the same picture), as the box sends it once
     // more when it missed the answer; GirisCiftOkuma (nothing written) for
     // an unread reading that came less than PtsEnKisaGecisMs (and at least
-    // PtsBirlikteMs) after another unread one of the lane. A reading the
+    // PtsBirlikteMs) after another unread one of the lane was read or
+    // carried out. A reading the
     // operator hands back (Elden) is carried out whatever came before.
     double GirisOkumasi(int Serit, const TClientPacket& Paket, double SeciliUcret, bool Elden = false);
     static constexpr double GirisKopyasi = -1;
@@ -344,6 +347,10 @@ private:
         QString Plaka;
         QByteArray Ozet;
         QDateTime Zaman;
+        // When the lane carried it out: later than Zaman for a reading the
+        // box got through after "not now", whose car waited at the closed
+        // barrier until then (invalid when not known).
+        QDateTime Islendi;
         // Set aside as the second reading of a car let in just before: a
         // car that follows is timed from the one let in, not from this.
         bool CiftOkuma = false;

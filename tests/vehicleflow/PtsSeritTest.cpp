@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/MessageService.h"
 #include "tests/support/DataModuleFixture.h"
 #include "tests/support/Resim.h"
@@ -361,6 +362,36 @@ const SeritDurumu kSeritDurumlari[] = {
          t.giris(QString(), an(10, 0, 8), true, QByteArray(2048, 'c'));
      },
      2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {"cift", "kopya"}},
+    {"an unread car read again while it drives through after waiting out the database is one car, also after a restart",
+     [](PtsSeritTest& t) {
+         // Told "not now" at 10:00:00, carried out at 10:00:08: the car
+         // waited at the closed barrier and passes only now, so the
+         // camera's second frame a second later is still that car.
+         sys::ScopedFakeClock saat(an(10, 0, 8));
+         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
+         saat->setDateTime(an(10, 0, 9));
+         t.giris(QString(), an(10, 0, 9), true, QByteArray(2048, 'b'));
+         // The same after a restart: one told "not now" at 10:01:00 and
+         // carried out at 10:01:10, read again at 10:01:12.
+         saat->setDateTime(an(10, 1, 10));
+         t.giris(QString(), an(10, 1), true, QByteArray(2048, 'c'));
+         t.yenidenBaslat();
+         saat->setDateTime(an(10, 1, 12));
+         t.giris(QString(), an(10, 1, 12), true, QByteArray(2048, 'd'));
+         // The next car comes once that one has passed.
+         saat->setDateTime(an(10, 1, 18));
+         t.giris(QString(), an(10, 1, 18), true, QByteArray(2048, 'e'));
+     },
+     3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift", "cift"}},
+    {"unread cars let through by hand while the database was away are each a car when the box gets them through",
+     [](PtsSeritTest& t) {
+         // Read 6 s apart at 10:00:00 and 10:00:06 (the guard opened the
+         // barrier for each), carried out together at 10:00:20.
+         sys::ScopedFakeClock saat(an(10, 0, 20));
+         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
+         t.giris(QString(), an(10, 0, 6), true, QByteArray(2048, 'b'));
+     },
+     2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {}},
     {"an exit reading the database cut off before it was carried out comes again and goes out, also after a restart",
      [](PtsSeritTest& t) {
          const QByteArray a(2048, 'a'), b(2048, 'b');
