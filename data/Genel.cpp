@@ -582,7 +582,15 @@ QString TarihSqlMetni(const QDate& Tarih) {
            QString::number(d.year()).rightJustified(4, '0');
 }
 
+bool OkunmamisPlaka(const QString& Plaka) {
+    const QString p = Plaka.trimmed();
+    return p.isEmpty() || p.compare(QLatin1String("OKUNAMADI"), Qt::CaseInsensitive) == 0;
+}
+
 double PlakaBakiye(const QString& Plaka, double HaricKod) {
+    // (the unread cars share their plate: none owes another's visit)
+    if (OkunmamisPlaka(Plaka))
+        return 0;
     db::DataSet& q = genel_ic::veriModulu().GenelQ;
     q.close();
     // Only the movements that still owe (the others add nothing), through

@@ -192,8 +192,12 @@ QString TarihSqlMetni(const QDate& Tarih);
 // (BakiyeYuvarla), so that what is asked is what is owed and a debt paid as
 // it was shown is settled; 0 when it has none. A movement
 // being paid (HaricKod > 0) is not its own old debt. The plate travels as a
-// parameter.
+// parameter. A plate that was not read (OkunmamisPlaka) is no account:
+// 0.
 double PlakaBakiye(const QString& Plaka, double HaricKod = 0);
+// An empty plate or the camera's "OKUNAMADI": every car whose plate was not
+// read shares it, so it names no vehicle's account.
+bool OkunmamisPlaka(const QString& Plaka);
 // Fills the combo (or the Isimler list, when given) with the names of the
 // main tariffs and Kodlar, when given, with their codes in parallel, then
 // selects the first item.

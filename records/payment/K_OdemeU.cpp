@@ -949,8 +949,7 @@ int PlakaBorclariniSil(db::Database& Db, db::Transaction& Tr, const QString& Pla
                        const QDateTime& Zaman) {
     // A plate that was not read names no account: the unread cars share
     // it, and none of them answers for another's debts.
-    const QString plaka = Plaka.trimmed();
-    if (plaka.isEmpty() || plaka == QLatin1String("OKUNAMADI"))
+    if (OkunmamisPlaka(Plaka))
         return 0;
     if (!Tr.active())
         Tr.start();

@@ -1005,6 +1005,20 @@ TEST_F(OdemeEkraniTest, DoubleClickOnThePlateCaptionTogglesTheTariffPeriods) {
 // A car whose plate was not read is no plate's account: writing its debts
 // off at its exit settles its own stay and leaves the debts of the other
 // unread cars as they are.
+// Every car whose plate was not read shares the plate OKUNAMADI: an unread
+// car at the exit owes nothing of the others' open visits, on the screen
+// or in what it is asked to pay.
+TEST_F(OdemeEkraniTest, AnUnreadCarIsNotAskedTheOtherUnreadCarsDebts) {
+    const QString plaka = QStringLiteral("OKUNAMADI");
+    eskiHareket(plaka, 10, 0);
+    eskiHareket(plaka, 20, 5);
+    arac(plaka);
+    TK_OdemeF& e = ac(plaka);
+    EXPECT_EQ(e.RxCalcEskiBorc->Value(), 0.0);
+    EXPECT_EQ(PlakaBakiye(plaka), 0.0);
+    EXPECT_EQ(PlakaBakiye(QStringLiteral("okunamadi")), 0.0);
+}
+
 TEST_F(OdemeEkraniTest, WritingOffAnUnreadCarsDebtsLeavesTheOtherUnreadCars) {
     const QString plaka = QStringLiteral("OKUNAMADI");
     eskiHareket(plaka, 10, 0);   // two other cars, not read either
