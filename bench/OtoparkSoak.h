@@ -348,6 +348,7 @@ private:
 struct KenarKaydi {
     QString plaka, neden;
     int serit = -1, kod = 0;
+    QTime zaman;  // the reading's time as the record gives it
     bool kullanildi = false;  // matched with a reading already
 };
 
@@ -371,6 +372,8 @@ inline std::vector<KenarKaydi> kenarKayitlari(const QString& yol) {
                 k.kod = v.toInt();
             else if (a == QLatin1String("NEDEN"))
                 k.neden = v;
+            else if (a == QLatin1String("ZAMAN"))
+                k.zaman = QDateTime::fromString(v, Qt::ISODateWithMs).time();
         }
         if (k.plaka.isEmpty() && !satirlar.isEmpty())
             k.plaka = satirlar.first().section(QStringLiteral(" : "), 0, 0);

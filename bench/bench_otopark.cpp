@@ -159,8 +159,10 @@
 //   VANDREL_BENCH_SON_BAKIS      seconds the workstations stay up after the
 //                                readings end, before the look at the end,
 //                                for a person to look at their screens (0)
-// Unread readings at one entry lane are at least 6 s apart (first tries):
-// two closer together are one car to the lane (a camera's double read).
+// Unread readings at one entry lane are at least 6 s apart (first tries),
+// and an unread car comes at least 5 s after the barrier of the unread car
+// before it (a car cannot pass a closed barrier): two closer together are
+// one car to the lane (a camera's double read).
 // A row held 15 s (VANDREL_BENCH_KILIT) is let through once it frees: its
 // car gets its barrier within seconds of the release, and is reported so.
 //
@@ -336,7 +338,9 @@ struct IstasyonSayaci {
     qint64 ilkKabulYeniden = -1;     // first "200" after this workstation's restart
     qint64 bellekBas = 0, bellekSon = 0;
     bool cikisTut = false;           // its exits held back (an exit kept on screen)
-    qint64 sonOkunamadi = -100000;   // first try of the last unread car at its entry lane
+    // First try of the last unread car at its entry lane, or its barrier
+    // when it had to wait for it (the car before drives on only then).
+    qint64 sonOkunamadi = -100000;
     // Cars let in and not let out: their own plate -> the plate of their
     // row (misread, or OKUNAMADI).
     std::map<QString, QString> icerde;
@@ -934,6 +938,10 @@ int main(int argc, char** argv) {
                 const Bekleyen b = *ilkSiradaki;
                 c.giris.erase(ilkSiradaki);
                 c.girisMs.push_back(double(simdi - b.gonderildi));
+                // An unread car that waited for its barrier holds the next
+                // one back until it has driven on.
+                if (okunamadiMi(b.tur))
+                    c.sonOkunamadi = std::max(c.sonOkunamadi, simdi - 1000);
                 // Its first barrier (a car come back is let in again later).
                 if (tutulanGirisTutucu.count(b.plaka))
                     tutulanBariyer.emplace(b.plaka, simdi);
@@ -1367,7 +1375,7 @@ int main(int argc, char** argv) {
     if (kayitsizOldur > 0)
         std::printf("workstation %d with \"%s\" (no entry record) on screen, killed and started again: %s\n",
                     kayitsizIstasyon, qPrintable(kayitsizPlaka), qPrintable(kayitsizSonuc));
-    int kayip = 0, cift = 0, yanlis = 0, kenardaToplam = 0;
+    int kayip = 0, cift = 0, yanlis = 0, kenardaToplam = 0, gonderilmedi = 0;
     // The entry and exit times of a plate's rows, for the look into a fault.
     auto saatler = [&](const QString& plaka) {
         QStringList l;
@@ -1388,7 +1396,10 @@ int main(int argc, char** argv) {
                     i, c.okunan, c.ret, c.sonra, c.yanitsiz);
         yazdir("entry", c.girisMs);
         yazdir("exit", c.cikisMs);
-        const int k = int(c.giris.size() + c.cikis.size() + c.cikacak.size() + c.tekrar.size());
+        // (readings the bench had not sent yet when it stopped, its own
+        // pacing of unread cars, are no car at a closed barrier)
+        const int k = int(c.giris.size() + c.cikis.size() + c.tekrar.size());
+        gonderilmedi += int(c.cikacak.size());
         std::printf("  without a barrier %d, entries set aside at a held row (a fault: 15 s frees) %d, shown for the operator %d, doubled %d, "
                     "wrong lane %d, repeated readings %d, memory %lld kB -> %lld kB\n",
                     k, c.kenardaGiris, int(c.gosterilen.size()), c.cift, c.yanlisSerit, c.ikinciOkuma,
@@ -1514,12 +1525,18 @@ int main(int argc, char** argv) {
     // with a record of another reason first: a car read twice and come back
     // has one of each.
     // An unread reading's record names no plate (or OKUNAMADI).
-    auto kenarBul = [&](int i, const QString& plaka, bool cikis, bool tekrar, bool bos = false) -> soak::KenarKaydi* {
-        for (int tur = 0; tur < 2; ++tur)
+    // A reading's record: the one of its own moment first (a camera's
+    // second reading and the box's copy of the first are the same plate at
+    // the same gate, told apart by when they came), then one of its kind.
+    auto kenarBul = [&](int i, const QString& plaka, bool cikis, bool tekrar, bool bos = false,
+                        const QTime& an = QTime()) -> soak::KenarKaydi* {
+        for (int tur = an.isValid() ? -1 : 0; tur < 2; ++tur)
             for (soak::KenarKaydi& k : kenarda[size_t(i)])
                 if (!k.kullanildi &&
                     (bos ? k.plaka.isEmpty() || k.plaka == QLatin1String("OKUNAMADI") : k.plaka == plaka) &&
-                    (k.serit == 0) == cikis && (tur == 1 || soak::tekrarSayildi(k) == tekrar)) {
+                    (k.serit == 0) == cikis &&
+                    (tur == -1 ? k.zaman.isValid() && std::abs(k.zaman.msecsTo(an)) < 1500
+                               : tur == 1 || soak::tekrarSayildi(k) == tekrar)) {
                     k.kullanildi = true;
                     return &k;
                 }
@@ -1569,7 +1586,7 @@ int main(int argc, char** argv) {
                 ekranda[size_t(r.istasyon)].clear();
             }
             if (sonuc.isEmpty())
-                if (soak::KenarKaydi* k = kenarBul(r.istasyon, r.plaka, cikis, ikinciMi(r.tur), r.bos)) {
+                if (soak::KenarKaydi* k = kenarBul(r.istasyon, r.plaka, cikis, ikinciMi(r.tur), r.bos, r.duvar)) {
                     sonuc = QStringLiteral("set aside: ") + k->neden;
                     if (gosterilirMi(r.tur) && soak::tekrarSayildi(*k)) {
                         sonuc = QStringLiteral("FAULT: set aside as a repeat: ") + k->neden;
@@ -1779,9 +1796,10 @@ int main(int argc, char** argv) {
     std::printf("cars at a closed barrier after their fault cleared: %d (readings without a barrier %d, lost unseen "
                 "%d, entries set aside at a 15 s held row %d, held rows with no barrier %d); unread cars answered 200 "
                 "with no row %d, set aside as another's double read %d (an unread car is paired with the next "
-                "barrier: the car left without one is named in its place)\n",
+                "barrier: the car left without one is named in its place); readings not sent when the run "
+                "stopped (unread cars held 6 s apart by the bench) %d\n",
                 kayip + gorunmeyen + kenardaToplam + tutulanBekleyen, kayip, gorunmeyen, kenardaToplam, tutulanBekleyen,
-                std::max(0, okunamayanGiris - okunamayanHareket), okunamayanKenarda);
+                std::max(0, okunamayanGiris - okunamayanHareket), okunamayanKenarda, gonderilmedi);
     std::printf("barriers without a car: %d (doubled %d, beyond the movements %d, wrong lane %d)\n", cift + bosBariyer + yanlis,
                 cift, bosBariyer, yanlis);
     std::printf("one movement per visit: plates let in twice %d, unread movements beyond the unread cars %d, misread "
