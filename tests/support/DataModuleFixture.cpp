@@ -25,6 +25,8 @@ void resetSessionGlobals() {
     YetkiListesi.clear();
     PersonelAdi.clear();
     PersonelSoyadi.clear();
+    // (a workstation's settings read by a test set the site's precision)
+    HassasiyetAyarla(2);
 }
 
 void ConnectedDataModule::exec(const QString& sql) {
