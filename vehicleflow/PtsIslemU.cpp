@@ -504,6 +504,7 @@ double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double Sec
         ekle();
     }
     const double kod = sayi(p, "BLHRKKODU");
+    iz.Kod = kod;
     izEkle(std::move(iz));
     // The picture waits for the barrier of a subscriber let in at once.
     auto resim = qScopeGuard([&] { resimKaydet(true, kod, plaka, Paket.Jpeg); });
@@ -582,6 +583,23 @@ bool TPtsIslem::OtomatikOnaylanir(double Kod) {
         return false;
     double kalan = 0;
     return motor_.AboneKontrol(q.fieldByName(QStringLiteral("PLAKA")).asString(), kalan, false, 0) == 2;
+}
+
+void TPtsIslem::girisBariyeriAcildi(double Kod) {
+    const QDateTime simdi = sys::Clock::currentDateTime();
+    for (auto o = sonOkumalar_.rbegin(); o != sonOkumalar_.rend(); ++o)
+        if (o->Kod == Kod) {
+            // Only a barrier that came later than a reading's own does
+            // tell anything (a confirmation that waited); one that waited
+            // longer than a car takes to pass is kept across a restart too.
+            const qint64 bekledi = o->Zaman.isValid() ? o->Zaman.msecsTo(simdi) : 0;
+            if (bekledi > kOkumadanBariyereMs && (!o->Islendi.isValid() || o->Islendi < simdi)) {
+                o->Islendi = simdi;
+                if (bekledi >= PtsEnKisaGecisMs && !izDosyasi_.isEmpty())
+                    izDosyasiniYaz();
+            }
+            return;
+        }
 }
 
 bool TPtsIslem::GirisOnayla(double Kod, const QString& Plaka, double SeciliUcret, bool Otomatik) {
@@ -702,6 +720,7 @@ bool TPtsIslem::girisOnayla(double Kod, const QString& Plaka, double SeciliUcret
             return false;
         // The barrier first: the ticket and the lists do not hold the car.
         arayuz_.GirisBariyeriAc(serit);
+        girisBariyeriAcildi(Kod);
         if (TAracIslem::HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(Kod)))
             fisYaz(metin(v.Hareket_Ds, "ABONE") == QLatin1String("1"), false);
         pts_.PtsGirisListesiYenile();
@@ -712,6 +731,7 @@ bool TPtsIslem::girisOnayla(double Kod, const QString& Plaka, double SeciliUcret
     if (al(Kod, Plaka, {{QStringLiteral("PTS_DURUM"), 2}, {QStringLiteral("ARACDURUM"), QStringLiteral("I")}}) != 1)
         return false;
     arayuz_.GirisBariyeriAc(serit);
+    girisBariyeriAcildi(Kod);
     if (TAracIslem::HareketSorgula(QStringLiteral("BLHRKKODU"), anahtarMetni(Kod)))
         fisYaz(durum != -1, true);
     pts_.PtsGirisListesiYenile();

@@ -354,11 +354,15 @@ private:
         // Set aside as the second reading of a car let in just before: a
         // car that follows is timed from the one let in, not from this.
         bool CiftOkuma = false;
+        // The entry row it wrote (0: none), while this run remembers it.
+        double Kod = 0;
     };
     std::deque<TOkumaIzi> sonOkumalar_;
     static TOkumaIzi izAl(int Serit, const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman);
     bool kopyaMi(const TOkumaIzi& Iz) const;
     bool ciftOkumaMi(const TOkumaIzi& Iz) const;
+    // The barrier of the entry row Kod opened now: its car passes from now.
+    void girisBariyeriAcildi(double Kod);
     void izEkle(TOkumaIzi Iz);
     // Writes the remembered readings anew to the file; false when it could
     // not be written.

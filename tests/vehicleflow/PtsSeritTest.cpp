@@ -383,6 +383,21 @@ const SeritDurumu kSeritDurumlari[] = {
          t.giris(QString(), an(10, 1, 18), true, QByteArray(2048, 'e'));
      },
      3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift", "cift"}},
+    {"an unread car whose confirmation waited is still that car when read again as its barrier opens",
+     [](PtsSeritTest& t) {
+         // Read at 10:00:00; its pending row was held by another
+         // workstation until 10:00:15, when the barrier opened.
+         sys::ScopedFakeClock saat(an(10, 0));
+         const double kod = t.giris(QString(), an(10, 0), false, QByteArray(2048, 'a'));
+         saat->setDateTime(an(10, 0, 15));
+         t.saatiKur(an(10, 0, 15));
+         ASSERT_TRUE(t.pts->GirisOnayla(kod, QString::fromLatin1(PtsOkunamadi), 7, true));
+         saat->setDateTime(an(10, 0, 16));
+         t.giris(QString(), an(10, 0, 16), true, QByteArray(2048, 'b'));
+         saat->setDateTime(an(10, 0, 22));
+         t.giris(QString(), an(10, 0, 22), true, QByteArray(2048, 'c'));
+     },
+     2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
     {"unread cars let through by hand while the database was away are each a car when the box gets them through",
      [](PtsSeritTest& t) {
          // Read 6 s apart at 10:00:00 and 10:00:06 (the guard opened the
