@@ -170,8 +170,10 @@ void TF_PtsKenardaF::resimGoster() {
     if (s.size() == 1 && depo().Okuma(s.front().Ad, p) && !p.Jpeg.isEmpty())
         resim.loadFromData(p.Jpeg, "JPG");
     if (resim.isNull()) {
+        // (said of one chosen record only: with none chosen it would read
+        // as if the records had no picture)
         ImageKenarda->setPixmap(QPixmap());
-        ImageKenarda->setText(kResimYok);
+        ImageKenarda->setText(s.size() == 1 ? kResimYok : QString());
         return;
     }
     ImageKenarda->setPixmap(resim.scaled(ImageKenarda->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -157,6 +157,10 @@ TEST_F(PtsKenardaTest, TheListShowsCarriesOutAgainAndDismissesWhatWasSetAside) {
     const QString neden = w.GridKenarda->item(red, 3)->text();
     EXPECT_EQ(neden, "Veritabanı okumayı kabul etmedi: Bu araç alınmaz (E_KENAR_RED)");
     EXPECT_FALSE(w.GridKenarda->item(tek, 3)->text().contains(QStringLiteral("exception")));
+    // Nothing chosen yet: the picture pane says nothing of any record (not
+    // "Resim yok" beside records that all have their picture).
+    EXPECT_TRUE(w.ImageKenarda->pixmap().isNull());
+    EXPECT_EQ(w.ImageKenarda->text(), QString());
     w.Sec(red);
     EXPECT_FALSE(w.ImageKenarda->pixmap().isNull());
 
