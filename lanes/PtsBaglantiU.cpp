@@ -669,6 +669,7 @@ int TPtsBaglanti::kuyrugaKoy(TClientPacket Paket, bool Test) {
     // handed over before it do not make it later.
     if (!Paket.Geldi)
         Paket.Geldi = sys::Clock::tickCount();
+    Paket.KabulTik = sys::Clock::tickCount();
     const TPtsAyarlari a = ayarlar();
     TBekleyenPaket Bekleyen;
     seritBul(a, Paket.CameraId, Bekleyen);

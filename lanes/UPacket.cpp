@@ -47,14 +47,19 @@ bool TTerminalPktBuffer::Peek(TBekleyenPaket& Paket) const {
 
 void TTerminalPktBuffer::Damgala(const QDateTime& Zaman, std::optional<std::uint32_t> Tik) {
     std::lock_guard Kilit(FLock);
+    // Back to the moment of the tick: readings that waited together behind
+    // a busy window keep the time between them.
+    auto an = [&](std::optional<std::uint32_t> O) {
+        const std::int32_t fark = O && Tik ? std::int32_t(*O - *Tik) : 0;
+        return std::abs(std::int64_t(fark)) <= kEnUzunBekleme ? Zaman.addMSecs(fark) : Zaman;
+    };
     for (qint32 i = FRead; i != FWrite; i = nextIndexLocked(i)) {
         TClientPacket& p = FSlots[i].Paket;
         if (p.Zaman.isValid())
             continue;
-        // Back to the moment it was received: readings that waited together
-        // behind a busy window keep the time between them.
-        const std::int32_t fark = p.Geldi && Tik ? std::int32_t(*p.Geldi - *Tik) : 0;
-        p.Zaman = std::abs(std::int64_t(fark)) <= kEnUzunBekleme ? Zaman.addMSecs(fark) : Zaman;
+        p.Zaman = an(p.Geldi);
+        if (p.KabulTik)
+            p.Kabul = an(p.KabulTik);
     }
 }
 

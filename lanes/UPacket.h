@@ -36,6 +36,12 @@ struct TClientPacket {
     // before a restart. An entry's automatic confirmation is counted from
     // it.
     std::optional<std::uint32_t> Geldi;
+    // The tick count when the plate link took it in (answered "200"): later
+    // than Geldi for a reading told "not now" first. Kabul is the program
+    // time of that moment, given with Zaman (Damgala); invalid for a
+    // reading carried over from before a restart.
+    std::optional<std::uint32_t> KabulTik;
+    QDateTime Kabul;
     // Handed back to its lane by the operator ("Yeniden İşle"): carried out
     // as it is, never taken for a copy or a repeat of a reading before it.
     bool Elden = false;
@@ -96,7 +102,8 @@ public:
     // Gives every waiting reading without a time the program time it was
     // received at: Zaman is the program time at tick count Tik, and a
     // reading received at tick Geldi is dated Geldi - Tik ms from it (a
-    // reading without Geldi, or one more than a day away, gets Zaman).
+    // reading without Geldi, or one more than a day away, gets Zaman); its
+    // Kabul likewise from KabulTik.
     // Without Tik (a program time that does not run) every one gets Zaman.
     void Damgala(const QDateTime& Zaman, std::optional<std::uint32_t> Tik);
     // A reading that waited longer than this is dated when it is given

@@ -307,7 +307,8 @@ bool TPtsIslem::KilitHatasi(const std::exception& E) {
 }
 
 TPtsIslem::TOkumaIzi TPtsIslem::izAl(int Serit, const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman) {
-    return TOkumaIzi{Serit, Plaka.trimmed(), ResimOzeti(Jpeg), Zaman, sys::Clock::currentDateTime()};
+    // (carried out now, on the program clock the readings are dated by)
+    return TOkumaIzi{Serit, Plaka.trimmed(), ResimOzeti(Jpeg), Zaman, ProgramSimdi()};
 }
 
 bool TPtsIslem::kopyaMi(const TOkumaIzi& Iz) const {
@@ -332,15 +333,18 @@ bool TPtsIslem::ciftOkumaMi(const TOkumaIzi& Iz) const {
         const qint64 ara = std::abs(o->Zaman.msecsTo(Iz.Zaman));
         if (ara < PtsEnKisaGecisMs && ara >= PtsBirlikteMs)
             return true;
-        // A reading that waited (the database away, a held row) let its car
-        // through only when it was carried out: timed as if it had been
-        // read then (less the second from a reading to its barrier), a
-        // reading of it as it drives on is still that car. One read while
-        // it waited is another car (a guard let it through by hand).
+        // A reading that waited (the database away, a held row, the lane
+        // catching up) let its car through only when it was carried out:
+        // timed as if it had been read then (less the second from a
+        // reading to its barrier), a reading of that lane until it has
+        // driven on is still that car. One read before the box got the
+        // first through is another car: while the barrier could not open,
+        // a guard let them through by hand.
         if (o->Islendi.isValid()) {
             const QDateTime gecti = o->Islendi.addMSecs(-kOkumadanBariyereMs);
-            const qint64 sonra = gecti.msecsTo(Iz.Zaman);
-            if (gecti > o->Zaman && sonra < PtsEnKisaGecisMs && sonra >= PtsBirlikteMs)
+            const QDateTime alindi = o->Kabul.isValid() ? o->Kabul : o->Zaman;
+            if (gecti > o->Zaman && alindi.msecsTo(Iz.Zaman) >= PtsBirlikteMs &&
+                gecti.msecsTo(Iz.Zaman) < PtsEnKisaGecisMs)
                 return true;
         }
     }
@@ -439,6 +443,7 @@ double TPtsIslem::GirisOkumasi(int Serit, const TClientPacket& Paket, double Sec
                         Paket.Zaman.isValid()       ? Paket.Zaman
                         : ProgramZamani.isValid() ? ProgramZamani
                                                   : sys::Clock::currentDateTime());
+    iz.Kabul = Paket.Kabul;
     if (!Elden && kopyaMi(iz))
         return GirisKopyasi;
     if (!Elden && ciftOkumaMi(iz)) {
@@ -586,7 +591,7 @@ bool TPtsIslem::OtomatikOnaylanir(double Kod) {
 }
 
 void TPtsIslem::girisBariyeriAcildi(double Kod) {
-    const QDateTime simdi = sys::Clock::currentDateTime();
+    const QDateTime simdi = ProgramSimdi();
     for (auto o = sonOkumalar_.rbegin(); o != sonOkumalar_.rend(); ++o)
         if (o->Kod == Kod) {
             // Only a barrier that came later than a reading's own does

@@ -351,6 +351,9 @@ private:
         // box got through after "not now", whose car waited at the closed
         // barrier until then (invalid when not known).
         QDateTime Islendi;
+        // When the workstation took it in (the box got it through); before
+        // that the lane could not carry it out. Invalid when not known.
+        QDateTime Kabul;
         // Set aside as the second reading of a car let in just before: a
         // car that follows is timed from the one let in, not from this.
         bool CiftOkuma = false;

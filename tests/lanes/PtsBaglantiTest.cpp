@@ -440,23 +440,26 @@ TEST_F(PtsBaglantiTest, AReadingToldNotNowIsDatedAtItsFirstOfferOnceItGetsThroug
     ASSERT_TRUE(bekle([&] { return Okunan.size() >= 6; }));
     sessizlik();
     ASSERT_EQ(Okunan.size(), 6u);
+    // Each also knows when it got through (the lane could carry it out
+    // from then on).
     const struct {
         int Serit;
         std::uint32_t Geldi;
-        QTime Zaman;
+        QTime Zaman, Kabul;
     } Beklenen[] = {
-        {1, 1000, QTime(10, 0)},            // A, at its first offer
-        {1, 8000, QTime(10, 0, 7)},         // B
-        {2, 8000, QTime(10, 0, 7)},         // C
-        {0, 8000, QTime(10, 0, 7)},         // E
-        {0, 8500, QTime(10, 0, 7, 500)},    // E sent again
-        {1, 8500, QTime(10, 0, 7, 500)},    // A sent again
+        {1, 1000, QTime(10, 0), QTime(10, 0, 4)},                   // A, at its first offer
+        {1, 8000, QTime(10, 0, 7), QTime(10, 0, 7)},                // B
+        {2, 8000, QTime(10, 0, 7), QTime(10, 0, 7)},                // C
+        {0, 8000, QTime(10, 0, 7), QTime(10, 0, 7)},                // E
+        {0, 8500, QTime(10, 0, 7, 500), QTime(10, 0, 7, 500)},      // E sent again
+        {1, 8500, QTime(10, 0, 7, 500), QTime(10, 0, 7, 500)},      // A sent again
     };
     for (size_t i = 0; i < 6; ++i) {
         const TClientPacket& p = Okunan[i].Paket;
         EXPECT_EQ(Okunan[i].Serit, Beklenen[i].Serit) << i;
         EXPECT_EQ(p.Geldi, std::optional<std::uint32_t>(Beklenen[i].Geldi)) << i;
         EXPECT_EQ(p.Zaman, QDateTime(QDate(2024, 5, 17), Beklenen[i].Zaman)) << i;
+        EXPECT_EQ(p.Kabul, QDateTime(QDate(2024, 5, 17), Beklenen[i].Kabul)) << i;
     }
 }
 

@@ -11,7 +11,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
-#include "platform/sys/Clock.h"
 #include "platform/ui/MessageService.h"
 #include "tests/support/DataModuleFixture.h"
 #include "tests/support/Resim.h"
@@ -106,14 +105,18 @@ public:
     // `resim`: the picture the box sends with it (a copy sent again has the
     // same one).
     // `elden`: the operator hands the reading back to the lane.
+    // `alindi`: when the box got it through to the workstation, `islendi`:
+    // when the lane carried it out (both `t` unless given: a reading told
+    // "not now" is dated at its first offer, `t`).
     double giris(const QString& plaka, const QDateTime& t, bool onayla = true, const QByteArray& resim = {},
-                 bool elden = false) {
-        saatiKur(t);
+                 bool elden = false, const QDateTime& alindi = {}, const QDateTime& islendi = {}) {
+        saatiKur(islendi.isValid() ? islendi : alindi.isValid() ? alindi : t);
         TClientPacket p;
         p.Kind = 1;
         p.CameraId = 1;
         p.Plate = plaka;
         p.Zaman = t;
+        p.Kabul = alindi.isValid() ? alindi : t;
         p.Jpeg = resim;
         const double kod = pts->GirisOkumasi(1, p, 7, elden);
         if (kod == TPtsIslem::GirisKopyasi || kod == TPtsIslem::GirisCiftOkuma) {
@@ -367,44 +370,40 @@ const SeritDurumu kSeritDurumlari[] = {
          // Told "not now" at 10:00:00, carried out at 10:00:08: the car
          // waited at the closed barrier and passes only now, so the
          // camera's second frame a second later is still that car.
-         sys::ScopedFakeClock saat(an(10, 0, 8));
-         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
-         saat->setDateTime(an(10, 0, 9));
+         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'), false, an(10, 0, 8));
          t.giris(QString(), an(10, 0, 9), true, QByteArray(2048, 'b'));
          // The same after a restart: one told "not now" at 10:01:00 and
          // carried out at 10:01:10, read again at 10:01:12.
-         saat->setDateTime(an(10, 1, 10));
-         t.giris(QString(), an(10, 1), true, QByteArray(2048, 'c'));
+         t.giris(QString(), an(10, 1), true, QByteArray(2048, 'c'), false, an(10, 1, 10));
          t.yenidenBaslat();
-         saat->setDateTime(an(10, 1, 12));
          t.giris(QString(), an(10, 1, 12), true, QByteArray(2048, 'd'));
          // The next car comes once that one has passed.
-         saat->setDateTime(an(10, 1, 18));
          t.giris(QString(), an(10, 1, 18), true, QByteArray(2048, 'e'));
+         // Got through at 10:02:09 after an outage, carried out at
+         // 10:02:11 behind the readings that got through with it; read
+         // again at 10:02:09.5, while its car still waited.
+         t.giris(QString(), an(10, 2), true, QByteArray(2048, 'f'), false, an(10, 2, 9), an(10, 2, 11));
+         t.giris(QString(), an(10, 2, 9, 500), true, QByteArray(2048, 'g'), false, {}, an(10, 2, 12));
      },
-     3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift", "cift"}},
+     4, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift", "cift", "cift"}},
     {"an unread car whose confirmation waited is still that car when read again as its barrier opens",
      [](PtsSeritTest& t) {
          // Read at 10:00:00; its pending row was held by another
          // workstation until 10:00:15, when the barrier opened.
-         sys::ScopedFakeClock saat(an(10, 0));
          const double kod = t.giris(QString(), an(10, 0), false, QByteArray(2048, 'a'));
-         saat->setDateTime(an(10, 0, 15));
          t.saatiKur(an(10, 0, 15));
          ASSERT_TRUE(t.pts->GirisOnayla(kod, QString::fromLatin1(PtsOkunamadi), 7, true));
-         saat->setDateTime(an(10, 0, 16));
          t.giris(QString(), an(10, 0, 16), true, QByteArray(2048, 'b'));
-         saat->setDateTime(an(10, 0, 22));
          t.giris(QString(), an(10, 0, 22), true, QByteArray(2048, 'c'));
      },
      2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
     {"unread cars let through by hand while the database was away are each a car when the box gets them through",
      [](PtsSeritTest& t) {
          // Read 6 s apart at 10:00:00 and 10:00:06 (the guard opened the
-         // barrier for each), carried out together at 10:00:20.
-         sys::ScopedFakeClock saat(an(10, 0, 20));
-         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
-         t.giris(QString(), an(10, 0, 6), true, QByteArray(2048, 'b'));
+         // barrier for each), got through and carried out together at
+         // 10:00:20.
+         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'), false, an(10, 0, 20));
+         t.giris(QString(), an(10, 0, 6), true, QByteArray(2048, 'b'), false, an(10, 0, 20, 50));
      },
      2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {}},
     {"an exit reading the database cut off before it was carried out comes again and goes out, also after a restart",
