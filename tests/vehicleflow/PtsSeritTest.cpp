@@ -398,6 +398,24 @@ const SeritDurumu kSeritDurumlari[] = {
          t.giris(QString(), an(10, 0, 22), true, QByteArray(2048, 'c'));
      },
      2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
+    {"an unread car whose confirmation waited while another car came to the barrier had gone: one read after its late barrier is another car",
+     [](PtsSeritTest& t) {
+         // Read at 10:00:00, its pending row held by another workstation;
+         // the lane went on: 34 RT 100 came to the barrier at 10:00:06 and
+         // was let in, so the unread car had passed before it (a guard let
+         // it through by hand). The held row is confirmed at 10:00:15; the
+         // unread car read at 10:00:17 came 11 s after the last car in.
+         sys::ScopedFakeClock saat(an(10, 0));
+         const double kod = t.giris(QString(), an(10, 0), false, QByteArray(2048, 'a'));
+         saat->setDateTime(an(10, 0, 6));
+         t.giris(QStringLiteral("34 RT 100"), an(10, 0, 6), true, QByteArray(2048, 'b'));
+         saat->setDateTime(an(10, 0, 15));
+         t.saatiKur(an(10, 0, 15));
+         ASSERT_TRUE(t.pts->GirisOnayla(kod, QString::fromLatin1(PtsOkunamadi), 7, true));
+         saat->setDateTime(an(10, 0, 17));
+         t.giris(QString(), an(10, 0, 17), true, QByteArray(2048, 'c'));
+     },
+     3, 0, {"OKUNAMADI I", "34 RT 100 I", "OKUNAMADI I"}, {}},
     {"unread cars let through by hand while the database was away are each a car when the box gets them through",
      [](PtsSeritTest& t) {
          // Read 6 s apart at 10:00:00 and 10:00:06 (the guard opened the
