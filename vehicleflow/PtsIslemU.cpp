@@ -336,14 +336,23 @@ bool TPtsIslem::ciftOkumaMi(const TOkumaIzi& Iz) const {
         // through only when it was carried out: timed as if it had been
         // read then (less the second from a reading to its barrier), a
         // reading of it as it drives on is still that car. One read while
-        // it waited is another car (a guard let it through by hand).
+        // it waited is another car (a guard let it through by hand), and
+        // then its own car had gone before: its barrier tells nothing.
         if (o->Islendi.isValid()) {
             const QDateTime gecti = o->Islendi.addMSecs(-kOkumadanBariyereMs);
             const qint64 sonra = gecti.msecsTo(Iz.Zaman);
-            if (gecti > o->Zaman && sonra < PtsEnKisaGecisMs && sonra >= PtsBirlikteMs)
+            if (gecti > o->Zaman && sonra < PtsEnKisaGecisMs && sonra >= PtsBirlikteMs && !arkasindanGeldi(*o, gecti))
                 return true;
         }
     }
+    return false;
+}
+
+bool TPtsIslem::arkasindanGeldi(const TOkumaIzi& O, const QDateTime& Kadar) const {
+    for (const TOkumaIzi& o : sonOkumalar_)
+        if (o.Serit == O.Serit && !o.CiftOkuma && o.Zaman.isValid() && o.Zaman < Kadar &&
+            O.Zaman.msecsTo(o.Zaman) >= PtsEnKisaGecisMs)
+            return true;
     return false;
 }
 

@@ -61,7 +61,9 @@ inline constexpr int PtsTutulmaEnCokSaniye = 120;
 //   an unread reading less than PtsEnKisaGecisMs (and at least
 //   PtsBirlikteMs) after another unread one
 //   of the lane, or after it was carried
-//   out (its car waited until then)
+//   out (its car waited until then, unless
+//   another car came to the barrier
+//   meanwhile)
 //                                -> the same car read twice: set aside with
 //                                   its picture, nothing written (the
 //                                   operator may still carry it out)
@@ -361,6 +363,10 @@ private:
     static TOkumaIzi izAl(int Serit, const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman);
     bool kopyaMi(const TOkumaIzi& Iz) const;
     bool ciftOkumaMi(const TOkumaIzi& Iz) const;
+    // Whether a car of its own (read plate or not, not a double read) was
+    // read at O's lane before Kadar and as long after O as no car passes a
+    // barrier sooner: it stood at the barrier then, so O's car had gone.
+    bool arkasindanGeldi(const TOkumaIzi& O, const QDateTime& Kadar) const;
     // The barrier of the entry row Kod opened now: its car passes from now.
     void girisBariyeriAcildi(double Kod);
     void izEkle(TOkumaIzi Iz);
