@@ -398,6 +398,25 @@ const SeritDurumu kSeritDurumlari[] = {
          t.giris(QString(), an(10, 0, 22), true, QByteArray(2048, 'c'));
      },
      2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
+    {"an unread car whose confirmation waited across a restart is still that car when read again as its barrier opens",
+     [](PtsSeritTest& t) {
+         // Read at 10:00:00; the workstation restarted while its pending
+         // row was held, the row is confirmed after the restart at 10:00:15
+         // (the barrier opens), and the workstation restarts once more
+         // before the camera reads the car again as it drives on.
+         sys::ScopedFakeClock saat(an(10, 0));
+         const double kod = t.giris(QString(), an(10, 0), false, QByteArray(2048, 'a'));
+         t.yenidenBaslat();
+         saat->setDateTime(an(10, 0, 15));
+         t.saatiKur(an(10, 0, 15));
+         ASSERT_TRUE(t.pts->GirisOnayla(kod, QString::fromLatin1(PtsOkunamadi), 7, true));
+         t.yenidenBaslat();
+         saat->setDateTime(an(10, 0, 16));
+         t.giris(QString(), an(10, 0, 16), true, QByteArray(2048, 'b'));
+         saat->setDateTime(an(10, 0, 22));
+         t.giris(QString(), an(10, 0, 22), true, QByteArray(2048, 'c'));
+     },
+     2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
     {"an unread car whose confirmation waited while another car came to the barrier had gone: one read after its late barrier is another car",
      [](PtsSeritTest& t) {
          // Read at 10:00:00, its pending row held by another workstation;
