@@ -356,7 +356,8 @@ private:
         // Set aside as the second reading of a car let in just before: a
         // car that follows is timed from the one let in, not from this.
         bool CiftOkuma = false;
-        // The entry row it wrote (0: none), while this run remembers it.
+        // The entry row it wrote (0: none), kept across a restart too: a
+        // pending row may be confirmed by the next run.
         double Kod = 0;
     };
     std::deque<TOkumaIzi> sonOkumalar_;
