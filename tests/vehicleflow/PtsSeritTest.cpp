@@ -417,6 +417,27 @@ const SeritDurumu kSeritDurumlari[] = {
          t.giris(QString(), an(10, 0, 22), true, QByteArray(2048, 'c'));
      },
      2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
+    {"the file of recent readings as earlier builds wrote it, or damaged, still tells a copy and a double read after a restart",
+     [](PtsSeritTest& t) {
+         // A line without the time carried out, one whose time carried out
+         // and entry row are damaged, one cut short by a crash.
+         auto satir = [](char resim, const char* zaman, const char* ek) {
+             return "1\t" + ResimOzeti(QByteArray(2048, resim)).toHex() + '\t' + zaman + '\t' + ek + '\n';
+         };
+         QFile f(t.izler.filePath(QStringLiteral("izler.dat")));
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write(satir('a', "2024-05-17T10:00:00.000", ""));
+         f.write(satir('b', "2024-05-17T10:01:00.000", "\t2024-05-17T1x\tx"));
+         f.write("1\t0a0b");
+         f.close();
+         t.yenidenBaslat();
+         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
+         t.giris(QString(), an(10, 0, 2), true, QByteArray(2048, 'c'));
+         t.giris(QString(), an(10, 1), true, QByteArray(2048, 'b'));
+         t.giris(QString(), an(10, 1, 3), true, QByteArray(2048, 'd'));
+         t.giris(QString(), an(10, 1, 9), true, QByteArray(2048, 'e'));
+     },
+     1, 0, {"OKUNAMADI I"}, {"kopya", "cift", "kopya", "cift"}},
     {"an unread car whose confirmation waited while another car came to the barrier had gone: one read after its late barrier is another car",
      [](PtsSeritTest& t) {
          // Read at 10:00:00, its pending row held by another workstation;
