@@ -438,6 +438,31 @@ const SeritDurumu kSeritDurumlari[] = {
          t.giris(QString(), an(10, 1, 9), true, QByteArray(2048, 'e'));
      },
      1, 0, {"OKUNAMADI I"}, {"kopya", "cift", "kopya", "cift"}},
+    {"a workstation whose system time was set on while it ran times unread cars by the program clock that dates them",
+     [](PtsSeritTest& t) {
+         // The system time was set 3 s on after the program started; its
+         // clock, which dates the readings, runs on. Two unread cars 6 s
+         // apart, each let in at once, are two cars.
+         sys::ScopedFakeClock saat(an(10, 0, 3));
+         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
+         saat->setDateTime(an(10, 0, 9));
+         t.giris(QString(), an(10, 0, 6), true, QByteArray(2048, 'b'));
+     },
+     2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {}},
+    {"a workstation whose system time was set back while it ran times a late barrier by the program clock",
+     [](PtsSeritTest& t) {
+         // Set 10 s back: an unread car whose row was held from 10:01:00 to
+         // 10:01:15 by the program clock, read again a second after its
+         // barrier opened, is still that car.
+         sys::ScopedFakeClock saat(an(10, 0, 50));
+         const double kod = t.giris(QString(), an(10, 1), false, QByteArray(2048, 'c'));
+         saat->setDateTime(an(10, 1, 5));
+         t.saatiKur(an(10, 1, 15));
+         ASSERT_TRUE(t.pts->GirisOnayla(kod, QString::fromLatin1(PtsOkunamadi), 7, true));
+         saat->setDateTime(an(10, 1, 6));
+         t.giris(QString(), an(10, 1, 16), true, QByteArray(2048, 'd'));
+     },
+     1, 0, {"OKUNAMADI I"}, {"cift"}},
     {"an unread car whose confirmation waited while another car came to the barrier had gone: one read after its late barrier is another car",
      [](PtsSeritTest& t) {
          // Read at 10:00:00, its pending row held by another workstation;
