@@ -307,7 +307,9 @@ bool TPtsIslem::KilitHatasi(const std::exception& E) {
 }
 
 TPtsIslem::TOkumaIzi TPtsIslem::izAl(int Serit, const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman) {
-    return TOkumaIzi{Serit, Plaka.trimmed(), ResimOzeti(Jpeg), Zaman, sys::Clock::currentDateTime()};
+    // Carried out now by the program clock, the one that dates readings
+    // (the system time may have been set since the program started).
+    return TOkumaIzi{Serit, Plaka.trimmed(), ResimOzeti(Jpeg), Zaman, ProgramSimdi()};
 }
 
 bool TPtsIslem::kopyaMi(const TOkumaIzi& Iz) const {
@@ -603,7 +605,8 @@ bool TPtsIslem::OtomatikOnaylanir(double Kod) {
 }
 
 void TPtsIslem::girisBariyeriAcildi(double Kod) {
-    const QDateTime simdi = sys::Clock::currentDateTime();
+    // (by the clock that dated the reading)
+    const QDateTime simdi = ProgramSimdi();
     for (auto o = sonOkumalar_.rbegin(); o != sonOkumalar_.rend(); ++o)
         if (o->Kod == Kod) {
             // Only a barrier that came later than a reading's own does

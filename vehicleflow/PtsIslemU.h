@@ -349,7 +349,8 @@ private:
         QString Plaka;
         QByteArray Ozet;
         QDateTime Zaman;
-        // When the lane carried it out: later than Zaman for a reading the
+        // When the lane carried it out, by the program clock that dates the
+        // readings (not the system time): later than Zaman for a reading the
         // box got through after "not now", whose car waited at the closed
         // barrier until then (invalid when not known).
         QDateTime Islendi;

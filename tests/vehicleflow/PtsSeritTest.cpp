@@ -108,7 +108,7 @@ public:
     // `elden`: the operator hands the reading back to the lane.
     double giris(const QString& plaka, const QDateTime& t, bool onayla = true, const QByteArray& resim = {},
                  bool elden = false) {
-        saatiKur(t);
+        saatiKur(islenme.isValid() && islenme > t ? islenme : t);
         TClientPacket p;
         p.Kind = 1;
         p.CameraId = 1;
@@ -179,6 +179,10 @@ public:
     std::unique_ptr<TAracIslem> motor = std::make_unique<TAracIslem>(arayuz, istasyon, abone);
     std::unique_ptr<TPtsIslem> pts;
     QStringList sonuclar;
+    // The program clock while the entry readings are carried out, when
+    // later than their own time: readings the box got through after "not
+    // now", dated at their first offer (invalid: each at its own time).
+    QDateTime islenme;
     // Another workstation's work on a thread of its own.
     std::thread arkaPlan;
 };
@@ -367,19 +371,19 @@ const SeritDurumu kSeritDurumlari[] = {
          // Told "not now" at 10:00:00, carried out at 10:00:08: the car
          // waited at the closed barrier and passes only now, so the
          // camera's second frame a second later is still that car.
-         sys::ScopedFakeClock saat(an(10, 0, 8));
+         t.islenme = an(10, 0, 8);
          t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
-         saat->setDateTime(an(10, 0, 9));
+         t.islenme = an(10, 0, 9);
          t.giris(QString(), an(10, 0, 9), true, QByteArray(2048, 'b'));
          // The same after a restart: one told "not now" at 10:01:00 and
          // carried out at 10:01:10, read again at 10:01:12.
-         saat->setDateTime(an(10, 1, 10));
+         t.islenme = an(10, 1, 10);
          t.giris(QString(), an(10, 1), true, QByteArray(2048, 'c'));
          t.yenidenBaslat();
-         saat->setDateTime(an(10, 1, 12));
+         t.islenme = an(10, 1, 12);
          t.giris(QString(), an(10, 1, 12), true, QByteArray(2048, 'd'));
          // The next car comes once that one has passed.
-         saat->setDateTime(an(10, 1, 18));
+         t.islenme = an(10, 1, 18);
          t.giris(QString(), an(10, 1, 18), true, QByteArray(2048, 'e'));
      },
      3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift", "cift"}},
@@ -485,7 +489,7 @@ const SeritDurumu kSeritDurumlari[] = {
      [](PtsSeritTest& t) {
          // Read 6 s apart at 10:00:00 and 10:00:06 (the guard opened the
          // barrier for each), carried out together at 10:00:20.
-         sys::ScopedFakeClock saat(an(10, 0, 20));
+         t.islenme = an(10, 0, 20);
          t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
          t.giris(QString(), an(10, 0, 6), true, QByteArray(2048, 'b'));
      },
