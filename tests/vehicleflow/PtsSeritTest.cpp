@@ -128,6 +128,13 @@ public:
         }
         return kod;
     }
+    // The pending unread entry `kod` confirmed by the timer at `t` (the
+    // program clock), once the row another workstation held is free: its
+    // barrier opens then.
+    void tutulanOnayla(double kod, const QDateTime& t) {
+        saatiKur(t);
+        EXPECT_TRUE(pts->GirisOnayla(kod, QString::fromLatin1(PtsOkunamadi), 7, true));
+    }
     // An exit reading at `t` as the window takes it: told a repeat as it
     // arrives, else looked up and priced.
     // `resim`: the picture the box sends with it.
@@ -391,14 +398,9 @@ const SeritDurumu kSeritDurumlari[] = {
      [](PtsSeritTest& t) {
          // Read at 10:00:00; its pending row was held by another
          // workstation until 10:00:15, when the barrier opened.
-         sys::ScopedFakeClock saat(an(10, 0));
          const double kod = t.giris(QString(), an(10, 0), false, QByteArray(2048, 'a'));
-         saat->setDateTime(an(10, 0, 15));
-         t.saatiKur(an(10, 0, 15));
-         ASSERT_TRUE(t.pts->GirisOnayla(kod, QString::fromLatin1(PtsOkunamadi), 7, true));
-         saat->setDateTime(an(10, 0, 16));
+         t.tutulanOnayla(kod, an(10, 0, 15));
          t.giris(QString(), an(10, 0, 16), true, QByteArray(2048, 'b'));
-         saat->setDateTime(an(10, 0, 22));
          t.giris(QString(), an(10, 0, 22), true, QByteArray(2048, 'c'));
      },
      2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
@@ -408,16 +410,11 @@ const SeritDurumu kSeritDurumlari[] = {
          // row was held, the row is confirmed after the restart at 10:00:15
          // (the barrier opens), and the workstation restarts once more
          // before the camera reads the car again as it drives on.
-         sys::ScopedFakeClock saat(an(10, 0));
          const double kod = t.giris(QString(), an(10, 0), false, QByteArray(2048, 'a'));
          t.yenidenBaslat();
-         saat->setDateTime(an(10, 0, 15));
-         t.saatiKur(an(10, 0, 15));
-         ASSERT_TRUE(t.pts->GirisOnayla(kod, QString::fromLatin1(PtsOkunamadi), 7, true));
+         t.tutulanOnayla(kod, an(10, 0, 15));
          t.yenidenBaslat();
-         saat->setDateTime(an(10, 0, 16));
          t.giris(QString(), an(10, 0, 16), true, QByteArray(2048, 'b'));
-         saat->setDateTime(an(10, 0, 22));
          t.giris(QString(), an(10, 0, 22), true, QByteArray(2048, 'c'));
      },
      2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
@@ -461,8 +458,7 @@ const SeritDurumu kSeritDurumlari[] = {
          sys::ScopedFakeClock saat(an(10, 0, 50));
          const double kod = t.giris(QString(), an(10, 1), false, QByteArray(2048, 'c'));
          saat->setDateTime(an(10, 1, 5));
-         t.saatiKur(an(10, 1, 15));
-         ASSERT_TRUE(t.pts->GirisOnayla(kod, QString::fromLatin1(PtsOkunamadi), 7, true));
+         t.tutulanOnayla(kod, an(10, 1, 15));
          saat->setDateTime(an(10, 1, 6));
          t.giris(QString(), an(10, 1, 16), true, QByteArray(2048, 'd'));
      },
@@ -474,14 +470,9 @@ const SeritDurumu kSeritDurumlari[] = {
          // was let in, so the unread car had passed before it (a guard let
          // it through by hand). The held row is confirmed at 10:00:15; the
          // unread car read at 10:00:17 came 11 s after the last car in.
-         sys::ScopedFakeClock saat(an(10, 0));
          const double kod = t.giris(QString(), an(10, 0), false, QByteArray(2048, 'a'));
-         saat->setDateTime(an(10, 0, 6));
          t.giris(QStringLiteral("34 RT 100"), an(10, 0, 6), true, QByteArray(2048, 'b'));
-         saat->setDateTime(an(10, 0, 15));
-         t.saatiKur(an(10, 0, 15));
-         ASSERT_TRUE(t.pts->GirisOnayla(kod, QString::fromLatin1(PtsOkunamadi), 7, true));
-         saat->setDateTime(an(10, 0, 17));
+         t.tutulanOnayla(kod, an(10, 0, 15));
          t.giris(QString(), an(10, 0, 17), true, QByteArray(2048, 'c'));
      },
      3, 0, {"OKUNAMADI I", "34 RT 100 I", "OKUNAMADI I"}, {}},
