@@ -101,7 +101,7 @@ public:
                                    {"UCR_TURU", ucret}});
     }
 
-    // An entry reading of lane 1 at `t` (empty plate: not read), confirmed
+    // An entry reading of lane `serit` at `t` (empty plate: not read), confirmed
     // by the timer at once unless `onayla` is false. Returns the row's key.
     // `resim`: the picture the box sends with it (a copy sent again has the
     // same one).
@@ -115,7 +115,7 @@ public:
         p.Plate = plaka;
         p.Zaman = t;
         p.Jpeg = resim;
-        const double kod = pts->GirisOkumasi(1, p, 7, elden);
+        const double kod = pts->GirisOkumasi(serit, p, 7, elden);
         if (kod == TPtsIslem::GirisKopyasi || kod == TPtsIslem::GirisCiftOkuma) {
             sonuclar << (kod == TPtsIslem::GirisKopyasi ? QStringLiteral("kopya") : QStringLiteral("cift"));
             return kod;
@@ -190,6 +190,8 @@ public:
     // later than their own time: readings the box got through after "not
     // now", dated at their first offer (invalid: each at its own time).
     QDateTime islenme;
+    // The entry lane the readings come from.
+    int serit = 1;
     // Another workstation's work on a thread of its own.
     std::thread arkaPlan;
 };
@@ -476,6 +478,21 @@ const SeritDurumu kSeritDurumlari[] = {
          t.giris(QString(), an(10, 0, 17), true, QByteArray(2048, 'c'));
      },
      3, 0, {"OKUNAMADI I", "34 RT 100 I", "OKUNAMADI I"}, {}},
+    {"a car at the other entry lane tells nothing of an unread car waiting at this one",
+     [](PtsSeritTest& t) {
+         // Lane 1's unread car waits for its held row from 10:00:00 to
+         // 10:00:15 and is read again as it drives on; lane 2 lets an
+         // unread car in at 10:00:06, and another at 10:00:17.
+         const double kod = t.giris(QString(), an(10, 0), false, QByteArray(2048, 'a'));
+         t.serit = 2;
+         t.giris(QString(), an(10, 0, 6), true, QByteArray(2048, 'b'));
+         t.serit = 1;
+         t.tutulanOnayla(kod, an(10, 0, 15));
+         t.giris(QString(), an(10, 0, 16), true, QByteArray(2048, 'c'));
+         t.serit = 2;
+         t.giris(QString(), an(10, 0, 17), true, QByteArray(2048, 'd'));
+     },
+     3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
     {"unread cars let through by hand while the database was away are each a car when the box gets them through",
      [](PtsSeritTest& t) {
          // Read 6 s apart at 10:00:00 and 10:00:06 (the guard opened the
