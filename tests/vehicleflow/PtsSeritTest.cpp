@@ -354,6 +354,16 @@ const SeritDurumu kSeritDurumlari[] = {
          t.giris(QString(), an(10, 0, 0, 300), true, b, true);
      },
      3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift", "cift"}},
+    {"a car after a camera's double read is timed from the car let in, also after a restart",
+     [](PtsSeritTest& t) {
+         // Let in at 10:00:00, read again at 10:00:03 (set aside); the next
+         // unread car comes at 10:00:07, after a restart.
+         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
+         t.giris(QString(), an(10, 0, 3), true, QByteArray(2048, 'b'));
+         t.yenidenBaslat();
+         t.giris(QString(), an(10, 0, 7), true, QByteArray(2048, 'c'));
+     },
+     2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
     {"unread cars that arrived together from behind a stall are each a car; a double read after them is not",
      [](PtsSeritTest& t) {
          t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
