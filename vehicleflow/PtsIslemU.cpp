@@ -361,14 +361,15 @@ bool TPtsIslem::arkasindanGeldi(const TOkumaIzi& O, const QDateTime& Kadar) cons
 namespace {
 
 QString izSatiri(int Serit, const QString& Plaka, const QByteArray& Ozet, const QDateTime& Zaman,
-                 const QDateTime& Islendi, double Kod) {
+                 const QDateTime& Islendi, double Kod, bool CiftOkuma) {
     QString plaka = Plaka;
     plaka.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     plaka.remove(QLatin1Char('\r'));
     auto zaman = [](const QDateTime& z) { return z.isValid() ? z.toString(Qt::ISODateWithMs) : QString(); };
     return QString::number(Serit) + QLatin1Char('\t') + QString::fromLatin1(Ozet.toHex()) + QLatin1Char('\t') +
            zaman(Zaman) + QLatin1Char('\t') + plaka + QLatin1Char('\t') + zaman(Islendi) + QLatin1Char('\t') +
-           (Kod > 0 ? anahtarMetni(Kod) : QString()) + QLatin1Char('\n');
+           (Kod > 0 ? anahtarMetni(Kod) : QString()) + QLatin1Char('\t') + (CiftOkuma ? QStringLiteral("1") : QString()) +
+           QLatin1Char('\n');
 }
 
 }  // namespace
@@ -387,8 +388,8 @@ void TPtsIslem::IzDosyasiKur(const QString& Dosya) {
     for (const QByteArray& s : satirlar) {
         const QStringList a = QString::fromUtf8(s).split(QLatin1Char('\t'));
         // (lines of earlier builds have no time carried out, nor the entry
-        // row written)
-        if (a.size() < 4 || a.size() > 6)
+        // row written, nor the mark of a double read)
+        if (a.size() < 4 || a.size() > 7)
             continue;
         bool ok = false;
         const int serit = a[0].toInt(&ok);
@@ -399,10 +400,13 @@ void TPtsIslem::IzDosyasiKur(const QString& Dosya) {
                      a.size() >= 5 ? QDateTime::fromString(a[4], Qt::ISODateWithMs) : QDateTime()};
         // The row a pending entry wrote: its barrier may open after a
         // restart (a confirmation that waited).
-        if (a.size() == 6) {
+        if (a.size() >= 6) {
             const double kod = a[5].toDouble(&ok);
             iz.Kod = ok && kod > 0 ? kod : 0;
         }
+        // A double read set aside: the car after it is timed from the car
+        // let in, not from this.
+        iz.CiftOkuma = a.size() == 7 && a[6] == QLatin1String("1");
         sonOkumalar_.push_back(std::move(iz));
         if (sonOkumalar_.size() > kIzSayisi)
             sonOkumalar_.pop_front();
@@ -419,7 +423,7 @@ void TPtsIslem::IzDosyasiKur(const QString& Dosya) {
 bool TPtsIslem::izDosyasiniYaz() {
     QString hepsi;
     for (const TOkumaIzi& o : sonOkumalar_)
-        hepsi += izSatiri(o.Serit, o.Plaka, o.Ozet, o.Zaman, o.Islendi, o.Kod);
+        hepsi += izSatiri(o.Serit, o.Plaka, o.Ozet, o.Zaman, o.Islendi, o.Kod, o.CiftOkuma);
     QDir().mkpath(QFileInfo(izDosyasi_).path());
     if (sys::writeWholeFile(izDosyasi_, hepsi.toUtf8())) {
         izDosyaSatiri_ = int(sonOkumalar_.size());
@@ -430,7 +434,7 @@ bool TPtsIslem::izDosyasiniYaz() {
 }
 
 void TPtsIslem::izEkle(TOkumaIzi Iz) {
-    const QString satir = izSatiri(Iz.Serit, Iz.Plaka, Iz.Ozet, Iz.Zaman, Iz.Islendi, Iz.Kod);
+    const QString satir = izSatiri(Iz.Serit, Iz.Plaka, Iz.Ozet, Iz.Zaman, Iz.Islendi, Iz.Kod, Iz.CiftOkuma);
     sonOkumalar_.push_back(std::move(Iz));
     if (sonOkumalar_.size() > kIzSayisi)
         sonOkumalar_.pop_front();

@@ -355,7 +355,8 @@ private:
         // barrier until then (invalid when not known).
         QDateTime Islendi;
         // Set aside as the second reading of a car let in just before: a
-        // car that follows is timed from the one let in, not from this.
+        // car that follows is timed from the one let in, not from this
+        // (also after a restart).
         bool CiftOkuma = false;
         // The entry row it wrote (0: none), kept across a restart too: a
         // pending row may be confirmed by the next run.
