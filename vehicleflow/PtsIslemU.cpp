@@ -307,7 +307,8 @@ bool TPtsIslem::KilitHatasi(const std::exception& E) {
 }
 
 TPtsIslem::TOkumaIzi TPtsIslem::izAl(int Serit, const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman) {
-    // (carried out now, on the program clock the readings are dated by)
+    // Carried out now by the program clock, the one that dates readings
+    // (the system time may have been set since the program started).
     return TOkumaIzi{Serit, Plaka.trimmed(), ResimOzeti(Jpeg), Zaman, ProgramSimdi()};
 }
 
@@ -339,28 +340,39 @@ bool TPtsIslem::ciftOkumaMi(const TOkumaIzi& Iz) const {
         // reading to its barrier), a reading of that lane until it has
         // driven on is still that car. One read before the box got the
         // first through is another car: while the barrier could not open,
-        // a guard let them through by hand.
+        // a guard let them through by hand; and a car read at that lane
+        // while it waited shows its own car had gone before.
         if (o->Islendi.isValid()) {
             const QDateTime gecti = o->Islendi.addMSecs(-kOkumadanBariyereMs);
             const QDateTime alindi = o->Kabul.isValid() ? o->Kabul : o->Zaman;
             if (gecti > o->Zaman && alindi.msecsTo(Iz.Zaman) >= PtsBirlikteMs &&
-                gecti.msecsTo(Iz.Zaman) < PtsEnKisaGecisMs)
+                gecti.msecsTo(Iz.Zaman) < PtsEnKisaGecisMs && !arkasindanGeldi(*o, gecti))
                 return true;
         }
     }
     return false;
 }
 
+bool TPtsIslem::arkasindanGeldi(const TOkumaIzi& O, const QDateTime& Kadar) const {
+    for (const TOkumaIzi& o : sonOkumalar_)
+        if (o.Serit == O.Serit && !o.CiftOkuma && o.Zaman.isValid() && o.Zaman < Kadar &&
+            O.Zaman.msecsTo(o.Zaman) >= PtsEnKisaGecisMs)
+            return true;
+    return false;
+}
+
 namespace {
 
 QString izSatiri(int Serit, const QString& Plaka, const QByteArray& Ozet, const QDateTime& Zaman,
-                 const QDateTime& Islendi) {
+                 const QDateTime& Islendi, double Kod, bool CiftOkuma) {
     QString plaka = Plaka;
     plaka.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     plaka.remove(QLatin1Char('\r'));
     auto zaman = [](const QDateTime& z) { return z.isValid() ? z.toString(Qt::ISODateWithMs) : QString(); };
     return QString::number(Serit) + QLatin1Char('\t') + QString::fromLatin1(Ozet.toHex()) + QLatin1Char('\t') +
-           zaman(Zaman) + QLatin1Char('\t') + plaka + QLatin1Char('\t') + zaman(Islendi) + QLatin1Char('\n');
+           zaman(Zaman) + QLatin1Char('\t') + plaka + QLatin1Char('\t') + zaman(Islendi) + QLatin1Char('\t') +
+           (Kod > 0 ? anahtarMetni(Kod) : QString()) + QLatin1Char('\t') + (CiftOkuma ? QStringLiteral("1") : QString()) +
+           QLatin1Char('\n');
 }
 
 }  // namespace
@@ -378,17 +390,36 @@ void TPtsIslem::IzDosyasiKur(const QString& Dosya) {
     const QList<QByteArray> satirlar = f.readAll().split('\n');
     for (const QByteArray& s : satirlar) {
         const QStringList a = QString::fromUtf8(s).split(QLatin1Char('\t'));
-        // (lines of earlier builds have no time carried out)
-        if (a.size() != 4 && a.size() != 5)
+        // (lines of earlier builds have no time carried out, nor the entry
+        // row written, nor the mark of a double read)
+        if (a.size() < 4 || a.size() > 7)
             continue;
         bool ok = false;
         const int serit = a[0].toInt(&ok);
         if (!ok)
             continue;
         ++izDosyaSatiri_;
-        sonOkumalar_.push_back(TOkumaIzi{serit, a[3], QByteArray::fromHex(a[1].toLatin1()),
-                                         QDateTime::fromString(a[2], Qt::ISODateWithMs),
-                                         a.size() == 5 ? QDateTime::fromString(a[4], Qt::ISODateWithMs) : QDateTime()});
+        TOkumaIzi iz{serit, a[3], QByteArray::fromHex(a[1].toLatin1()), QDateTime::fromString(a[2], Qt::ISODateWithMs),
+                     a.size() >= 5 ? QDateTime::fromString(a[4], Qt::ISODateWithMs) : QDateTime()};
+        // The row a pending entry wrote: its barrier may open after a
+        // restart (a confirmation that waited).
+        if (a.size() >= 6) {
+            const double kod = a[5].toDouble(&ok);
+            iz.Kod = ok && kod > 0 ? kod : 0;
+        }
+        // A double read set aside: the car after it is timed from the car
+        // let in, not from this.
+        iz.CiftOkuma = a.size() == 7 && a[6] == QLatin1String("1");
+        // A later line of the same entry row (its barrier opened late)
+        // tells more of that reading.
+        auto ayni = iz.Kod > 0 ? std::find_if(sonOkumalar_.rbegin(), sonOkumalar_.rend(),
+                                              [&](const TOkumaIzi& o) { return o.Kod == iz.Kod; })
+                               : sonOkumalar_.rend();
+        if (ayni != sonOkumalar_.rend()) {
+            *ayni = std::move(iz);
+            continue;
+        }
+        sonOkumalar_.push_back(std::move(iz));
         if (sonOkumalar_.size() > kIzSayisi)
             sonOkumalar_.pop_front();
     }
@@ -404,7 +435,7 @@ void TPtsIslem::IzDosyasiKur(const QString& Dosya) {
 bool TPtsIslem::izDosyasiniYaz() {
     QString hepsi;
     for (const TOkumaIzi& o : sonOkumalar_)
-        hepsi += izSatiri(o.Serit, o.Plaka, o.Ozet, o.Zaman, o.Islendi);
+        hepsi += izSatiri(o.Serit, o.Plaka, o.Ozet, o.Zaman, o.Islendi, o.Kod, o.CiftOkuma);
     QDir().mkpath(QFileInfo(izDosyasi_).path());
     if (sys::writeWholeFile(izDosyasi_, hepsi.toUtf8())) {
         izDosyaSatiri_ = int(sonOkumalar_.size());
@@ -415,10 +446,14 @@ bool TPtsIslem::izDosyasiniYaz() {
 }
 
 void TPtsIslem::izEkle(TOkumaIzi Iz) {
-    const QString satir = izSatiri(Iz.Serit, Iz.Plaka, Iz.Ozet, Iz.Zaman, Iz.Islendi);
-    sonOkumalar_.push_back(std::move(Iz));
+    const TOkumaIzi& eklenen = sonOkumalar_.emplace_back(std::move(Iz));
+    izSatiriYaz(eklenen);
     if (sonOkumalar_.size() > kIzSayisi)
         sonOkumalar_.pop_front();
+}
+
+void TPtsIslem::izSatiriYaz(const TOkumaIzi& Iz) {
+    const QString satir = izSatiri(Iz.Serit, Iz.Plaka, Iz.Ozet, Iz.Zaman, Iz.Islendi, Iz.Kod, Iz.CiftOkuma);
     if (izDosyasi_.isEmpty())
         return;
     // One line appended per reading; the file is written anew from memory
@@ -591,17 +626,21 @@ bool TPtsIslem::OtomatikOnaylanir(double Kod) {
 }
 
 void TPtsIslem::girisBariyeriAcildi(double Kod) {
+    // (by the clock that dated the reading)
     const QDateTime simdi = ProgramSimdi();
     for (auto o = sonOkumalar_.rbegin(); o != sonOkumalar_.rend(); ++o)
         if (o->Kod == Kod) {
             // Only a barrier that came later than a reading's own does
             // tell anything (a confirmation that waited); one that waited
             // longer than a car takes to pass is kept across a restart too.
+            // (only unread readings are timed against each other; one more
+            // line of the reading, not the file written anew)
             const qint64 bekledi = o->Zaman.isValid() ? o->Zaman.msecsTo(simdi) : 0;
-            if (bekledi > kOkumadanBariyereMs && (!o->Islendi.isValid() || o->Islendi < simdi)) {
+            if (okunamadiMi(o->Plaka) && bekledi > kOkumadanBariyereMs &&
+                (!o->Islendi.isValid() || o->Islendi < simdi)) {
                 o->Islendi = simdi;
-                if (bekledi >= PtsEnKisaGecisMs && !izDosyasi_.isEmpty())
-                    izDosyasiniYaz();
+                if (bekledi >= PtsEnKisaGecisMs)
+                    izSatiriYaz(*o);
             }
             return;
         }

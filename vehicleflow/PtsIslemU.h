@@ -61,7 +61,9 @@ inline constexpr int PtsTutulmaEnCokSaniye = 120;
 //   an unread reading less than PtsEnKisaGecisMs (and at least
 //   PtsBirlikteMs) after another unread one
 //   of the lane, or after it was carried
-//   out (its car waited until then)
+//   out (its car waited until then, unless
+//   another car came to the barrier
+//   meanwhile)
 //                                -> the same car read twice: set aside with
 //                                   its picture, nothing written (the
 //                                   operator may still carry it out)
@@ -347,7 +349,8 @@ private:
         QString Plaka;
         QByteArray Ozet;
         QDateTime Zaman;
-        // When the lane carried it out: later than Zaman for a reading the
+        // When the lane carried it out, by the program clock that dates the
+        // readings (not the system time): later than Zaman for a reading the
         // box got through after "not now", whose car waited at the closed
         // barrier until then (invalid when not known).
         QDateTime Islendi;
@@ -355,18 +358,27 @@ private:
         // that the lane could not carry it out. Invalid when not known.
         QDateTime Kabul;
         // Set aside as the second reading of a car let in just before: a
-        // car that follows is timed from the one let in, not from this.
+        // car that follows is timed from the one let in, not from this
+        // (also after a restart).
         bool CiftOkuma = false;
-        // The entry row it wrote (0: none), while this run remembers it.
+        // The entry row it wrote (0: none), kept across a restart too: a
+        // pending row may be confirmed by the next run.
         double Kod = 0;
     };
     std::deque<TOkumaIzi> sonOkumalar_;
     static TOkumaIzi izAl(int Serit, const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman);
     bool kopyaMi(const TOkumaIzi& Iz) const;
     bool ciftOkumaMi(const TOkumaIzi& Iz) const;
+    // Whether a car of its own (read plate or not, not a double read) was
+    // read at O's lane before Kadar and as long after O as no car passes a
+    // barrier sooner: it stood at the barrier then, so O's car had gone.
+    bool arkasindanGeldi(const TOkumaIzi& O, const QDateTime& Kadar) const;
     // The barrier of the entry row Kod opened now: its car passes from now.
     void girisBariyeriAcildi(double Kod);
     void izEkle(TOkumaIzi Iz);
+    // Appends the line of a reading to the file (written anew once it has
+    // grown to twice what is remembered).
+    void izSatiriYaz(const TOkumaIzi& Iz);
     // Writes the remembered readings anew to the file; false when it could
     // not be written.
     bool izDosyasiniYaz();

@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/MessageService.h"
 #include "tests/support/DataModuleFixture.h"
 #include "tests/support/Resim.h"
@@ -100,7 +101,7 @@ public:
                                    {"UCR_TURU", ucret}});
     }
 
-    // An entry reading of lane 1 at `t` (empty plate: not read), confirmed
+    // An entry reading of lane `serit` at `t` (empty plate: not read), confirmed
     // by the timer at once unless `onayla` is false. Returns the row's key.
     // `resim`: the picture the box sends with it (a copy sent again has the
     // same one).
@@ -110,7 +111,10 @@ public:
     // "not now" is dated at its first offer, `t`).
     double giris(const QString& plaka, const QDateTime& t, bool onayla = true, const QByteArray& resim = {},
                  bool elden = false, const QDateTime& alindi = {}, const QDateTime& islendi = {}) {
-        saatiKur(islendi.isValid() ? islendi : alindi.isValid() ? alindi : t);
+        saatiKur(islendi.isValid()                 ? islendi
+                 : islenme.isValid() && islenme > t ? islenme
+                 : alindi.isValid()                 ? alindi
+                                                    : t);
         TClientPacket p;
         p.Kind = 1;
         p.CameraId = 1;
@@ -118,7 +122,7 @@ public:
         p.Zaman = t;
         p.Kabul = alindi.isValid() ? alindi : t;
         p.Jpeg = resim;
-        const double kod = pts->GirisOkumasi(1, p, 7, elden);
+        const double kod = pts->GirisOkumasi(serit, p, 7, elden);
         if (kod == TPtsIslem::GirisKopyasi || kod == TPtsIslem::GirisCiftOkuma) {
             sonuclar << (kod == TPtsIslem::GirisKopyasi ? QStringLiteral("kopya") : QStringLiteral("cift"));
             return kod;
@@ -130,6 +134,13 @@ public:
             pts->GirisOnayla(kod, kayitli, 7, true);
         }
         return kod;
+    }
+    // The pending unread entry `kod` confirmed by the timer at `t` (the
+    // program clock), once the row another workstation held is free: its
+    // barrier opens then.
+    void tutulanOnayla(double kod, const QDateTime& t) {
+        saatiKur(t);
+        EXPECT_TRUE(pts->GirisOnayla(kod, QString::fromLatin1(PtsOkunamadi), 7, true));
     }
     // An exit reading at `t` as the window takes it: told a repeat as it
     // arrives, else looked up and priced.
@@ -182,6 +193,12 @@ public:
     std::unique_ptr<TAracIslem> motor = std::make_unique<TAracIslem>(arayuz, istasyon, abone);
     std::unique_ptr<TPtsIslem> pts;
     QStringList sonuclar;
+    // The program clock while the entry readings are carried out, when
+    // later than their own time: readings the box got through after "not
+    // now", dated at their first offer (invalid: each at its own time).
+    QDateTime islenme;
+    // The entry lane the readings come from.
+    int serit = 1;
     // Another workstation's work on a thread of its own.
     std::thread arkaPlan;
 };
@@ -344,6 +361,16 @@ const SeritDurumu kSeritDurumlari[] = {
          t.giris(QString(), an(10, 0, 0, 300), true, b, true);
      },
      3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift", "cift"}},
+    {"a car after a camera's double read is timed from the car let in, also after a restart",
+     [](PtsSeritTest& t) {
+         // Let in at 10:00:00, read again at 10:00:03 (set aside); the next
+         // unread car comes at 10:00:07, after a restart.
+         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
+         t.giris(QString(), an(10, 0, 3), true, QByteArray(2048, 'b'));
+         t.yenidenBaslat();
+         t.giris(QString(), an(10, 0, 7), true, QByteArray(2048, 'c'));
+     },
+     2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
     {"unread cars that arrived together from behind a stall are each a car; a double read after them is not",
      [](PtsSeritTest& t) {
          t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
@@ -391,12 +418,103 @@ const SeritDurumu kSeritDurumlari[] = {
          // Read at 10:00:00; its pending row was held by another
          // workstation until 10:00:15, when the barrier opened.
          const double kod = t.giris(QString(), an(10, 0), false, QByteArray(2048, 'a'));
-         t.saatiKur(an(10, 0, 15));
-         ASSERT_TRUE(t.pts->GirisOnayla(kod, QString::fromLatin1(PtsOkunamadi), 7, true));
+         t.tutulanOnayla(kod, an(10, 0, 15));
+         t.giris(QString(), an(10, 0, 16), true, QByteArray(2048, 'b'));
+         t.giris(QString(), an(10, 0, 22), true, QByteArray(2048, 'c'));
+         // Its late barrier is remembered across a restart too.
+         const double ikinci = t.giris(QString(), an(10, 0, 40), false, QByteArray(2048, 'd'));
+         t.tutulanOnayla(ikinci, an(10, 0, 55));
+         t.yenidenBaslat();
+         t.giris(QString(), an(10, 0, 56), true, QByteArray(2048, 'e'));
+     },
+     3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift", "cift"}},
+    {"an unread car whose confirmation waited across a restart is still that car when read again as its barrier opens",
+     [](PtsSeritTest& t) {
+         // Read at 10:00:00; the workstation restarted while its pending
+         // row was held, the row is confirmed after the restart at 10:00:15
+         // (the barrier opens), and the workstation restarts once more
+         // before the camera reads the car again as it drives on.
+         const double kod = t.giris(QString(), an(10, 0), false, QByteArray(2048, 'a'));
+         t.yenidenBaslat();
+         t.tutulanOnayla(kod, an(10, 0, 15));
+         t.yenidenBaslat();
          t.giris(QString(), an(10, 0, 16), true, QByteArray(2048, 'b'));
          t.giris(QString(), an(10, 0, 22), true, QByteArray(2048, 'c'));
      },
      2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
+    {"the file of recent readings as earlier builds wrote it, or damaged, still tells a copy and a double read after a restart",
+     [](PtsSeritTest& t) {
+         // A line without the time carried out, one whose time carried out
+         // and entry row are damaged, one cut short by a crash.
+         auto satir = [](char resim, const char* zaman, const char* ek) {
+             return "1\t" + ResimOzeti(QByteArray(2048, resim)).toHex() + '\t' + zaman + '\t' + ek + '\n';
+         };
+         QFile f(t.izler.filePath(QStringLiteral("izler.dat")));
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write(satir('a', "2024-05-17T10:00:00.000", ""));
+         f.write(satir('b', "2024-05-17T10:01:00.000", "\t2024-05-17T1x\tx"));
+         f.write("1\t0a0b");
+         f.close();
+         t.yenidenBaslat();
+         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
+         t.giris(QString(), an(10, 0, 2), true, QByteArray(2048, 'c'));
+         t.giris(QString(), an(10, 1), true, QByteArray(2048, 'b'));
+         t.giris(QString(), an(10, 1, 3), true, QByteArray(2048, 'd'));
+         t.giris(QString(), an(10, 1, 9), true, QByteArray(2048, 'e'));
+     },
+     1, 0, {"OKUNAMADI I"}, {"kopya", "cift", "kopya", "cift"}},
+    {"a workstation whose system time was set on while it ran times unread cars by the program clock that dates them",
+     [](PtsSeritTest& t) {
+         // The system time was set 3 s on after the program started; its
+         // clock, which dates the readings, runs on. Two unread cars 6 s
+         // apart, each let in at once, are two cars.
+         sys::ScopedFakeClock saat(an(10, 0, 3));
+         t.giris(QString(), an(10, 0), true, QByteArray(2048, 'a'));
+         saat->setDateTime(an(10, 0, 9));
+         t.giris(QString(), an(10, 0, 6), true, QByteArray(2048, 'b'));
+     },
+     2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {}},
+    {"a workstation whose system time was set back while it ran times a late barrier by the program clock",
+     [](PtsSeritTest& t) {
+         // Set 10 s back: an unread car whose row was held from 10:01:00 to
+         // 10:01:15 by the program clock, read again a second after its
+         // barrier opened, is still that car.
+         sys::ScopedFakeClock saat(an(10, 0, 50));
+         const double kod = t.giris(QString(), an(10, 1), false, QByteArray(2048, 'c'));
+         saat->setDateTime(an(10, 1, 5));
+         t.tutulanOnayla(kod, an(10, 1, 15));
+         saat->setDateTime(an(10, 1, 6));
+         t.giris(QString(), an(10, 1, 16), true, QByteArray(2048, 'd'));
+     },
+     1, 0, {"OKUNAMADI I"}, {"cift"}},
+    {"an unread car whose confirmation waited while another car came to the barrier had gone: one read after its late barrier is another car",
+     [](PtsSeritTest& t) {
+         // Read at 10:00:00, its pending row held by another workstation;
+         // the lane went on: 34 RT 100 came to the barrier at 10:00:06 and
+         // was let in, so the unread car had passed before it (a guard let
+         // it through by hand). The held row is confirmed at 10:00:15; the
+         // unread car read at 10:00:17 came 11 s after the last car in.
+         const double kod = t.giris(QString(), an(10, 0), false, QByteArray(2048, 'a'));
+         t.giris(QStringLiteral("34 RT 100"), an(10, 0, 6), true, QByteArray(2048, 'b'));
+         t.tutulanOnayla(kod, an(10, 0, 15));
+         t.giris(QString(), an(10, 0, 17), true, QByteArray(2048, 'c'));
+     },
+     3, 0, {"OKUNAMADI I", "34 RT 100 I", "OKUNAMADI I"}, {}},
+    {"a car at the other entry lane tells nothing of an unread car waiting at this one",
+     [](PtsSeritTest& t) {
+         // Lane 1's unread car waits for its held row from 10:00:00 to
+         // 10:00:15 and is read again as it drives on; lane 2 lets an
+         // unread car in at 10:00:06, and another at 10:00:17.
+         const double kod = t.giris(QString(), an(10, 0), false, QByteArray(2048, 'a'));
+         t.serit = 2;
+         t.giris(QString(), an(10, 0, 6), true, QByteArray(2048, 'b'));
+         t.serit = 1;
+         t.tutulanOnayla(kod, an(10, 0, 15));
+         t.giris(QString(), an(10, 0, 16), true, QByteArray(2048, 'c'));
+         t.serit = 2;
+         t.giris(QString(), an(10, 0, 17), true, QByteArray(2048, 'd'));
+     },
+     3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
     {"unread cars let through by hand while the database was away are each a car when the box gets them through",
      [](PtsSeritTest& t) {
          // Read 6 s apart at 10:00:00 and 10:00:06 (the guard opened the
