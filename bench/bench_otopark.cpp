@@ -144,6 +144,8 @@
 //   VANDREL_BENCH_CIFT_OKUMA     percent of unread entries the camera reads a
 //                                second time 0.3-3 s later in another frame:
 //                                one car, the second reading set aside
+//                                (after the first got through; none when a
+//                                car behind it was read at the lane first)
 //   VANDREL_BENCH_CIFT_HEMEN     1: that second reading comes 0.3-3 s after
 //                                the car's first reading was first offered,
 //                                whatever the box was told (a camera reads
@@ -341,6 +343,7 @@ struct IstasyonSayaci {
     // First try of the last unread car at its entry lane, or its barrier
     // when it had to wait for it (the car before drives on only then).
     qint64 sonOkunamadi = -100000;
+    qint64 sonGirisDenemesi = -100000;  // first try of the last car at the entry lane
     // Cars let in and not let out: their own plate -> the plate of their
     // row (misread, or OKUNAMADI).
     std::map<QString, QString> icerde;
@@ -1027,6 +1030,8 @@ int main(int argc, char** argv) {
         const bool ilkDeneme = t.ilk <= 0;
         if (t.ilk <= 0)
             t.ilk = simdi;
+        if (ilkDeneme && t.kamera == e2e::kGiris1)
+            c.sonGirisDenemesi = simdi;
         // The camera reads the unread car again in another frame, while
         // the box still offers the first.
         if (ciftHemen && ilkDeneme && okunamadiMi(t.tur) && ciftOkumaYuzde > 0 && int(rnd() % 100) < ciftOkumaYuzde)
@@ -1050,8 +1055,12 @@ int main(int argc, char** argv) {
             // The exit before this unread car, sent again by the box.
             if (!t.kopyaPlaka.isEmpty())
                 c.cikacak.push_back({simdi + 5000, e2e::kCikis, t.kopyaPlaka, kCikisKopya, 0, false, t.kopyaResim});
-            // The camera reads the unread car again in another frame.
-            if (!ciftHemen && okunamadiMi(t.tur) && ciftOkumaYuzde > 0 && int(rnd() % 100) < ciftOkumaYuzde)
+            // The camera reads the unread car again in another frame, while
+            // it is still at the lane: not once a car that came behind it
+            // was read there (it waited for the box to get it through, and
+            // a guard let it through by hand meanwhile).
+            if (!ciftHemen && okunamadiMi(t.tur) && ciftOkumaYuzde > 0 && c.sonGirisDenemesi < t.ilk + 5000 &&
+                int(rnd() % 100) < ciftOkumaYuzde)
                 c.cikacak.push_back({simdi + 300 + qint64(rnd() % 2700), e2e::kGiris1, t.plaka, kGirisCift, 0, true});
             if (okunamadiMi(t.tur))
                 c.okunamayanlar.push_back({simdi, t.plaka, t.ilk, t.tur, t.resim});
