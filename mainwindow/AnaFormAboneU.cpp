@@ -174,7 +174,8 @@ bool TAnaFAracArayuzu::CikisPanelineVer(const QString& Plaka) {
     TClientPacket okuma;
     okuma.Kind = 1;
     okuma.Plate = Plaka;
-    okuma.Zaman = sys::Clock::currentDateTime();
+    // (on the program clock, as every reading: the stay is priced to it)
+    okuma.Zaman = ProgramSimdi();
     f_.WMPtsCikis(0, okuma);
     return true;
 }

@@ -748,7 +748,7 @@ void TAnaF::ptsGirisKenaraAyrildi(double Kod, const QString& Plaka, const QStrin
     TPtsKenarKaydi k;
     k.Plaka = Plaka;
     k.Serit = 1;
-    k.Zaman = sys::Clock::currentDateTime();
+    k.Zaman = ProgramSimdi();
     TClientPacket p;
     // The movement's lane and reading time; when it cannot be read now (the
     // fault that set it aside may be the database's), it is kept with this
@@ -1193,7 +1193,7 @@ void TAnaF::WMPtsCikis(int WParam, const TClientPacket& Paket) {
             } else {
                 plaka = Paket.Plate.trimmed().isEmpty() ? QString::fromLatin1(PtsOkunamadi) : Paket.Plate.trimmed();
                 jpeg = Paket.Jpeg;
-                zaman = Paket.Zaman.isValid() ? Paket.Zaman : sys::Clock::currentDateTime();
+                zaman = Paket.Zaman.isValid() ? Paket.Zaman : ProgramSimdi();
                 const QString ekrandaki = EditPlakaPtsCikis->text();
                 const bool okundu = plaka != QLatin1String(PtsOkunamadi);
                 // The same car read again (the plate read just before at this
@@ -1404,7 +1404,7 @@ void TAnaF::ptsCikisOkumasiKenaraKaydet(const QString& Plaka, const QByteArray& 
     TPtsKenarKaydi k;
     k.Plaka = Plaka;
     k.Serit = 0;
-    k.Zaman = Zaman.isValid() ? Zaman : sys::Clock::currentDateTime();
+    k.Zaman = Zaman.isValid() ? Zaman : ProgramSimdi();
     k.Kod = PtsKenarTekrarCikis;
     k.Neden = Neden;
     TClientPacket p;

@@ -136,6 +136,33 @@ protected:
 
 };
 
+// A subscriber's card at the exit that the operator must finish (the
+// subscription ended) is an exit reading of the panel, dated by the program
+// clock as every reading is: with the system time behind the program's
+// (a clock set back, a virtual machine's clock stepped) the stay is not cut
+// below nothing, and the car is not let out free.
+TEST_F(PtsIslemTest, ACardExitHandedToThePanelIsDatedByTheProgramClock) {
+    satirEkle(QStringLiteral("ABONE"), {{"BLABONEKODU", 71.0},
+                                        {"ADI", QStringLiteral("Ali")},
+                                        {"SOYADI", QStringLiteral("Kaya")},
+                                        {"PLAKA", QStringLiteral("34 SON 71")},
+                                        {"KARTNO", QStringLiteral("KSON71")},
+                                        {"AKTIF", QStringLiteral("1")},
+                                        {"UYAR", 0},
+                                        {"ABONELIKBITIS", QDate(2024, 5, 16)}});
+    iceridekiArac(QStringLiteral("34 SON 71"), an(2024, 5, 17, 10, 0), {{"UCR_TURU", 9.0}});
+    saatiKur(an(2024, 5, 17, 10, 0).addSecs(5));
+    sys::ScopedFakeClock sistem(an(2024, 5, 17, 10, 0).addSecs(-2));
+    komutlar();
+    alinan.clear();
+    f->AboneKartIslem(QStringLiteral("KSON71"), false);
+    isle();
+    EXPECT_EQ(tek(QStringLiteral("34 SON 71")).at("ARACDURUM").toString(), "I");
+    EXPECT_EQ(f->EditPlakaPtsCikis->text(), "34 SON 71");
+    for (const QString& k : komutlar())
+        EXPECT_FALSE(k.startsWith(QLatin1String("BARIYER|"))) << k.toStdString();
+}
+
 TEST_F(PtsIslemTest, AnEntryReadingWaitsWithItsPictureUntilF5LetsItIn) {
     // The listening box link says so in the last status-bar panel.
     EXPECT_EQ(f->StatusBar1Paneller[7]->text(), QStringLiteral("Pts Hazır"));
