@@ -114,14 +114,17 @@ protected:
         return d.open(QIODevice::ReadOnly) ? d.readAll() : QByteArray();
     }
 
-    void aboneEkle(double kod, const QString& plaka, const QDate& bitis, int uyar = 0) {
-        satirEkle(QStringLiteral("ABONE"), {{"BLABONEKODU", kod},
-                                            {"ADI", QStringLiteral("Ayşe")},
-                                            {"SOYADI", QStringLiteral("Yılmaz")},
-                                            {"PLAKA", plaka},
-                                            {"AKTIF", QStringLiteral("1")},
-                                            {"UYAR", uyar},
-                                            {"ABONELIKBITIS", bitis}});
+    void aboneEkle(double kod, const QString& plaka, const QDate& bitis, int uyar = 0, const QString& kart = {}) {
+        Alanlar a = {{"BLABONEKODU", kod},
+                     {"ADI", QStringLiteral("Ayşe")},
+                     {"SOYADI", QStringLiteral("Yılmaz")},
+                     {"PLAKA", plaka},
+                     {"AKTIF", QStringLiteral("1")},
+                     {"UYAR", uyar},
+                     {"ABONELIKBITIS", bitis}};
+        if (!kart.isEmpty())
+            a.emplace_back("KARTNO", kart);
+        satirEkle(QStringLiteral("ABONE"), a);
     }
 
     // How many exit pictures the month's picture database holds for
@@ -142,14 +145,7 @@ protected:
 // (a clock set back, a virtual machine's clock stepped) the stay is not cut
 // below nothing, and the car is not let out free.
 TEST_F(PtsIslemTest, ACardExitHandedToThePanelIsDatedByTheProgramClock) {
-    satirEkle(QStringLiteral("ABONE"), {{"BLABONEKODU", 71.0},
-                                        {"ADI", QStringLiteral("Ali")},
-                                        {"SOYADI", QStringLiteral("Kaya")},
-                                        {"PLAKA", QStringLiteral("34 SON 71")},
-                                        {"KARTNO", QStringLiteral("KSON71")},
-                                        {"AKTIF", QStringLiteral("1")},
-                                        {"UYAR", 0},
-                                        {"ABONELIKBITIS", QDate(2024, 5, 16)}});
+    aboneEkle(71, QStringLiteral("34 SON 71"), QDate(2024, 5, 16), 0, QStringLiteral("KSON71"));
     iceridekiArac(QStringLiteral("34 SON 71"), an(2024, 5, 17, 10, 0), {{"UCR_TURU", 9.0}});
     saatiKur(an(2024, 5, 17, 10, 0).addSecs(5));
     sys::ScopedFakeClock sistem(an(2024, 5, 17, 10, 0).addSecs(-2));
