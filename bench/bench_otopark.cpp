@@ -1271,8 +1271,11 @@ int main(int argc, char** argv) {
                     c.sonOkunamadi = saat.elapsed();
                 }
                 const Tekrar t = *it;
-                it = c.cikacak.erase(it);
+                // (sending may schedule more readings: the place is kept by
+                // its index, an iterator would not survive the vector growing)
+                const auto yer = c.cikacak.erase(it) - c.cikacak.begin();
                 gonder(i, t);
+                it = c.cikacak.begin() + yer;
             }
             // At most one try again per workstation and turn, oldest first.
             if (!c.tekrar.empty() && c.tekrar.front().zaman <= saat.elapsed() &&
