@@ -342,10 +342,12 @@ bool TPtsIslem::ciftOkumaMi(const TOkumaIzi& Iz) const {
         // first through is another car: while the barrier could not open,
         // a guard let them through by hand; and a car read at that lane
         // while it waited shows its own car had gone before.
-        if (o->Islendi.isValid()) {
+        // (A wait shorter than a passage, a busy workstation's, changes
+        // nothing: the cars behind keep the pace they came at.)
+        if (o->Islendi.isValid() && o->Zaman.msecsTo(o->Islendi) >= PtsEnKisaGecisMs) {
             const QDateTime gecti = o->Islendi.addMSecs(-kOkumadanBariyereMs);
             const QDateTime alindi = o->Kabul.isValid() ? o->Kabul : o->Zaman;
-            if (gecti > o->Zaman && alindi.msecsTo(Iz.Zaman) >= PtsBirlikteMs &&
+            if (alindi.msecsTo(Iz.Zaman) >= PtsBirlikteMs &&
                 gecti.msecsTo(Iz.Zaman) < PtsEnKisaGecisMs && !arkasindanGeldi(*o, gecti))
                 return true;
         }

@@ -515,6 +515,15 @@ const SeritDurumu kSeritDurumlari[] = {
          t.giris(QString(), an(10, 0, 17), true, QByteArray(2048, 'd'));
      },
      3, 0, {"OKUNAMADI I", "OKUNAMADI I", "OKUNAMADI I"}, {"cift"}},
+    {"an unread car whose confirmation came a second or two late on a busy workstation keeps the pace of the cars behind it",
+     [](PtsSeritTest& t) {
+         // Read at 10:00:00, its automatic confirmation 2.5 s late; the
+         // next unread car 6 s after it is another car, as without the lag.
+         const double kod = t.giris(QString(), an(10, 0), false, QByteArray(2048, 'a'));
+         t.tutulanOnayla(kod, an(10, 0, 2, 500));
+         t.giris(QString(), an(10, 0, 6), true, QByteArray(2048, 'b'));
+     },
+     2, 0, {"OKUNAMADI I", "OKUNAMADI I"}, {}},
     {"unread cars let through by hand while the database was away are each a car when the box gets them through",
      [](PtsSeritTest& t) {
          // Read 6 s apart at 10:00:00 and 10:00:06 (the guard opened the
