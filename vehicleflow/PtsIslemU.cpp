@@ -632,17 +632,16 @@ void TPtsIslem::girisBariyeriAcildi(double Kod) {
     const QDateTime simdi = ProgramSimdi();
     for (auto o = sonOkumalar_.rbegin(); o != sonOkumalar_.rend(); ++o)
         if (o->Kod == Kod) {
-            // Only a barrier that came later than a reading's own does
-            // tell anything (a confirmation that waited); one that waited
-            // longer than a car takes to pass is kept across a restart too.
-            // (only unread readings are timed against each other; one more
-            // line of the reading, not the file written anew)
+            // Only a barrier that came a passage or more after its reading
+            // tells anything (a confirmation that waited), and only of an
+            // unread car (they alone are timed against each other); kept
+            // across a restart by one more line of the reading, not the
+            // file written anew.
             const qint64 bekledi = o->Zaman.isValid() ? o->Zaman.msecsTo(simdi) : 0;
-            if (okunamadiMi(o->Plaka) && bekledi > kOkumadanBariyereMs &&
+            if (okunamadiMi(o->Plaka) && bekledi >= PtsEnKisaGecisMs &&
                 (!o->Islendi.isValid() || o->Islendi < simdi)) {
                 o->Islendi = simdi;
-                if (bekledi >= PtsEnKisaGecisMs)
-                    izSatiriYaz(*o);
+                izSatiriYaz(*o);
             }
             return;
         }
