@@ -899,6 +899,8 @@ TPtsCikisSonucu TPtsIslem::CikisIslem(const QString& Plaka, const QByteArray& Jp
             s.Durum = TPtsCikisSonucu::YeniCikti;
             return s;
         }
+        cikanPlaka_ = Plaka.trimmed();
+        cikanZaman_ = Zaman;
         s.Durum = TPtsCikisSonucu::OtomatikCikis;
         arayuz_.CikisBariyeriAc();
         if (PesinCalisma)
@@ -1075,6 +1077,10 @@ bool TPtsIslem::TekrarCikisOkumasi(const QString& Plaka, const QDateTime& Zaman,
 }
 
 void TPtsIslem::CikisOkumasiniUnut(const QString& Plaka, const QDateTime& Zaman, const QByteArray& Jpeg) {
+    // Its car went out before the database went: the box's copy of it is
+    // still a copy.
+    if (Zaman == cikanZaman_ && Plaka.trimmed().compare(cikanPlaka_, Qt::CaseInsensitive) == 0)
+        return;
     const TOkumaIzi iz = izAl(0, Plaka.trimmed(), Jpeg, Zaman);
     auto son = std::find_if(sonOkumalar_.rbegin(), sonOkumalar_.rend(), [](const TOkumaIzi& o) { return o.Serit == 0; });
     if (son == sonOkumalar_.rend() || son->Ozet != iz.Ozet || son->Zaman != iz.Zaman ||

@@ -278,7 +278,8 @@ public:
     // Forgets the exit reading TekrarCikisOkumasi took last, when it was
     // neither carried out nor queued (the database went first): the plate
     // link hands it in again, and it is then no copy of itself. Nothing
-    // happens when the last exit reading taken was another one.
+    // happens when the last exit reading taken was another one, nor when
+    // CikisIslem let that reading's car out before the database went.
     void CikisOkumasiniUnut(const QString& Plaka, const QDateTime& Zaman, const QByteArray& Jpeg = {});
     // Whether an entry that may be the car of Plaka was read since Zaman
     // (when it was read leaving): one of its plate or one not read, at or
@@ -387,6 +388,10 @@ private:
     // The last exit reading at this gate (plate, moment read).
     QString sonCikisPlakasi_;
     QDateTime sonCikisZamani_;
+    // The exit reading (plate, moment read) whose car CikisIslem let out
+    // last: carried out, it is never forgotten.
+    QString cikanPlaka_;
+    QDateTime cikanZaman_;
     // The last exit before it, for CikisOkumasiniUnut.
     QString oncekiCikisPlakasi_;
     QDateTime oncekiCikisZamani_;

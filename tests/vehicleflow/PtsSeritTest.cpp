@@ -548,6 +548,20 @@ const SeritDurumu kSeritDurumlari[] = {
          t.cikis(QStringLiteral("34 VK 1"), an(10, 0), a);
      },
      0, 2, {"34 VK 1 O", "34 VK 2 O"}, {"OtomatikCikis", "OtomatikCikis", "tekrar"}},
+    {"an exit carried out before the database went later in its turn is not forgotten: the box's copy is a repeat",
+     [](PtsSeritTest& t) {
+         const QByteArray a(2048, 'a'), b(2048, 'b');
+         t.icerde(QStringLiteral("34 VK 3"), an(9, 0), 7);
+         t.icerde(QStringLiteral("34 VK 4"), an(9, 0), 7);
+         // Let out, then the database went before the turn ended: the
+         // window asks the reading to be forgotten.
+         t.cikis(QStringLiteral("34 VK 3"), an(10, 0), a);
+         t.pts->CikisOkumasiniUnut(QStringLiteral("34 VK 3"), an(10, 0), a);
+         t.cikis(QStringLiteral("34 VK 4"), an(10, 0, 10), b);
+         // The box sends the first exit again: it is that reading.
+         t.cikis(QStringLiteral("34 VK 3"), an(10, 0), a);
+     },
+     0, 2, {"34 VK 3 O", "34 VK 4 O"}, {"OtomatikCikis", "OtomatikCikis", "tekrar"}},
     {"forgetting an exit reading forgets that one only",
      [](PtsSeritTest& t) {
          const QByteArray a(2048, 'a');
