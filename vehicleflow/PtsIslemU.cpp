@@ -57,11 +57,6 @@ void yaz(db::DataSetBase& ds, const char* alan, const QVariant& d) {
     ds.fieldByName(QString::fromLatin1(alan)).setValue(d);
 }
 
-bool okunamadiMi(const QString& Plaka) {
-    const QString p = Plaka.trimmed();
-    return p.isEmpty() || p.compare(QLatin1String(PtsOkunamadi), Qt::CaseInsensitive) == 0;
-}
-
 QString anahtarMetni(double anahtar) { return QString::number(anahtar, 'f', 0); }
 
 // The row another connection held stayed held past the wait
@@ -309,7 +304,7 @@ bool TPtsIslem::KilitHatasi(const std::exception& E) {
 TPtsIslem::TOkumaIzi TPtsIslem::izAl(int Serit, const QString& Plaka, const QByteArray& Jpeg, const QDateTime& Zaman) {
     // Carried out now by the program clock, the one that dates readings
     // (the system time may have been set since the program started).
-    return TOkumaIzi{Serit, Plaka.trimmed(), ResimOzeti(Jpeg), Zaman, ProgramSimdi()};
+    return TOkumaIzi{Serit, Plaka.trimmed(), ResimOzeti(Jpeg), Zaman, ProgramSimdi(), QDateTime()};
 }
 
 bool TPtsIslem::kopyaMi(const TOkumaIzi& Iz) const {
@@ -317,7 +312,7 @@ bool TPtsIslem::kopyaMi(const TOkumaIzi& Iz) const {
     // at the same lane is the same reading, whatever came between.
     if (Iz.Ozet.isEmpty())
         return false;
-    auto plaka = [](const QString& p) { return okunamadiMi(p) ? QString() : p.trimmed(); };
+    auto plaka = [](const QString& p) { return OkunmamisPlaka(p) ? QString() : p.trimmed(); };
     for (const TOkumaIzi& o : sonOkumalar_)
         if (o.Serit == Iz.Serit && o.Ozet == Iz.Ozet && plaka(o.Plaka).compare(plaka(Iz.Plaka), Qt::CaseInsensitive) == 0 &&
             (!o.Zaman.isValid() || !Iz.Zaman.isValid() || std::abs(o.Zaman.secsTo(Iz.Zaman)) <= PtsKopyaSaniye))
@@ -326,10 +321,10 @@ bool TPtsIslem::kopyaMi(const TOkumaIzi& Iz) const {
 }
 
 bool TPtsIslem::ciftOkumaMi(const TOkumaIzi& Iz) const {
-    if (Iz.Serit <= 0 || !okunamadiMi(Iz.Plaka) || !Iz.Zaman.isValid())
+    if (Iz.Serit <= 0 || !OkunmamisPlaka(Iz.Plaka) || !Iz.Zaman.isValid())
         return false;
     for (auto o = sonOkumalar_.rbegin(); o != sonOkumalar_.rend(); ++o) {
-        if (o->Serit != Iz.Serit || o->CiftOkuma || !okunamadiMi(o->Plaka) || !o->Zaman.isValid())
+        if (o->Serit != Iz.Serit || o->CiftOkuma || !OkunmamisPlaka(o->Plaka) || !o->Zaman.isValid())
             continue;
         const qint64 ara = std::abs(o->Zaman.msecsTo(Iz.Zaman));
         if (ara < PtsEnKisaGecisMs && ara >= PtsBirlikteMs)
@@ -402,7 +397,7 @@ void TPtsIslem::IzDosyasiKur(const QString& Dosya) {
             continue;
         ++izDosyaSatiri_;
         TOkumaIzi iz{serit, a[3], QByteArray::fromHex(a[1].toLatin1()), QDateTime::fromString(a[2], Qt::ISODateWithMs),
-                     a.size() >= 5 ? QDateTime::fromString(a[4], Qt::ISODateWithMs) : QDateTime()};
+                     a.size() >= 5 ? QDateTime::fromString(a[4], Qt::ISODateWithMs) : QDateTime(), QDateTime()};
         // The row a pending entry wrote: its barrier may open after a
         // restart (a confirmation that waited).
         if (a.size() >= 6) {
@@ -638,7 +633,7 @@ void TPtsIslem::girisBariyeriAcildi(double Kod) {
             // across a restart by one more line of the reading, not the
             // file written anew.
             const qint64 bekledi = o->Zaman.isValid() ? o->Zaman.msecsTo(simdi) : 0;
-            if (okunamadiMi(o->Plaka) && bekledi >= PtsEnKisaGecisMs &&
+            if (OkunmamisPlaka(o->Plaka) && bekledi >= PtsEnKisaGecisMs &&
                 (!o->Islendi.isValid() || o->Islendi < simdi)) {
                 o->Islendi = simdi;
                 izSatiriYaz(*o);
@@ -1036,7 +1031,7 @@ bool baskaCikisVar(const QString& Plaka, const QDateTime& Ilk, const QDateTime& 
 
 bool TPtsIslem::YeniCikti(const QString& Plaka, const QDateTime& Zaman) {
     const QString plaka = Plaka.trimmed();
-    if (okunamadiMi(plaka))
+    if (OkunmamisPlaka(plaka))
         return false;
     if (TAracIslem::HrkLocate(QStringLiteral("PLAKA"), plaka))
         return false;
@@ -1064,7 +1059,7 @@ bool TPtsIslem::TekrarCikisOkumasi(const QString& Plaka, const QDateTime& Zaman,
     // An unread plate says nothing of which car it is. The very reading
     // before (the same moment: it comes again after the database was
     // away) is no repeat of itself.
-    if (!okunamadiMi(plaka) && sonCikisPlakasi_.compare(plaka, Qt::CaseInsensitive) == 0 &&
+    if (!OkunmamisPlaka(plaka) && sonCikisPlakasi_.compare(plaka, Qt::CaseInsensitive) == 0 &&
         sonCikisZamani_.isValid() && Zaman.isValid() && sonCikisZamani_ < Zaman)
         tekrar = !GirisVar(plaka, sonCikisZamani_);
     // Only a reading told (the database answered) becomes the last one.
@@ -1124,7 +1119,7 @@ bool TPtsIslem::IptalCikis(const QString& Plaka, const QByteArray& Jpeg, const Q
     // gone.
     if (Plaka.trimmed().isEmpty())
         return false;
-    if (!okunamadiMi(Plaka) &&
+    if (!OkunmamisPlaka(Plaka) &&
         (TAracIslem::HrkLocate(QStringLiteral("PLAKA"), Plaka.trimmed()) || YeniCikti(Plaka, Zaman)))
         return false;
     TD_Genel& v = *D_Genel;
@@ -1186,7 +1181,7 @@ TPtsIslem::TOkunamayanBaglama TPtsIslem::OkunamayaniBagla(double Kod, const QStr
                                                            const QByteArray& Jpeg) {
     const QString plaka = Plaka.trimmed().left(PtsPlakaUzunlugu);
     // Only a plate names a car to bind the row to.
-    if (Kod <= 0 || okunamadiMi(plaka))
+    if (Kod <= 0 || OkunmamisPlaka(plaka))
         return OkunamayanYok;
     // Its own entry came meanwhile: that row is its visit.
     if (TAracIslem::HrkLocate(QStringLiteral("PLAKA"), plaka))
